@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kyplatform/classes.h"
+#include "kyplatform/types.h"
+
+using namespace vcl;
+
+TEST(MulDiv, RoundsToNearestAndRejectsZeroDivisor) {
+  struct Case { int N, Num, Den, Expected; };
+  const Case Cases[] = {
+      {10, 1, 3, 3},   {10, 2, 3, 7},        {-10, 2, 3, -7},       {5, 1, 2, 3},
+      {-5, 1, 2, -3},  {1, 1, 0, -1},        {0x40000000, 4, 8, 0x20000000},
+      {2000000000, 2000000000, 1000000000, -1}, // quotient beyond 32 bits
+      {1000000000, 3, 2, 1500000000},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(MulDiv(C.N, C.Num, C.Den), C.Expected) << C.N << "*" << C.Num << "/" << C.Den;
+}
+
+TEST(Rects, IntersectAndUnion) {
+  TRect R;
+  EXPECT_TRUE(IntersectRect(R, Rect(0, 0, 10, 10), Rect(5, 5, 20, 20)));
+  EXPECT_EQ(R, Rect(5, 5, 10, 10));
+  EXPECT_FALSE(IntersectRect(R, Rect(0, 0, 10, 10), Rect(10, 0, 20, 10)));
+  EXPECT_EQ(R, TRect{});
+  EXPECT_TRUE(UnionRect(R, Rect(0, 0, 1, 1), Rect(5, 5, 6, 8)));
+  EXPECT_EQ(R, Rect(0, 0, 6, 8));
+  EXPECT_TRUE(UnionRect(R, TRect{}, Rect(2, 2, 3, 3)));
+  EXPECT_EQ(R, Rect(2, 2, 3, 3));
+  EXPECT_TRUE(PtInRect(Rect(0, 0, 2, 2), Point(1, 1)));
+  EXPECT_FALSE(PtInRect(Rect(0, 0, 2, 2), Point(2, 1)));
+}
+
+enum class Color { Red, Green, Blue };
+TEST(Sets, IncludeExcludeAndOperators) {
+  using S = TSet<Color, 3>;
+  S A{Color::Red};
+  A += Color::Blue;
+  EXPECT_TRUE(A.Contains(Color::Blue));
+  EXPECT_FALSE(A.Contains(Color::Green));
+  EXPECT_EQ(A.ToBits(), 0b101);
+  EXPECT_EQ((A - S{Color::Red}).ToBits(), 0b100);
+  EXPECT_EQ((A * S{Color::Red, Color::Green}).ToBits(), 0b001);
+  EXPECT_EQ(S::FromBits(0xFF).ToBits(), 0b111);
+  EXPECT_TRUE(S{Color::Red}.SubsetOf(A));
+}
+
+TEST(List, CapacityGrowthAndExactSizing) {
+  TList<int> L;
+  std::vector<int> Capacities;
+  for (int I = 0; I < 30; ++I) {
+    L.Add(I);
+    Capacities.push_back(L.Capacity());
+  }
+  EXPECT_EQ(Capacities[0], 4);
+  EXPECT_EQ(Capacities[4], 8);
+  EXPECT_EQ(Capacities[8], 12);
+  EXPECT_EQ(Capacities[12], 28);
+  L.SetCapacity(30);
+  EXPECT_EQ(L.Capacity(), 30);
+  EXPECT_THROW(L.SetCapacity(29), EListError);
+}
+
+TEST(List, IndexErrorsNameTheIndex) {
+  TList<int> L;
+  L.Add(1);
+  try {
+    L.Get(7);
+    FAIL() << "no error";
+  } catch (const EListError& E) {
+    EXPECT_NE(std::string(E.what()).find("(7)"), std::string::npos) << E.what();
+  }
+  EXPECT_THROW(L.Delete(-1), EListError);
+  EXPECT_THROW(L.Insert(2, 0), EListError);
+  EXPECT_THROW(L.Move(0, 1), EListError);
+}
+
+TEST(List, MovePackAndSort) {
+  TList<int*> L;
+  int V[5] = {4, 1, 3, 0, 2};
+  for (int& X : V) L.Add(&X);
+  L.Move(0, 3); // 1 3 0 4 2
+  EXPECT_EQ(*L[3], 4);
+  EXPECT_EQ(*L[0], 1);
+  L.Move(3, 0); // back
+  EXPECT_EQ(*L[0], 4);
+  L.Sort([](int* A, int* B) { return *A - *B; });
+  for (int I = 0; I < 5; ++I) EXPECT_EQ(*L[I], I);
+  L.Put(1, nullptr);
+  L.Put(3, nullptr);
+  L.Pack();
+  ASSERT_EQ(L.Count(), 3);
+  EXPECT_EQ(*L[0], 0);
+  EXPECT_EQ(*L[1], 2);
+  EXPECT_EQ(*L[2], 4);
+}
+
+namespace {
+struct TLogComponent : TComponent {
+  std::vector<std::string>* Log;
+  TLogComponent(TComponent* Owner, std::string N, std::vector<std::string>* L)
+      : TComponent(Owner), Log(L) {
+    SetName(N);
+  }
+  ~TLogComponent() override { Log->push_back("free " + GetName()); }
+  void Notification(TComponent* C, TOperation Op) override {
+    TComponent::Notification(C, Op);
+    if (Op == opRemove && GetOwner() == nullptr)
+      Log->push_back(GetName() + " told of " + C->GetName());
+  }
+};
+} // namespace
+
+TEST(Component, OwnerFreesInOrderAndFreeNotificationReaches) {
+  std::vector<std::string> Log;
+  auto* Watcher = new TLogComponent(nullptr, "watcher", &Log);
+  {
+    auto* Owner = new TLogComponent(nullptr, "owner", &Log);
+    new TLogComponent(Owner, "a", &Log);
+    auto* B = new TLogComponent(Owner, "b", &Log);
+    B->FreeNotification(Watcher);
+    EXPECT_EQ(Owner->GetComponentCount(), 2);
+    EXPECT_THROW(B->SetName("a"), EInvalidOperation);
+    delete Owner;
+  }
+  // Each destructor body runs before the base tells the watchers and frees
+  // the owned components, which go in list order.
+  std::vector<std::string> Expected = {"free owner", "free a", "free b", "watcher told of b"};
+  EXPECT_EQ(Log, Expected);
+  delete Watcher;
+}
+
+TEST(Component, StateFlags) {
+  TComponent C(nullptr);
+  EXPECT_FALSE(C.GetComponentState().Contains(csLoading));
+  C.BeginLoading();
+  EXPECT_TRUE(C.GetComponentState().Contains(csLoading));
+  C.EndLoading();
+  EXPECT_FALSE(C.GetComponentState().Contains(csLoading));
+  C.SetDesigning(true);
+  EXPECT_TRUE(C.GetComponentState().Contains(csDesigning));
+}
+
+TEST(Beep, IsCounted) {
+  int Before = BeepCount();
+  Beep();
+  EXPECT_EQ(BeepCount(), Before + 1);
+}
