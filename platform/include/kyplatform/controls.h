@@ -1,7 +1,10 @@
 #pragma once
 // Controls: the framework's visual components.
 
+#include <memory>
+
 #include "kyplatform/classes.h"
+#include "kyplatform/win32types.h"
 
 namespace vcl {
 
@@ -23,6 +26,7 @@ constexpr TControlStyleItem csNoStdEvents = TControlStyleItem::csNoStdEvents;
 bool NewStyleControls();
 
 class TWinControl;
+class TCanvas;
 
 class TControl : public TComponent {
 public:
@@ -100,10 +104,19 @@ private:
 class TCustomControl : public TWinControl {
 public:
   explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
   const char* ClassName() const override { return "TCustomControl"; }
+
+  // Valid during Paint, drawing into the area to redraw.
+  TCanvas* GetCanvas() const { return FCanvas.get(); }
 
 protected:
   virtual void Paint() {}
+  // Gives the canvas the device context of a paint and calls Paint.
+  virtual void PaintWindow(win32::HDC DC);
+
+private:
+  std::unique_ptr<TCanvas> FCanvas;
 };
 
 } // namespace vcl

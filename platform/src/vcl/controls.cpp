@@ -36,6 +36,5 @@ void TControl::DblClick() {
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 } // namespace vcl
