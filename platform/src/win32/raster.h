@@ -1,0 +1,70 @@
+#pragma once
+// The raster engine's inner pieces, shared by the drawing calls.
+
+#include <vector>
+
+#include "win32/gdi_state.h"
+
+namespace win32::detail {
+
+// Rects cut so that no two overlap, each inside Bounds; empty ones dropped.
+std::vector<TRect> DisjointRects(const std::vector<TRect>& Rects, const TRect& Bounds);
+
+// Logical to device (the context's own coordinates) and to surface pixels.
+TPoint ToDevice(const TDeviceContext& DC, TPoint P);
+TPoint ToSurface(const TDeviceContext& DC, TPoint P);
+// A logical rectangle in surface pixels, normalised.
+TRect ToSurface(const TDeviceContext& DC, const TRect& R);
+// How many surface pixels one logical unit spans horizontally, and
+// vertically, rounded, at least 1.
+int ScaleX(const TDeviceContext& DC, int Logical);
+int ScaleY(const TDeviceContext& DC, int Logical);
+
+// The pixel a colour becomes in the context (black or white on 1 bit).
+uint32_t DevicePixel(const TDeviceContext& DC, COLORREF Color);
+
+// Binary mix of pen P with destination D, R2_* codes.
+inline uint32_t MixRop2(int Rop2, uint32_t P, uint32_t D) {
+  switch (Rop2) {
+  case R2_COPYPEN:
+    return P;
+  case R2_XORPEN:
+    return P ^ D;
+  case R2_NOTXORPEN:
+    return ~(P ^ D) & 0x00FFFFFF;
+  case R2_NOT:
+    return ~D & 0x00FFFFFF;
+  default:
+    break;
+  }
+  // The code minus one is the truth table, indexed by P * 2 + D.
+  unsigned T = unsigned(Rop2 - 1) & 15;
+  uint32_t R = 0;
+  if (T & 1) R |= ~P & ~D;
+  if (T & 2) R |= ~P & D;
+  if (T & 4) R |= P & ~D;
+  if (T & 8) R |= P & D;
+  return R & 0x00FFFFFF;
+}
+
+// Mixes Pixel into the pixels [X0, X1) of row Y of the surface, keeping to
+// the clip.
+void MixSpan(TDeviceContext& DC, int Y, int X0, int X1, uint32_t Pixel, int Rop2);
+// The same for a rectangle in surface pixels.
+void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2);
+// One pixel, kept to the clip.
+void MixPixel(TDeviceContext& DC, int X, int Y, uint32_t Pixel, int Rop2);
+
+// Clip rectangles that are also inside the surface's current bounds.
+template <class F> void ForEachClip(TDeviceContext& DC, const TRect& R, F&& Fn) {
+  TSurface* S = DC.Surface();
+  if (!S) return;
+  TRect Bounded;
+  if (!IntersectRect(Bounded, R, Rect(0, 0, S->Width, S->Height))) return;
+  for (const TRect& C : DC.Clip) {
+    TRect Part;
+    if (IntersectRect(Part, Bounded, C)) Fn(*S, Part);
+  }
+}
+
+} // namespace win32::detail

@@ -1,0 +1,152 @@
+// Filling: spans, rectangles, frames and single pixels.
+
+#include <algorithm>
+
+#include "win32/raster.h"
+
+namespace win32::detail {
+
+namespace {
+
+void MixRow(uint32_t* Row, int X0, int X1, uint32_t Pixel, int Rop2) {
+  switch (Rop2) {
+  case R2_COPYPEN:
+    std::fill(Row + X0, Row + X1, Pixel);
+    return;
+  case R2_NOP:
+    return;
+  case R2_XORPEN:
+    for (int X = X0; X < X1; ++X)
+      Row[X] ^= Pixel;
+    return;
+  case R2_NOT:
+    for (int X = X0; X < X1; ++X)
+      Row[X] = ~Row[X] & 0x00FFFFFF;
+    return;
+  default:
+    for (int X = X0; X < X1; ++X)
+      Row[X] = MixRop2(Rop2, Pixel, Row[X]);
+  }
+}
+
+// A brush's pixel for the context, or false for a hollow brush.
+bool BrushPixel(TDeviceContext& DC, HBRUSH Brush, uint32_t& Pixel) {
+  TGdiObject* O = Gdi().Object(Brush);
+  if (!O || O->Type != OBJ_BRUSH || O->Brush.lbStyle == BS_NULL) return false;
+  Pixel = DevicePixel(DC, O->Brush.lbColor);
+  return true;
+}
+
+} // namespace
+
+void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2) {
+  ForEachClip(DC, R, [&](TSurface& S, const TRect& Part) {
+    if (Rop2 == R2_COPYPEN && Part.Left == 0 && Part.Right == S.Width) {
+      // Whole rows are one run of memory.
+      std::fill(S.Row(Part.Top), S.Row(Part.Bottom), Pixel);
+      return;
+    }
+    for (int Y = Part.Top; Y < Part.Bottom; ++Y)
+      MixRow(S.Row(Y), Part.Left, Part.Right, Pixel, Rop2);
+  });
+}
+
+void MixSpan(TDeviceContext& DC, int Y, int X0, int X1, uint32_t Pixel, int Rop2) {
+  if (X0 < X1) MixRect(DC, Rect(X0, Y, X1, Y + 1), Pixel, Rop2);
+}
+
+void MixPixel(TDeviceContext& DC, int X, int Y, uint32_t Pixel, int Rop2) {
+  TSurface* S = DC.Surface();
+  if (!S || X < 0 || Y < 0 || X >= S->Width || Y >= S->Height) return;
+  for (const TRect& C : DC.Clip)
+    if (PtInRect(C, TPoint{X, Y})) {
+      uint32_t& D = S->Row(Y)[X];
+      D = MixRop2(Rop2, Pixel, D);
+      return;
+    }
+}
+
+} // namespace win32::detail
+
+namespace win32 {
+
+using namespace detail;
+
+int FillRect(HDC DC, const RECT* R, HBRUSH Brush) {
+  TDeviceContext* P = FindDC(DC);
+  uint32_t Pixel;
+  if (!P || !R) return 0;
+  if (!BrushPixel(*P, Brush, Pixel)) return Gdi().Object(Brush) ? 1 : 0;
+  MixRect(*P, ToSurface(*P, *R), Pixel, R2_COPYPEN);
+  return 1;
+}
+
+int FrameRect(HDC DC, const RECT* R, HBRUSH Brush) {
+  TDeviceContext* P = FindDC(DC);
+  uint32_t Pixel;
+  if (!P || !R) return 0;
+  if (!BrushPixel(*P, Brush, Pixel)) return Gdi().Object(Brush) ? 1 : 0;
+  TRect S = ToSurface(*P, *R);
+  if (IsRectEmpty(S)) return 1;
+  int W = ScaleX(*P, 1), H = ScaleY(*P, 1);
+  MixRect(*P, Rect(S.Left, S.Top, S.Right, Min(S.Bottom, S.Top + H)), Pixel, R2_COPYPEN);
+  MixRect(*P, Rect(S.Left, Max(S.Top, S.Bottom - H), S.Right, S.Bottom), Pixel, R2_COPYPEN);
+  MixRect(*P, Rect(S.Left, S.Top + H, Min(S.Right, S.Left + W), S.Bottom - H), Pixel, R2_COPYPEN);
+  MixRect(*P, Rect(Max(S.Left, S.Right - W), S.Top + H, S.Right, S.Bottom - H), Pixel, R2_COPYPEN);
+  return 1;
+}
+
+BOOL InvertRect(HDC DC, const RECT* R) {
+  TDeviceContext* P = FindDC(DC);
+  if (!P || !R) return 0;
+  MixRect(*P, ToSurface(*P, *R), 0, R2_NOT);
+  return 1;
+}
+
+BOOL PatBlt(HDC DC, int X, int Y, int Width, int Height, DWORD Rop) {
+  TDeviceContext* P = FindDC(DC);
+  if (!P) return 0;
+  uint32_t Pixel = 0;
+  bool Hollow = !BrushPixel(*P, P->Brush, Pixel);
+  TRect S = ToSurface(*P, Rect(X, Y, X + Width, Y + Height));
+  // Only codes that read no source make sense here; map them to mixes.
+  switch (Rop) {
+  case PATCOPY:
+    if (!Hollow) MixRect(*P, S, Pixel, R2_COPYPEN);
+    return 1;
+  case PATINVERT:
+    if (!Hollow) MixRect(*P, S, Pixel, R2_XORPEN);
+    return 1;
+  case DSTINVERT:
+    MixRect(*P, S, 0, R2_NOT);
+    return 1;
+  case BLACKNESS:
+    MixRect(*P, S, 0, R2_COPYPEN);
+    return 1;
+  case WHITENESS:
+    MixRect(*P, S, 0x00FFFFFF, R2_COPYPEN);
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
+  TDeviceContext* P = FindDC(DC);
+  if (!P) return CLR_INVALID;
+  TPoint S = ToSurface(*P, TPoint{X, Y});
+  uint32_t Pixel = DevicePixel(*P, Color);
+  MixPixel(*P, S.X, S.Y, Pixel, R2_COPYPEN);
+  return PixelToColorRef(Pixel);
+}
+
+COLORREF GetPixel(HDC DC, int X, int Y) {
+  TDeviceContext* P = FindDC(DC);
+  TSurface* Surface = P ? P->Surface() : nullptr;
+  if (!Surface) return CLR_INVALID;
+  TPoint S = ToSurface(*P, TPoint{X, Y});
+  if (S.X < 0 || S.Y < 0 || S.X >= Surface->Width || S.Y >= Surface->Height) return CLR_INVALID;
+  return PixelToColorRef(Surface->Pixel(S.X, S.Y));
+}
+
+} // namespace win32
