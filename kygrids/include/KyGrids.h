@@ -1,7 +1,695 @@
 #pragma once
 // The grid control: cell store, unions, the grid object and its parts.
+//
+// Vocabulary. A vector is one column or one row. Its holder index is its
+// place in the holder's list of its kind (storage order); its grid index is
+// its place among the visible vectors of its kind, or -1 while it is hidden.
+// Holder code works in holder indices, the screen and the events in grid
+// indices; the two meet only in the grid's two maps.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "kyplatform/classes.h"
 #include "kyplatform/controls.h"
 
-namespace KyGrids {} // namespace KyGrids
+namespace vcl {
+class TBitmap;
+class TChangeLink;
+class TCustomImageList;
+} // namespace vcl
+
+namespace KyGrids {
+
+class TKyCell;
+class TKyCellsVector;
+class TKyCellsHolder;
+class TKyCellPool;
+class TKyGridUnion;
+class TKyCellsUnion;
+class TKyCellsUnions;
+class TKyGridColors;
+class TKyGridFonts;
+class TKyCustomGrid;
+class TKyGrid;
+struct TKyTestAccess;
+
+// ---------------------------------------------------------------------------
+// Shared types
+
+struct TKyGridCoord {
+  int X = 0; // column
+  int Y = 0; // row
+  friend bool operator==(const TKyGridCoord&, const TKyGridCoord&) = default;
+};
+
+// A rectangle of cells, inclusive on all four sides.
+struct TKyGridRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  friend bool operator==(const TKyGridRect&, const TKyGridRect&) = default;
+};
+
+inline TKyGridCoord GridCoord(int X, int Y) {
+  return TKyGridCoord{X, Y};
+}
+
+TKyGridRect GridRectFromCoords(const TKyGridCoord& A, const TKyGridCoord& B);
+bool PtInGridRect(int X, int Y, const TKyGridRect& R);
+bool GridRectsOverlap(const TKyGridRect& A, const TKyGridRect& B);
+
+// The grid-index maps: entry k is the holder index of grid index k.
+using TIntArray = int32_t[];
+using PIntArray = int32_t*;
+using TLongintArray = vcl::Longint[];
+using PLongintArray = vcl::Longint*;
+
+enum TKyGridState : uint8_t {
+  kygsNormal = 0,
+  kygsFocusMoving = 1,
+  kygsMarking = 2,
+  kygsRangeMarking = 3,
+  kygsRowSizing = 4,
+  kygsColSizing = 5,
+  kygsRowMoving = 6,
+  kygsColMoving = 7
+};
+// The subrange kygsRowMoving .. kygsColMoving.
+using TKyGridMovement = TKyGridState;
+
+enum TKyGridOption {
+  kygoFixedVertLine = 0,
+  kygoFixedHorzLine = 1,
+  kygoVertLine = 2,
+  kygoHorzLine = 3,
+  kygoShowFocusCell = 4,
+  kygoShowFocusFrame = 5,
+  kygoShowCurCol = 6,
+  kygoShowCurRow = 7,
+  kygoHideFocusCellOnExit = 8,
+  kygoHideCurColRowOnExit = 9,
+  kygoAutoColorCurColRow = 10,
+  kygoDrawMaskedImages = 11,
+  kygoSupportFixedButtons = 12,
+  kygoRowsMarking = 13,
+  kygoColsMarking = 14,
+  kygoCellsMarking = 15,
+  kygoZebraCols = 16,
+  kygoZebraRows = 17,
+  kygoRowSizing = 18,
+  kygoColSizing = 19,
+  kygoRowMoving = 20,
+  kygoColMoving = 21,
+  kygoTabs = 22,
+  kygoThumbTracking = 23
+};
+using TKyGridOptions = vcl::TSet<TKyGridOption, 24>;
+
+enum TKyGridDrawState {
+  kygdFocused = 0,
+  kygdMarked = 1,
+  kygdCurrent = 2,
+  kygdFixed = 3,
+  kygdDown = 4
+};
+using TKyGridDrawStates = vcl::TSet<TKyGridDrawState, 5>;
+
+enum TKyDirection { kysdLeft = 0, kysdRight = 1, kysdUp = 2, kysdDown = 3 };
+using TKyGridScrollDirection = vcl::TSet<TKyDirection, 4>;
+
+enum TKyVertAlignment : uint8_t { kyvaTopJustify = 0, kyvaCenter = 1, kyvaBottomJustify = 2 };
+enum TKyGridFocusFrameStyle : uint8_t { kyffDotRect = 0, kyffRect = 1 };
+
+// Framework enumerations the grid's properties use.
+enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+enum TBorderStyle : uint8_t { bsNone = 0, bsSingle = 1 };
+enum TScrollStyle : uint8_t { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
+
+// Extent in pixels of the cell with grid index Index.
+using TKyGetExtentsFunc = std::function<int(int Index)>;
+
+struct TKyGridAxisDrawInfo {
+  int EffectiveLineWidth = 0;
+  int FixedBoundary = 0;
+  int GridBoundary = 0;
+  int GridExtent = 0;
+  int LastFullVisibleCell = 0;
+  int FullVisBoundary = 0;
+  int FixedCellCount = 0;
+  int FirstGridCell = 0;
+  int GridCellCount = 0;
+  TKyGetExtentsFunc GetExtent;
+};
+
+struct TKyGridDrawInfo {
+  TKyGridAxisDrawInfo Horz;
+  TKyGridAxisDrawInfo Vert;
+};
+
+// Raised for caller mistakes; the message is "Class::" and the reason.
+class EKyInvalidGridOperation : public vcl::Exception {
+public:
+  using vcl::Exception::Exception;
+};
+
+// ---------------------------------------------------------------------------
+// Events (Sender is the grid)
+
+using TKyInitCellEvent = std::function<void(vcl::TObject* Sender, TKyCell* Cell)>;
+using TKyFreeCellEvent = TKyInitCellEvent;
+using TKyCellEvent = TKyInitCellEvent;
+using TKyInitVectorEvent = std::function<void(vcl::TObject* Sender, TKyCellsVector* CellsVector)>;
+using TKyFreeVectorEvent = TKyInitVectorEvent;
+using TKyCellsVectorEvent = TKyInitVectorEvent;
+using TKyMarkVectorEvent = std::function<void(vcl::TObject* Sender, TKyCellsVector* CellsVector,
+                                              bool MarkValue, bool& CanMark)>;
+using TKyMarkCellEvent =
+    std::function<void(vcl::TObject* Sender, TKyCell* Cell, bool MarkValue, bool& CanMark)>;
+using TKyFocusCellEvent =
+    std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow, bool& CanFocus)>;
+using TKyMovedEvent = std::function<void(vcl::TObject* Sender, int FromIndex, int ToIndex)>;
+using TKyFixedCellCheckEvent =
+    std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow, bool& Enabled)>;
+using TKyFixedCellClickEvent =
+    std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow)>;
+using TKyBeforeDrawCellEvent =
+    std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow,
+                       TKyGridDrawStates State, const vcl::TRect& Rect, bool& CustomDraw)>;
+using TKyDrawCellFieldEvent = TKyBeforeDrawCellEvent;
+using TKyDrawImageEvent = std::function<void(
+    vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+    vcl::TRect& Rect, int& ImageIndex, TAlignment& HorAlignment, TKyVertAlignment& VertAlignment)>;
+using TKyDrawCellTextEvent =
+    std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow,
+                       TKyGridDrawStates State, vcl::TRect& Rect, std::string& CellText,
+                       bool& Multiline, TAlignment& HorAlignment, TKyVertAlignment& VertAlignment)>;
+using TKyAfterDrawCellEvent =
+    std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow,
+                       TKyGridDrawStates State, const vcl::TRect& Rect)>;
+
+using TKyCellList = vcl::TList<TKyCell*>;
+using TKyVectorList = vcl::TList<TKyCellsVector*>;
+
+// ---------------------------------------------------------------------------
+// Cell store
+
+// One cell. Kept to 40 bytes and carved from the holder's pool, since a grid
+// holds millions of them; for that reason it has no virtual table.
+class TKyCell {
+public:
+  TKyCell(TKyCellsVector* AColVector, TKyCellsVector* ARowVector)
+      : FColVector(AColVector), FRowVector(ARowVector) {}
+  TKyCell(const TKyCell&) = delete;
+  TKyCell& operator=(const TKyCell&) = delete;
+  static const char* ClassName() { return "TKyCell"; }
+
+  TKyCellsVector* GetColVector() const { return FColVector; }
+  TKyCellsVector* GetRowVector() const { return FRowVector; }
+  int GetHolderCol() const;
+  int GetHolderRow() const;
+  // -1 while the column or row is hidden.
+  int GetGridCol() const;
+  int GetGridRow() const;
+
+  bool GetBelongsToUnion() const { return FUnion != nullptr; }
+  bool GetUnioned() const;
+  TKyGridUnion* GetGridUnion() const;
+  TKyCellsUnion* GetUnion() const { return FUnion; }
+  int GetGridUnionIndex() const { return FGridUnionIndex; }
+
+  // The cell's own mark, without the union's.
+  bool GetOwnMarked() const { return FMarked; }
+
+  void* Data = nullptr;
+
+private:
+  friend class TKyCellsVector;
+  friend class TKyCellsHolder;
+  friend class TKyCellPool;
+  friend class TKyCellsUnion;
+  friend class TKyCellsUnions;
+  friend class TKyCustomGrid;
+  friend struct TKyTestAccess;
+
+  // Only the holder's pool destroys cells.
+  ~TKyCell() = default;
+
+  TKyCellsVector* FColVector;
+  TKyCellsVector* FRowVector;
+  TKyCellsUnion* FUnion = nullptr;
+  int32_t FGridUnionIndex = -1;
+  bool FMarked = false;
+  // Which pool chunk the cell was carved from; fills the padding.
+  uint32_t FChunk : 24 = 0;
+};
+
+class TKyCellsVector : public vcl::TObject {
+public:
+  TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible, int ASize,
+                 TKyCellList* ACells);
+  const char* ClassName() const override { return "TKyCellsVector"; }
+
+  TKyCellsHolder* GetHolder() const { return FHolder; }
+  bool GetIsColumn() const { return FIsColumn; }
+  bool GetFixed() const { return FFixed; }
+  bool GetVisible() const { return FVisible; }
+  bool GetMarked() const { return FMarked; }
+  int GetSize() const { return FSize; }
+  void SetSize(int Value);
+  int GetHolderIndex() const { return FHolderIndex; }
+  int GetGridIndex() const { return FGridIndex; }
+  // The row's cells in holder column order; null for a column.
+  TKyCellList* GetCells() const { return FCells; }
+
+  void* Data = nullptr;
+
+private:
+  friend class TKyCell;
+  friend class TKyCellsHolder;
+  friend class TKyCellsUnion;
+  friend class TKyCellsUnions;
+  friend class TKyCustomGrid;
+  friend struct TKyTestAccess;
+
+  // Only the holder destroys vectors, after it has released their cells.
+  ~TKyCellsVector() override;
+
+  TKyCellsHolder* FHolder;
+  bool FIsColumn;
+  bool FFixed;
+  bool FVisible;
+  bool FMarked = false;
+  int FSize;
+  int FHolderIndex = 0;
+  int FGridIndex = 0;
+  // Visible vectors of this kind before this one in holder order; lets a
+  // renumbering start in the middle.
+  int FVisibleBefore = 0;
+  TKyCellList* FCells;
+};
+
+inline int TKyCell::GetHolderCol() const {
+  return FColVector->FHolderIndex;
+}
+inline int TKyCell::GetHolderRow() const {
+  return FRowVector->FHolderIndex;
+}
+inline int TKyCell::GetGridCol() const {
+  return FColVector->FGridIndex;
+}
+inline int TKyCell::GetGridRow() const {
+  return FRowVector->FGridIndex;
+}
+
+class TKyCellsHolder : public vcl::TPersistent {
+public:
+  explicit TKyCellsHolder(TKyCustomGrid* AGrid);
+  ~TKyCellsHolder() override;
+  const char* ClassName() const override { return "TKyCellsHolder"; }
+
+  TKyCustomGrid* GetGrid() const { return FGrid; }
+  int GetColCount() const { return FCols.Count(); }
+  int GetRowCount() const { return FRows.Count(); }
+  void SetColCount(int Value);
+  void SetRowCount(int Value);
+  int GetFixedCols() const { return FFixedCols; }
+  int GetFixedRows() const { return FFixedRows; }
+  int GetVisibleColCount() const { return FVisibleColCount; }
+  int GetVisibleRowCount() const { return FVisibleRowCount; }
+  bool GetFreeingUnions() const { return FFreeingUnions; }
+  TKyCellsUnions* GetCellsUnions() const { return FCellsUnions; }
+
+  // The grid's PrepareChangeSize, DoChangeSize(ACols, ARows), the grid's DoChangeSize.
+  void ChangeSize(int ACols, int ARows);
+  // Resizes the store without asking the grid to re-lay itself out.
+  void DoChangeSize(int ACols, int ARows);
+  // Renumber the vectors from holder index FromIndex on (those before it are
+  // untouched) and publish counts and maps to the grid.
+  void EnumerateCols(int FromIndex = 0);
+  void EnumerateRows(int FromIndex = 0);
+
+  TKyCellsVector* GetCols(int Index) const;
+  TKyCellsVector* GetRows(int Index) const;
+  TKyCell* GetCells(int ACol, int ARow) const;
+
+  void InitCellsRangeData(const TKyGridCoord& FromCoord, const TKyGridCoord& ToCoord);
+  void FreeCellsRangeData(const TKyGridCoord& FromCoord, const TKyGridCoord& ToCoord);
+  void InitVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
+  void FreeVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
+
+private:
+  friend class TKyCellsVector;
+  friend class TKyCellsUnion;
+  friend class TKyCellsUnions;
+  friend class TKyCustomGrid;
+  friend struct TKyTestAccess;
+
+  [[noreturn]] void RaiseIndexError() const;
+  TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
+  void DestroyCell(TKyCell* Cell);
+  void DestroyCells(TKyCellList& Cells, int FromIndex);
+  void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
+  void DestroyVector(TKyCellsVector* Vector);
+  void DropMarkLists();
+  void PruneUnionsBeyond(int ACols, int ARows);
+  struct TSizing;
+  void RunSizing(const TSizing& S);
+  void AppendVectors(bool IsCols, int ACount);
+  void FillRows(int FromRow, int ACols);
+  void Enumerate(bool IsCols, int FromIndex);
+  void FireInitCell(TKyCell* Cell);
+  void FireFreeCell(TKyCell* Cell);
+  void FireInitVector(TKyCellsVector* Vector);
+  void FireFreeVector(TKyCellsVector* Vector);
+
+  TKyCustomGrid* FGrid;
+  TKyVectorList FCols;
+  TKyVectorList FRows;
+  // Marked vectors or cells, whichever kind is marked; items not owned.
+  vcl::TList<void*> FMarkList;
+  TKyCellsUnions* FCellsUnions = nullptr;
+  int FVisibleColCount = 0;
+  int FVisibleRowCount = 0;
+  int FFixedCols = 1;
+  int FFixedRows = 1;
+  int FMarkedCount = 0;
+  bool FMarkListChanged = false;
+  bool FFreeingUnions = false;
+  // Set while a failed sizing finishes its work without telling the grid.
+  // Set while a sizing that an event handler interrupted finishes its work,
+  // and while the holder is destroyed: no creation events then, and release
+  // events cannot interrupt.
+  bool FFinishing = false;
+  // A destroyed object may have been listed as marked.
+  bool FMarksDropped = false;
+  // Capacities of the grid's two map blocks, which may exceed their counts.
+  int FColsMapCapacity = 0;
+  int FRowsMapCapacity = 0;
+  std::unique_ptr<TKyCellPool> FCellPool;
+};
+
+// ---------------------------------------------------------------------------
+// Unions
+
+// One rectangular block of visible cells: the projection of a union.
+class TKyGridUnion : public vcl::TObject {
+public:
+  TKyGridUnion(TKyCellsUnion* ACellsUnion, const TKyGridRect& AGridRect, TKyCellList* ACells);
+  ~TKyGridUnion() override;
+  const char* ClassName() const override { return "TKyGridUnion"; }
+
+  TKyCellsUnion* GetCellsUnion() const { return FCellsUnion; }
+  TKyCell* GetMainCell() const;
+  TKyCell* GetCells(int Index) const;
+  int GetCount() const { return FCells->Count(); }
+  bool GetMarked() const;
+  const TKyGridRect& GridRect() const { return FGridRect; }
+  int GetPaintCounter() const { return FPaintCounter; }
+  void SetPaintCounter(int Value) { FPaintCounter = Value; }
+
+private:
+  TKyCellsUnion* FCellsUnion;
+  TKyGridRect FGridRect;
+  int FPaintCounter = 0;
+  TKyCellList* FCells;
+};
+
+// A merged group of holder cells.
+class TKyCellsUnion : public vcl::TObject {
+public:
+  TKyCellsUnion(TKyCellsUnions* AOwner, TKyCell* AMainCell, TKyCellList* ACells);
+  ~TKyCellsUnion() override;
+  const char* ClassName() const override { return "TKyCellsUnion"; }
+
+  TKyCellsUnions* GetOwner() const { return FOwner; }
+  TKyCell* MainCell() const { return FMainCell; }
+  TKyCell* GetCells(int Index) const;
+  int GetCellsCount() const { return FCells->Count(); }
+  TKyGridUnion* GetGridUnions(int Index) const;
+  int GetGridUnionsCount() const { return FGridUnions.Count(); }
+  bool GetMarked() const { return FMarked; }
+  bool GetStoredMarked() const { return FStoredMarked; }
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+
+  void Enable();
+  void Disable();
+  // Recomputes the mark and the projection from the current grid indices.
+  void Refresh();
+  // Repaints the union's area; skipped while the holder frees unions.
+  void Invalidate();
+
+private:
+  friend class TKyCellsUnions;
+  friend class TKyCellsHolder;
+
+  [[noreturn]] void RaiseIndexError() const;
+  void ReleaseProjection(TKyCellsUnion* NewOwner);
+  bool ComputeMarked() const;
+  void Project();
+  bool RemoveCellsWhere(const std::function<bool(const TKyCell*)>& Doomed);
+
+  TKyCellsUnions* FOwner;
+  TKyCell* FMainCell;
+  TKyCellList* FCells;
+  vcl::TList<TKyGridUnion*> FGridUnions;
+  bool FMarked = false;
+  bool FStoredMarked = false;
+  bool FEnabled = false;
+};
+
+class TKyCellsUnions : public vcl::TObject {
+public:
+  explicit TKyCellsUnions(TKyCellsHolder* AHolder);
+  ~TKyCellsUnions() override;
+  const char* ClassName() const override { return "TKyCellsUnions"; }
+
+  TKyCellsHolder* GetHolder() const { return FHolder; }
+  // A union of the rectangle spanned by FromCoord and ToCoord, main cell at
+  // MainCoord; grid or holder coordinates as GridCoords says.
+  void Add(const TKyGridCoord& MainCoord, const TKyGridCoord& FromCoord,
+           const TKyGridCoord& ToCoord, bool GridCoords);
+  // A union of the given cells; the list is taken over in every case.
+  void Add(TKyCell* MainCell, std::unique_ptr<TKyCellList> Cells, bool GridCoords);
+  void Delete(int Index);
+  void Clear();
+  TKyCellsUnion* GetUnions(int Index) const;
+  int GetUnionsCount() const { return FUnions.Count(); }
+  void Refresh();
+
+private:
+  friend class TKyCellsHolder;
+  friend class TKyCellsUnion;
+
+  [[noreturn]] void RaiseIndexError() const;
+  bool IsFixedCell(const TKyCell* Cell, bool GridCoords) const;
+  void RemoveOverlapping(TKyCell* MainCell, const TKyCellList& Cells);
+  void Append(TKyCell* MainCell, std::unique_ptr<TKyCellList> Cells);
+  // Drops doomed cells from every union; a union left with fewer than two
+  // cells is destroyed, one that lost its main cell gets its first cell.
+  void RemoveCellsWhere(const std::function<bool(const TKyCell*)>& Doomed);
+
+  TKyCellsHolder* FHolder;
+  vcl::TList<TKyCellsUnion*> FUnions;
+};
+
+// ---------------------------------------------------------------------------
+// Colours and fonts
+
+class TKyGridColors : public vcl::TPersistent {
+public:
+  explicit TKyGridColors(TKyCustomGrid* AGrid);
+  const char* ClassName() const override { return "TKyGridColors"; }
+  TKyCustomGrid* GetGrid() const { return FGrid; }
+
+private:
+  TKyCustomGrid* FGrid;
+};
+
+class TKyGridFonts : public vcl::TPersistent {
+public:
+  explicit TKyGridFonts(TKyCustomGrid* AGrid);
+  const char* ClassName() const override { return "TKyGridFonts"; }
+  TKyCustomGrid* GetGrid() const { return FGrid; }
+
+private:
+  TKyCustomGrid* FGrid;
+};
+
+// ---------------------------------------------------------------------------
+// The grid object
+
+#define KY_GRID_EVENT(Type, Name)                                                                  \
+public:                                                                                            \
+  const Type& GetOn##Name() const {                                                                \
+    return FOn##Name;                                                                              \
+  }                                                                                                \
+  void SetOn##Name(Type Value) {                                                                   \
+    FOn##Name = std::move(Value);                                                                  \
+  }                                                                                                \
+                                                                                                   \
+private:                                                                                           \
+  Type FOn##Name;
+
+class TKyCustomGrid : public vcl::TCustomControl {
+public:
+  explicit TKyCustomGrid(vcl::TComponent* AOwner);
+  ~TKyCustomGrid() override;
+  const char* ClassName() const override { return "TKyCustomGrid"; }
+
+  // The first scrollable cell becomes current and top-left.
+  void Initialize();
+
+  int GridToHolderCol(int Index) const;
+  int GridToHolderRow(int Index) const;
+  TKyGridCoord GridToHolderCell(const TKyGridCoord& Coord) const;
+  TKyCellsVector* GetCols(int Index) const;
+  TKyCellsVector* GetRows(int Index) const;
+  TKyCell* GetCells(int ACol, int ARow) const;
+
+  int GetColCount() const { return FColCount; }
+  int GetRowCount() const { return FRowCount; }
+  int GetFixedCols() const { return FFixedCols; }
+  int GetFixedRows() const { return FFixedRows; }
+  int GetDefaultColWidth() const { return FDefaultColWidth; }
+  int GetDefaultRowHeight() const { return FDefaultRowHeight; }
+  int GetGridLineWidth() const { return FGridLineWidth; }
+  TKyGridOptions GetOptions() const { return FOptions; }
+  TKyGridOptions GetDesignOptionsBoost() const { return FDesignOptionsBoost; }
+  TKyGridFocusFrameStyle GetFocusFrameStyle() const { return FFocusFrameStyle; }
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  TScrollStyle GetScrollBars() const { return FScrollBars; }
+  TKyGridState GetGridState() const { return FGridState; }
+  TKyGridCoord GetCurrent() const { return FCurrent; }
+  TKyGridCoord GetTopLeft() const { return FTopLeft; }
+  const TKyGridRect& GetCurrentRect() const { return FCurrentRect; }
+  int GetTrackCol() const { return FTrackCol; }
+  int GetTrackRow() const { return FTrackRow; }
+  bool GetStructureChanged() const { return FStructureChanged; }
+  int GetVisibleMarkedCount() const { return FVisibleMarkedCount; }
+  const int32_t* GetColsMap() const { return FColsMap; }
+  const int32_t* GetRowsMap() const { return FRowsMap; }
+  TKyCellsHolder* GetHolder() const { return FHolder; }
+  TKyGridColors* GetColors() const { return FColors; }
+  TKyGridFonts* GetFonts() const { return FFonts; }
+  vcl::TCustomImageList* GetImages() const { return FImages; }
+
+  // The cell store's call-backs; fire their events unless loading or designing.
+  virtual bool DoMarkCol(TKyCellsVector* CellsVector, bool MarkValue);
+  virtual bool DoMarkRow(TKyCellsVector* CellsVector, bool MarkValue);
+  virtual bool DoMarkCell(TKyCell* Cell, bool MarkValue);
+  virtual void DoInitCell(TKyCell* Cell);
+  virtual void DoFreeCell(TKyCell* Cell);
+  void DoInitCellsVector(TKyCellsVector* CellsVector);
+  void DoFreeCellsVector(TKyCellsVector* CellsVector);
+
+  // Bracket a change of the holder's counts or structure.
+  void PrepareChangeSize();
+  void DoChangeSize();
+  void RefreshCurrentRect();
+
+  KY_GRID_EVENT(TKyMovedEvent, ColumnMoved)
+  KY_GRID_EVENT(TKyMovedEvent, RowMoved)
+  KY_GRID_EVENT(TKyFocusCellEvent, FocusCell)
+  KY_GRID_EVENT(vcl::TNotifyEvent, TopLeftChanged)
+  KY_GRID_EVENT(TKyFixedCellClickEvent, FixedCellClick)
+  KY_GRID_EVENT(TKyFixedCellCheckEvent, CheckButton)
+  KY_GRID_EVENT(vcl::TNotifyEvent, ColumnSized)
+  KY_GRID_EVENT(vcl::TNotifyEvent, RowSized)
+  KY_GRID_EVENT(vcl::TNotifyEvent, ChangeFocus)
+  KY_GRID_EVENT(TKyMarkVectorEvent, MarkCol)
+  KY_GRID_EVENT(TKyMarkVectorEvent, MarkRow)
+  KY_GRID_EVENT(TKyMarkCellEvent, MarkCell)
+  KY_GRID_EVENT(TKyFreeCellEvent, FreeCell)
+  KY_GRID_EVENT(TKyInitCellEvent, InitCell)
+  KY_GRID_EVENT(TKyFreeVectorEvent, FreeCellsVector)
+  KY_GRID_EVENT(TKyInitVectorEvent, InitCellsVector)
+  KY_GRID_EVENT(TKyBeforeDrawCellEvent, BeforeDrawCell)
+  KY_GRID_EVENT(TKyDrawCellFieldEvent, DrawCellField)
+  KY_GRID_EVENT(TKyDrawImageEvent, DrawImage)
+  KY_GRID_EVENT(TKyDrawCellTextEvent, DrawCellText)
+  KY_GRID_EVENT(TKyAfterDrawCellEvent, AfterDrawCell)
+
+protected:
+  // Called at the end of DoChangeSize with the counts before the change.
+  virtual void SizeChanged(int OldColCount, int OldRowCount) {}
+
+private:
+  friend class TKyCellsHolder;
+  friend class TKyCellsUnion;
+  friend class TKyCellsUnions;
+  friend struct TKyTestAccess;
+
+  [[noreturn]] void RaiseIndexError() const;
+  bool EventsSilenced() const;
+
+  TKyGridCoord FCurrent;
+  TKyGridCoord FTopLeft;
+  TKyGridCoord FMarkAnchor;
+  TKyGridCoord FMarkEnd;
+  bool FKeyMarking = false;
+  TKyGridRect FCurrentRect;
+  // Visible counts and maps; written only by the holder's renumbering.
+  int FColCount = 0;
+  int FRowCount = 0;
+  int FFixedCols = 0;
+  int FFixedRows = 0;
+  int FDefaultColWidth = 0;
+  int FDefaultRowHeight = 0;
+  int FSizingIndex = 0;
+  int FSizingPos = 0;
+  int FSizingOfs = 0;
+  int FMoveIndex = 0;
+  int FMovePos = 0;
+  int FColOffset = 0;
+  int FGridLineWidth = 0;
+  PIntArray FColsMap = nullptr;
+  PIntArray FRowsMap = nullptr;
+  // Owned; freed explicitly in the destructor's order (colours, fonts, holder).
+  TKyGridColors* FColors = nullptr;
+  TKyGridFonts* FFonts = nullptr;
+  TKyCellsHolder* FHolder = nullptr;
+  // Visible marked objects, in holder order; items not owned.
+  vcl::TList<void*>* FVisibleMarkList = nullptr;
+  int FVisibleMarkedCount = 0;
+  TKyGridOptions FOptions;
+  TKyGridFocusFrameStyle FFocusFrameStyle = kyffDotRect;
+  TBorderStyle FBorderStyle = bsSingle;
+  TScrollStyle FScrollBars = ssBoth;
+  vcl::TPoint FHitTest;
+  TKyGridDrawInfo FOldDrawInfo;
+  int FOldColCount = 0;
+  int FOldRowCount = 0;
+  // Owned once the framework's bitmap and image-list classes exist; null until then.
+  vcl::TBitmap* FImageBitmap = nullptr;
+  bool FTracking = false;
+  bool FTrackDown = false;
+  int FTrackCol = 0;
+  int FTrackRow = 0;
+  vcl::TChangeLink* FImageChangeLink = nullptr;
+  vcl::TCustomImageList* FImages = nullptr; // not owned
+  TKyGridState FGridState = kygsNormal;
+  TKyGridOptions FDesignOptionsBoost;
+  bool FStructureChanged = false;
+};
+
+#undef KY_GRID_EVENT
+
+// The component on the palette; publishes what TKyCustomGrid declares.
+class TKyGrid : public TKyCustomGrid {
+public:
+  explicit TKyGrid(vcl::TComponent* AOwner) : TKyCustomGrid(AOwner) {}
+  const char* ClassName() const override { return "TKyGrid"; }
+};
+
+// ---------------------------------------------------------------------------
+// Package
+
+// Registers TKyGrid on the palette page "KyPack" and its glyph resource "TKYGRID".
+void Register();
+
+} // namespace KyGrids

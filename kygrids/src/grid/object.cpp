@@ -1,0 +1,155 @@
+// The grid object: construction, destruction, grid-to-holder mapping and the
+// dispatchers of the cell store's call-backs.
+
+#include <cstdlib>
+
+#include "KyGrids.h"
+#include "check.h"
+
+namespace KyGrids {
+
+TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {
+  if (vcl::NewStyleControls())
+    SetControlStyle({vcl::csCaptureMouse, vcl::csOpaque, vcl::csDoubleClicks});
+  else
+    SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
+  FColsMap = nullptr;
+  FRowsMap = nullptr;
+  FVisibleMarkList = new vcl::TList<void*>;
+  FVisibleMarkedCount = 0;
+  FKeyMarking = false;
+  FTrackCol = -1;
+  FTrackRow = -1;
+  FStructureChanged = false;
+  FGridLineWidth = 1;
+  FDefaultColWidth = 64;
+  FDefaultRowHeight = 24;
+  FOptions = {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine, kygoShowFocusCell};
+  FDesignOptionsBoost = {kygoRowSizing, kygoColSizing};
+  FFocusFrameStyle = kyffDotRect;
+  FScrollBars = ssBoth;
+  FBorderStyle = bsSingle;
+  SetParentColor(false);
+  // The holder reads the default extents and writes the counts and maps.
+  FColors = new TKyGridColors(this);
+  FFonts = new TKyGridFonts(this);
+  FHolder = new TKyCellsHolder(this);
+  SetTabStop(true);
+  SetBounds(GetLeft(), GetTop(), FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
+  Initialize();
+}
+
+TKyCustomGrid::~TKyCustomGrid() {
+  FOnChangeFocus = nullptr;
+  BeforeDestruction();
+  delete FColors;
+  FColors = nullptr;
+  delete FFonts;
+  FFonts = nullptr;
+  // Release handlers still see the grid and its holder while it goes.
+  delete FHolder;
+  FHolder = nullptr;
+  std::free(FColsMap);
+  FColsMap = nullptr;
+  std::free(FRowsMap);
+  FRowsMap = nullptr;
+  KYG_CHECK(!FImageBitmap && !FImageChangeLink);
+  delete FVisibleMarkList;
+  FVisibleMarkList = nullptr;
+}
+
+void TKyCustomGrid::RaiseIndexError() const {
+  throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + vcl::SIndexOutOfRange);
+}
+
+void TKyCustomGrid::Initialize() {
+  FTopLeft = GridCoord(FFixedCols, FFixedRows);
+  FCurrent = FTopLeft;
+  RefreshCurrentRect();
+}
+
+void TKyCustomGrid::RefreshCurrentRect() {
+  TKyCell* Cell = GetCells(FCurrent.X, FCurrent.Y);
+  if (Cell->GetUnioned())
+    FCurrentRect = Cell->GetGridUnion()->GridRect();
+  else
+    FCurrentRect = TKyGridRect{FCurrent.X, FCurrent.Y, FCurrent.X, FCurrent.Y};
+}
+
+// ---------------------------------------------------------------------------
+// Grid indices to holder indices
+
+int TKyCustomGrid::GridToHolderCol(int Index) const {
+  if (Index < 0 || Index >= FColCount) RaiseIndexError();
+  return FColsMap[Index];
+}
+
+int TKyCustomGrid::GridToHolderRow(int Index) const {
+  if (Index < 0 || Index >= FRowCount) RaiseIndexError();
+  return FRowsMap[Index];
+}
+
+TKyGridCoord TKyCustomGrid::GridToHolderCell(const TKyGridCoord& Coord) const {
+  int HolderCol = GridToHolderCol(Coord.X);
+  return GridCoord(HolderCol, GridToHolderRow(Coord.Y));
+}
+
+TKyCellsVector* TKyCustomGrid::GetCols(int Index) const {
+  return FHolder->GetCols(GridToHolderCol(Index));
+}
+
+TKyCellsVector* TKyCustomGrid::GetRows(int Index) const {
+  return FHolder->GetRows(GridToHolderRow(Index));
+}
+
+TKyCell* TKyCustomGrid::GetCells(int ACol, int ARow) const {
+  int HolderRow = GridToHolderRow(ARow);
+  return FHolder->GetCells(GridToHolderCol(ACol), HolderRow);
+}
+
+// ---------------------------------------------------------------------------
+// Dispatchers
+
+bool TKyCustomGrid::EventsSilenced() const {
+  vcl::TComponentState State = GetComponentState();
+  return State.Contains(vcl::csLoading) || State.Contains(vcl::csDesigning);
+}
+
+void TKyCustomGrid::DoInitCell(TKyCell* Cell) {
+  if (FOnInitCell && !EventsSilenced()) FOnInitCell(this, Cell);
+}
+
+void TKyCustomGrid::DoFreeCell(TKyCell* Cell) {
+  if (FOnFreeCell && !EventsSilenced()) FOnFreeCell(this, Cell);
+}
+
+void TKyCustomGrid::DoInitCellsVector(TKyCellsVector* CellsVector) {
+  if (FOnInitCellsVector && !EventsSilenced()) FOnInitCellsVector(this, CellsVector);
+}
+
+void TKyCustomGrid::DoFreeCellsVector(TKyCellsVector* CellsVector) {
+  if (FOnFreeCellsVector && !EventsSilenced()) FOnFreeCellsVector(this, CellsVector);
+}
+
+bool TKyCustomGrid::DoMarkCol(TKyCellsVector* CellsVector, bool MarkValue) {
+  bool CanMark = true;
+  if (FOptions.Contains(kygoColsMarking) && FOnMarkCol && !EventsSilenced())
+    FOnMarkCol(this, CellsVector, MarkValue, CanMark);
+  return CanMark;
+}
+
+bool TKyCustomGrid::DoMarkRow(TKyCellsVector* CellsVector, bool MarkValue) {
+  bool CanMark = true;
+  if (FOptions.Contains(kygoRowsMarking) && FOnMarkRow && !EventsSilenced())
+    FOnMarkRow(this, CellsVector, MarkValue, CanMark);
+  return CanMark;
+}
+
+bool TKyCustomGrid::DoMarkCell(TKyCell* Cell, bool MarkValue) {
+  bool CanMark = true;
+  if (FOptions.Contains(kygoCellsMarking) && FOnMarkCell && !EventsSilenced())
+    FOnMarkCell(this, Cell, MarkValue, CanMark);
+  return CanMark;
+}
+
+} // namespace KyGrids
