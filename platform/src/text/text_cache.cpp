@@ -1,8 +1,42 @@
 #include "text/text_cache.h"
 
+#include <cstring>
+
+#include <pango/pangocairo.h>
+
 namespace win32::detail {
 
 TTextCache::TTextCache() = default;
-TTextCache::~TTextCache() = default;
+
+TTextCache::~TTextCache() {
+  FByHandle.clear();
+  FFaces.clear();
+  if (FContext) g_object_unref(FContext);
+  if (FFontMap) g_object_unref(FFontMap);
+}
+
+TFontFace& TTextCache::Face(HGDIOBJ Handle, const LOGFONTA& Font) {
+  auto Known = FByHandle.find(reinterpret_cast<uintptr_t>(Handle));
+  if (Known != FByHandle.end()) return *Known->second;
+  if (!FContext) {
+    FFontMap = pango_cairo_font_map_new();
+    FContext = pango_font_map_create_context(FFontMap);
+    cairo_font_options_t* Options = cairo_font_options_create();
+    cairo_font_options_set_antialias(Options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(Options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(Options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(FContext, Options);
+    cairo_font_options_destroy(Options);
+    pango_cairo_context_set_resolution(FContext, 96);
+  }
+  std::string Key(Font.lfFaceName, strnlen(Font.lfFaceName, LF_FACESIZE));
+  Key += '\0';
+  Key += std::to_string(Font.lfHeight) + ',' + std::to_string(Font.lfWeight) + ',' +
+         char('0' + Font.lfItalic) + char('0' + Font.lfUnderline) + char('0' + Font.lfStrikeOut);
+  std::unique_ptr<TFontFace>& Face = FFaces[Key];
+  if (!Face) Face = std::make_unique<TFontFace>(FContext, Font);
+  FByHandle[reinterpret_cast<uintptr_t>(Handle)] = Face.get();
+  return *Face;
+}
 
 } // namespace win32::detail

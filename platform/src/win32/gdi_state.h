@@ -26,6 +26,7 @@
 
 namespace win32::detail {
 
+using vcl::InflateRect;
 using vcl::IntersectRect;
 using vcl::IsRectEmpty;
 using vcl::Max;

@@ -68,3 +68,20 @@ template <class F> void ForEachClip(TDeviceContext& DC, const TRect& R, F&& Fn) 
 }
 
 } // namespace win32::detail
+
+namespace win32::detail {
+
+// A line from A up to, not including, B, both in surface pixels.
+void DrawLine(TDeviceContext& DC, TPoint A, TPoint B, const LOGPEN& Pen);
+// The pen selected into the context (a null pen when none is).
+const LOGPEN& SelectedPen(TDeviceContext& DC);
+
+} // namespace win32::detail
+
+namespace win32::detail {
+
+// A raster transfer between surface rectangles; Src null for codes that
+// read no source.
+void Transfer(TDeviceContext& Dst, const TRect& D, TDeviceContext* Src, const TRect& S, DWORD Rop);
+
+} // namespace win32::detail
