@@ -3,23 +3,54 @@
 // message queue, timers, focus, capture, cursor, device contexts and GDI
 // objects). A host owns it; tests create a fresh headless desktop per test.
 
+#include <functional>
 #include <memory>
 
 #include "kyplatform/win32types.h"
 
 namespace win32 {
 
+struct MSG;
+
 namespace detail {
 class TWindowState; // windows, messages, timers, input: src/win32/window_state.h
 class TGdiState;    // device contexts and GDI objects: src/win32/gdi_state.h
 } // namespace detail
 
-class THost;
+// What the window system needs from the machine it runs on. The headless
+// host keeps a clock that only moves when told to; a real host reads the
+// system clock, waits for its own events and shows the surfaces.
+class THost {
+public:
+  virtual ~THost() = default;
+  // Milliseconds since the host started.
+  virtual int64_t Now() = 0;
+  // Waits at most TimeoutMs (negative: without limit) for input; false when
+  // nothing can ever arrive (the headless host with no time limit).
+  virtual bool WaitForEvents(int TimeoutMs) = 0;
+  // A top-level window's pixels changed.
+  virtual void Present(HWND Window, const TSurface& Surface) {}
+  // The cursor shape (an IDC_ number) to show.
+  virtual void ShowCursorShape(int Shape) {}
+};
+
+// The headless host: a clock at 0 that AdvanceTime moves.
+class THeadlessHost : public THost {
+public:
+  int64_t Now() override { return FNow; }
+  // Waiting with a limit lets that much time pass at once.
+  bool WaitForEvents(int TimeoutMs) override;
+  void SetNow(int64_t Value) { FNow = Value; }
+
+private:
+  int64_t FNow = 0;
+};
 
 class TDesktop {
 public:
-  // A desktop with the headless host and a clock at 0 that tests advance.
+  // A desktop with the headless host.
   TDesktop();
+  explicit TDesktop(std::unique_ptr<THost> Host);
   ~TDesktop();
   TDesktop(const TDesktop&) = delete;
   TDesktop& operator=(const TDesktop&) = delete;
@@ -30,10 +61,36 @@ public:
 
   detail::TWindowState& Windows() { return *FWindows; }
   detail::TGdiState& Gdi() { return *FGdi; }
+  THost& Host() { return *FHost; }
+
+  // A hook that sees every message the loop takes out before it is
+  // translated and dispatched; returning true swallows it. The framework
+  // uses it for the dialog keys.
+  using TMessageHook = std::function<bool(MSG&)>;
+  void SetMessageHook(TMessageHook Hook);
+  const TMessageHook& GetMessageHook() const { return FHook; }
+
+  // Takes out, translates and dispatches every pending message (paints and
+  // due timers included) without waiting; returns how many it dispatched.
+  int ProcessMessages();
+  // Headless: moves the clock forward by Ms, stopping at each timer that
+  // falls due on the way and processing the messages at that moment.
+  void AdvanceTime(int Ms);
+
+  // Input as the host reports it; the messages are queued and go to their
+  // windows when the loop takes them out. Positions are screen coordinates.
+  void InjectMouseMove(TPoint ScreenPos);
+  // Button 0 left, 1 right, 2 middle.
+  void InjectMouseButton(int Button, bool Down, TPoint ScreenPos);
+  // Delta in wheel units (120 per notch, positive away from the user).
+  void InjectMouseWheel(int Delta, TPoint ScreenPos);
+  void InjectKey(int VirtualKey, bool Down);
 
 private:
+  std::unique_ptr<THost> FHost;
   std::unique_ptr<detail::TWindowState> FWindows;
   std::unique_ptr<detail::TGdiState> FGdi;
+  TMessageHook FHook;
   TDesktop* FPrevious = nullptr;
 };
 

@@ -1,8 +1,175 @@
 #pragma once
 // State of windows, messages, timers and input, owned by the desktop.
+//
+// Vocabulary. Window coordinates start at the window's top-left corner (its
+// surface), client coordinates at the client area's. A window's Rect is in
+// its parent's client coordinates (screen coordinates for a top-level one).
+// Never keep a TWindow* across a call that sends a message: the window
+// procedure may destroy windows; look the handle up again instead.
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kyplatform/desktop.h"
+#include "kyplatform/win32.h"
+#include "win32/rect_region.h"
+
+// An internal invariant of the window system; on in every build.
+#define KY_WIN_CHECK(Cond)                                                                         \
+  do {                                                                                             \
+    if (!(Cond)) {                                                                                 \
+      std::fprintf(stderr, "%s:%d: window system invariant failed: %s\n", __FILE__, __LINE__,      \
+                   #Cond);                                                                         \
+      std::abort();                                                                                \
+    }                                                                                              \
+  } while (0)
+
+namespace win32 {
+using vcl::Max;
+using vcl::Min;
+} // namespace win32
 
 namespace win32::detail {
 
-class TWindowState {};
+struct TScrollBar {
+  int Min = 0;
+  int Max = 0;
+  int Pos = 0;
+};
+
+struct TWindow {
+  HWND Handle = nullptr;
+  HWND Parent = nullptr;
+  // Back to front: the last child is on top.
+  std::vector<HWND> Children;
+  std::string ClassName;
+  UINT ClassStyle = 0;
+  WNDPROC Proc = nullptr;
+  HCURSOR ClassCursor = nullptr;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  LONG_PTR UserData = 0;
+  LONG_PTR Id = 0;
+  TRect Rect;
+  TScrollBar Bars[2]; // SB_HORZ, SB_VERT
+  TRectRegion Update; // client coordinates
+  bool ErasePending = false;
+  bool Destroying = false;
+  TSurface Surface;
+};
+
+struct TTimer {
+  HWND Window = nullptr;
+  uintptr_t Id = 0;
+  UINT Elapse = 0;
+  int64_t Due = 0;
+  TIMERPROC Proc = nullptr;
+  // Internal timers (scroll-bar repeat) are not messages; the loop calls Tick.
+  bool Internal = false;
+};
+
+// A message waiting in the queue. Input is kept raw (screen position, key)
+// and resolved to its window when taken out, so that capture and focus set
+// by the messages before it count.
+struct TQueued {
+  enum TKind { kPosted, kMouseMove, kMouseButton, kMouseWheel, kKey } Kind = kPosted;
+  MSG Msg;
+  int Button = 0;
+  bool Down = false;
+  int Value = 0; // wheel delta or virtual key
+};
+
+// The mouse held on a standard scroll bar.
+struct TBarTracking {
+  enum TPart { kNone, kArrowUp, kPageUp, kThumb, kPageDown, kArrowDown };
+  HWND Window = nullptr;
+  int Bar = SB_VERT;
+  TPart Part = kNone;
+  bool Over = false;  // the mouse is over the pressed part
+  int TrackPos = 0;   // thumb position while dragging
+  int GrabOffset = 0; // mouse distance from the thumb's start when grabbed
+  TPoint Mouse;       // window coordinates
+};
+
+struct TClickRecord {
+  HWND Window = nullptr;
+  int Button = -1;
+  int64_t Time = 0;
+  TPoint Pos; // screen
+};
+
+class TWindowState {
+public:
+  std::map<uintptr_t, std::unique_ptr<TWindow>> Windows;
+  // Top-level windows, back to front.
+  std::vector<HWND> TopLevels;
+  std::map<std::string, WNDCLASSA> Classes;
+  std::map<std::string, std::string> ClassNames; // storage for lpszClassName
+  std::deque<TQueued> Queue;
+  bool QuitPosted = false;
+  int QuitCode = 0;
+  std::vector<TTimer> Timers;
+  uintptr_t NextTimerId = 0x7F00;
+  HWND Focus = nullptr;
+  HWND Capture = nullptr;
+  HWND Active = nullptr;
+  TPoint Cursor;
+  HCURSOR CurrentCursor = nullptr;
+  bool ButtonDown[3] = {false, false, false};
+  uint8_t KeyDown[256] = {};
+  uint8_t KeyToggled[256] = {};
+  TClickRecord LastClick;
+  DWORD MessageTime = 0;
+  TBarTracking Tracking;
+
+  TWindow* Find(HWND Window) const;
+  std::vector<TWindow*> AllWindows() const;
+};
+
+// The state of the current desktop, or null when there is none.
+TWindowState* State();
+TDesktop* Desktop();
+int64_t Now();
+
+// Geometry (windows.cpp).
+TRect ClientRectInWindow(const TWindow& W); // where the client area lies in the surface
+TPoint ScreenOrigin(const TWindow& W);      // the window's top-left corner on the screen
+int BorderWidth(DWORD Style, DWORD ExStyle);
+bool BarVisible(const TWindow& W, int Bar);
+// Recomputes the surface size after a change of size, style or bars; sends
+// WM_SIZE when the client size changed.
+void FrameChanged(HWND Window, int OldClientW, int OldClientH);
+HWND TopLevelOf(HWND Window);
+HWND ChildWindowAt(HWND Window, TPoint ScreenPos);
+
+// Non-client area (scrollbars.cpp).
+void DrawFrame(TWindow& W);
+int HitTestFrame(const TWindow& W, TPoint WindowPos);
+TRect BarRect(const TWindow& W, int Bar); // window coordinates
+TBarTracking::TPart BarPartAt(const TWindow& W, int Bar, TPoint WindowPos, int ThumbPos);
+TRect ThumbRect(const TWindow& W, int Bar, int Pos);
+
+// Scroll-bar mouse handling (scrollbar_tracking.cpp).
+void BeginBarTracking(HWND Window, int Bar, TPoint ScreenPos);
+void ContinueBarTracking(TPoint ScreenPos);
+void EndBarTracking(bool Cancelled);
+void BarTrackingTick();
+
+// Paint (painting.cpp).
+void InvalidateClient(TWindow& W, const TRect* Rect);
+void PresentWindow(HWND Window);
+
+// Input (input.cpp).
+bool ResolveInput(TQueued& Q, MSG& Out);
+void DestroyingWindowInput(HWND Window);
+
+// Timers (messages.cpp).
+bool TakeDueTimer(MSG& Out, HWND Filter);
+int64_t NextTimerDue();
 
 } // namespace win32::detail

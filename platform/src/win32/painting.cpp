@@ -1,0 +1,181 @@
+// The update region, the paint cycle, window device contexts and scrolling
+// of window contents.
+
+#include <algorithm>
+
+#include "win32/surface_dc.h"
+#include "win32/window_state.h"
+
+namespace win32 {
+namespace detail {
+
+namespace {
+
+TRect ClientBox(const TWindow& W) {
+  TRect C = ClientRectInWindow(W);
+  return vcl::Rect(0, 0, C.Width(), C.Height());
+}
+
+// Copies the client pixels of Dest from where they stood before moving by
+// DX, DY; every source pixel lies inside the client area.
+void MovePixels(TWindow& W, const TRectRegion& Dest, int DX, int DY) {
+  TRect C = ClientRectInWindow(W);
+  TSurface Copy;
+  Copy.Resize(C.Width(), C.Height());
+  for (int Y = 0; Y < C.Height(); ++Y)
+    std::copy(W.Surface.Row(C.Top + Y) + C.Left, W.Surface.Row(C.Top + Y) + C.Right, Copy.Row(Y));
+  for (const TRect& R : Dest.Rects())
+    for (int Y = R.Top; Y < R.Bottom; ++Y) {
+      const uint32_t* Src = Copy.Row(Y - DY) + (R.Left - DX);
+      std::copy(Src, Src + R.Width(), W.Surface.Row(C.Top + Y) + C.Left + R.Left);
+    }
+}
+
+int RegionKind(const TRectRegion& R) {
+  if (R.Empty()) return NULLREGION;
+  return R.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+} // namespace
+
+void InvalidateClient(TWindow& W, const TRect* Rect) {
+  TRect Box = ClientBox(W);
+  TRect R = Box;
+  if (Rect && !vcl::IntersectRect(R, *Rect, Box)) return;
+  W.Update.Add(R);
+}
+
+void PresentWindow(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (W && !W->Parent && (W->Style & WS_VISIBLE)) Desktop()->Host().Present(Window, W->Surface);
+}
+
+} // namespace detail
+
+using namespace detail;
+
+BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL Erase) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  InvalidateClient(*W, Rect);
+  if (Erase) W->ErasePending = true;
+  return 1;
+}
+
+BOOL ValidateRect(HWND Window, const TRect* Rect) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  if (Rect)
+    W->Update.Subtract(*Rect);
+  else
+    W->Update.Clear();
+  if (W->Update.Empty()) W->ErasePending = false;
+  return 1;
+}
+
+BOOL GetUpdateRect(HWND Window, TRect* Rect, BOOL) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  if (Rect) *Rect = W->Update.Bounds();
+  return W->Update.Empty() ? 0 : 1;
+}
+
+std::vector<TRect> GetUpdateRects(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  return W ? W->Update.Rects() : std::vector<TRect>{};
+}
+
+HDC BeginPaint(HWND Window, PAINTSTRUCT* Paint) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W || !Paint) return nullptr;
+  TRectRegion Clip = W->Update;
+  bool Erase = W->ErasePending;
+  W->Update.Clear();
+  W->ErasePending = false;
+  HDC DC = CreateSurfaceDC(Window, &W->Surface, GetClientOrigin(Window), Clip.Rects());
+  Paint->hdc = DC;
+  Paint->rcPaint = Clip.Bounds();
+  Paint->fErase = Erase ? 1 : 0;
+  if (Erase && DC) Paint->fErase = SendMessageA(Window, WM_ERASEBKGND, WPARAM(DC), 0) ? 0 : 1;
+  return DC;
+}
+
+BOOL EndPaint(HWND Window, const PAINTSTRUCT* Paint) {
+  if (!Paint) return 0;
+  if (Paint->hdc) ReleaseSurfaceDC(Paint->hdc);
+  PresentWindow(TopLevelOf(Window));
+  return 1;
+}
+
+HDC GetDC(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return nullptr;
+  return CreateSurfaceDC(Window, &W->Surface, GetClientOrigin(Window), {ClientBox(*W)});
+}
+
+int ReleaseDC(HWND Window, HDC DC) {
+  if (!DC) return 0;
+  ReleaseSurfaceDC(DC);
+  PresentWindow(TopLevelOf(Window));
+  return 1;
+}
+
+BOOL UpdateWindow(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  if (!W->Update.Empty() && IsWindowVisible(Window)) SendMessageA(Window, WM_PAINT, 0, 0);
+  return 1;
+}
+
+int ScrollWindowEx(HWND Window, int DX, int DY, const TRect* Scroll, const TRect* Clip, HRGN,
+                   TRect* Update, UINT Flags) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return ERROR;
+  TRect Box = ClientBox(*W);
+  TRect Source = Box, Area = Box;
+  if (Scroll && !vcl::IntersectRect(Source, *Scroll, Box)) Source = TRect{};
+  // Pixels may change only inside the clip rectangle (the scroll rectangle
+  // when there is none) and the client area.
+  TRect ClipBox = Clip ? *Clip : Source;
+  if (!vcl::IntersectRect(Area, ClipBox, Box)) Area = TRect{};
+  TRect Moved = Source;
+  OffsetRect(Moved, DX, DY);
+  TRectRegion Dest;
+  Dest.Add(Moved);
+  Dest.IntersectWith(Area);
+  TRectRegion Uncovered;
+  Uncovered.Add(Area);
+  Uncovered.Subtract(Dest);
+
+  MovePixels(*W, Dest, DX, DY);
+  // What was invalid travels with its pixels.
+  TRectRegion Travelling = W->Update;
+  Travelling.IntersectWith(Source);
+  Travelling.Offset(DX, DY);
+  TRectRegion Arrived;
+  for (const TRect& R : Dest.Rects()) {
+    TRectRegion Part = Travelling;
+    Part.IntersectWith(R);
+    Arrived.Add(Part);
+  }
+  W->Update.Subtract(Dest);
+  W->Update.Add(Arrived);
+  if (Flags & SW_INVALIDATE) {
+    W->Update.Add(Uncovered);
+    if (Flags & SW_ERASE) W->ErasePending = true;
+  }
+  if (Update) *Update = Uncovered.Bounds();
+  PresentWindow(TopLevelOf(Window));
+  return RegionKind(Uncovered);
+}
+
+} // namespace win32

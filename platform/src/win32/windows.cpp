@@ -1,0 +1,533 @@
+// Window handles, classes, the window tree, styles and geometry.
+
+#include <algorithm>
+
+#include "win32/window_state.h"
+
+namespace win32 {
+namespace detail {
+
+namespace {
+// Handles are never reused, also across desktops, so a stale handle can never
+// name a newer window.
+uintptr_t GNextWindowId = 0x10;
+
+constexpr int KBarSize = 16;
+} // namespace
+
+TWindowState* State() {
+  TDesktop* D = TDesktop::Current();
+  return D ? &D->Windows() : nullptr;
+}
+
+TDesktop* Desktop() {
+  return TDesktop::Current();
+}
+
+int64_t Now() {
+  TDesktop* D = TDesktop::Current();
+  return D ? D->Host().Now() : 0;
+}
+
+TWindow* TWindowState::Find(HWND Window) const {
+  auto It = Windows.find(reinterpret_cast<uintptr_t>(Window));
+  return It == Windows.end() ? nullptr : It->second.get();
+}
+
+std::vector<TWindow*> TWindowState::AllWindows() const {
+  std::vector<TWindow*> All;
+  for (auto& [Id, W] : Windows)
+    All.push_back(W.get());
+  return All;
+}
+
+int BorderWidth(DWORD Style, DWORD ExStyle) {
+  return ((Style & WS_BORDER) ? 1 : 0) + ((ExStyle & WS_EX_CLIENTEDGE) ? 2 : 0);
+}
+
+bool BarVisible(const TWindow& W, int Bar) {
+  return (W.Style & (Bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
+}
+
+TRect ClientRectInWindow(const TWindow& W) {
+  int B = BorderWidth(W.Style, W.ExStyle);
+  int Width = W.Rect.Width(), Height = W.Rect.Height();
+  int Right = Width - B - (BarVisible(W, SB_VERT) ? KBarSize : 0);
+  int Bottom = Height - B - (BarVisible(W, SB_HORZ) ? KBarSize : 0);
+  return vcl::Rect(Min(B, Width), Min(B, Height), Max(Right, Min(B, Width)),
+                   Max(Bottom, Min(B, Height)));
+}
+
+TPoint ScreenOrigin(const TWindow& W) {
+  TPoint P{W.Rect.Left, W.Rect.Top};
+  TWindowState* S = State();
+  for (TWindow* Parent = S->Find(W.Parent); Parent; Parent = S->Find(Parent->Parent)) {
+    TRect C = ClientRectInWindow(*Parent);
+    P.X += Parent->Rect.Left + C.Left;
+    P.Y += Parent->Rect.Top + C.Top;
+  }
+  return P;
+}
+
+HWND TopLevelOf(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  while (W && W->Parent)
+    W = S->Find(W->Parent);
+  return W ? W->Handle : nullptr;
+}
+
+namespace {
+
+void ResizeSurfaceKeeping(TSurface& Surface, int Width, int Height) {
+  if (Surface.Width == Width && Surface.Height == Height) return;
+  TSurface Next;
+  Next.Resize(Width, Height);
+  int W = Min(Width, Surface.Width), H = Min(Height, Surface.Height);
+  for (int Y = 0; Y < H; ++Y)
+    std::copy(Surface.Row(Y), Surface.Row(Y) + W, Next.Row(Y));
+  Surface = std::move(Next);
+}
+
+} // namespace
+
+void FrameChanged(HWND Window, int OldClientW, int OldClientH) {
+  TWindow* W = State()->Find(Window);
+  if (!W) return;
+  ResizeSurfaceKeeping(W->Surface, W->Rect.Width(), W->Rect.Height());
+  TRect Client = ClientRectInWindow(*W);
+  int CW = Client.Width(), CH = Client.Height();
+  // Pixels keep their place in the client area; only what is newly exposed
+  // needs painting.
+  TRectRegion Exposed;
+  Exposed.Add(vcl::Rect(0, 0, CW, CH));
+  Exposed.Subtract(vcl::Rect(0, 0, OldClientW, OldClientH));
+  W->Update.IntersectWith(vcl::Rect(0, 0, CW, CH));
+  W->Update.Add(Exposed);
+  DrawFrame(*W);
+  if (CW != OldClientW || CH != OldClientH)
+    SendMessageA(Window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(CW, CH));
+}
+
+HWND ChildWindowAt(HWND Window, TPoint ScreenPos) {
+  TWindowState* S = State();
+  TWindow* W = S->Find(Window);
+  if (!W) return nullptr;
+  TPoint Origin = ScreenOrigin(*W);
+  TRect Client = ClientRectInWindow(*W);
+  OffsetRect(Client, Origin.X, Origin.Y);
+  if (!vcl::PtInRect(Client, ScreenPos)) return Window;
+  for (auto It = W->Children.rbegin(); It != W->Children.rend(); ++It) {
+    TWindow* C = S->Find(*It);
+    if (!C || !(C->Style & WS_VISIBLE)) continue;
+    TPoint CO = ScreenOrigin(*C);
+    if (vcl::PtInRect(vcl::Rect(CO.X, CO.Y, CO.X + C->Rect.Width(), CO.Y + C->Rect.Height()),
+                      ScreenPos))
+      return ChildWindowAt(C->Handle, ScreenPos);
+  }
+  return Window;
+}
+
+namespace {
+
+void Unlink(TWindowState& S, TWindow& W) {
+  std::vector<HWND>* List = &S.TopLevels;
+  if (TWindow* P = S.Find(W.Parent)) List = &P->Children;
+  List->erase(std::remove(List->begin(), List->end(), W.Handle), List->end());
+}
+
+void Link(TWindowState& S, TWindow& W) {
+  if (TWindow* P = S.Find(W.Parent))
+    P->Children.push_back(W.Handle);
+  else
+    S.TopLevels.push_back(W.Handle);
+}
+
+void DestroyTree(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S->Find(Window);
+  if (!W) return;
+  W->Destroying = true;
+  SendMessageA(Window, WM_DESTROY, 0, 0);
+  W = S->Find(Window);
+  if (!W) return;
+  std::vector<HWND> Children = W->Children;
+  for (HWND C : Children)
+    DestroyTree(C);
+  auto& T = S->Timers;
+  T.erase(std::remove_if(T.begin(), T.end(), [&](const TTimer& X) { return X.Window == Window; }),
+          T.end());
+  auto& Q = S->Queue;
+  Q.erase(
+      std::remove_if(Q.begin(), Q.end(), [&](const TQueued& X) { return X.Msg.hwnd == Window; }),
+      Q.end());
+  SendMessageA(Window, WM_NCDESTROY, 0, 0);
+  W = S->Find(Window);
+  if (!W) return;
+  Unlink(*S, *W);
+  if (S->Active == Window) S->Active = nullptr;
+  S->Windows.erase(reinterpret_cast<uintptr_t>(Window));
+}
+
+} // namespace
+} // namespace detail
+
+using namespace detail;
+
+ATOM RegisterClassA(const WNDCLASSA* Class) {
+  TWindowState* S = State();
+  if (!S || !Class || !Class->lpszClassName || !Class->lpfnWndProc) return 0;
+  std::string Name = Class->lpszClassName;
+  if (S->Classes.count(Name)) return 0;
+  S->ClassNames[Name] = Name;
+  WNDCLASSA Copy = *Class;
+  Copy.lpszClassName = S->ClassNames[Name].c_str();
+  S->Classes[Name] = Copy;
+  return ATOM(S->Classes.size());
+}
+
+BOOL UnregisterClassA(const char* ClassName, HINSTANCE) {
+  TWindowState* S = State();
+  if (!S || !ClassName) return 0;
+  return S->Classes.erase(ClassName) ? 1 : 0;
+}
+
+BOOL GetClassInfoA(HINSTANCE, const char* ClassName, WNDCLASSA* Class) {
+  TWindowState* S = State();
+  if (!S || !ClassName) return 0;
+  auto It = S->Classes.find(ClassName);
+  if (It == S->Classes.end()) return 0;
+  if (Class) *Class = It->second;
+  return 1;
+}
+
+HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowName, DWORD Style,
+                     int X, int Y, int Width, int Height, HWND Parent, void* Param) {
+  TWindowState* S = State();
+  if (!S || !ClassName) return nullptr;
+  auto It = S->Classes.find(ClassName);
+  if (It == S->Classes.end()) return nullptr;
+  if (Parent && !S->Find(Parent)) return nullptr;
+  auto W = std::make_unique<TWindow>();
+  HWND Handle = reinterpret_cast<HWND>(GNextWindowId++);
+  W->Handle = Handle;
+  W->Parent = Parent;
+  W->ClassName = ClassName;
+  W->ClassStyle = It->second.style;
+  W->Proc = It->second.lpfnWndProc;
+  W->ClassCursor = It->second.hCursor;
+  W->Style = Style;
+  W->ExStyle = ExStyle;
+  // A bar asked for by style starts with the standard range, as a new
+  // window's bars do.
+  if (Style & WS_HSCROLL) W->Bars[SB_HORZ] = {0, 100, 0};
+  if (Style & WS_VSCROLL) W->Bars[SB_VERT] = {0, 100, 0};
+  W->Rect = vcl::Rect(X, Y, X + Max(Width, 0), Y + Max(Height, 0));
+  W->Surface.Resize(W->Rect.Width(), W->Rect.Height());
+  TRect Client = ClientRectInWindow(*W);
+  W->Update.Add(vcl::Rect(0, 0, Client.Width(), Client.Height()));
+  W->ErasePending = true;
+  TWindow& Ref = *W;
+  S->Windows[reinterpret_cast<uintptr_t>(Handle)] = std::move(W);
+  Link(*S, Ref);
+  DrawFrame(Ref);
+
+  CREATESTRUCTA CS;
+  CS.lpCreateParams = Param;
+  CS.hwndParent = Parent;
+  CS.x = X;
+  CS.y = Y;
+  CS.cx = Width;
+  CS.cy = Height;
+  CS.style = Style;
+  CS.lpszName = WindowName;
+  CS.lpszClass = ClassName;
+  CS.dwExStyle = ExStyle;
+  if (!SendMessageA(Handle, WM_NCCREATE, 0, LPARAM(&CS)) ||
+      SendMessageA(Handle, WM_CREATE, 0, LPARAM(&CS)) == -1) {
+    DestroyWindow(Handle);
+    return nullptr;
+  }
+  TWindow* Made = S->Find(Handle);
+  if (!Made) return nullptr;
+  Client = ClientRectInWindow(*Made);
+  SendMessageA(Handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Client.Width(), Client.Height()));
+  SendMessageA(Handle, WM_MOVE, 0, MAKELPARAM(X, Y));
+  return IsWindow(Handle) ? Handle : nullptr;
+}
+
+BOOL DestroyWindow(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W || W->Destroying) return 0;
+  DestroyingWindowInput(Window);
+  HWND Top = TopLevelOf(Window);
+  DestroyTree(Window);
+  if (Top != Window) PresentWindow(Top);
+  return 1;
+}
+
+BOOL IsWindow(HWND Window) {
+  TWindowState* S = State();
+  return S && Window && S->Find(Window) ? 1 : 0;
+}
+
+HWND GetParent(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  return W ? W->Parent : nullptr;
+}
+
+BOOL IsChild(HWND Parent, HWND Window) {
+  TWindowState* S = State();
+  if (!S) return 0;
+  for (TWindow* W = S->Find(GetParent(Window)); W; W = S->Find(W->Parent))
+    if (W->Handle == Parent) return 1;
+  return 0;
+}
+
+HWND SetParent(HWND Window, HWND NewParent) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W || (NewParent && !S->Find(NewParent))) return nullptr;
+  if (NewParent == Window || IsChild(Window, NewParent)) return nullptr;
+  HWND Old = W->Parent;
+  Unlink(*S, *W);
+  W->Parent = NewParent;
+  Link(*S, *W);
+  // Returning the old parent must not be null on success for a former
+  // top-level window; the desktop has no handle here, so the window itself
+  // stands in.
+  return Old ? Old : Window;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND Window, int Index) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  switch (Index) {
+  case GWL_STYLE:
+    return LONG_PTR(W->Style);
+  case GWL_EXSTYLE:
+    return LONG_PTR(W->ExStyle);
+  case GWLP_USERDATA:
+    return W->UserData;
+  case GWLP_ID:
+    return W->Id;
+  default:
+    return 0;
+  }
+}
+
+LONG_PTR SetWindowLongPtrA(HWND Window, int Index, LONG_PTR Value) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  LONG_PTR Old = GetWindowLongPtrA(Window, Index);
+  TRect OldClient = ClientRectInWindow(*W);
+  switch (Index) {
+  case GWL_STYLE:
+    W->Style = DWORD(Value);
+    break;
+  case GWL_EXSTYLE:
+    W->ExStyle = DWORD(Value);
+    break;
+  case GWLP_USERDATA:
+    W->UserData = Value;
+    return Old;
+  case GWLP_ID:
+    W->Id = Value;
+    return Old;
+  default:
+    return 0;
+  }
+  // The frame follows the new style at once.
+  FrameChanged(Window, OldClient.Width(), OldClient.Height());
+  return Old;
+}
+
+BOOL ShowWindow(HWND Window, int Command) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  bool Was = (W->Style & WS_VISIBLE) != 0;
+  bool Show = Command != SW_HIDE;
+  if (Was == Show) return Was;
+  if (Show)
+    W->Style |= WS_VISIBLE;
+  else
+    W->Style &= ~WS_VISIBLE;
+  SendMessageA(Window, WM_SHOWWINDOW, Show ? 1 : 0, 0);
+  if (Show) {
+    // A window that comes into view is painted as a whole, children too.
+    std::vector<HWND> Todo{Window};
+    while (!Todo.empty()) {
+      TWindow* X = S->Find(Todo.back());
+      Todo.pop_back();
+      if (!X) continue;
+      InvalidateClient(*X, nullptr);
+      DrawFrame(*X);
+      Todo.insert(Todo.end(), X->Children.begin(), X->Children.end());
+    }
+  }
+  PresentWindow(TopLevelOf(Window));
+  return Was;
+}
+
+BOOL IsWindowVisible(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  for (; W; W = S->Find(W->Parent))
+    if (!(W->Style & WS_VISIBLE)) return 0;
+  return 1;
+}
+
+BOOL EnableWindow(HWND Window, BOOL Enable) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  BOOL WasDisabled = (W->Style & WS_DISABLED) ? 1 : 0;
+  if (bool(Enable) != bool(WasDisabled)) return WasDisabled;
+  if (!Enable) {
+    SendMessageA(Window, WM_CANCELMODE, 0, 0);
+    if (S->Focus == Window || IsChild(Window, S->Focus)) SetFocus(nullptr);
+  }
+  W = S->Find(Window);
+  if (!W) return WasDisabled;
+  if (Enable)
+    W->Style &= ~WS_DISABLED;
+  else
+    W->Style |= WS_DISABLED;
+  SendMessageA(Window, WM_ENABLE, Enable ? 1 : 0, 0);
+  return WasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  return W && !(W->Style & WS_DISABLED) ? 1 : 0;
+}
+
+BOOL MoveWindow(HWND Window, int X, int Y, int Width, int Height, BOOL) {
+  return SetWindowPos(Window, nullptr, X, Y, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL SetWindowPos(HWND Window, HWND, int X, int Y, int Width, int Height, UINT Flags) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return 0;
+  TRect Old = W->Rect;
+  TRect OldClient = ClientRectInWindow(*W);
+  TRect New = Old;
+  if (!(Flags & SWP_NOMOVE)) OffsetRect(New, X - Old.Left, Y - Old.Top);
+  if (!(Flags & SWP_NOSIZE)) {
+    New.Right = New.Left + Max(Width, 0);
+    New.Bottom = New.Top + Max(Height, 0);
+  }
+  if (!(Flags & SWP_NOZORDER)) {
+    Unlink(*S, *W);
+    Link(*S, *W);
+  }
+  W->Rect = New;
+  bool Sized = New.Width() != Old.Width() || New.Height() != Old.Height();
+  if (Sized || (Flags & SWP_FRAMECHANGED))
+    FrameChanged(Window, OldClient.Width(), OldClient.Height());
+  if (New.Left != Old.Left || New.Top != Old.Top)
+    SendMessageA(Window, WM_MOVE, 0, MAKELPARAM(New.Left, New.Top));
+  PresentWindow(TopLevelOf(Window));
+  return 1;
+}
+
+BOOL GetWindowRect(HWND Window, TRect* Rect) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W || !Rect) return 0;
+  TPoint O = ScreenOrigin(*W);
+  *Rect = vcl::Rect(O.X, O.Y, O.X + W->Rect.Width(), O.Y + W->Rect.Height());
+  return 1;
+}
+
+BOOL GetClientRect(HWND Window, TRect* Rect) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W || !Rect) return 0;
+  TRect C = ClientRectInWindow(*W);
+  *Rect = vcl::Rect(0, 0, C.Width(), C.Height());
+  return 1;
+}
+
+BOOL ClientToScreen(HWND Window, TPoint* Point) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W || !Point) return 0;
+  TPoint O = ScreenOrigin(*W);
+  TRect C = ClientRectInWindow(*W);
+  Point->X += O.X + C.Left;
+  Point->Y += O.Y + C.Top;
+  return 1;
+}
+
+BOOL ScreenToClient(HWND Window, TPoint* Point) {
+  TPoint Zero;
+  if (!Point || !ClientToScreen(Window, &Zero)) return 0;
+  Point->X -= Zero.X;
+  Point->Y -= Zero.Y;
+  return 1;
+}
+
+HWND WindowFromPoint(TPoint ScreenPos) {
+  TWindowState* S = State();
+  if (!S) return nullptr;
+  for (auto It = S->TopLevels.rbegin(); It != S->TopLevels.rend(); ++It) {
+    TWindow* W = S->Find(*It);
+    if (!W || !(W->Style & WS_VISIBLE)) continue;
+    if (vcl::PtInRect(W->Rect, ScreenPos)) return ChildWindowAt(W->Handle, ScreenPos);
+  }
+  return nullptr;
+}
+
+int GetSystemMetrics(int Index) {
+  switch (Index) {
+  case SM_CXSCREEN:
+    return 1024;
+  case SM_CYSCREEN:
+    return 768;
+  case SM_CXVSCROLL:
+  case SM_CYHSCROLL:
+  case SM_CYVSCROLL:
+  case SM_CXHSCROLL:
+  case SM_CYVTHUMB:
+  case SM_CXHTHUMB:
+    return KBarSize;
+  case SM_CXBORDER:
+  case SM_CYBORDER:
+    return 1;
+  case SM_CXEDGE:
+  case SM_CYEDGE:
+    return 2;
+  case SM_CXDOUBLECLK:
+  case SM_CYDOUBLECLK:
+    return 4;
+  case SM_MOUSEWHEELPRESENT:
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+TSurface* GetWindowSurface(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  return W ? &W->Surface : nullptr;
+}
+
+TPoint GetClientOrigin(HWND Window) {
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Window) : nullptr;
+  if (!W) return TPoint{};
+  TRect C = ClientRectInWindow(*W);
+  return TPoint{C.Left, C.Top};
+}
+
+} // namespace win32
