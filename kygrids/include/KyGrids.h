@@ -353,7 +353,7 @@ private:
   void DestroyCell(TKyCell* Cell);
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
-  void DestroyVector(TKyCellsVector* Vector);
+  void DestroyVector(TKyCellsVector* Vector, bool& Gone);
   void DropMarkLists();
   void PruneUnionsBeyond(int ACols, int ARows);
   struct TSizing;

@@ -92,11 +92,17 @@ TKyCell* TKyCellsHolder::NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow) {
   return FCellPool->New(ACol, ARow);
 }
 
+// A release handler that throws still sees its object go.
 void TKyCellsHolder::DestroyCell(TKyCell* Cell) {
   // Unions let go of their cells before the cells are destroyed.
   KYG_CHECK(Cell->FUnion == nullptr);
-  FireFreeCell(Cell);
   if (Cell->FMarked) FMarksDropped = true;
+  try {
+    FireFreeCell(Cell);
+  } catch (...) {
+    FCellPool->Delete(Cell);
+    throw;
+  }
   FCellPool->Delete(Cell);
 }
 
@@ -108,27 +114,37 @@ void TKyCellsHolder::DestroyCells(TKyCellList& Cells, int FromIndex) {
     for (; I < Cells.Count(); ++I)
       DestroyCell(Cells.List()[I]);
   } catch (...) {
-    for (int K = FromIndex; K < I; ++K)
+    for (int K = FromIndex; K <= I; ++K)
       Cells.Delete(FromIndex);
     throw;
   }
   Cells.SetCount(FromIndex);
 }
 
-void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector) {
+// Gone tells whether the vector was destroyed when an exception leaves.
+void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
+  Gone = false;
   if (Vector->FCells) DestroyCells(*Vector->FCells, 0);
-  FireFreeVector(Vector);
   if (Vector->FMarked) FMarksDropped = true;
+  try {
+    FireFreeVector(Vector);
+  } catch (...) {
+    delete Vector;
+    Gone = true;
+    throw;
+  }
   delete Vector;
+  Gone = true;
 }
 
 void TKyCellsHolder::DestroyVectors(TKyVectorList& Vectors, int FromIndex) {
   int I = FromIndex;
+  bool Gone = false;
   try {
     for (; I < Vectors.Count(); ++I)
-      DestroyVector(Vectors.List()[I]);
+      DestroyVector(Vectors.List()[I], Gone);
   } catch (...) {
-    for (int K = FromIndex; K < I; ++K)
+    for (int K = FromIndex, End = I + Gone; K < End; ++K)
       Vectors.Delete(FromIndex);
     throw;
   }

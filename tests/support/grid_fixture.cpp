@@ -1,0 +1,192 @@
+#include "grid_fixture.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace KyGrids {
+
+void TKyTestAccess::SetVisible(TKyCellsVector* Vector, bool Value) {
+  Vector->FVisible = Value;
+  TKyCellsHolder* Holder = Vector->FHolder;
+  if (Vector->FIsColumn)
+    Holder->EnumerateCols(Vector->FHolderIndex);
+  else
+    Holder->EnumerateRows(Vector->FHolderIndex);
+}
+
+void TKyTestAccess::SetFixed(TKyCellsHolder* Holder, int Cols, int Rows) {
+  Holder->FFixedCols = Cols;
+  Holder->FFixedRows = Rows;
+  Holder->EnumerateCols();
+  Holder->EnumerateRows();
+}
+
+void TKyTestAccess::SetOptions(TKyCustomGrid* Grid, TKyGridOptions Options) {
+  Grid->FOptions = Options;
+}
+
+void TKyTestAccess::SetCurrent(TKyCustomGrid* Grid, TKyGridCoord Coord) {
+  Grid->FCurrent = Coord;
+}
+
+void TKyTestAccess::SetMarkedFlag(TKyCellsVector* Vector, bool Value) {
+  Vector->FMarked = Value;
+}
+void TKyTestAccess::SetMarkedFlag(TKyCell* Cell, bool Value) {
+  Cell->FMarked = Value;
+}
+
+void TKyTestAccess::AddToMarkList(TKyCellsHolder* Holder, void* Item) {
+  Holder->FMarkList.Add(Item);
+  Holder->FGrid->FVisibleMarkList->Add(Item);
+  ++Holder->FMarkedCount;
+}
+
+int TKyTestAccess::MarkListCount(const TKyCellsHolder* Holder) {
+  return Holder->FMarkList.Count() + Holder->FGrid->FVisibleMarkList->Count();
+}
+int TKyTestAccess::MarkedCount(const TKyCellsHolder* Holder) {
+  return Holder->FMarkedCount;
+}
+bool TKyTestAccess::MarkListChanged(const TKyCellsHolder* Holder) {
+  return Holder->FMarkListChanged;
+}
+int TKyTestAccess::MapCapacity(const TKyCellsHolder* Holder, bool Cols) {
+  return Cols ? Holder->FColsMapCapacity : Holder->FRowsMapCapacity;
+}
+
+} // namespace KyGrids
+
+namespace KyTest {
+
+using namespace KyGrids;
+
+void TEventRecorder::Attach(TKyCustomGrid* Grid) {
+  TKyCellsHolder* H = Grid->GetHolder();
+  for (int R = 0; R < H->GetRowCount(); ++R) {
+    Name(H->GetRows(R));
+    for (int C = 0; C < H->GetColCount(); ++C)
+      Name(H->GetCells(C, R));
+  }
+  for (int C = 0; C < H->GetColCount(); ++C)
+    Name(H->GetCols(C));
+  Grid->SetOnInitCell([this](vcl::TObject*, TKyCell* Cell) {
+    FNames.erase(Cell);
+    Record("InitCell" + Name(Cell));
+  });
+  Grid->SetOnFreeCell([this](vcl::TObject*, TKyCell* Cell) {
+    std::string N = Name(Cell);
+    FNames.erase(Cell);
+    Record("FreeCell" + N);
+  });
+  Grid->SetOnInitCellsVector([this](vcl::TObject*, TKyCellsVector* V) {
+    FNames.erase(V);
+    Record("InitCellsVector" + Name(V));
+  });
+  Grid->SetOnFreeCellsVector([this](vcl::TObject*, TKyCellsVector* V) {
+    std::string N = Name(V);
+    FNames.erase(V);
+    Record("FreeCellsVector" + N);
+  });
+  auto Mark = [this](const char* Kind) {
+    return [this, Kind](vcl::TObject*, TKyCellsVector* V, bool Value, bool&) {
+      Record(std::string(Kind) + Name(V) + (Value ? "=true" : "=false"));
+    };
+  };
+  Grid->SetOnMarkCol(Mark("MarkCol"));
+  Grid->SetOnMarkRow(Mark("MarkRow"));
+  Grid->SetOnMarkCell([this](vcl::TObject*, TKyCell* Cell, bool Value, bool&) {
+    Record("MarkCell" + Name(Cell) + (Value ? "=true" : "=false"));
+  });
+}
+
+std::vector<std::string> TEventRecorder::Take() {
+  std::vector<std::string> Out;
+  Out.swap(FEvents);
+  return Out;
+}
+
+std::string TEventRecorder::Name(TKyCell* Cell) {
+  auto It = FNames.find(Cell);
+  if (It != FNames.end()) return It->second;
+  std::string N =
+      "(" + std::to_string(Cell->GetHolderCol()) + "," + std::to_string(Cell->GetHolderRow()) + ")";
+  FNames.emplace(Cell, N);
+  return N;
+}
+
+std::string TEventRecorder::Name(TKyCellsVector* Vector) {
+  auto It = FNames.find(Vector);
+  if (It != FNames.end()) return It->second;
+  std::string N = std::string(Vector->GetIsColumn() ? "(col " : "(row ") +
+                  std::to_string(Vector->GetHolderIndex()) + ")";
+  FNames.emplace(Vector, N);
+  return N;
+}
+
+void TEventRecorder::Record(const std::string& Event) {
+  FEvents.push_back(Event);
+  if (!FThrowOn.empty() && Event == FThrowOn) {
+    FThrowOn.clear();
+    throw std::runtime_error("handler failed at " + Event);
+  }
+}
+
+namespace {
+
+void CheckAxis(std::ostringstream& Out, const TKyCellsHolder& H, bool Cols, const int32_t* Map,
+               int GridCount, int GridFixed) {
+  const char* Kind = Cols ? "col" : "row";
+  int Count = Cols ? H.GetColCount() : H.GetRowCount();
+  int Fixed = Cols ? H.GetFixedCols() : H.GetFixedRows();
+  int Visible = 0, VisibleFixed = 0;
+  for (int I = 0; I < Count; ++I) {
+    TKyCellsVector* V = Cols ? H.GetCols(I) : H.GetRows(I);
+    if (V->GetHolderIndex() != I) Out << Kind << " " << I << ": holder index\n";
+    if (V->GetFixed() != (I < Fixed)) Out << Kind << " " << I << ": fixed\n";
+    int Expected = V->GetVisible() ? Visible : -1;
+    if (V->GetGridIndex() != Expected) Out << Kind << " " << I << ": grid index\n";
+    if (V->GetVisible()) {
+      if (!Map || Map[Visible] != I) Out << Kind << " map entry " << Visible << "\n";
+      VisibleFixed += I < Fixed;
+      ++Visible;
+    }
+  }
+  if (VisibleFixed >= Visible) VisibleFixed = Visible - 1;
+  if (GridCount != Visible) Out << Kind << " grid count\n";
+  if (GridFixed != VisibleFixed) Out << Kind << " grid fixed count\n";
+  if ((Visible == 0) != (Map == nullptr)) Out << Kind << " map null-ness\n";
+}
+
+} // namespace
+
+std::string StoreViolations(const TKyCustomGrid& Grid) {
+  std::ostringstream Out;
+  const TKyCellsHolder& H = *Grid.GetHolder();
+  for (int R = 0; R < H.GetRowCount(); ++R) {
+    const TKyCellList* Cells = H.GetRows(R)->GetCells();
+    if (Cells->Count() != H.GetColCount()) {
+      Out << "row " << R << " holds " << Cells->Count() << " cells\n";
+      continue;
+    }
+    if (Cells->Capacity() != Cells->Count()) Out << "row " << R << " capacity\n";
+    for (int C = 0; C < Cells->Count(); ++C) {
+      TKyCell* Cell = Cells->Get(C);
+      if (Cell->GetColVector() != H.GetCols(C) || Cell->GetRowVector() != H.GetRows(R))
+        Out << "cell " << C << "," << R << " vectors\n";
+    }
+  }
+  CheckAxis(Out, H, true, Grid.GetColsMap(), Grid.GetColCount(), Grid.GetFixedCols());
+  CheckAxis(Out, H, false, Grid.GetRowsMap(), Grid.GetRowCount(), Grid.GetFixedRows());
+  return Out.str();
+}
+
+std::vector<int> GridTest::ColsMap() const {
+  return std::vector<int>(Grid->GetColsMap(), Grid->GetColsMap() + Grid->GetColCount());
+}
+
+std::vector<int> GridTest::RowsMap() const {
+  return std::vector<int>(Grid->GetRowsMap(), Grid->GetRowsMap() + Grid->GetRowCount());
+}
+
+} // namespace KyTest

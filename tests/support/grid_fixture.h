@@ -1,0 +1,76 @@
+#pragma once
+// Test support for the grid: a recorder that writes the grid's events as
+// readable strings, direct access to state that later public operations will
+// change, a check of the cell store's invariants, and a grid fixture.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KyGrids.h"
+
+namespace KyGrids {
+
+// Reaches state for which the public operations do not exist yet.
+struct TKyTestAccess {
+  // Shows or hides a vector and renumbers from it on.
+  static void SetVisible(TKyCellsVector* Vector, bool Value);
+  // Sets the holder's fixed counts and renumbers everything.
+  static void SetFixed(TKyCellsHolder* Holder, int Cols, int Rows);
+  static void SetOptions(TKyCustomGrid* Grid, TKyGridOptions Options);
+  static void SetCurrent(TKyCustomGrid* Grid, TKyGridCoord Coord);
+  static void SetMarkedFlag(TKyCellsVector* Vector, bool Value);
+  static void SetMarkedFlag(TKyCell* Cell, bool Value);
+  static void AddToMarkList(TKyCellsHolder* Holder, void* Item);
+  static int MarkListCount(const TKyCellsHolder* Holder);
+  static int MarkedCount(const TKyCellsHolder* Holder);
+  static bool MarkListChanged(const TKyCellsHolder* Holder);
+  static int MapCapacity(const TKyCellsHolder* Holder, bool Cols);
+};
+
+} // namespace KyGrids
+
+namespace KyTest {
+
+// Records the grid's cell-store events as "InitCell(5,0)", "FreeCellsVector(col 3)",
+// "MarkCell(2,1,true)". Cells and vectors are named by their holder indices
+// when they were created or first seen, so that release events of objects
+// whose column is already gone still read well.
+class TEventRecorder {
+public:
+  void Attach(KyGrids::TKyCustomGrid* Grid);
+  std::vector<std::string> Take();
+  const std::vector<std::string>& Events() const { return FEvents; }
+  // Makes the named event throw once it is recorded.
+  void ThrowOn(const std::string& Event) { FThrowOn = Event; }
+
+private:
+  std::string Name(KyGrids::TKyCell* Cell);
+  std::string Name(KyGrids::TKyCellsVector* Vector);
+  void Record(const std::string& Event);
+
+  std::vector<std::string> FEvents;
+  std::map<const void*, std::string> FNames;
+  std::string FThrowOn;
+};
+
+// Empty when the store keeps its invariants, else what is broken.
+std::string StoreViolations(const KyGrids::TKyCustomGrid& Grid);
+
+class GridTest : public ::testing::Test {
+protected:
+  GridTest() : Grid(std::make_unique<KyGrids::TKyGrid>(nullptr)) { Rec.Attach(Grid.get()); }
+  KyGrids::TKyCellsHolder& Holder() { return *Grid->GetHolder(); }
+  KyGrids::TKyCellsUnions& Unions() { return *Grid->GetHolder()->GetCellsUnions(); }
+  std::vector<int> ColsMap() const;
+  std::vector<int> RowsMap() const;
+
+  // The recorder outlives the grid, whose destruction it records.
+  TEventRecorder Rec;
+  std::unique_ptr<KyGrids::TKyGrid> Grid;
+};
+
+} // namespace KyTest
