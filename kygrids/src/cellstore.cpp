@@ -406,6 +406,8 @@ namespace {
 
 void ForEachCell(const TKyCellsHolder& Holder, const TKyGridCoord& A, const TKyGridCoord& B,
                  const std::function<void(TKyCell*)>& Fn) {
+  Holder.GetCells(A.X, A.Y);
+  Holder.GetCells(B.X, B.Y);
   TKyGridRect R = GridRectFromCoords(A, B);
   for (int Row = R.Top; Row <= R.Bottom; ++Row)
     for (int Col = R.Left; Col <= R.Right; ++Col)
@@ -416,32 +418,36 @@ void ForEachCell(const TKyCellsHolder& Holder, const TKyGridCoord& A, const TKyG
 
 void TKyCellsHolder::InitCellsRangeData(const TKyGridCoord& FromCoord,
                                         const TKyGridCoord& ToCoord) {
-  GetCells(FromCoord.X, FromCoord.Y);
-  GetCells(ToCoord.X, ToCoord.Y);
   ForEachCell(*this, FromCoord, ToCoord, [this](TKyCell* Cell) { FGrid->DoInitCell(Cell); });
 }
 
 void TKyCellsHolder::FreeCellsRangeData(const TKyGridCoord& FromCoord,
                                         const TKyGridCoord& ToCoord) {
-  GetCells(FromCoord.X, FromCoord.Y);
-  GetCells(ToCoord.X, ToCoord.Y);
   ForEachCell(*this, FromCoord, ToCoord, [this](TKyCell* Cell) { FGrid->DoFreeCell(Cell); });
 }
 
-void TKyCellsHolder::InitVectorsRangeData(bool IsCols, int FromIndex, int ToIndex) {
-  auto Get = [&](int I) { return IsCols ? GetCols(I) : GetRows(I); };
+namespace {
+
+// Checks both ends of a run of vectors, then calls Fn for each in order.
+void ForEachVector(const TKyCellsHolder& Holder, bool IsCols, int FromIndex, int ToIndex,
+                   const std::function<void(TKyCellsVector*)>& Fn) {
+  auto Get = [&](int I) { return IsCols ? Holder.GetCols(I) : Holder.GetRows(I); };
   Get(FromIndex);
   Get(ToIndex);
   for (int I = FromIndex; I <= ToIndex; ++I)
-    FGrid->DoInitCellsVector(Get(I));
+    Fn(Get(I));
+}
+
+} // namespace
+
+void TKyCellsHolder::InitVectorsRangeData(bool IsCols, int FromIndex, int ToIndex) {
+  ForEachVector(*this, IsCols, FromIndex, ToIndex,
+                [this](TKyCellsVector* V) { FGrid->DoInitCellsVector(V); });
 }
 
 void TKyCellsHolder::FreeVectorsRangeData(bool IsCols, int FromIndex, int ToIndex) {
-  auto Get = [&](int I) { return IsCols ? GetCols(I) : GetRows(I); };
-  Get(FromIndex);
-  Get(ToIndex);
-  for (int I = FromIndex; I <= ToIndex; ++I)
-    FGrid->DoFreeCellsVector(Get(I));
+  ForEachVector(*this, IsCols, FromIndex, ToIndex,
+                [this](TKyCellsVector* V) { FGrid->DoFreeCellsVector(V); });
 }
 
 } // namespace KyGrids

@@ -7,21 +7,13 @@
 #include "grid_fixture.h"
 
 using namespace KyGrids;
+using KyTest::ErrorOf;
 using KyTest::GridTest;
 using Events = std::vector<std::string>;
 
 namespace {
 
 const std::string IndexError = "TKyCellsHolder::Index out of range";
-
-template <class Fn> std::string ErrorOf(Fn&& F) {
-  try {
-    F();
-  } catch (const EKyInvalidGridOperation& E) {
-    return E.what();
-  }
-  return "no error";
-}
 
 } // namespace
 

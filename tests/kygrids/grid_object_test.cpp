@@ -8,20 +8,8 @@
 #include "grid_fixture.h"
 
 using namespace KyGrids;
+using KyTest::ErrorOf;
 using KyTest::GridTest;
-
-namespace {
-
-template <class Fn> std::string ErrorOf(Fn&& F) {
-  try {
-    F();
-  } catch (const EKyInvalidGridOperation& E) {
-    return E.what();
-  }
-  return "no error";
-}
-
-} // namespace
 
 TEST_F(GridTest, NewGridDefaults) {
   EXPECT_STREQ(Grid->ClassName(), "TKyGrid");

@@ -8,18 +8,10 @@
 #include "grid_fixture.h"
 
 using namespace KyGrids;
+using KyTest::ErrorOf;
 using KyTest::GridTest;
 
 namespace {
-
-template <class Fn> std::string ErrorOf(Fn&& F) {
-  try {
-    F();
-  } catch (const EKyInvalidGridOperation& E) {
-    return E.what();
-  }
-  return "no error";
-}
 
 std::string Blocks(const TKyCellsUnion* U) {
   std::string S;

@@ -57,6 +57,16 @@ private:
   std::string FThrowOn;
 };
 
+// The message of the EKyInvalidGridOperation that F raises, or "no error".
+template <class Fn> std::string ErrorOf(Fn&& F) {
+  try {
+    F();
+  } catch (const KyGrids::EKyInvalidGridOperation& E) {
+    return E.what();
+  }
+  return "no error";
+}
+
 // Empty when the store keeps its invariants, else what is broken.
 std::string StoreViolations(const KyGrids::TKyCustomGrid& Grid);
 
