@@ -91,6 +91,7 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
 constexpr int GWLP_ID = -12;
+constexpr int GWLP_WNDPROC = -4;
 
 // ShowWindow.
 constexpr int SW_HIDE = 0;

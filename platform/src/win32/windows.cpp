@@ -314,6 +314,8 @@ LONG_PTR GetWindowLongPtrA(HWND Window, int Index) {
     return W->UserData;
   case GWLP_ID:
     return W->Id;
+  case GWLP_WNDPROC:
+    return reinterpret_cast<LONG_PTR>(W->Proc);
   default:
     return 0;
   }
@@ -337,6 +339,9 @@ LONG_PTR SetWindowLongPtrA(HWND Window, int Index, LONG_PTR Value) {
     return Old;
   case GWLP_ID:
     W->Id = Value;
+    return Old;
+  case GWLP_WNDPROC:
+    W->Proc = reinterpret_cast<WNDPROC>(Value);
     return Old;
   default:
     return 0;

@@ -1,0 +1,112 @@
+#pragma once
+// Forms, the screen's cursors and the application's message loop.
+
+#include "kyplatform/controls.h"
+
+namespace vcl {
+
+// The form designer as a form sees it.
+class IDesignerHook {
+public:
+  virtual ~IDesignerHook() = default;
+  // Something on the form was changed by the user at design time.
+  virtual void Modified() = 0;
+};
+
+// A top-level window that owns its controls and keeps track of which of
+// them has the focus. A form starts hidden; Show makes it visible and active.
+class TCustomForm : public TWinControl {
+public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+  const char* ClassName() const override { return "TCustomForm"; }
+
+  void Show();
+  void Hide();
+  // Whether the form is the active window.
+  bool GetActive() const { return FActive; }
+  TWinControl* GetActiveControl() const { return FActiveControl; }
+  // Raises EInvalidOperation for a control that cannot take the focus.
+  void SetActiveControl(TWinControl* Control);
+  // Makes Control the active control and gives it the focus when the form
+  // is shown.
+  void FocusControl(TWinControl* Control);
+  IDesignerHook* GetDesigner() const { return FDesigner; }
+  void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
+  // Tells the active control to cancel its mode unless it is Sender.
+  void SendCancelMode(TControl* Sender);
+
+  const TNotifyEvent& GetOnActivate() const { return FOnActivate; }
+  void SetOnActivate(TNotifyEvent Value) { FOnActivate = std::move(Value); }
+  const TNotifyEvent& GetOnDeactivate() const { return FOnDeactivate; }
+  void SetOnDeactivate(TNotifyEvent Value) { FOnDeactivate = std::move(Value); }
+
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  bool ShowsWithoutParent() const override { return true; }
+
+private:
+  friend class TWinControl;
+  // A control of the form took the window focus; fires its exit and enter.
+  void SetFocusedControl(TWinControl* Control);
+  // Drops every reference to Control and the controls inside it.
+  void ForgetControl(TControl* Control);
+  void WMActivate(TMessage& Message);
+  void CMDialogKey(TMessage& Message);
+
+  bool FActive = false;
+  TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusedControl = nullptr;
+  IDesignerHook* FDesigner = nullptr;
+  TNotifyEvent FOnActivate;
+  TNotifyEvent FOnDeactivate;
+};
+
+class TForm : public TCustomForm {
+public:
+  using TCustomForm::TCustomForm;
+  const char* ClassName() const override { return "TForm"; }
+};
+
+// The form at the top of Control's chain of parents, or null.
+TCustomForm* GetParentForm(const TControl* Control);
+
+// The screen's table of cursor shapes, indexed by the cr* numbers.
+class TScreen {
+public:
+  win32::HCURSOR GetCursors(TCursor Index) const;
+};
+extern TScreen* const Screen;
+
+// The application: its message loop over the current desktop.
+class TApplication : public TComponent {
+public:
+  explicit TApplication(TComponent* AOwner = nullptr);
+  ~TApplication() override;
+  const char* ClassName() const override { return "TApplication"; }
+
+  // The application alive, or null.
+  static TApplication* Current();
+
+  TCustomForm* GetMainForm() const { return FMainForm; }
+  void SetMainForm(TCustomForm* Form) { FMainForm = Form; }
+  // Shows the main form and runs the loop until Terminate, WM_QUIT, or the
+  // host has nothing left that could produce a message.
+  void Run();
+  // Handles every pending message without waiting.
+  void ProcessMessages();
+  // Waits for one message and handles it.
+  void HandleMessage();
+  void Terminate();
+  bool GetTerminated() const { return FTerminated; }
+
+private:
+  bool ProcessMessage(bool Wait);
+  TCustomForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  TApplication* FPrevious = nullptr;
+};
+
+} // namespace vcl
