@@ -1,12 +1,22 @@
 // Filling: spans, rectangles, frames and single pixels.
 
 #include <algorithm>
+#include <cwchar>
 
 #include "win32/raster.h"
 
 namespace win32::detail {
 
 namespace {
+
+// A run of one pixel value; the C library's wide-character fill is the
+// tuned store loop for 32-bit units where wchar_t has that size.
+inline void FillPixels(uint32_t* P, size_t N, uint32_t Pixel) {
+  if constexpr (sizeof(wchar_t) == sizeof(uint32_t))
+    std::wmemset(reinterpret_cast<wchar_t*>(P), wchar_t(Pixel), N);
+  else
+    std::fill(P, P + N, Pixel);
+}
 
 void MixRow(uint32_t* Row, int X0, int X1, uint32_t Pixel, int Rop2) {
   switch (Rop2) {
@@ -43,7 +53,7 @@ void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2) {
   ForEachClip(DC, R, [&](TSurface& S, const TRect& Part) {
     if (Rop2 == R2_COPYPEN && Part.Left == 0 && Part.Right == S.Width) {
       // Whole rows are one run of memory.
-      std::fill(S.Row(Part.Top), S.Row(Part.Bottom), Pixel);
+      FillPixels(S.Row(Part.Top), size_t(S.Row(Part.Bottom) - S.Row(Part.Top)), Pixel);
       return;
     }
     for (int Y = Part.Top; Y < Part.Bottom; ++Y)
