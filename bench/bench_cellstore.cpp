@@ -2,7 +2,7 @@
 // renumbering of a million rows.
 //
 // Instructions per cell come from callgrind, collecting only the sizing:
-//   valgrind --tool=callgrind --toggle-collect='*TKyCellsHolder::SetRowCount*' \
+//   valgrind --tool=callgrind --toggle-collect='*TKyCellsHolder::SetRowCount*'
 //     bench_cellstore --benchmark_filter='BuildRows/1000000$'
 // Bytes per cell are the growth of the process's peak resident memory while
 // the store is built, the peak being reset before each build.

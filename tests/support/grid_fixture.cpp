@@ -75,7 +75,9 @@ void TEventRecorder::Attach(TKyCustomGrid* Grid) {
     Record("InitCell" + Name(Cell));
   });
   Grid->SetOnFreeCell([this](vcl::TObject*, TKyCell* Cell) {
-    std::string N = Name(Cell);
+    // The cell's column may be gone already: only a name given earlier is safe.
+    auto It = FNames.find(Cell);
+    std::string N = It == FNames.end() ? "(unnamed)" : It->second;
     FNames.erase(Cell);
     Record("FreeCell" + N);
   });
