@@ -122,6 +122,16 @@ BOOL GetPair(HDC DC, TPoint TDCAttributes::*Field, TPoint* Out) {
   return 1;
 }
 
+// Extents are fixed outside the scaled modes; the call succeeds and keeps them.
+BOOL SetExtent(HDC DC, TPoint TDCAttributes::*Field, int X, int Y, SIZE* Old) {
+  TDeviceContext* P = FindDC(DC);
+  if (P && P->MapMode == MM_TEXT) {
+    if (Old) *Old = (*P).*Field;
+    return 1;
+  }
+  return SetPair(DC, Field, X, Y, Old, true);
+}
+
 int ClipResult(const TDeviceContext& DC) {
   if (DC.Clip.empty()) return NULLREGION;
   return DC.Clip.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -189,24 +199,13 @@ BOOL GetViewportOrgEx(HDC DC, POINT* Org) {
 }
 
 BOOL SetWindowExtEx(HDC DC, int X, int Y, SIZE* Old) {
-  TDeviceContext* P = FindDC(DC);
-  // Extents are fixed outside the scaled modes; the call succeeds and keeps them.
-  if (P && P->MapMode == MM_TEXT) {
-    if (Old) *Old = P->WindowExt;
-    return 1;
-  }
-  return SetPair(DC, &TDCAttributes::WindowExt, X, Y, Old, true);
+  return SetExtent(DC, &TDCAttributes::WindowExt, X, Y, Old);
 }
 BOOL GetWindowExtEx(HDC DC, SIZE* Ext) {
   return GetPair(DC, &TDCAttributes::WindowExt, Ext);
 }
 BOOL SetViewportExtEx(HDC DC, int X, int Y, SIZE* Old) {
-  TDeviceContext* P = FindDC(DC);
-  if (P && P->MapMode == MM_TEXT) {
-    if (Old) *Old = P->ViewportExt;
-    return 1;
-  }
-  return SetPair(DC, &TDCAttributes::ViewportExt, X, Y, Old, true);
+  return SetExtent(DC, &TDCAttributes::ViewportExt, X, Y, Old);
 }
 BOOL GetViewportExtEx(HDC DC, SIZE* Ext) {
   return GetPair(DC, &TDCAttributes::ViewportExt, Ext);
