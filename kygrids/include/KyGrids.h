@@ -129,8 +129,14 @@ enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 
 enum TBorderStyle : uint8_t { bsNone = 0, bsSingle = 1 };
 enum TScrollStyle : uint8_t { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
 
-// Extent in pixels of the cell with grid index Index.
-using TKyGetExtentsFunc = std::function<int(int Index)>;
+// Extent in pixels of the cell with grid index Index: a method of the grid
+// bound to it, cheap to copy and to call, since layouts are made all the time.
+struct TKyGetExtentsFunc {
+  const TKyCustomGrid* Object = nullptr;
+  int (TKyCustomGrid::*Method)(int Index) const = nullptr;
+  inline int operator()(int Index) const;
+  explicit operator bool() const { return Object && Method; }
+};
 
 struct TKyGridAxisDrawInfo {
   int EffectiveLineWidth = 0;
@@ -587,6 +593,31 @@ public:
   void DoInitCellsVector(TKyCellsVector* CellsVector);
   void DoFreeCellsVector(TKyCellsVector* CellsVector);
 
+  // Layout. Nothing of it is kept: every caller computes a fresh record.
+  int GetColWidths(int Index) const;
+  int GetRowHeights(int Index) const;
+  void CalcDrawInfo(TKyGridDrawInfo& DrawInfo) const;
+  TKyGridDrawInfo CalcDrawInfo() const;
+  void CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const;
+  void CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const;
+  TKyGridCoord CalcMaxTopLeft(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo) const;
+  // Each axis answers -1 where no cell lies.
+  TKyGridCoord CalcCoordFromPoint(int X, int Y, const TKyGridDrawInfo& DrawInfo) const;
+  // A cell or (-1, -1).
+  TKyGridCoord MouseCoord(int X, int Y) const;
+  virtual void CalcSizingState(int X, int Y, TKyGridState& State, int& Index, int& SizingPos,
+                               int& SizingOfs, TKyGridDrawInfo& FixedInfo);
+  // The client rectangle of the shown part of a block; all zero when none is shown.
+  void GridRectToScreenRect(TKyGridRect GridRect, vcl::TRect& ScreenRect, bool IncludeLine) const;
+  vcl::TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
+  vcl::TRect CellRect(int ACol, int ARow) const;
+  int GetVisibleColCount() const;
+  int GetVisibleRowCount() const;
+  int GetGridWidth() const;
+  int GetGridHeight() const;
+  // Mirrors the canvas's x axis for right-to-left painting, or undoes it.
+  void ChangeGridOrientation(bool RightToLeftOrientation);
+
   // Bracket a change of the holder's counts or structure.
   void PrepareChangeSize();
   void DoChangeSize();
@@ -626,6 +657,8 @@ private:
 
   [[noreturn]] void RaiseIndexError() const;
   bool EventsSilenced() const;
+  // The canvas is painting mirrored right now.
+  bool CanvasMirrored() const;
 
   TKyGridCoord FCurrent;
   TKyGridCoord FTopLeft;
@@ -678,6 +711,10 @@ private:
 };
 
 #undef KY_GRID_EVENT
+
+inline int TKyGetExtentsFunc::operator()(int Index) const {
+  return (Object->*Method)(Index);
+}
 
 // The component on the palette; publishes what TKyCustomGrid declares.
 class TKyGrid : public TKyCustomGrid {

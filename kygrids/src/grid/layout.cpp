@@ -1,0 +1,303 @@
+// Layout: every position on the screen is computed from the extents, counts,
+// top-left cell, options and client size; nothing is kept between calls.
+
+#include "KyGrids.h"
+#include "kyplatform/gdi.h"
+#include "kyplatform/graphics.h"
+
+namespace KyGrids {
+
+using vcl::TRect;
+
+namespace {
+
+// The next cell on an axis starts this far after the current one.
+inline int Step(const TKyGridAxisDrawInfo& Axis, int Index) {
+  return Axis.GetExtent(Index) + Axis.EffectiveLineWidth;
+}
+
+void CalcAxisScrollable(TKyGridAxisDrawInfo& Axis, int Extent) {
+  Axis.GridExtent = Extent;
+  Axis.GridBoundary = Axis.FixedBoundary;
+  Axis.FullVisBoundary = Axis.FixedBoundary;
+  Axis.LastFullVisibleCell = Axis.FirstGridCell;
+  for (int I = Axis.FirstGridCell; I < Axis.GridCellCount; ++I) {
+    Axis.GridBoundary += Step(Axis, I);
+    // A cell whose line alone sticks out still counts as shown whole.
+    if (Axis.GridBoundary > Axis.GridExtent + Axis.EffectiveLineWidth) {
+      Axis.GridBoundary = Axis.GridExtent;
+      break;
+    }
+    Axis.LastFullVisibleCell = I;
+    Axis.FullVisBoundary = Axis.GridBoundary;
+  }
+}
+
+int AxisCellAt(const TKyGridAxisDrawInfo& Axis, int N) {
+  int First, Last, Pos;
+  if (N < Axis.FixedBoundary) {
+    First = 0;
+    Last = Axis.FixedCellCount;
+    Pos = 0;
+  } else {
+    First = Axis.FirstGridCell;
+    Last = Axis.GridCellCount;
+    Pos = Axis.FixedBoundary;
+  }
+  if (N < 0) return -1;
+  for (int I = First; I < Last; ++I) {
+    Pos += Step(Axis, I);
+    if (N < Pos) return I;
+  }
+  return -1;
+}
+
+int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S) {
+  int Result = S;
+  int Pos = Axis.GridExtent + Axis.EffectiveLineWidth;
+  for (int I = S; I >= Axis.FixedCellCount; --I) {
+    int H = Axis.GetExtent(I);
+    if (H <= 0) continue;
+    Pos -= H + Axis.EffectiveLineWidth;
+    if (Pos < Axis.FixedBoundary) {
+      if (Result == S && Axis.GetExtent(S) <= 0) Result = I;
+      break;
+    }
+    Result = I;
+  }
+  return Result;
+}
+
+// Where cell K starts on the axis; 0 when it is not on screen.
+int AxisLinePos(const TKyGridAxisDrawInfo& Axis, int K) {
+  int Pos, From;
+  if (K < Axis.FixedCellCount) {
+    Pos = 0;
+    From = 0;
+  } else if (K >= Axis.FirstGridCell) {
+    Pos = Axis.FixedBoundary;
+    From = Axis.FirstGridCell;
+  } else {
+    return 0;
+  }
+  for (int I = From; I < K; ++I) {
+    Pos += Step(Axis, I);
+    if (Pos > Axis.GridExtent) return 0;
+  }
+  return Pos;
+}
+
+bool AxisScreenRange(const TKyGridAxisDrawInfo& Axis, int Min, int Max, bool IncludeLine, int& Low,
+                     int& High) {
+  if (Axis.FixedCellCount <= Min && Min < Axis.FirstGridCell) {
+    if (Max < Axis.FirstGridCell) return false;
+    Min = Axis.FirstGridCell;
+  }
+  if (Max > Axis.LastFullVisibleCell) {
+    Max = Axis.LastFullVisibleCell;
+    if (Max < Axis.GridCellCount - 1) ++Max;
+    if (AxisLinePos(Axis, Max) == 0) --Max;
+  }
+  Low = AxisLinePos(Axis, Min);
+  High = AxisLinePos(Axis, Max);
+  if (High == 0)
+    High = Low + Axis.GetExtent(Min);
+  else
+    High += Axis.GetExtent(Max);
+  if (High > Axis.GridExtent) High = Axis.GridExtent;
+  if (IncludeLine) High += Axis.EffectiveLineWidth;
+  return true;
+}
+
+// The sizing zone of the line after each shown scrollable cell.
+bool AxisSizingZone(const TKyGridAxisDrawInfo& Axis, int P, int& Index, int& SizingPos,
+                    int& SizingOfs) {
+  int Range = Axis.EffectiveLineWidth;
+  int Back = 0;
+  if (Range < 7) {
+    Range = 7;
+    Back = (7 - Axis.EffectiveLineWidth) / 2;
+  }
+  int Pos = Axis.FixedBoundary;
+  for (int I = Axis.FirstGridCell; I < Axis.GridCellCount; ++I) {
+    Pos += Axis.GetExtent(I);
+    if (Pos > Axis.GridBoundary) break;
+    if (Pos - Back <= P && P <= Pos - Back + Range) {
+      Index = I;
+      SizingPos = Pos;
+      SizingOfs = Pos - P;
+      return true;
+    }
+    Pos += Axis.EffectiveLineWidth;
+  }
+  if (Axis.GridBoundary == Axis.GridExtent && Axis.GridExtent - Back <= P && P <= Axis.GridExtent) {
+    Index = Axis.LastFullVisibleCell + 1;
+    SizingPos = Axis.GridExtent;
+    SizingOfs = Axis.GridExtent - P;
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
+int TKyCustomGrid::GetColWidths(int Index) const {
+  if (Index < 0 || Index >= FColCount) return FDefaultColWidth;
+  return FHolder->FCols.List()[FColsMap[Index]]->FSize;
+}
+
+int TKyCustomGrid::GetRowHeights(int Index) const {
+  if (Index < 0 || Index >= FRowCount) return FDefaultRowHeight;
+  return FHolder->FRows.List()[FRowsMap[Index]]->FSize;
+}
+
+void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
+  auto Fixed = [this](TKyGridAxisDrawInfo& Axis, bool FixedLine, bool Line, int FixedCount,
+                      int First, int Count, int (TKyCustomGrid::*Extent)(int) const) {
+    Axis.EffectiveLineWidth = (FixedLine || Line) ? FGridLineWidth : 0;
+    Axis.GetExtent = TKyGetExtentsFunc{this, Extent};
+    Axis.FixedBoundary = 0;
+    for (int I = 0; I < FixedCount; ++I)
+      Axis.FixedBoundary += Step(Axis, I);
+    Axis.FixedCellCount = FixedCount;
+    Axis.FirstGridCell = First;
+    Axis.GridCellCount = Count;
+  };
+  Fixed(DrawInfo.Horz, FOptions.Contains(kygoFixedVertLine), FOptions.Contains(kygoVertLine),
+        FFixedCols, FTopLeft.X, FColCount, &TKyCustomGrid::GetColWidths);
+  Fixed(DrawInfo.Vert, FOptions.Contains(kygoFixedHorzLine), FOptions.Contains(kygoHorzLine),
+        FFixedRows, FTopLeft.Y, FRowCount, &TKyCustomGrid::GetRowHeights);
+}
+
+void TKyCustomGrid::CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const {
+  CalcFixedInfo(DrawInfo);
+  CalcAxisScrollable(DrawInfo.Horz, UseWidth);
+  CalcAxisScrollable(DrawInfo.Vert, UseHeight);
+}
+
+void TKyCustomGrid::CalcDrawInfo(TKyGridDrawInfo& DrawInfo) const {
+  CalcDrawInfoXY(DrawInfo, GetClientWidth(), GetClientHeight());
+}
+
+TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {
+  TKyGridDrawInfo DrawInfo;
+  CalcDrawInfo(DrawInfo);
+  return DrawInfo;
+}
+
+TKyGridCoord TKyCustomGrid::CalcMaxTopLeft(const TKyGridCoord& Coord,
+                                           const TKyGridDrawInfo& DrawInfo) const {
+  return TKyGridCoord{AxisMaxTopLeft(DrawInfo.Horz, Coord.X),
+                      AxisMaxTopLeft(DrawInfo.Vert, Coord.Y)};
+}
+
+TKyGridCoord TKyCustomGrid::CalcCoordFromPoint(int X, int Y,
+                                               const TKyGridDrawInfo& DrawInfo) const {
+  int N = UseRightToLeftAlignment() ? GetClientWidth() - X : X;
+  return TKyGridCoord{AxisCellAt(DrawInfo.Horz, N), AxisCellAt(DrawInfo.Vert, Y)};
+}
+
+TKyGridCoord TKyCustomGrid::MouseCoord(int X, int Y) const {
+  TKyGridCoord Result = CalcCoordFromPoint(X, Y, CalcDrawInfo());
+  if (Result.X < 0)
+    Result.Y = -1;
+  else if (Result.Y < 0)
+    Result.X = -1;
+  return Result;
+}
+
+void TKyCustomGrid::CalcSizingState(int X, int Y, TKyGridState& State, int& Index, int& SizingPos,
+                                    int& SizingOfs, TKyGridDrawInfo& FixedInfo) {
+  State = kygsNormal;
+  Index = -1;
+  TKyGridOptions Effective = FOptions;
+  if (GetComponentState().Contains(vcl::csDesigning)) Effective += FDesignOptionsBoost;
+  bool ColSizing = Effective.Contains(kygoColSizing);
+  bool RowSizing = Effective.Contains(kygoRowSizing);
+  if (!ColSizing && !RowSizing) return;
+  FixedInfo.Vert.GridExtent = GetClientHeight();
+  FixedInfo.Horz.GridExtent = GetClientWidth();
+  const bool RightToLeft = UseRightToLeftAlignment();
+  const int Mirror = GetClientWidth() - FixedInfo.Horz.FixedBoundary;
+  const bool PastFixedCols = RightToLeft ? X < Mirror : X > FixedInfo.Horz.FixedBoundary;
+  const bool WithinFixedCols = RightToLeft ? X > Mirror : X < FixedInfo.Horz.FixedBoundary;
+  if (PastFixedCols && ColSizing) {
+    // Columns are sized only in the fixed rows.
+    if (Y >= FixedInfo.Vert.FixedBoundary) return;
+    int P = RightToLeft ? GetClientWidth() - X : X;
+    if (AxisSizingZone(FixedInfo.Horz, P, Index, SizingPos, SizingOfs)) State = kygsColSizing;
+  } else if (Y > FixedInfo.Vert.FixedBoundary && RowSizing) {
+    // Rows are sized only in the fixed columns.
+    if (!WithinFixedCols) return;
+    if (AxisSizingZone(FixedInfo.Vert, Y, Index, SizingPos, SizingOfs)) State = kygsRowSizing;
+  }
+}
+
+void TKyCustomGrid::GridRectToScreenRect(TKyGridRect GridRect, TRect& ScreenRect,
+                                         bool IncludeLine) const {
+  ScreenRect = TRect{};
+  if (GridRect.Left > GridRect.Right || GridRect.Top > GridRect.Bottom) return;
+  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  if (GridRect.Left > DrawInfo.Horz.LastFullVisibleCell + 1 ||
+      GridRect.Top > DrawInfo.Vert.LastFullVisibleCell + 1)
+    return;
+  TRect R;
+  if (!AxisScreenRange(DrawInfo.Horz, GridRect.Left, GridRect.Right, IncludeLine, R.Left, R.Right))
+    return;
+  if (!AxisScreenRange(DrawInfo.Vert, GridRect.Top, GridRect.Bottom, IncludeLine, R.Top, R.Bottom))
+    return;
+  if (UseRightToLeftAlignment() && !CanvasMirrored()) {
+    int Left = GetClientWidth() - R.Right;
+    R.Right = GetClientWidth() - R.Left;
+    R.Left = Left;
+  }
+  ScreenRect = R;
+}
+
+TRect TKyCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const {
+  TRect R;
+  GridRectToScreenRect(TKyGridRect{ALeft, ATop, ARight, ABottom}, R, false);
+  return R;
+}
+
+TRect TKyCustomGrid::CellRect(int ACol, int ARow) const {
+  if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount) RaiseIndexError();
+  const TKyCell* Cell = GetCells(ACol, ARow);
+  if (Cell->GetUnioned()) {
+    const TKyGridRect& G = Cell->GetGridUnion()->GridRect();
+    return BoxRect(G.Left, G.Top, G.Right, G.Bottom);
+  }
+  return BoxRect(ACol, ARow, ACol, ARow);
+}
+
+int TKyCustomGrid::GetVisibleColCount() const {
+  return vcl::Max(CalcDrawInfo().Horz.LastFullVisibleCell - FTopLeft.X + 1, 1);
+}
+
+int TKyCustomGrid::GetVisibleRowCount() const {
+  return vcl::Max(CalcDrawInfo().Vert.LastFullVisibleCell - FTopLeft.Y + 1, 1);
+}
+
+bool TKyCustomGrid::CanvasMirrored() const {
+  return GetCanvas()->GetCanvasOrientation() == vcl::coRightToLeft;
+}
+
+void TKyCustomGrid::ChangeGridOrientation(bool RightToLeftOrientation) {
+  win32::HDC DC = GetCanvas()->GetHandle();
+  const int W = GetClientWidth(), H = GetClientHeight();
+  const int Factor = RightToLeftOrientation ? -1 : 1;
+  win32::SetMapMode(DC, win32::MM_ANISOTROPIC);
+  win32::SetWindowOrgEx(DC, RightToLeftOrientation ? W : 0, 0, nullptr);
+  win32::SetViewportExtEx(DC, W, H, nullptr);
+  win32::SetWindowExtEx(DC, Factor * W, H, nullptr);
+}
+
+int TKyCustomGrid::GetGridWidth() const {
+  return CalcDrawInfo().Horz.GridBoundary;
+}
+
+int TKyCustomGrid::GetGridHeight() const {
+  return CalcDrawInfo().Vert.GridBoundary;
+}
+
+} // namespace KyGrids
