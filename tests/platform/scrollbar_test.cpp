@@ -1,0 +1,154 @@
+// The standard scroll bars: range, position, the client size they leave and
+// the requests that the mouse makes on them.
+
+#include "windows_fixture.h"
+
+using namespace win32;
+using vcl::Rect;
+using vcl::TPoint;
+
+namespace {
+
+using KyTest::WindowTest;
+
+TEST_F(WindowTest, RangeShowsAndHidesTheBarAndSendsWMSizeAtOnce) {
+  HWND H = MakeShown("W", 0, Rect(0, 0, 200, 100));
+  Record({WM_SIZE});
+  EXPECT_TRUE(SetScrollRange(H, SB_VERT, 0, 127, 1));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"W:WM_SIZE 184x100"}));
+  EXPECT_TRUE(GetWindowLongPtrA(H, GWL_STYLE) & WS_VSCROLL);
+  SetScrollRange(H, SB_VERT, 0, 50, 1); // still shown: no size change
+  SetScrollRange(H, SB_HORZ, 0, 10, 1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"W:WM_SIZE 184x84"}));
+  SetScrollRange(H, SB_VERT, 3, 3, 1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"W:WM_SIZE 200x84"}));
+  int Min = -1, Max = -1;
+  GetScrollRange(H, SB_VERT, &Min, &Max);
+  EXPECT_EQ(Min, 3);
+  EXPECT_EQ(Max, 3);
+  EXPECT_FALSE(SetScrollRange(H, SB_VERT, 5, 4, 1));
+}
+
+TEST_F(WindowTest, PositionStaysInTheRange) {
+  HWND H = MakeShown("W", WS_VSCROLL, Rect(0, 0, 200, 100));
+  int Min = -1, Max = -1;
+  GetScrollRange(H, SB_VERT, &Min, &Max);
+  EXPECT_EQ(Max, 100); // a bar asked for by style starts with the standard range
+  EXPECT_EQ(SetScrollPos(H, SB_VERT, 40, 1), 0);
+  EXPECT_EQ(SetScrollPos(H, SB_VERT, 500, 1), 40);
+  EXPECT_EQ(GetScrollPos(H, SB_VERT), 100);
+  SetScrollRange(H, SB_VERT, 0, 20, 1);
+  EXPECT_EQ(GetScrollPos(H, SB_VERT), 20);
+}
+
+// A 200 x 200 window whose vertical bar runs x 184..199, arrows 0..15 and
+// 184..199, range 0..100: the thumb of position 50 covers y 92..107.
+class ScrollBarMouse : public WindowTest {
+protected:
+  ScrollBarMouse() {
+    Window = MakeShown("W", WS_VSCROLL, Rect(0, 0, 200, 200));
+    SetScrollPos(Window, SB_VERT, 50, 1);
+    Record({WM_VSCROLL, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE});
+  }
+  HWND Window = nullptr;
+};
+
+TEST_F(ScrollBarMouse, EachPartSendsItsRequestAndTheReleaseEndsIt) {
+  struct Case {
+    TPoint At;
+    std::vector<std::string> Codes;
+  };
+  const Case Cases[] = {
+      {{192, 5}, {"W:WM_VSCROLL LINEUP", "W:WM_VSCROLL ENDSCROLL"}},
+      {{192, 195}, {"W:WM_VSCROLL LINEDOWN", "W:WM_VSCROLL ENDSCROLL"}},
+      {{192, 40}, {"W:WM_VSCROLL PAGEUP", "W:WM_VSCROLL ENDSCROLL"}},
+      {{192, 150}, {"W:WM_VSCROLL PAGEDOWN", "W:WM_VSCROLL ENDSCROLL"}},
+      {{192, 100}, {"W:WM_VSCROLL THUMBPOSITION 50", "W:WM_VSCROLL ENDSCROLL"}},
+  };
+  for (const Case& C : Cases) {
+    Press(0, C.At);
+    Release(0, C.At);
+    EXPECT_EQ(Take(), C.Codes) << C.At.Y;
+  }
+}
+
+TEST_F(ScrollBarMouse, ArrowRepeatsWhileHeldOverIt) {
+  Press(0, {192, 5});
+  EXPECT_EQ(Take().size(), 1u);
+  Desktop.AdvanceTime(399);
+  EXPECT_TRUE(Take().empty());
+  Desktop.AdvanceTime(101); // 400, 450, 500
+  EXPECT_EQ(Take().size(), 3u);
+  Desktop.InjectMouseMove({100, 100}); // off the arrow: the repeat pauses
+  Desktop.AdvanceTime(200);
+  EXPECT_TRUE(Take().empty());
+  Desktop.InjectMouseMove({192, 6});
+  Desktop.AdvanceTime(50);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"W:WM_VSCROLL LINEUP"}));
+  Release(0, {192, 6});
+  Desktop.AdvanceTime(500);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"W:WM_VSCROLL ENDSCROLL"}));
+}
+
+TEST_F(ScrollBarMouse, PageRepeatStopsWhenTheThumbReachesTheMouse) {
+  Handler = [this](HWND H, UINT M, WPARAM W, LPARAM, bool&) -> LRESULT {
+    if (M == WM_VSCROLL && LOWORD(W) == SB_PAGEDOWN)
+      SetScrollPos(H, SB_VERT, GetScrollPos(H, SB_VERT) + 10, 1);
+    return 0;
+  };
+  // Position 70 puts the thumb at y 122..137, under the mouse.
+  Press(0, {192, 130});
+  Desktop.AdvanceTime(2000);
+  Release(0, {192, 130});
+  EXPECT_EQ(GetScrollPos(Window, SB_VERT), 70);
+  std::vector<std::string> Log = Take();
+  EXPECT_EQ(Log.size(), 3u);
+  EXPECT_EQ(Log.back(), "W:WM_VSCROLL ENDSCROLL");
+}
+
+TEST_F(ScrollBarMouse, DraggingTheThumbTracksThenReportsThePosition) {
+  Press(0, {192, 100});
+  Desktop.InjectMouseMove({192, 138}); // 38 of the 152 pixels the thumb can travel
+  Desktop.InjectMouseMove({180, 400}); // beyond the end: the greatest position
+  Desktop.ProcessMessages();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"W:WM_VSCROLL THUMBTRACK 75",
+                                              "W:WM_VSCROLL THUMBTRACK 100"}));
+  EXPECT_EQ(GetScrollPos(Window, SB_VERT), 50); // the window moves the thumb itself
+  Release(0, {180, 400});
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"W:WM_VSCROLL THUMBPOSITION 100", "W:WM_VSCROLL ENDSCROLL"}));
+  Press(0, {100, 100}); // the client area gets the mouse again
+  EXPECT_EQ(Take().size(), 2u);
+}
+
+TEST_F(ScrollBarMouse, ThePositionFieldCarriesSixteenBits) {
+  SetScrollRange(Window, SB_VERT, 0, 60000, 1);
+  Press(0, {192, 20}); // the thumb of 50 in 60000 sits at the top
+  Desktop.InjectMouseMove({192, 400});
+  Desktop.ProcessMessages();
+  Release(0, {192, 400});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"W:WM_VSCROLL THUMBTRACK 60000",
+                                              "W:WM_VSCROLL THUMBPOSITION 60000",
+                                              "W:WM_VSCROLL ENDSCROLL"}));
+}
+
+TEST_F(ScrollBarMouse, TheThumbIsDrawnWhereThePositionIs) {
+  const TSurface& S = *GetWindowSurface(Window);
+  uint32_t Face = ColorRefToPixel(GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(S.Pixel(192, 100), Face);
+  EXPECT_FALSE(S.Pixel(192, 60) == Face && S.Pixel(193, 60) == Face) << "the track is dithered";
+  SetScrollPos(Window, SB_VERT, 0, 1);
+  EXPECT_EQ(S.Pixel(192, 24), Face);
+  EXPECT_FALSE(S.Pixel(192, 100) == Face && S.Pixel(193, 100) == Face);
+}
+
+TEST_F(ScrollBarMouse, CancelModeEndsTrackingWithoutARequest) {
+  Press(0, {192, 5});
+  Take();
+  SendMessageA(Window, WM_CANCELMODE, 0, 0);
+  Desktop.AdvanceTime(1000);
+  Release(0, {192, 5});
+  EXPECT_TRUE(Take().empty());
+}
+
+} // namespace
