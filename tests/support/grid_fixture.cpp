@@ -29,6 +29,14 @@ void TKyTestAccess::SetCurrent(TKyCustomGrid* Grid, TKyGridCoord Coord) {
   Grid->FCurrent = Coord;
 }
 
+void TKyTestAccess::SetTopLeft(TKyCustomGrid* Grid, TKyGridCoord Coord) {
+  Grid->FTopLeft = Coord;
+}
+
+void TKyTestAccess::SetGridLineWidth(TKyCustomGrid* Grid, int Value) {
+  Grid->FGridLineWidth = Value;
+}
+
 void TKyTestAccess::SetMarkedFlag(TKyCellsVector* Vector, bool Value) {
   Vector->FMarked = Value;
 }

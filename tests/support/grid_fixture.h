@@ -22,6 +22,8 @@ struct TKyTestAccess {
   static void SetFixed(TKyCellsHolder* Holder, int Cols, int Rows);
   static void SetOptions(TKyCustomGrid* Grid, TKyGridOptions Options);
   static void SetCurrent(TKyCustomGrid* Grid, TKyGridCoord Coord);
+  static void SetTopLeft(TKyCustomGrid* Grid, TKyGridCoord Coord);
+  static void SetGridLineWidth(TKyCustomGrid* Grid, int Value);
   static void SetMarkedFlag(TKyCellsVector* Vector, bool Value);
   static void SetMarkedFlag(TKyCell* Cell, bool Value);
   static void AddToMarkList(TKyCellsHolder* Holder, void* Item);
