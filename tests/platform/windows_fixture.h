@@ -59,7 +59,11 @@ protected:
     auto It = Names.find(H);
     return It == Names.end() ? (H ? "?" : "0") : It->second;
   }
-  void Record(const std::set<win32::UINT>& Messages) { Recorded = Messages; }
+  // Records these messages from now on, starting with an empty log.
+  void Record(const std::set<win32::UINT>& Messages) {
+    Recorded = Messages;
+    Log.clear();
+  }
   void Press(int Button, vcl::TPoint P) {
     Desktop.InjectMouseMove(P);
     Desktop.InjectMouseButton(Button, true, P);

@@ -107,9 +107,14 @@ void TCustomForm::WMActivate(TMessage& Message) {
     if (FOnDeactivate) FOnDeactivate(this);
     return;
   }
+  win32::HWND Focus = win32::GetFocus();
+  bool FocusInside =
+      Focus && (Focus == GetWindowHandle() || win32::IsChild(GetWindowHandle(), Focus));
   TWinControl* Target = FActiveControl;
   if (!Target || !Target->CanFocus()) Target = FindNextControl(nullptr, true, true, false);
-  if (Target) {
+  if (FocusInside) {
+    // The focus was given to one of the form's windows on purpose.
+  } else if (Target) {
     FActiveControl = Target;
     win32::SetFocus(Target->GetHandle());
   } else {

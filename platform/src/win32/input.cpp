@@ -207,12 +207,13 @@ HWND SetFocus(HWND Window) {
   if (!S || (Window && !S->Find(Window))) return nullptr;
   HWND Old = S->Focus;
   if (Old == Window) return Old;
-  if (Window) Activate(*S, TopLevelOf(Window), false);
-  if (!Window || IsWindow(Window)) {
-    Old = S->Focus;
-    S->Focus = Window;
-    if (Old && IsWindow(Old)) SendMessageA(Old, WM_KILLFOCUS, WPARAM(Window), 0);
-    if (Window && S->Focus == Window) SendMessageA(Window, WM_SETFOCUS, WPARAM(Old), 0);
+  // The focus moves before the new top-level window is activated, so that
+  // its activation finds the focus already inside and leaves it there.
+  S->Focus = Window;
+  if (Old && IsWindow(Old)) SendMessageA(Old, WM_KILLFOCUS, WPARAM(Window), 0);
+  if (Window && S->Focus == Window) {
+    Activate(*S, TopLevelOf(Window), false);
+    if (S->Focus == Window && IsWindow(Window)) SendMessageA(Window, WM_SETFOCUS, WPARAM(Old), 0);
   }
   return Old;
 }
