@@ -550,6 +550,12 @@ public:
   // The first scrollable cell becomes current and top-left.
   void Initialize();
 
+  // The grid has the input focus within its form (or, without a form, its
+  // window or one of its children has the focus).
+  bool IsActiveControl();
+  // The grid's form is the active form.
+  bool HasFocus() const;
+
   int GridToHolderCol(int Index) const;
   int GridToHolderRow(int Index) const;
   TKyGridCoord GridToHolderCell(const TKyGridCoord& Coord) const;

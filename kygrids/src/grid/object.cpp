@@ -5,6 +5,8 @@
 
 #include "KyGrids.h"
 #include "check.h"
+#include "kyplatform/forms.h"
+#include "kyplatform/win32.h"
 
 namespace KyGrids {
 
@@ -150,6 +152,20 @@ bool TKyCustomGrid::DoMarkCell(TKyCell* Cell, bool MarkValue) {
   if (FOptions.Contains(kygoCellsMarking) && FOnMarkCell && !EventsSilenced())
     FOnMarkCell(this, Cell, MarkValue, CanMark);
   return CanMark;
+}
+
+bool TKyCustomGrid::IsActiveControl() {
+  if (vcl::TCustomForm* Form = vcl::GetParentForm(this)) return Form->GetActiveControl() == this;
+  if (!HandleAllocated()) return false;
+  win32::HWND Own = GetHandle();
+  for (win32::HWND W = win32::GetFocus(); W && win32::IsWindow(W); W = win32::GetParent(W))
+    if (W == Own) return true;
+  return false;
+}
+
+bool TKyCustomGrid::HasFocus() const {
+  vcl::TCustomForm* Form = vcl::GetParentForm(this);
+  return Form && Form->GetActive();
 }
 
 } // namespace KyGrids
