@@ -206,3 +206,31 @@ TEST_F(WindowTest, ScrollWindowExCarriesTheUpdateRegionAlong) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, APaintThatValidatesNothingDoesNotComeBackForEver) {
+  HWND H = Make("W", WS_VISIBLE, Rect(0, 0, 20, 20));
+  Handler = [](HWND, UINT M, WPARAM, LPARAM, bool& Handled) -> LRESULT {
+    Handled = M == WM_PAINT;
+    return 0;
+  };
+  EXPECT_EQ(Desktop.ProcessMessages(), 1);
+  EXPECT_TRUE(GetUpdateRects(H).empty());
+}
+
+TEST_F(WindowTest, RedrawClassStylesRepaintEverythingOnResize) {
+  WNDCLASSA C;
+  GetClassInfoA(nullptr, "Plain", &C);
+  C.style = CS_HREDRAW;
+  C.lpszClassName = "Redraw";
+  RegisterClassA(&C);
+  HWND H = MakeShown("W", 0, Rect(0, 0, 40, 30), nullptr, 0, "Redraw");
+  MoveWindow(H, 0, 0, 40, 50, 1); // taller only: the exposed strip
+  EXPECT_EQ(Area(GetUpdateRects(H)), 40 * 20);
+  Desktop.ProcessMessages();
+  MoveWindow(H, 0, 0, 30, 50, 1); // narrower: all of it
+  EXPECT_EQ(Area(GetUpdateRects(H)), 30 * 50);
+}
+
+} // namespace

@@ -119,8 +119,7 @@ int64_t NextTimerDue() {
 using namespace detail;
 
 LRESULT SendMessageA(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W || !W->Proc) return 0;
   return W->Proc(Window, Msg, WParam, LParam);
 }
@@ -244,7 +243,17 @@ LRESULT DispatchMessageA(const MSG* Msg) {
     reinterpret_cast<TIMERPROC>(Msg->lParam)(Msg->hwnd, WM_TIMER, Msg->wParam, Msg->time);
     return 0;
   }
-  return SendMessageA(Msg->hwnd, Msg->message, Msg->wParam, Msg->lParam);
+  if (Msg->message != WM_PAINT)
+    return SendMessageA(Msg->hwnd, Msg->message, Msg->wParam, Msg->lParam);
+  TWindowState* S = State();
+  TWindow* W = S ? S->Find(Msg->hwnd) : nullptr;
+  std::vector<TRect> Before = W ? W->Update.Rects() : std::vector<TRect>{};
+  LRESULT R = SendMessageA(Msg->hwnd, WM_PAINT, Msg->wParam, Msg->lParam);
+  // A procedure that neither painted nor validated would get the same
+  // WM_PAINT for ever; the region is taken as handled instead.
+  W = S ? S->Find(Msg->hwnd) : nullptr;
+  if (W && !W->Update.Empty() && W->Update.Rects() == Before) ValidateRect(Msg->hwnd, nullptr);
+  return R;
 }
 
 DWORD GetTickCount() {

@@ -46,8 +46,7 @@ void InvalidateClient(TWindow& W, const TRect* Rect) {
 }
 
 void PresentWindow(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (W && !W->Parent && (W->Style & WS_VISIBLE)) Desktop()->Host().Present(Window, W->Surface);
 }
 
@@ -56,8 +55,7 @@ void PresentWindow(HWND Window) {
 using namespace detail;
 
 BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL Erase) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   InvalidateClient(*W, Rect);
   if (Erase) W->ErasePending = true;
@@ -65,8 +63,7 @@ BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL Erase) {
 }
 
 BOOL ValidateRect(HWND Window, const TRect* Rect) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   if (Rect)
     W->Update.Subtract(*Rect);
@@ -77,22 +74,19 @@ BOOL ValidateRect(HWND Window, const TRect* Rect) {
 }
 
 BOOL GetUpdateRect(HWND Window, TRect* Rect, BOOL) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   if (Rect) *Rect = W->Update.Bounds();
   return W->Update.Empty() ? 0 : 1;
 }
 
 std::vector<TRect> GetUpdateRects(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   return W ? W->Update.Rects() : std::vector<TRect>{};
 }
 
 HDC BeginPaint(HWND Window, PAINTSTRUCT* Paint) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W || !Paint) return nullptr;
   TRectRegion Clip = W->Update;
   bool Erase = W->ErasePending;
@@ -114,8 +108,7 @@ BOOL EndPaint(HWND Window, const PAINTSTRUCT* Paint) {
 }
 
 HDC GetDC(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return nullptr;
   return CreateSurfaceDC(Window, &W->Surface, GetClientOrigin(Window), {ClientBox(*W)});
 }
@@ -128,8 +121,7 @@ int ReleaseDC(HWND Window, HDC DC) {
 }
 
 BOOL UpdateWindow(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   if (!W->Update.Empty() && IsWindowVisible(Window)) SendMessageA(Window, WM_PAINT, 0, 0);
   return 1;
@@ -137,8 +129,7 @@ BOOL UpdateWindow(HWND Window) {
 
 int ScrollWindowEx(HWND Window, int DX, int DY, const TRect* Scroll, const TRect* Clip, HRGN,
                    TRect* Update, UINT Flags) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return ERROR;
   TRect Box = ClientBox(*W);
   TRect Source = Box, Area = Box;

@@ -133,6 +133,8 @@ public:
 
 // The state of the current desktop, or null when there is none.
 TWindowState* State();
+// The window of a handle on the current desktop, or null.
+TWindow* Lookup(HWND Window);
 TDesktop* Desktop();
 int64_t Now();
 

@@ -24,6 +24,11 @@ TDesktop* Desktop() {
   return TDesktop::Current();
 }
 
+TWindow* Lookup(HWND Window) {
+  TWindowState* S = State();
+  return S ? S->Find(Window) : nullptr;
+}
+
 int64_t Now() {
   TDesktop* D = TDesktop::Current();
   return D ? D->Host().Now() : 0;
@@ -71,7 +76,7 @@ TPoint ScreenOrigin(const TWindow& W) {
 
 HWND TopLevelOf(HWND Window) {
   TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   while (W && W->Parent)
     W = S->Find(W->Parent);
   return W ? W->Handle : nullptr;
@@ -104,6 +109,9 @@ void FrameChanged(HWND Window, int OldClientW, int OldClientH) {
   Exposed.Subtract(vcl::Rect(0, 0, OldClientW, OldClientH));
   W->Update.IntersectWith(vcl::Rect(0, 0, CW, CH));
   W->Update.Add(Exposed);
+  bool Redraw = ((W->ClassStyle & CS_HREDRAW) && CW != OldClientW) ||
+                ((W->ClassStyle & CS_VREDRAW) && CH != OldClientH);
+  if (Redraw) W->Update.Add(vcl::Rect(0, 0, CW, CH));
   DrawFrame(*W);
   if (CW != OldClientW || CH != OldClientH)
     SendMessageA(Window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(CW, CH));
@@ -257,8 +265,7 @@ HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowNam
 }
 
 BOOL DestroyWindow(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W || W->Destroying) return 0;
   DestroyingWindowInput(Window);
   HWND Top = TopLevelOf(Window);
@@ -273,8 +280,7 @@ BOOL IsWindow(HWND Window) {
 }
 
 HWND GetParent(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   return W ? W->Parent : nullptr;
 }
 
@@ -288,7 +294,7 @@ BOOL IsChild(HWND Parent, HWND Window) {
 
 HWND SetParent(HWND Window, HWND NewParent) {
   TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W || (NewParent && !S->Find(NewParent))) return nullptr;
   if (NewParent == Window || IsChild(Window, NewParent)) return nullptr;
   HWND Old = W->Parent;
@@ -302,8 +308,7 @@ HWND SetParent(HWND Window, HWND NewParent) {
 }
 
 LONG_PTR GetWindowLongPtrA(HWND Window, int Index) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   switch (Index) {
   case GWL_STYLE:
@@ -322,8 +327,7 @@ LONG_PTR GetWindowLongPtrA(HWND Window, int Index) {
 }
 
 LONG_PTR SetWindowLongPtrA(HWND Window, int Index, LONG_PTR Value) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   LONG_PTR Old = GetWindowLongPtrA(Window, Index);
   TRect OldClient = ClientRectInWindow(*W);
@@ -353,7 +357,7 @@ LONG_PTR SetWindowLongPtrA(HWND Window, int Index, LONG_PTR Value) {
 
 BOOL ShowWindow(HWND Window, int Command) {
   TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   bool Was = (W->Style & WS_VISIBLE) != 0;
   bool Show = Command != SW_HIDE;
@@ -381,7 +385,7 @@ BOOL ShowWindow(HWND Window, int Command) {
 
 BOOL IsWindowVisible(HWND Window) {
   TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   for (; W; W = S->Find(W->Parent))
     if (!(W->Style & WS_VISIBLE)) return 0;
@@ -390,7 +394,7 @@ BOOL IsWindowVisible(HWND Window) {
 
 BOOL EnableWindow(HWND Window, BOOL Enable) {
   TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   BOOL WasDisabled = (W->Style & WS_DISABLED) ? 1 : 0;
   if (bool(Enable) != bool(WasDisabled)) return WasDisabled;
@@ -409,8 +413,7 @@ BOOL EnableWindow(HWND Window, BOOL Enable) {
 }
 
 BOOL IsWindowEnabled(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   return W && !(W->Style & WS_DISABLED) ? 1 : 0;
 }
 
@@ -420,7 +423,7 @@ BOOL MoveWindow(HWND Window, int X, int Y, int Width, int Height, BOOL) {
 
 BOOL SetWindowPos(HWND Window, HWND, int X, int Y, int Width, int Height, UINT Flags) {
   TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return 0;
   TRect Old = W->Rect;
   TRect OldClient = ClientRectInWindow(*W);
@@ -445,8 +448,7 @@ BOOL SetWindowPos(HWND Window, HWND, int X, int Y, int Width, int Height, UINT F
 }
 
 BOOL GetWindowRect(HWND Window, TRect* Rect) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W || !Rect) return 0;
   TPoint O = ScreenOrigin(*W);
   *Rect = vcl::Rect(O.X, O.Y, O.X + W->Rect.Width(), O.Y + W->Rect.Height());
@@ -454,8 +456,7 @@ BOOL GetWindowRect(HWND Window, TRect* Rect) {
 }
 
 BOOL GetClientRect(HWND Window, TRect* Rect) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W || !Rect) return 0;
   TRect C = ClientRectInWindow(*W);
   *Rect = vcl::Rect(0, 0, C.Width(), C.Height());
@@ -463,8 +464,7 @@ BOOL GetClientRect(HWND Window, TRect* Rect) {
 }
 
 BOOL ClientToScreen(HWND Window, TPoint* Point) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W || !Point) return 0;
   TPoint O = ScreenOrigin(*W);
   TRect C = ClientRectInWindow(*W);
@@ -522,14 +522,12 @@ int GetSystemMetrics(int Index) {
 }
 
 TSurface* GetWindowSurface(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   return W ? &W->Surface : nullptr;
 }
 
 TPoint GetClientOrigin(HWND Window) {
-  TWindowState* S = State();
-  TWindow* W = S ? S->Find(Window) : nullptr;
+  TWindow* W = Lookup(Window);
   if (!W) return TPoint{};
   TRect C = ClientRectInWindow(*W);
   return TPoint{C.Left, C.Top};
