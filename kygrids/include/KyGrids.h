@@ -629,6 +629,49 @@ public:
   void DoChangeSize();
   void RefreshCurrentRect();
 
+  // Invalidation: every change ends in one of these; the window system
+  // paints later. Cells of union blocks are always repainted as a whole block.
+  void InvalidateGrid();
+  void InvalidateRect(const TKyGridRect& GridRect);
+  void InvalidateCell(int ACol, int ARow);
+  void InvalidateCol(int ACol);
+  void InvalidateRow(int ARow);
+  // Called just before an extent changes; Index is -1 for a hidden vector.
+  void ResizeCol(int Index, int OldSize, int NewSize);
+  void ResizeRow(int Index, int OldSize, int NewSize);
+  virtual void ColWidthsChanged();
+  virtual void RowHeightsChanged();
+  virtual void TopLeftChanged();
+  void UpdateDesigner();
+
+  // Scrolling. The bars' range is 0..127 whatever the counts, except the
+  // pixel range of a single visible column wider than the window.
+  void UpdateScrollRange();
+  void UpdateScrollPos();
+  void ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uint32_t Pos, bool UseRightToLeft);
+  void TopLeftMoved(const TKyGridCoord& OldTopLeft);
+  void ScrollData(int DX, int DY);
+  void ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo);
+  int GetColOffset() const { return FColOffset; }
+
+  // Focus movement: every change of the current cell goes through MoveCurrent.
+  void MoveCurrent(int ACol, int ARow, bool Show);
+  void FocusCell(int ACol, int ARow, bool Reserved);
+  void MoveColRow(int ACol, int ARow, bool Reserved, bool Show);
+  int GetCol() const { return FCurrent.X; }
+  void SetCol(int Value);
+  int GetRow() const { return FCurrent.Y; }
+  void SetRow(int Value);
+  // Positions are limited to the scrollable cells and the greatest top-left.
+  void MoveTopLeft(int ALeft, int ATop);
+  int GetLeftCol() const { return FTopLeft.X; }
+  void SetLeftCol(int Value);
+  int GetTopRow() const { return FTopLeft.Y; }
+  void SetTopRow(int Value);
+  void ClampInView(const TKyGridCoord& Coord);
+  void MoveAdjust(int& CurIndex, int FromIndex, int ToIndex) const;
+  virtual bool DoCanFocusCell(int ACol, int ARow);
+
   KY_GRID_EVENT(TKyMovedEvent, ColumnMoved)
   KY_GRID_EVENT(TKyMovedEvent, RowMoved)
   KY_GRID_EVENT(TKyFocusCellEvent, FocusCell)
@@ -654,6 +697,7 @@ public:
 protected:
   // Called at the end of DoChangeSize with the counts before the change.
   virtual void SizeChanged(int OldColCount, int OldRowCount) {}
+  void Dispatch(vcl::TMessage& Message) override;
 
 private:
   friend class TKyCellsHolder;
@@ -665,6 +709,21 @@ private:
   bool EventsSilenced() const;
   // The canvas is painting mirrored right now.
   bool CanvasMirrored() const;
+  // Scrolling's helpers (scrolling.cpp).
+  void WMHScroll(vcl::TMessage& Message);
+  void WMVScroll(vcl::TMessage& Message);
+  void WMSize(vcl::TMessage& Message);
+  void CMShowingChanged(vcl::TMessage& Message);
+  void SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& Updated);
+  void SetBarPos(int Bar, int Value, int MirrorMax);
+  void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor, const TKyGridDrawInfo& DrawInfo);
+  void MoveColOffset(int NewOffset);
+  int DigitWidth();
+  // Repaints the old highlight and the current one, by the options.
+  void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
+                          bool OldValid, bool Show);
+  // Invalidation's helper: from the first cell whose position may have moved.
+  void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxisDrawInfo& New, bool Cols);
 
   TKyGridCoord FCurrent;
   TKyGridCoord FTopLeft;

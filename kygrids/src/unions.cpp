@@ -216,7 +216,35 @@ void TKyCellsUnion::Project() {
 
 void TKyCellsUnion::Invalidate() {
   if (FOwner->FHolder->GetFreeingUnions()) return;
-  // The union's area is repainted once the grid has its invalidation road.
+  TKyCustomGrid* Grid = FOwner->FHolder->GetGrid();
+  const TKyGridRect OldRect = Grid->FCurrentRect;
+  const TKyGridCoord OldCell = Grid->FCurrent;
+  // Between a change of the counts and the grid's re-focusing the current
+  // cell may not exist; the re-focusing refreshes the rectangle then.
+  const bool CurrentExists = 0 <= OldCell.X && OldCell.X < Grid->FColCount && 0 <= OldCell.Y &&
+                             OldCell.Y < Grid->FRowCount;
+  if (CurrentExists) Grid->RefreshCurrentRect();
+  const TKyGridOptions Options = Grid->FOptions;
+  const bool Bands = Options.Contains(kygoShowCurCol) || Options.Contains(kygoShowCurRow);
+  for (int I = 0; I < FGridUnions.Count(); ++I) {
+    const TKyGridRect& R = FGridUnions.List()[I]->GridRect();
+    if (CurrentExists && PtInGridRect(OldCell.X, OldCell.Y, R))
+      Grid->RepaintCurrentMove(OldRect, true, OldCell, true, false);
+    else
+      Grid->InvalidateCell(R.Left, R.Top);
+  }
+  for (int I = 0; I < FCells->Count(); ++I) {
+    const TKyCell* Cell = FCells->List()[I];
+    const int Col = Cell->GetGridCol(), Row = Cell->GetGridRow();
+    if (Col < 0 || Row < 0 || (FGridUnions.Count() > 0 && Cell->FGridUnionIndex >= 0)) continue;
+    // A cell of the former current block loses its band highlight.
+    if (FGridUnions.Count() == 0 && Bands && PtInGridRect(Col, Row, OldRect)) {
+      if (Options.Contains(kygoShowCurCol)) Grid->InvalidateCol(Col);
+      if (Options.Contains(kygoShowCurRow)) Grid->InvalidateRow(Row);
+    } else {
+      Grid->InvalidateCell(Col, Row);
+    }
+  }
 }
 
 // Removes the doomed cells from the union; true when any was removed.

@@ -234,3 +234,23 @@ TEST_F(WindowTest, RedrawClassStylesRepaintEverythingOnResize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, ComposingDrawsVisibleChildrenInTheirPlaceClipped) {
+  HWND Top = MakeShown("T", WS_BORDER, Rect(0, 0, 50, 40));
+  HWND Child = MakeShown("C", WS_CHILD, Rect(30, 5, 70, 15), Top); // runs past the edge
+  HWND Hidden = Make("H", WS_CHILD, Rect(0, 20, 10, 30), Top);
+  GetWindowSurface(Child)->Resize(40, 10, 0x00FF00);
+  GetWindowSurface(Hidden)->Resize(10, 10, 0x0000FF);
+  TSurface S;
+  ASSERT_TRUE(ComposeWindow(Top, &S));
+  EXPECT_EQ(S.Width, 50);
+  EXPECT_EQ(S.Pixel(1 + 30, 1 + 5), 0x00FF00u);
+  EXPECT_EQ(S.Pixel(48, 10), 0x00FF00u);
+  EXPECT_EQ(S.Pixel(49, 10), GetWindowSurface(Top)->Pixel(49, 10)) << "the border stays";
+  EXPECT_EQ(S.Pixel(1 + 5, 1 + 25), GetWindowSurface(Top)->Pixel(6, 26)) << "hidden child";
+  EXPECT_FALSE(ComposeWindow(reinterpret_cast<HWND>(uintptr_t(1)), &S));
+}
+
+} // namespace

@@ -1,24 +1,156 @@
-// The grid's side of a change of the holder's counts or structure.
+// Invalidation in grid terms, and the grid's side of a change of the
+// holder's counts or structure.
 
 #include "KyGrids.h"
+#include "kyplatform/forms.h"
+#include "kyplatform/win32.h"
 
 namespace KyGrids {
 
+using vcl::TRect;
+
+void TKyCustomGrid::InvalidateGrid() {
+  Invalidate();
+}
+
+void TKyCustomGrid::InvalidateRect(const TKyGridRect& GridRect) {
+  if (!HandleAllocated()) return;
+  TRect R;
+  GridRectToScreenRect(GridRect, R, true);
+  win32::InvalidateRect(GetWindowHandle(), &R, false);
+}
+
+void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
+  const TKyCell* Cell = GetCells(ACol, ARow);
+  if (!Cell->GetUnioned()) {
+    InvalidateRect(TKyGridRect{ACol, ARow, ACol, ARow});
+    return;
+  }
+  // Only the part of the block from the first shown scrollable cell on has
+  // a rectangle.
+  TKyGridRect R = Cell->GetGridUnion()->GridRect();
+  if (FFixedCols <= R.Left && R.Left < FTopLeft.X) R.Left = FTopLeft.X;
+  if (FFixedRows <= R.Top && R.Top < FTopLeft.Y) R.Top = FTopLeft.Y;
+  if (R.Left > R.Right || R.Top > R.Bottom) return;
+  InvalidateRect(R);
+}
+
+void TKyCustomGrid::InvalidateCol(int ACol) {
+  if (!HandleAllocated()) return;
+  // Last includes a partly shown last row.
+  const int Last = GetVisibleRowCount() + FTopLeft.Y;
+  auto Shown = [&](int I) { return I < FRowCount && (I < FFixedRows || FTopLeft.Y <= I); };
+  bool Unioned = false;
+  for (int I = 0; I <= Last && !Unioned; ++I)
+    Unioned = Shown(I) && GetCells(ACol, I)->GetUnioned();
+  if (!Unioned) {
+    InvalidateRect(TKyGridRect{ACol, 0, ACol, Last});
+    return;
+  }
+  for (int I = 0; I <= Last; ++I)
+    if (Shown(I)) InvalidateCell(ACol, I);
+}
+
+void TKyCustomGrid::InvalidateRow(int ARow) {
+  if (!HandleAllocated()) return;
+  const int Last = GetVisibleColCount() + FTopLeft.X;
+  auto Shown = [&](int I) { return I < FColCount && (I < FFixedCols || FTopLeft.X <= I); };
+  bool Unioned = false;
+  for (int I = 0; I <= Last && !Unioned; ++I)
+    Unioned = Shown(I) && GetCells(I, ARow)->GetUnioned();
+  if (!Unioned) {
+    InvalidateRect(TKyGridRect{0, ARow, Last, ARow});
+    return;
+  }
+  for (int I = 0; I <= Last; ++I)
+    if (Shown(I)) InvalidateCell(I, ARow);
+}
+
+// ---------------------------------------------------------------------------
+// Size changes
+
 void TKyCustomGrid::PrepareChangeSize() {
+  if (HandleAllocated()) CalcDrawInfo(FOldDrawInfo);
   FOldColCount = FColCount;
   FOldRowCount = FRowCount;
 }
 
+// Everything right of (Cols) or below the first cell whose position may have
+// moved is repainted. When that cell no longer exists there is nothing to
+// keep: the whole client area is repainted.
+void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxisDrawInfo& New,
+                                bool Cols) {
+  const int First = vcl::Min(Old.LastFullVisibleCell, New.LastFullVisibleCell);
+  const int Count = Cols ? FColCount : FRowCount;
+  const int Other = Cols ? FRowCount : FColCount;
+  if (First < 0 || First >= Count || Other == 0) {
+    InvalidateGrid();
+    return;
+  }
+  TRect R = Cols ? CellRect(First, 0) : CellRect(0, First);
+  R.Right = GetWidth();
+  R.Bottom = GetHeight();
+  win32::InvalidateRect(GetWindowHandle(), &R, false);
+}
+
 void TKyCustomGrid::DoChangeSize() {
+  const bool WasDoubleBuffered = GetDoubleBuffered();
+  SetDoubleBuffered(true);
   if (FCurrent.Y >= FRowCount) FCurrent.Y = FRowCount - 1;
   if (FCurrent.X >= FColCount) FCurrent.X = FColCount - 1;
   if (FCurrent.Y < FFixedRows) FCurrent.Y = FFixedRows;
   if (FCurrent.X < FFixedCols) FCurrent.X = FFixedCols;
-  FStructureChanged = false;
-  // Re-focusing: the current cell must exist and its rectangle follow the
-  // new projection; no cell to focus is the caller's error.
-  RefreshCurrentRect();
+  try {
+    if (FStructureChanged || FTopLeft.X != FOldDrawInfo.Horz.FirstGridCell ||
+        FTopLeft.Y != FOldDrawInfo.Vert.FirstGridCell) {
+      InvalidateGrid();
+      FStructureChanged = false;
+    } else if (HandleAllocated()) {
+      TKyGridDrawInfo New = CalcDrawInfo();
+      RepaintFrom(FOldDrawInfo.Horz, New.Horz, true);
+      RepaintFrom(FOldDrawInfo.Vert, New.Vert, false);
+    }
+    UpdateScrollRange();
+  } catch (...) {
+    SetDoubleBuffered(WasDoubleBuffered);
+    throw;
+  }
+  SetDoubleBuffered(WasDoubleBuffered);
+  MoveCurrent(FCurrent.X, FCurrent.Y, true);
   SizeChanged(FOldColCount, FOldRowCount);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+void TKyCustomGrid::ResizeCol(int, int, int) {
+  InvalidateGrid();
+}
+
+void TKyCustomGrid::ResizeRow(int, int, int) {
+  InvalidateGrid();
+}
+
+void TKyCustomGrid::ColWidthsChanged() {
+  UpdateScrollRange();
+  if (FOnColumnSized) FOnColumnSized(this);
+}
+
+void TKyCustomGrid::RowHeightsChanged() {
+  UpdateScrollRange();
+  if (FOnRowSized) FOnRowSized(this);
+}
+
+void TKyCustomGrid::TopLeftChanged() {
+  if (FOnTopLeftChanged) FOnTopLeftChanged(this);
+}
+
+void TKyCustomGrid::UpdateDesigner() {
+  const vcl::TComponentState State = GetComponentState();
+  if (!State.Contains(vcl::csDesigning) || !HandleAllocated() || State.Contains(vcl::csUpdating))
+    return;
+  vcl::TCustomForm* Form = vcl::GetParentForm(this);
+  if (Form && Form->GetDesigner()) Form->GetDesigner()->Modified();
 }
 
 } // namespace KyGrids

@@ -380,6 +380,10 @@ UINT GetDoubleClickTime();
 TSurface* GetWindowSurface(HWND Window);
 // Where the client area starts inside the window's surface.
 TPoint GetClientOrigin(HWND Window);
+// The window as the screen would show it: its surface with every visible
+// child window drawn over it in its place, children on top of each other in
+// z-order. False for an invalid handle.
+BOOL ComposeWindow(HWND Window, TSurface* Out);
 // The update region as disjoint rectangles, client coordinates.
 std::vector<TRect> GetUpdateRects(HWND Window);
 

@@ -36,6 +36,26 @@ int RegionKind(const TRectRegion& R) {
   return R.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
+// Draws the visible children of W into Out, whose pixel (0, 0) is W's
+// top-left corner; each child is clipped to its parent's client area.
+void ComposeChildren(const TWindow& W, TSurface& Out, TPoint At, TRect Clip) {
+  TRect Client = ClientRectInWindow(W);
+  OffsetRect(Client, At.X, At.Y);
+  if (!vcl::IntersectRect(Clip, Clip, Client)) return;
+  for (HWND H : W.Children) {
+    TWindow* C = Lookup(H);
+    if (!C || !(C->Style & WS_VISIBLE)) continue;
+    TPoint CA{Client.Left + C->Rect.Left, Client.Top + C->Rect.Top};
+    TRect Box = vcl::Rect(CA.X, CA.Y, CA.X + C->Surface.Width, CA.Y + C->Surface.Height);
+    if (!vcl::IntersectRect(Box, Box, Clip)) continue;
+    for (int Y = Box.Top; Y < Box.Bottom; ++Y) {
+      const uint32_t* Src = C->Surface.Row(Y - CA.Y) + (Box.Left - CA.X);
+      std::copy(Src, Src + Box.Width(), Out.Row(Y) + Box.Left);
+    }
+    ComposeChildren(*C, Out, CA, Clip);
+  }
+}
+
 } // namespace
 
 void InvalidateClient(TWindow& W, const TRect* Rect) {
@@ -167,6 +187,14 @@ int ScrollWindowEx(HWND Window, int DX, int DY, const TRect* Scroll, const TRect
   if (Update) *Update = Uncovered.Bounds();
   PresentWindow(TopLevelOf(Window));
   return RegionKind(Uncovered);
+}
+
+BOOL ComposeWindow(HWND Window, TSurface* Out) {
+  TWindow* W = Lookup(Window);
+  if (!W || !Out) return 0;
+  *Out = W->Surface;
+  ComposeChildren(*W, *Out, TPoint{}, vcl::Rect(0, 0, Out->Width, Out->Height));
+  return 1;
 }
 
 } // namespace win32

@@ -1,0 +1,353 @@
+// Scrolling: the scroll bars follow the top-left cell, scroll requests move
+// it, and a moved top-left cell moves the window's pixels.
+//
+// Positions are scaled: an axis that can scroll has the range 0..127 and
+// position P stands for the top-left index F + MulDiv(P, M - F, 127), F the
+// fixed count and M the greatest top-left index. A grid with a single visible
+// column wider than the window scrolls that column by pixels instead
+// (FColOffset, range 0..width - window).
+
+#include "KyGrids.h"
+#include "kyplatform/graphics.h"
+#include "kyplatform/win32.h"
+
+namespace KyGrids {
+
+using vcl::TRect;
+
+namespace {
+
+constexpr int KScaleMax = 127;
+
+bool AllowsHorz(TScrollStyle S) {
+  return S == ssHorizontal || S == ssBoth;
+}
+bool AllowsVert(TScrollStyle S) {
+  return S == ssVertical || S == ssBoth;
+}
+
+// Pixels the contents move when the first scrollable cell goes from OldIndex
+// to NewIndex; false when that is more than the shown scrollable part.
+bool ScrollAmount(const TKyGridAxisDrawInfo& Axis, int OldIndex, int NewIndex, int& Amount) {
+  const int Limit = Axis.GridBoundary - Axis.FixedBoundary;
+  Amount = 0;
+  for (int I = vcl::Min(OldIndex, NewIndex); I < vcl::Max(OldIndex, NewIndex); ++I) {
+    Amount += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
+    if (Amount > Limit) return false;
+  }
+  if (NewIndex > OldIndex) Amount = -Amount;
+  return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Ranges and positions
+
+void TKyCustomGrid::UpdateScrollRange() {
+  if (FScrollBars == ssNone || !HandleAllocated() || !GetShowing()) return;
+  const win32::HWND Handle = GetWindowHandle();
+  auto BarShown = [&](int Bar, bool Allowed) {
+    int Min = 0, Max = 0;
+    return Allowed && win32::GetScrollRange(Handle, Bar, &Min, &Max) && Min != Max;
+  };
+  // The extents as they would be without scroll bars.
+  TKyGridDrawInfo Layout;
+  Layout.Horz.GridExtent = GetClientWidth();
+  Layout.Vert.GridExtent = GetClientHeight();
+  if (BarShown(win32::SB_HORZ, AllowsHorz(FScrollBars)))
+    Layout.Vert.GridExtent += win32::GetSystemMetrics(win32::SM_CYHSCROLL);
+  if (BarShown(win32::SB_VERT, AllowsVert(FScrollBars)))
+    Layout.Horz.GridExtent += win32::GetSystemMetrics(win32::SM_CXVSCROLL);
+
+  const TKyGridCoord OldTopLeft = FTopLeft;
+  const TScrollStyle OldScrollBars = FScrollBars;
+  // Showing or hiding a bar resizes the window, which comes back here.
+  FScrollBars = ssNone;
+  bool Updated = false;
+  try {
+    if (AllowsHorz(OldScrollBars)) SetAxisScrollRange(true, Layout, Updated);
+    Layout.Vert.GridExtent = GetClientHeight();
+    if (AllowsVert(OldScrollBars)) SetAxisScrollRange(false, Layout, Updated);
+    if (GetClientWidth() != Layout.Horz.GridExtent) {
+      Layout.Horz.GridExtent = GetClientWidth();
+      if (AllowsHorz(OldScrollBars)) SetAxisScrollRange(true, Layout, Updated);
+    }
+  } catch (...) {
+    FScrollBars = OldScrollBars;
+    throw;
+  }
+  FScrollBars = OldScrollBars;
+  UpdateScrollPos();
+  if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
+}
+
+// Sets one bar's range for the extents in Layout and pulls the top-left
+// index of that axis back to its greatest useful value.
+void TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& Updated) {
+  const win32::HWND Handle = GetWindowHandle();
+  if (Horz && FColCount == 1) {
+    const int Range = vcl::Max(GetColWidths(0) - GetClientWidth(), 0);
+    win32::SetScrollRange(Handle, win32::SB_HORZ, 0, Range, true);
+    return;
+  }
+  CalcDrawInfoXY(Layout, Layout.Horz.GridExtent, Layout.Vert.GridExtent);
+  const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), Layout);
+  const int Fixed = Horz ? FFixedCols : FFixedRows;
+  const int M = Horz ? Max.X : Max.Y;
+  win32::SetScrollRange(Handle, Horz ? win32::SB_HORZ : win32::SB_VERT, 0,
+                        Fixed < M ? KScaleMax : 0, true);
+  int& TopLeft = Horz ? FTopLeft.X : FTopLeft.Y;
+  if (TopLeft <= M) return;
+  if (!Updated) {
+    Update();
+    Updated = true;
+  }
+  TopLeft = M;
+}
+
+void TKyCustomGrid::UpdateScrollPos() {
+  if (!HandleAllocated() || FScrollBars == ssNone) return;
+  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
+  if (AllowsHorz(FScrollBars)) {
+    if (FColCount == 1) {
+      const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);
+      const int S = GetClientWidth() - DrawInfo.Horz.FixedBoundary;
+      // The window grew: the column's end must not stop short of its edge.
+      if (FColOffset > 0 && W - FColOffset < S)
+        MoveColOffset(vcl::Max(W - S, 0));
+      else
+        SetBarPos(win32::SB_HORZ, FColOffset, W - S);
+    } else {
+      SetBarPos(win32::SB_HORZ, vcl::MulDiv(FTopLeft.X - FFixedCols, KScaleMax, Max.X - FFixedCols),
+                KScaleMax);
+    }
+  }
+  if (AllowsVert(FScrollBars))
+    SetBarPos(win32::SB_VERT, vcl::MulDiv(FTopLeft.Y - FFixedRows, KScaleMax, Max.Y - FFixedRows),
+              KScaleMax);
+}
+
+// A right-to-left grid shows its horizontal bar mirrored about MirrorMax.
+void TKyCustomGrid::SetBarPos(int Bar, int Value, int MirrorMax) {
+  if (Bar == win32::SB_HORZ && UseRightToLeftAlignment()) Value = MirrorMax - Value;
+  const win32::HWND Handle = GetWindowHandle();
+  if (win32::GetScrollPos(Handle, Bar) != Value) win32::SetScrollPos(Handle, Bar, Value, true);
+}
+
+// ---------------------------------------------------------------------------
+// Scroll requests
+
+void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uint32_t Pos,
+                                    bool UseRightToLeft) {
+  const int Factor = UseRightToLeftAlignment() && UseRightToLeft ? -1 : 1;
+  if (GetVisible() && CanFocus() && GetTabStop() &&
+      !GetComponentState().Contains(vcl::csDesigning))
+    SetFocus();
+  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
+  if (Horz && FColCount == 1) {
+    ScrollColumnPixels(ScrollCode, int(Pos), Factor, DrawInfo);
+    return;
+  }
+  const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
+  TKyGridCoord New = FTopLeft;
+  int& V = Horz ? New.X : New.Y;
+  const TKyGridAxisDrawInfo& Axis = Horz ? DrawInfo.Horz : DrawInfo.Vert;
+  const int Low = Axis.FixedCellCount, High = Horz ? Max.X : Max.Y;
+  const int F = Horz ? Factor : 1;
+  const int TopLeft = Axis.FirstGridCell;
+  auto Thumb = [&] {
+    const int Offset = vcl::MulDiv(int(Pos), High - Low, KScaleMax);
+    return UseRightToLeftAlignment() && F != 1 ? High - Offset : Low + Offset;
+  };
+  auto Step = [&](int Old) {
+    switch (int(ScrollCode)) {
+    case win32::SB_LINEUP:
+      return Old - F;
+    case win32::SB_LINEDOWN:
+      return Old + F;
+    case win32::SB_PAGEUP: {
+      const TKyGridCoord Back = CalcMaxTopLeft(FTopLeft, DrawInfo);
+      return Old - F * vcl::Max(TopLeft - (Horz ? Back.X : Back.Y), 1);
+    }
+    case win32::SB_PAGEDOWN:
+      return Old + F * vcl::Max(Axis.LastFullVisibleCell - TopLeft, 1);
+    case win32::SB_THUMBTRACK:
+      return FOptions.Contains(kygoThumbTracking) ? Thumb() : Old;
+    case win32::SB_THUMBPOSITION:
+      return Thumb();
+    case win32::SB_TOP:
+      return Low;
+    case win32::SB_BOTTOM:
+      return High;
+    default:
+      return Old;
+    }
+  };
+  // Cells of extent 0 are passed over.
+  for (;;) {
+    const int Old = V;
+    V = Step(Old);
+    if (V <= Low || V >= High || Axis.GetExtent(V) > 0 || V == Old) break;
+  }
+  New.X = vcl::Max(FFixedCols, vcl::Min(Max.X, New.X));
+  New.Y = vcl::Max(FFixedRows, vcl::Min(Max.Y, New.Y));
+  if (!(New == FTopLeft)) MoveTopLeft(New.X, New.Y);
+}
+
+// The width of one digit in the canvas font, the pixel step of a line.
+int TKyCustomGrid::DigitWidth() {
+  vcl::TCanvas* Canvas = GetCanvas();
+  if (Canvas->HandleAllocated()) return Canvas->TextWidth("0");
+  const win32::HWND Handle = GetWindowHandle();
+  const win32::HDC DC = win32::GetDC(Handle);
+  Canvas->SetHandle(DC);
+  const int Width = Canvas->TextWidth("0");
+  Canvas->SetHandle(nullptr);
+  win32::ReleaseDC(Handle, DC);
+  return Width;
+}
+
+void TKyCustomGrid::ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
+                                       const TKyGridDrawInfo& DrawInfo) {
+  const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);
+  const int S = GetClientWidth() - DrawInfo.Horz.FixedBoundary;
+  const int MaxOffset = vcl::Max(W - S, 0);
+  const int ThumbOffset = UseRightToLeftAlignment() ? MaxOffset - Pos : Pos;
+  int New = FColOffset;
+  switch (int(ScrollCode)) {
+  case win32::SB_LINEUP:
+    New -= Factor * DigitWidth();
+    break;
+  case win32::SB_LINEDOWN:
+    New += Factor * DigitWidth();
+    break;
+  case win32::SB_PAGEUP:
+    New -= Factor * S;
+    break;
+  case win32::SB_PAGEDOWN:
+    New += Factor * S;
+    break;
+  case win32::SB_THUMBTRACK:
+    if (FOptions.Contains(kygoThumbTracking)) New = ThumbOffset;
+    break;
+  case win32::SB_THUMBPOSITION:
+    New = ThumbOffset;
+    break;
+  case win32::SB_TOP:
+    New = 0;
+    break;
+  case win32::SB_BOTTOM:
+    New = MaxOffset;
+    break;
+  default:
+    break;
+  }
+  New = vcl::Max(0, vcl::Min(MaxOffset, New));
+  if (New != FColOffset) MoveColOffset(New);
+}
+
+void TKyCustomGrid::MoveColOffset(int NewOffset) {
+  const int Old = FColOffset;
+  FColOffset = NewOffset;
+  ScrollData(Old - NewOffset, 0);
+  // The heading cells are drawn from the offset too.
+  InvalidateRect(TKyGridRect{0, 0, 0, FFixedRows});
+  Update();
+  UpdateScrollPos();
+}
+
+// ---------------------------------------------------------------------------
+// Moving the contents
+
+void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
+  UpdateScrollPos();
+  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  int DX = 0, DY = 0;
+  if (!ScrollAmount(DrawInfo.Horz, OldTopLeft.X, FTopLeft.X, DX) ||
+      !ScrollAmount(DrawInfo.Vert, OldTopLeft.Y, FTopLeft.Y, DY)) {
+    InvalidateGrid();
+  } else if (DX != 0 || DY != 0) {
+    ScrollDataInfo(DX, DY, DrawInfo);
+    // Union blocks cut by the new top-left would show stale parts.
+    TKyCellsUnions* Unions = FHolder->GetCellsUnions();
+    for (int I = 0; I < Unions->GetUnionsCount(); ++I) {
+      TKyCellsUnion* Union = Unions->GetUnions(I);
+      for (int J = 0; J < Union->GetGridUnionsCount(); ++J) {
+        const TKyGridRect& R = Union->GetGridUnions(J)->GridRect();
+        if ((DY != 0 && R.Top <= FTopLeft.Y && FTopLeft.Y <= R.Bottom) ||
+            (DX != 0 && R.Left <= FTopLeft.X && FTopLeft.X <= R.Right)) {
+          Union->Invalidate();
+          break;
+        }
+      }
+    }
+  }
+  TopLeftChanged();
+}
+
+void TKyCustomGrid::ScrollData(int DX, int DY) {
+  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  ScrollDataInfo(DX, DY, DrawInfo);
+}
+
+void TKyCustomGrid::ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo) {
+  if (!HandleAllocated()) return;
+  const win32::HWND Handle = GetWindowHandle();
+  const bool RightToLeft = UseRightToLeftAlignment();
+  const int Width = GetClientWidth();
+  auto Scroll = [&](TRect R, int ScrollX, int ScrollY) {
+    if (RightToLeft) R = vcl::Rect(Width - R.Right, R.Top, Width - R.Left, R.Bottom);
+    win32::ScrollWindowEx(Handle, ScrollX, ScrollY, &R, &R, nullptr, nullptr, win32::SW_INVALIDATE);
+  };
+  const TKyGridAxisDrawInfo& H = DrawInfo.Horz;
+  const TKyGridAxisDrawInfo& V = DrawInfo.Vert;
+  if (RightToLeft) DX = -DX;
+  if (DY == 0) {
+    Scroll(vcl::Rect(H.FixedBoundary, 0, H.GridExtent, V.GridExtent), DX, 0);
+  } else if (DX == 0) {
+    Scroll(vcl::Rect(0, V.FixedBoundary, H.GridExtent, V.GridExtent), 0, DY);
+  } else {
+    Scroll(vcl::Rect(H.FixedBoundary, 0, H.GridExtent, V.FixedBoundary), DX, 0);
+    Scroll(vcl::Rect(0, V.FixedBoundary, H.FixedBoundary, V.GridExtent), 0, DY);
+    Scroll(vcl::Rect(H.FixedBoundary, V.FixedBoundary, H.GridExtent, V.GridExtent), DX, DY);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
+  static const vcl::TMessageHandler<TKyCustomGrid> Handlers[] = {
+      {win32::WM_HSCROLL, &TKyCustomGrid::WMHScroll},
+      {win32::WM_VSCROLL, &TKyCustomGrid::WMVScroll},
+      {win32::WM_SIZE, &TKyCustomGrid::WMSize},
+      {vcl::CM_SHOWINGCHANGED, &TKyCustomGrid::CMShowingChanged},
+  };
+  if (!vcl::DispatchByNumber(this, Handlers, Message)) vcl::TCustomControl::Dispatch(Message);
+}
+
+void TKyCustomGrid::WMHScroll(vcl::TMessage& Message) {
+  const vcl::TWMScroll M(Message);
+  ModifyScrollBar(win32::SB_HORZ, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
+}
+
+void TKyCustomGrid::WMVScroll(vcl::TMessage& Message) {
+  const vcl::TWMScroll M(Message);
+  ModifyScrollBar(win32::SB_VERT, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
+}
+
+void TKyCustomGrid::WMSize(vcl::TMessage& Message) {
+  vcl::TCustomControl::Dispatch(Message);
+  UpdateScrollRange();
+  if (UseRightToLeftAlignment()) Invalidate();
+}
+
+void TKyCustomGrid::CMShowingChanged(vcl::TMessage& Message) {
+  vcl::TCustomControl::Dispatch(Message);
+  if (GetShowing()) UpdateScrollRange();
+}
+
+} // namespace KyGrids

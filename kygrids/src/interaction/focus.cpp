@@ -1,0 +1,156 @@
+// Focus movement: the current cell and the top-left cell. Every change of
+// the current cell goes through MoveCurrent, which asks the owner, keeps the
+// current rectangle and repaints the old and the new highlight.
+
+#include "KyGrids.h"
+
+namespace KyGrids {
+
+namespace {
+
+// The old rectangle clipped to the grid; false when nothing of it is left.
+bool ClipOld(TKyGridRect& R, int ColCount, int RowCount) {
+  if (!GridRectsOverlap(R, TKyGridRect{0, 0, ColCount - 1, RowCount - 1})) return false;
+  R.Left = vcl::Max(R.Left, 0);
+  R.Top = vcl::Max(R.Top, 0);
+  R.Right = vcl::Min(R.Right, ColCount - 1);
+  R.Bottom = vcl::Min(R.Bottom, RowCount - 1);
+  return true;
+}
+
+} // namespace
+
+void TKyCustomGrid::MoveCurrent(int ACol, int ARow, bool Show) {
+  if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) RaiseIndexError();
+  if (!DoCanFocusCell(ACol, ARow)) return;
+  const TKyGridCoord OldCell = FCurrent;
+  const TKyGridRect OldRect = FCurrentRect;
+  FCurrent = GridCoord(ACol, ARow);
+  RefreshCurrentRect();
+  // The counts may have shrunk since the old cell was current.
+  const bool OldValid = !(OldCell == FCurrent) && FFixedCols <= OldCell.X &&
+                        OldCell.X < FColCount && FFixedRows <= OldCell.Y && OldCell.Y < FRowCount;
+  RepaintCurrentMove(OldRect, !(OldRect == FCurrentRect), OldCell, OldValid, Show);
+}
+
+// The old highlight goes before ClampInView, which paints what is pending
+// before it scrolls; the new one after the scroll.
+void TKyCustomGrid::RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged,
+                                       const TKyGridCoord& OldCell, bool OldValid, bool Show) {
+  const bool RepaintOld = OldChanged && ClipOld(OldRect, FColCount, FRowCount);
+  const bool OldUnion = OldValid && GetCells(OldCell.X, OldCell.Y)->GetUnioned();
+  const bool NewUnion = GetCells(FCurrent.X, FCurrent.Y)->GetUnioned();
+  const bool ShowCol = FOptions.Contains(kygoShowCurCol);
+  const bool ShowRow = FOptions.Contains(kygoShowCurRow);
+  if (!ShowCol && !ShowRow) {
+    if (RepaintOld) InvalidateRect(OldRect);
+    if (Show) ClampInView(FCurrent);
+    InvalidateRect(FCurrentRect);
+    return;
+  }
+  const TKyGridRect& New = FCurrentRect;
+  if (ShowCol) {
+    if (OldUnion && RepaintOld)
+      InvalidateRect(TKyGridRect{OldRect.Left, 0, OldRect.Right, FTopLeft.Y + GetVisibleRowCount()});
+    else if (OldValid)
+      InvalidateCol(OldCell.X);
+    if (Show) ClampInView(FCurrent);
+    if (NewUnion)
+      InvalidateRect(TKyGridRect{New.Left, 0, New.Right, FTopLeft.Y + GetVisibleRowCount()});
+    else
+      InvalidateCol(FCurrent.X);
+  }
+  if (ShowRow) {
+    if (OldUnion && RepaintOld)
+      InvalidateRect(TKyGridRect{0, OldRect.Top, FTopLeft.X + GetVisibleColCount(), OldRect.Bottom});
+    else if (OldValid)
+      InvalidateRow(OldCell.Y);
+    if (Show) ClampInView(FCurrent);
+    if (NewUnion)
+      InvalidateRect(TKyGridRect{0, New.Top, FTopLeft.X + GetVisibleColCount(), New.Bottom});
+    else
+      InvalidateRow(FCurrent.Y);
+  }
+}
+
+bool TKyCustomGrid::DoCanFocusCell(int ACol, int ARow) {
+  bool CanFocus = true;
+  if (FOnFocusCell) FOnFocusCell(this, GetCells(ACol, ARow), ACol, ARow, CanFocus);
+  return CanFocus;
+}
+
+void TKyCustomGrid::FocusCell(int ACol, int ARow, bool) {
+  MoveCurrent(ACol, ARow, true);
+  Click();
+}
+
+void TKyCustomGrid::MoveColRow(int ACol, int ARow, bool, bool Show) {
+  MoveCurrent(ACol, ARow, Show);
+}
+
+void TKyCustomGrid::SetCol(int Value) {
+  if (Value != FCurrent.X) FocusCell(Value, FCurrent.Y, true);
+}
+
+void TKyCustomGrid::SetRow(int Value) {
+  if (Value != FCurrent.Y) FocusCell(FCurrent.X, Value, true);
+}
+
+// Positions beyond the scrollable cells or the greatest top-left would show
+// no cell or an empty band; they are limited rather than accepted.
+void TKyCustomGrid::MoveTopLeft(int ALeft, int ATop) {
+  if (HandleAllocated() && FColCount > 0 && FRowCount > 0) {
+    const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), CalcDrawInfo());
+    ALeft = vcl::Min(ALeft, Max.X);
+    ATop = vcl::Min(ATop, Max.Y);
+  } else {
+    ALeft = vcl::Min(ALeft, FColCount - 1);
+    ATop = vcl::Min(ATop, FRowCount - 1);
+  }
+  ALeft = vcl::Max(ALeft, FFixedCols);
+  ATop = vcl::Max(ATop, FFixedRows);
+  if (GridCoord(ALeft, ATop) == FTopLeft) return;
+  Update();
+  const TKyGridCoord OldTopLeft = FTopLeft;
+  FTopLeft = GridCoord(ALeft, ATop);
+  TopLeftMoved(OldTopLeft);
+}
+
+void TKyCustomGrid::SetLeftCol(int Value) {
+  if (Value != FTopLeft.X) MoveTopLeft(Value, FTopLeft.Y);
+}
+
+void TKyCustomGrid::SetTopRow(int Value) {
+  if (Value != FTopLeft.Y) MoveTopLeft(FTopLeft.X, Value);
+}
+
+void TKyCustomGrid::ClampInView(const TKyGridCoord& Coord) {
+  if (!HandleAllocated()) return;
+  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  if (Coord.X <= DrawInfo.Horz.LastFullVisibleCell && Coord.Y <= DrawInfo.Vert.LastFullVisibleCell &&
+      Coord.X >= FTopLeft.X && Coord.Y >= FTopLeft.Y)
+    return;
+  const TKyGridCoord OldTopLeft = FTopLeft;
+  const TKyGridCoord MaxTopLeft = CalcMaxTopLeft(Coord, DrawInfo);
+  Update();
+  // A fixed cell is always shown; it never becomes the top-left cell.
+  if (Coord.X < FTopLeft.X)
+    FTopLeft.X = vcl::Max(Coord.X, FFixedCols);
+  else if (Coord.X > DrawInfo.Horz.LastFullVisibleCell)
+    FTopLeft.X = MaxTopLeft.X;
+  if (Coord.Y < FTopLeft.Y)
+    FTopLeft.Y = vcl::Max(Coord.Y, FFixedRows);
+  else if (Coord.Y > DrawInfo.Vert.LastFullVisibleCell)
+    FTopLeft.Y = MaxTopLeft.Y;
+  TopLeftMoved(OldTopLeft);
+}
+
+void TKyCustomGrid::MoveAdjust(int& CurIndex, int FromIndex, int ToIndex) const {
+  if (CurIndex == FromIndex) {
+    CurIndex = ToIndex;
+  } else if (vcl::Min(FromIndex, ToIndex) <= CurIndex && CurIndex <= vcl::Max(FromIndex, ToIndex)) {
+    CurIndex += FromIndex > ToIndex ? 1 : -1;
+  }
+}
+
+} // namespace KyGrids
