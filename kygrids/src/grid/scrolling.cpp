@@ -142,8 +142,7 @@ void TKyCustomGrid::SetBarPos(int Bar, int Value, int MirrorMax) {
 void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uint32_t Pos,
                                     bool UseRightToLeft) {
   const int Factor = UseRightToLeftAlignment() && UseRightToLeft ? -1 : 1;
-  if (GetVisible() && CanFocus() && GetTabStop() &&
-      !GetComponentState().Contains(vcl::csDesigning))
+  if (GetVisible() && CanFocus() && GetTabStop() && !GetComponentState().Contains(vcl::csDesigning))
     SetFocus();
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);

@@ -51,7 +51,8 @@ void TKyCustomGrid::RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged,
   const TKyGridRect& New = FCurrentRect;
   if (ShowCol) {
     if (OldUnion && RepaintOld)
-      InvalidateRect(TKyGridRect{OldRect.Left, 0, OldRect.Right, FTopLeft.Y + GetVisibleRowCount()});
+      InvalidateRect(
+          TKyGridRect{OldRect.Left, 0, OldRect.Right, FTopLeft.Y + GetVisibleRowCount()});
     else if (OldValid)
       InvalidateCol(OldCell.X);
     if (Show) ClampInView(FCurrent);
@@ -62,7 +63,8 @@ void TKyCustomGrid::RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged,
   }
   if (ShowRow) {
     if (OldUnion && RepaintOld)
-      InvalidateRect(TKyGridRect{0, OldRect.Top, FTopLeft.X + GetVisibleColCount(), OldRect.Bottom});
+      InvalidateRect(
+          TKyGridRect{0, OldRect.Top, FTopLeft.X + GetVisibleColCount(), OldRect.Bottom});
     else if (OldValid)
       InvalidateRow(OldCell.Y);
     if (Show) ClampInView(FCurrent);
@@ -100,7 +102,8 @@ void TKyCustomGrid::SetRow(int Value) {
 // no cell or an empty band; they are limited rather than accepted.
 void TKyCustomGrid::MoveTopLeft(int ALeft, int ATop) {
   if (HandleAllocated() && FColCount > 0 && FRowCount > 0) {
-    const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), CalcDrawInfo());
+    const TKyGridCoord Max =
+        CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), CalcDrawInfo());
     ALeft = vcl::Min(ALeft, Max.X);
     ATop = vcl::Min(ATop, Max.Y);
   } else {
@@ -127,8 +130,9 @@ void TKyCustomGrid::SetTopRow(int Value) {
 void TKyCustomGrid::ClampInView(const TKyGridCoord& Coord) {
   if (!HandleAllocated()) return;
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  if (Coord.X <= DrawInfo.Horz.LastFullVisibleCell && Coord.Y <= DrawInfo.Vert.LastFullVisibleCell &&
-      Coord.X >= FTopLeft.X && Coord.Y >= FTopLeft.Y)
+  if (Coord.X <= DrawInfo.Horz.LastFullVisibleCell &&
+      Coord.Y <= DrawInfo.Vert.LastFullVisibleCell && Coord.X >= FTopLeft.X &&
+      Coord.Y >= FTopLeft.Y)
     return;
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TKyGridCoord MaxTopLeft = CalcMaxTopLeft(Coord, DrawInfo);
