@@ -53,6 +53,7 @@ public:
   bool WantSpecial = false;
   win32::DWORD ExtraStyle = 0;
   bool LogSizes = false;
+  bool ClaimDesignHits = false;
   int Paints = 0;
   bool CanvasHadDC = false;
 
@@ -79,6 +80,7 @@ private:
     vcl::TCustomControl::Dispatch(M);
   }
   void CMCtl3DChanged(vcl::TMessage& M) { Note("Ctl3DChanged"); }
+  void CMDesignHitTest(vcl::TMessage& M) { M.Result = ClaimDesignHits ? 1 : 0; }
 
   static inline const vcl::TMessageHandler<TProbe> KTable[] = {
       {win32::WM_GETDLGCODE, &TProbe::WMGetDlgCode},
@@ -86,6 +88,7 @@ private:
       {win32::WM_SIZE, &TProbe::WMSize},
       {vcl::CM_CANCELMODE, &TProbe::CMCancelMode},
       {vcl::CM_CTL3DCHANGED, &TProbe::CMCtl3DChanged},
+      {vcl::CM_DESIGNHITTEST, &TProbe::CMDesignHitTest},
   };
   Lines* FLog;
   std::string FName;

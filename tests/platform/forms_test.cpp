@@ -148,15 +148,31 @@ TEST_F(FormTest, AHiddenFormRemembersTheControlToFocus) {
   EXPECT_TRUE(C->Focused());
 }
 
-TEST_F(FormTest, TheDesignerIsTheFormsToTell) {
+TEST_F(FormTest, TheDesignerGetsTheMouseUnlessTheControlClaimsIt) {
   struct TDesigner : IDesignerHook {
-    int Count = 0;
-    void Modified() override { ++Count; }
+    int Modifications = 0;
+    int Mice = 0;
+    void Modified() override { ++Modifications; }
+    void DesignMouse(TControl*, TMessage&) override { ++Mice; }
   } Designer;
   EXPECT_EQ(Form->GetDesigner(), nullptr);
   Form->SetDesigner(&Designer);
   GetParentForm(B)->GetDesigner()->Modified();
-  EXPECT_EQ(Designer.Count, 1);
+  EXPECT_EQ(Designer.Modifications, 1);
+  int Downs = 0;
+  A->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, int, int) { ++Downs; });
+  Form->Show();
+  Click(Point(20, 20)); // at run time the control has it
+  EXPECT_EQ(Downs, 1);
+  Form->SetDesigning(true);
+  Clock().SetNow(1000);
+  Click(Point(20, 20));
+  EXPECT_EQ(Downs, 1);
+  EXPECT_EQ(Designer.Mice, 3); // move, press, release
+  A->ClaimDesignHits = true;
+  Clock().SetNow(2000);
+  Click(Point(20, 20));
+  EXPECT_EQ(Downs, 2);
 }
 
 TEST_F(FormTest, TheApplicationRunsTheLoopUntilTerminated) {

@@ -11,6 +11,9 @@ public:
   virtual ~IDesignerHook() = default;
   // Something on the form was changed by the user at design time.
   virtual void Modified() = 0;
+  // A mouse message on a control being designed that the control did not
+  // claim with CM_DESIGNHITTEST; the designer selects and drags with it.
+  virtual void DesignMouse(TControl* Sender, TMessage& Message) {}
 };
 
 // A top-level window that owns its controls and keeps track of which of

@@ -129,6 +129,18 @@ win32::LRESULT TControl::Perform(Cardinal Msg, win32::WPARAM WParam, win32::LPAR
 }
 
 void TControl::WndProc(TMessage& Message) {
+  using namespace win32;
+  bool Mouse = Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONDBLCLK;
+  if (Mouse && GetComponentState().Contains(csDesigning)) {
+    // At design time the mouse belongs to the designer unless the control
+    // claims the point.
+    TCustomForm* Form = GetParentForm(this);
+    IDesignerHook* Designer = Form ? Form->GetDesigner() : nullptr;
+    if (Designer && !Perform(CM_DESIGNHITTEST, Message.WParam, Message.LParam)) {
+      Designer->DesignMouse(this, Message);
+      return;
+    }
+  }
   Dispatch(Message);
 }
 
