@@ -140,6 +140,21 @@ TEST_F(FormTest, ADestroyedActiveControlLeavesNoReference) {
   delete C;
 }
 
+TEST_F(FormTest, HidingOrDisablingTheFocusedControlGivesTheKeysToTheForm) {
+  Form->Show();
+  A->SetVisible(false);
+  EXPECT_EQ(GetFocus(), Form->GetWindowHandle());
+  EXPECT_EQ(Form->GetActiveControl(), nullptr);
+  Take();
+  Key(VK_TAB);
+  EXPECT_EQ(Form->GetActiveControl(), B);
+  B->SetEnabled(false);
+  EXPECT_EQ(GetFocus(), Form->GetWindowHandle());
+  EXPECT_EQ(Form->GetActiveControl(), nullptr);
+  C->SetVisible(false); // not focused: nothing moves
+  EXPECT_EQ(GetFocus(), Form->GetWindowHandle());
+}
+
 TEST_F(FormTest, AHiddenFormRemembersTheControlToFocus) {
   C->SetFocus();
   EXPECT_EQ(Form->GetActiveControl(), C);

@@ -254,3 +254,19 @@ TEST_F(WindowTest, ComposingDrawsVisibleChildrenInTheirPlaceClipped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, AScatteredRegionBecomesItsBoundingBox) {
+  HWND H = MakeShown("W", 0, Rect(0, 0, 400, 400));
+  for (int I = 0; I < 100; ++I) {
+    TRect Cell = Rect((I % 10) * 40, (I / 10) * 40, (I % 10) * 40 + 10, (I / 10) * 40 + 10);
+    InvalidateRect(H, &Cell, 0);
+  }
+  std::vector<TRect> U = GetUpdateRects(H);
+  EXPECT_LE(U.size(), 64u);
+  EXPECT_TRUE(Covers(U, 5, 5));
+  EXPECT_TRUE(Covers(U, 365, 365));
+}
+
+} // namespace

@@ -439,6 +439,9 @@ private:
                                    win32::LPARAM LParam);
   void InsertControl(TControl* Control);
   void RemoveControl(TControl* Control);
+  // Takes the focus and the form's active control away from this control
+  // and the controls inside it.
+  void RemoveFocus();
   bool KeyMessage(TMessage& Message);
   void PaintMessage(TMessage& Message);
   void EraseMessage(TMessage& Message);

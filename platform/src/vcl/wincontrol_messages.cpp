@@ -80,8 +80,10 @@ void TWinControl::Dispatch(TMessage& Message) {
   case CM_EXIT:
     return DoExit();
   case CM_VISIBLECHANGED:
+    if (!FVisible) RemoveFocus();
     return UpdateShowing();
   case CM_ENABLEDCHANGED:
+    if (!FEnabled) RemoveFocus();
     if (FHandle) EnableWindow(FHandle, FEnabled ? 1 : 0);
     return;
   case CM_SHOWINGCHANGED:
@@ -90,6 +92,18 @@ void TWinControl::Dispatch(TMessage& Message) {
   default:
     TControl::Dispatch(Message);
   }
+}
+
+void TWinControl::RemoveFocus() {
+  TCustomForm* Form = GetParentForm(this);
+  if (!Form || Form == this) return;
+  win32::HWND Focus = win32::GetFocus();
+  bool HasFocus = FHandle && (Focus == FHandle || win32::IsChild(FHandle, Focus));
+  if (!HasFocus && !ContainsControl(Form->GetActiveControl())) return;
+  // The form itself keeps the keyboard, so no key goes to a control that
+  // can no longer be seen or used.
+  Form->ForgetControl(this);
+  if (HasFocus) win32::SetFocus(Form->GetWindowHandle());
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {

@@ -41,6 +41,9 @@ void TRectRegion::Add(const TRect& R) {
     if (Pieces.empty()) return;
   }
   FRects.insert(FRects.end(), Pieces.begin(), Pieces.end());
+  // Many small pieces cost more to keep than to paint: past the limit the
+  // region becomes its bounding box, which only ever paints more.
+  if (FRects.size() > KMaxRects) FRects.assign(1, Bounds());
 }
 
 void TRectRegion::Add(const TRectRegion& Other) {

@@ -2,6 +2,7 @@
 // A region kept as a list of disjoint rectangles: the update regions of the
 // windows and the clip lists handed to device contexts.
 
+#include <cstddef>
 #include <vector>
 
 #include "kyplatform/types.h"
@@ -12,6 +13,8 @@ using vcl::TRect;
 
 class TRectRegion {
 public:
+  static constexpr std::size_t KMaxRects = 64;
+
   bool Empty() const { return FRects.empty(); }
   const std::vector<TRect>& Rects() const { return FRects; }
   TRect Bounds() const;
