@@ -152,3 +152,27 @@ TEST_F(ScrollBarMouse, CancelModeEndsTrackingWithoutARequest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, TheHorizontalBarSendsItsRequestsAndTheCornerIsNoBar) {
+  // 200 x 100 with both bars: the horizontal one runs x 0..183 at y 84..99.
+  HWND H = MakeShown("W", WS_HSCROLL | WS_VSCROLL, Rect(0, 0, 200, 100));
+  Record({WM_HSCROLL, WM_VSCROLL});
+  const std::pair<TPoint, const char*> Cases[] = {
+      {{5, 92}, "W:WM_HSCROLL LINEUP"},
+      {{178, 92}, "W:WM_HSCROLL LINEDOWN"},
+      {{150, 92}, "W:WM_HSCROLL PAGEDOWN"},
+  };
+  for (const auto& [At, Want] : Cases) {
+    Press(0, At);
+    Release(0, At);
+    EXPECT_EQ(Take(), (std::vector<std::string>{Want, "W:WM_HSCROLL ENDSCROLL"})) << At.X;
+  }
+  EXPECT_EQ(SendMessageA(H, WM_NCHITTEST, 0, MAKELPARAM(192, 92)), HTNOWHERE);
+  Press(0, {192, 92});
+  Release(0, {192, 92});
+  EXPECT_TRUE(Take().empty());
+}
+
+} // namespace
