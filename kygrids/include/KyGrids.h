@@ -714,7 +714,7 @@ private:
   void WMVScroll(vcl::TMessage& Message);
   void WMSize(vcl::TMessage& Message);
   void CMShowingChanged(vcl::TMessage& Message);
-  void SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& Updated);
+  int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout);
   void SetBarPos(int Bar, int Value, int MirrorMax);
   void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor, const TKyGridDrawInfo& DrawInfo);
   void MoveColOffset(int NewOffset);

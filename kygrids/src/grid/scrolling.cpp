@@ -64,14 +64,21 @@ void TKyCustomGrid::UpdateScrollRange() {
   const TScrollStyle OldScrollBars = FScrollBars;
   // Showing or hiding a bar resizes the window, which comes back here.
   FScrollBars = ssNone;
-  bool Updated = false;
+  TKyGridCoord Max = FTopLeft;
   try {
-    if (AllowsHorz(OldScrollBars)) SetAxisScrollRange(true, Layout, Updated);
+    if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout);
     Layout.Vert.GridExtent = GetClientHeight();
-    if (AllowsVert(OldScrollBars)) SetAxisScrollRange(false, Layout, Updated);
+    if (AllowsVert(OldScrollBars)) Max.Y = SetAxisScrollRange(false, Layout);
     if (GetClientWidth() != Layout.Horz.GridExtent) {
       Layout.Horz.GridExtent = GetClientWidth();
-      if (AllowsHorz(OldScrollBars)) SetAxisScrollRange(true, Layout, Updated);
+      if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout);
+    }
+    // Pulled back only to the greatest top-left of the final layout: the
+    // first one assumes no bars and would pull too far.
+    if (FTopLeft.X > Max.X || FTopLeft.Y > Max.Y) {
+      Update();
+      FTopLeft.X = vcl::Min(FTopLeft.X, Max.X);
+      FTopLeft.Y = vcl::Min(FTopLeft.Y, Max.Y);
     }
   } catch (...) {
     FScrollBars = OldScrollBars;
@@ -82,28 +89,22 @@ void TKyCustomGrid::UpdateScrollRange() {
   if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
 }
 
-// Sets one bar's range for the extents in Layout and pulls the top-left
-// index of that axis back to its greatest useful value.
-void TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& Updated) {
+// Sets one bar's range for the extents in Layout; answers the greatest
+// top-left index of that axis.
+int TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout) {
   const win32::HWND Handle = GetWindowHandle();
+  CalcDrawInfoXY(Layout, Layout.Horz.GridExtent, Layout.Vert.GridExtent);
+  const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), Layout);
+  const int M = Horz ? Max.X : Max.Y;
   if (Horz && FColCount == 1) {
     const int Range = vcl::Max(GetColWidths(0) - GetClientWidth(), 0);
     win32::SetScrollRange(Handle, win32::SB_HORZ, 0, Range, true);
-    return;
+  } else {
+    const int Fixed = Horz ? FFixedCols : FFixedRows;
+    win32::SetScrollRange(Handle, Horz ? win32::SB_HORZ : win32::SB_VERT, 0,
+                          Fixed < M ? KScaleMax : 0, true);
   }
-  CalcDrawInfoXY(Layout, Layout.Horz.GridExtent, Layout.Vert.GridExtent);
-  const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), Layout);
-  const int Fixed = Horz ? FFixedCols : FFixedRows;
-  const int M = Horz ? Max.X : Max.Y;
-  win32::SetScrollRange(Handle, Horz ? win32::SB_HORZ : win32::SB_VERT, 0,
-                        Fixed < M ? KScaleMax : 0, true);
-  int& TopLeft = Horz ? FTopLeft.X : FTopLeft.Y;
-  if (TopLeft <= M) return;
-  if (!Updated) {
-    Update();
-    Updated = true;
-  }
-  TopLeft = M;
+  return M;
 }
 
 void TKyCustomGrid::UpdateScrollPos() {

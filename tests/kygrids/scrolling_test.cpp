@@ -1,0 +1,221 @@
+// Scrolling through the window's scroll bars: ranges and scaled positions,
+// every request code, the pixel mode of a single wide column, the moving of
+// the window contents and what is left to repaint.
+
+#include <gtest/gtest.h>
+
+#include "form_grid_fixture.h"
+#include "grid_fixture.h"
+
+using namespace KyGrids;
+using namespace win32;
+using KyTest::TBar;
+using vcl::Rect;
+
+namespace {
+
+// 1000 rows of 24 pixels and a line, one fixed row, a window showing the
+// fixed row and 20 rows: the greatest top row is 980.
+class ScrollTest : public KyTest::FormGridTest {
+protected:
+  static constexpr int KRowStep = 25;
+  static constexpr int KMaxTop = 980;
+  ScrollTest() {
+    Grid->GetHolder()->SetRowCount(1000);
+    Show(400, 21 * KRowStep);
+  }
+};
+
+TEST_F(ScrollTest, RangeIsScaledTo127AndThumbReachesTheGreatestTopRow) {
+  EXPECT_EQ(Bar(SB_VERT), (TBar{0, 127, 0}));
+  // Every column fits: the horizontal bar is hidden.
+  EXPECT_EQ(Bar(SB_HORZ), (TBar{0, 0, 0}));
+  Grid->SetTopRow(500);
+  EXPECT_EQ(Bar(SB_VERT).Pos, vcl::MulDiv(499, 127, KMaxTop - 1));
+  Scroll(SB_VERT, SB_THUMBTRACK, 127);
+  Scroll(SB_VERT, SB_THUMBPOSITION, 127);
+  EXPECT_EQ(Grid->GetTopRow(), KMaxTop);
+  EXPECT_EQ(Bar(SB_VERT).Pos, 127);
+}
+
+TEST_F(ScrollTest, ThumbTrackingFollowsTheThumbOnlyWhenAsked) {
+  Scroll(SB_VERT, SB_THUMBTRACK, 64);
+  EXPECT_EQ(Grid->GetTopRow(), 1) << "without tracking only the release scrolls";
+  Scroll(SB_VERT, SB_THUMBPOSITION, 64);
+  const int Released = 1 + vcl::MulDiv(64, KMaxTop - 1, 127);
+  EXPECT_EQ(Grid->GetTopRow(), Released);
+
+  TKyTestAccess::SetOptions(Grid.get(), Grid->GetOptions() + kygoThumbTracking);
+  Scroll(SB_VERT, SB_THUMBTRACK, 10);
+  EXPECT_EQ(Grid->GetTopRow(), 1 + vcl::MulDiv(10, KMaxTop - 1, 127));
+}
+
+TEST_F(ScrollTest, RequestCodesMoveTheTopRow) {
+  struct Case {
+    int StartTop, Code, Expected;
+  };
+  const Case Cases[] = {
+      {1, SB_LINEDOWN, 2},
+      {5, SB_LINEUP, 4},
+      {1, SB_LINEUP, 1},
+      {1, SB_PAGEDOWN, 20},
+      {100, SB_PAGEUP, 81},
+      {10, SB_PAGEUP, 1},
+      {KMaxTop, SB_LINEDOWN, KMaxTop},
+      {500, SB_TOP, 1},
+      {5, SB_BOTTOM, KMaxTop},
+      {7, SB_ENDSCROLL, 7},
+  };
+  for (const Case& C : Cases) {
+    Grid->SetTopRow(C.StartTop);
+    Scroll(SB_VERT, C.Code);
+    EXPECT_EQ(Grid->GetTopRow(), C.Expected) << "from " << C.StartTop << " code " << C.Code;
+  }
+}
+
+TEST_F(ScrollTest, PageDownMovesByOneWhenOnlyTheTopRowIsShownWhole) {
+  Grid->GetRows(5)->SetSize(2000);
+  Grid->SetTopRow(5);
+  Scroll(SB_VERT, SB_PAGEDOWN);
+  EXPECT_EQ(Grid->GetTopRow(), 6);
+}
+
+TEST_F(ScrollTest, LineScrollSkipsZeroExtents) {
+  for (int Row : {2, 3, 4})
+    Grid->GetRows(Row)->SetSize(0);
+  Scroll(SB_VERT, SB_LINEDOWN);
+  EXPECT_EQ(Grid->GetTopRow(), 5);
+  Scroll(SB_VERT, SB_LINEUP);
+  EXPECT_EQ(Grid->GetTopRow(), 1);
+  // Zero rows before the end: the step stops at the greatest top row.
+  for (int Row = 981; Row < 1000; ++Row)
+    Grid->GetRows(Row)->SetSize(0);
+  Grid->UpdateScrollRange();
+  const int Max = Grid->CalcMaxTopLeft(GridCoord(4, 999), Grid->CalcDrawInfo()).Y;
+  Grid->SetTopRow(Max - 1);
+  Scroll(SB_VERT, SB_LINEDOWN);
+  EXPECT_EQ(Grid->GetTopRow(), Max);
+}
+
+TEST_F(ScrollTest, OneRowScrollMovesThePixelsAndLeavesOneStrip) {
+  Pixel(30, 3 * KRowStep + 5) = 0x123456;
+  Pixel(30, 5) = 0x654321; // a heading: never scrolled vertically
+  Scroll(SB_VERT, SB_LINEDOWN);
+  EXPECT_EQ(Pixel(30, 2 * KRowStep + 5), 0x123456u);
+  EXPECT_EQ(Pixel(30, 5), 0x654321u);
+  const int W = Grid->GetClientWidth(), H = Grid->GetClientHeight();
+  EXPECT_EQ(UpdateRects(), (std::vector<vcl::TRect>{Rect(0, H - KRowStep, W, H)}));
+}
+
+TEST_F(ScrollTest, ScrollFartherThanTheWindowRepaintsEverything) {
+  Pixel(30, 3 * KRowStep + 5) = 0x123456;
+  Scroll(SB_VERT, SB_THUMBPOSITION, 64);
+  EXPECT_TRUE(AllPending());
+}
+
+TEST_F(ScrollTest, UnionBlockCutByTheNewTopRowIsRepaintedWhole) {
+  Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(2, 4), true);
+  Settle();
+  Scroll(SB_VERT, SB_LINEDOWN);
+  // The block now starts at the top row: its whole shown part waits.
+  EXPECT_TRUE(AllPendingIn(Grid->CellRect(2, 2)));
+  EXPECT_TRUE(NonePendingIn(Grid->CellRect(3, 3)));
+}
+
+TEST_F(ScrollTest, EnlargedWindowPullsTheTopLeftBack) {
+  Grid->GetHolder()->SetColCount(30);
+  Scroll(SB_VERT, SB_BOTTOM);
+  Scroll(SB_HORZ, SB_BOTTOM);
+  const TKyGridCoord Before = Grid->GetTopLeft();
+  ASSERT_EQ(Before.Y, Grid->CalcMaxTopLeft(GridCoord(29, 999), Grid->CalcDrawInfo()).Y);
+  Settle();
+  SetClientSize(700, 21 * KRowStep + 200);
+  const TKyGridDrawInfo D = Grid->CalcDrawInfo();
+  EXPECT_LT(Grid->GetTopRow(), Before.Y);
+  EXPECT_LT(Grid->GetLeftCol(), Before.X);
+  EXPECT_EQ(Grid->GetTopLeft(), Grid->CalcMaxTopLeft(GridCoord(29, 999), D));
+  EXPECT_EQ(D.Vert.LastFullVisibleCell, 999);
+  EXPECT_EQ(D.Horz.LastFullVisibleCell, 29);
+  EXPECT_EQ(Bar(SB_VERT).Pos, 127);
+}
+
+TEST_F(ScrollTest, ClickOnTheBarsDownArrowScrollsOneRow) {
+  vcl::TRect W;
+  GetWindowRect(Handle(), &W);
+  // The down arrow is the last 16 pixels of the bar at the right edge.
+  const vcl::TPoint Arrow{W.Right - 8, W.Bottom - 8};
+  Desktop.InjectMouseMove(Arrow);
+  Desktop.InjectMouseButton(0, true, Arrow);
+  Desktop.ProcessMessages();
+  Desktop.InjectMouseButton(0, false, Arrow);
+  Desktop.ProcessMessages();
+  EXPECT_EQ(Grid->GetTopRow(), 2);
+  EXPECT_EQ(Bar(SB_VERT).Pos, vcl::MulDiv(1, 127, KMaxTop - 1));
+  EXPECT_TRUE(Grid->Focused()) << "a click on a bar focuses the grid";
+}
+
+TEST_F(ScrollTest, RightToLeftMirrorsTheHorizontalBar) {
+  Grid->GetHolder()->SetColCount(30);
+  Grid->SetBiDiMode(vcl::bdRightToLeft);
+  Grid->UpdateScrollRange();
+  EXPECT_EQ(Bar(SB_HORZ), (TBar{0, 127, 127}));
+  // Left is towards the higher columns.
+  Scroll(SB_HORZ, SB_LINELEFT);
+  EXPECT_EQ(Grid->GetLeftCol(), 2);
+  EXPECT_EQ(Bar(SB_HORZ).Pos,
+            127 -
+                vcl::MulDiv(1, 127,
+                            Grid->CalcMaxTopLeft(GridCoord(29, 999), Grid->CalcDrawInfo()).X - 1));
+  Scroll(SB_HORZ, SB_LINERIGHT);
+  EXPECT_EQ(Grid->GetLeftCol(), 1);
+  Scroll(SB_HORZ, SB_THUMBPOSITION, 0);
+  EXPECT_EQ(Grid->GetLeftCol(), Grid->CalcMaxTopLeft(GridCoord(29, 999), Grid->CalcDrawInfo()).X);
+}
+
+// One visible column 500 pixels wide in a 200-pixel window scrolls by pixels.
+class PixelScrollTest : public KyTest::FormGridTest {
+protected:
+  PixelScrollTest() {
+    TKyTestAccess::SetFixed(Grid->GetHolder(), 0, 1);
+    Grid->GetHolder()->SetColCount(1);
+    Grid->GetCols(0)->SetSize(500);
+    Show(200, 200);
+  }
+};
+
+TEST_F(PixelScrollTest, OffsetFollowsTheRequests) {
+  EXPECT_EQ(Bar(SB_HORZ), (TBar{0, 300, 0}));
+  Scroll(SB_HORZ, SB_LINERIGHT);
+  const int Digit = Grid->GetColOffset();
+  EXPECT_GT(Digit, 0);
+  EXPECT_EQ(Bar(SB_HORZ).Pos, Digit);
+  Scroll(SB_HORZ, SB_PAGERIGHT);
+  EXPECT_EQ(Grid->GetColOffset(), Digit + 200);
+  Scroll(SB_HORZ, SB_BOTTOM);
+  EXPECT_EQ(Grid->GetColOffset(), 300);
+  Scroll(SB_HORZ, SB_PAGERIGHT);
+  EXPECT_EQ(Grid->GetColOffset(), 300);
+  Scroll(SB_HORZ, SB_THUMBPOSITION, 120);
+  EXPECT_EQ(Grid->GetColOffset(), 120);
+  Scroll(SB_HORZ, SB_TOP);
+  EXPECT_EQ(Grid->GetColOffset(), 0);
+}
+
+TEST_F(PixelScrollTest, WiderWindowBringsTheColumnsEndToTheEdge) {
+  Scroll(SB_HORZ, SB_BOTTOM);
+  SetClientSize(300, 200);
+  EXPECT_EQ(Grid->GetColOffset(), 200);
+  EXPECT_EQ(Bar(SB_HORZ), (TBar{0, 200, 200}));
+}
+
+TEST_F(PixelScrollTest, NarrowColumnNeverGetsAnOffset) {
+  Grid->GetCols(0)->SetSize(150);
+  Grid->UpdateScrollRange();
+  EXPECT_EQ(Bar(SB_HORZ), (TBar{0, 0, 0}));
+  for (int Code : {SB_LINERIGHT, SB_PAGERIGHT, SB_BOTTOM}) {
+    Scroll(SB_HORZ, Code);
+    EXPECT_EQ(Grid->GetColOffset(), 0) << Code;
+  }
+}
+
+} // namespace
