@@ -17,8 +17,10 @@
 
 namespace vcl {
 class TBitmap;
+class TCanvas;
 class TChangeLink;
 class TCustomImageList;
+class TFont;
 } // namespace vcl
 
 namespace KyGrids {
@@ -35,6 +37,7 @@ class TKyGridFonts;
 class TKyCustomGrid;
 class TKyGrid;
 struct TKyTestAccess;
+class TKyGridPainter;
 
 // ---------------------------------------------------------------------------
 // Shared types
@@ -506,25 +509,147 @@ private:
 // ---------------------------------------------------------------------------
 // Colours and fonts
 
+// Indices of TKyGridColors: 0..16 are published, 17..22 derived.
+enum TKyGridColorIndex {
+  kycBakgroundFieldColor = 0,
+  kycCurColRowColorNotMark = 1,
+  kycCurColRowColorMark = 2,
+  kycCurColRowColorNotMarkUnActive = 3,
+  kycCurColRowColorMarkUnActive = 4,
+  kycDefaultCellColor1NotMark = 5,
+  kycDefaultCellColor2NotMark = 6,
+  kycDefaultCellColorMark = 7,
+  kycDefaultCellColorMarkUnActive = 8,
+  kycFocusCellColorNotMark = 9,
+  kycFocusCellColorMark = 10,
+  kycFocusCellColorNotMarkUnActive = 11,
+  kycFocusCellColorMarkUnActive = 12,
+  kycFocusFrameColorNotMark = 13,
+  kycFocusFrameColorMark = 14,
+  kycFixedButtonsColor = 15,
+  kycGridLineColor = 16,
+  kycActualCurColRowColorNotMark = 17,
+  kycActualCurColRowColorMark = 18,
+  kycActualCurColRowColorNotMarkUnActive = 19,
+  kycActualCurColRowColorMarkUnActive = 20,
+  kycActualFocusFrameColorNotMark = 21,
+  kycActualFocusFrameColorMark = 22
+};
+
+// Indices of TKyGridFonts.
+enum TKyGridFontIndex {
+  kyfCurColRowFontNotMark = 0,
+  kyfCurColRowFontMark = 1,
+  kyfCurColRowFontNotMarkUnActive = 2,
+  kyfCurColRowFontMarkUnActive = 3,
+  kyfDefaultCellFont1NotMark = 4,
+  kyfDefaultCellFont2NotMark = 5,
+  kyfDefaultCellFontMark = 6,
+  kyfDefaultCellFontMarkUnActive = 7,
+  kyfFocusCellFontNotMark = 8,
+  kyfFocusCellFontMark = 9,
+  kyfFocusCellFontNotMarkUnActive = 10,
+  kyfFocusCellFontMarkUnActive = 11,
+  kyfFixedButtonsFont = 12
+};
+
+#define KY_GRID_COLOR(Name)                                                                        \
+  vcl::TColor Get##Name() const {                                                                  \
+    return GetColor(kyc##Name);                                                                    \
+  }                                                                                                \
+  void Set##Name(vcl::TColor Value) {                                                              \
+    SetColor(kyc##Name, Value);                                                                    \
+  }
+
+// The grid's brush colours by cell state, with the derived colours of the
+// current column and row and of the focus frame.
 class TKyGridColors : public vcl::TPersistent {
 public:
+  static constexpr int PublishedCount = 17;
+  static constexpr int Count = 23;
+
   explicit TKyGridColors(TKyCustomGrid* AGrid);
   const char* ClassName() const override { return "TKyGridColors"; }
   TKyCustomGrid* GetGrid() const { return FGrid; }
+  void Assign(vcl::TPersistent* Source) override;
+
+  // No range check: Index must lie in 0..22.
+  vcl::TColor GetColor(int Index) const { return FColorTable[Index]; }
+  void SetColor(int Index, vcl::TColor Value);
+  void RefreshColors();
+  // Each RGB byte of the larger colour moved a quarter towards the smaller.
+  static vcl::TColor AutoColor(vcl::TColor Color1, vcl::TColor Color2);
+  static vcl::TColor DefaultColor(int Index);
+
+  KY_GRID_COLOR(BakgroundFieldColor)
+  KY_GRID_COLOR(CurColRowColorNotMark)
+  KY_GRID_COLOR(CurColRowColorMark)
+  KY_GRID_COLOR(CurColRowColorNotMarkUnActive)
+  KY_GRID_COLOR(CurColRowColorMarkUnActive)
+  KY_GRID_COLOR(DefaultCellColor1NotMark)
+  KY_GRID_COLOR(DefaultCellColor2NotMark)
+  KY_GRID_COLOR(DefaultCellColorMark)
+  KY_GRID_COLOR(DefaultCellColorMarkUnActive)
+  KY_GRID_COLOR(FocusCellColorNotMark)
+  KY_GRID_COLOR(FocusCellColorMark)
+  KY_GRID_COLOR(FocusCellColorNotMarkUnActive)
+  KY_GRID_COLOR(FocusCellColorMarkUnActive)
+  KY_GRID_COLOR(FocusFrameColorNotMark)
+  KY_GRID_COLOR(FocusFrameColorMark)
+  KY_GRID_COLOR(FixedButtonsColor)
+  KY_GRID_COLOR(GridLineColor)
 
 private:
   TKyCustomGrid* FGrid;
+  vcl::TColor FColorTable[Count];
 };
 
+#undef KY_GRID_COLOR
+
+#define KY_GRID_FONT(Name)                                                                         \
+  vcl::TFont* Get##Name() const {                                                                  \
+    return GetFont(kyf##Name);                                                                     \
+  }                                                                                                \
+  void Set##Name(vcl::TFont* Value) {                                                              \
+    SetFont(kyf##Name, Value);                                                                     \
+  }
+
+// The grid's fonts by cell state; owns its 13 fonts.
 class TKyGridFonts : public vcl::TPersistent {
 public:
+  static constexpr int Count = 13;
+
   explicit TKyGridFonts(TKyCustomGrid* AGrid);
+  ~TKyGridFonts() override;
   const char* ClassName() const override { return "TKyGridFonts"; }
   TKyCustomGrid* GetGrid() const { return FGrid; }
+  void Assign(vcl::TPersistent* Source) override;
+
+  // The stored font itself; no range check: Index must lie in 0..12.
+  vcl::TFont* GetFont(int Index) const { return FFontTable[Index]; }
+  // The stored font takes over Value's settings; it is never replaced.
+  void SetFont(int Index, vcl::TFont* Value);
+
+  KY_GRID_FONT(CurColRowFontNotMark)
+  KY_GRID_FONT(CurColRowFontMark)
+  KY_GRID_FONT(CurColRowFontNotMarkUnActive)
+  KY_GRID_FONT(CurColRowFontMarkUnActive)
+  KY_GRID_FONT(DefaultCellFont1NotMark)
+  KY_GRID_FONT(DefaultCellFont2NotMark)
+  KY_GRID_FONT(DefaultCellFontMark)
+  KY_GRID_FONT(DefaultCellFontMarkUnActive)
+  KY_GRID_FONT(FocusCellFontNotMark)
+  KY_GRID_FONT(FocusCellFontMark)
+  KY_GRID_FONT(FocusCellFontNotMarkUnActive)
+  KY_GRID_FONT(FocusCellFontMarkUnActive)
+  KY_GRID_FONT(FixedButtonsFont)
 
 private:
   TKyCustomGrid* FGrid;
+  vcl::TFont* FFontTable[Count] = {};
 };
+
+#undef KY_GRID_FONT
 
 // ---------------------------------------------------------------------------
 // The grid object
@@ -672,6 +797,59 @@ public:
   void MoveAdjust(int& CurIndex, int FromIndex, int ToIndex) const;
   virtual bool DoCanFocusCell(int ACol, int ARow);
 
+  // --- Colours, fonts, images and painting --------------------------------
+
+  // Both copy Value into the grid's own object, which the grid keeps.
+  void SetColors(TKyGridColors* Value);
+  void SetFonts(TKyGridFonts* Value);
+  // Not owned; the grid is told when the list goes away.
+  void SetImages(vcl::TCustomImageList* Value);
+  void ImageListChange(vcl::TObject* Sender);
+  vcl::TBitmap* GetImageBitmap() const { return FImageBitmap; }
+
+  // Dispatchers of the drawing events; each fires only when a handler is set.
+  virtual bool DoBeforeDrawCell(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                                const vcl::TRect& Rect);
+  virtual bool DoDrawCellField(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                               const vcl::TRect& Rect);
+  virtual void DoDrawImage(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                           vcl::TRect& Rect, int& ImageIndex, TAlignment& HorAlignment,
+                           TKyVertAlignment& VertAlignment);
+  virtual void DoDrawCellText(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                              vcl::TRect& Rect, std::string& CellText, bool& Multiline,
+                              TAlignment& HorAlignment, TKyVertAlignment& VertAlignment);
+  virtual void DoAfterDrawCell(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                               const vcl::TRect& Rect);
+
+  // Cell text on the canvas with its current font and colours.
+  void DrawCellTextEx(const std::string& Text, const vcl::TRect& Rect, TAlignment HorAlignment,
+                      TKyVertAlignment VertAlignment, bool Multiline);
+  // Always one line, centred vertically; the last two arguments are ignored.
+  void DrawCellText(const std::string& Text, const vcl::TRect& Rect, TAlignment HorAlignment,
+                    TKyVertAlignment VertAlignment, bool Multiline);
+  // ColorToRGB with the palette-relative bit 0x02000000 set.
+  static vcl::TColor PaletteColor(vcl::TColor Color);
+  // Copies the source stretched onto the destination, which shows through
+  // wherever the source has TransparentColor; written in one step.
+  static void StretchBltTransparent(win32::HDC DstDC, int DstX, int DstY, int DstW, int DstH,
+                                    win32::HDC SrcDC, int SrcX, int SrcY, int SrcW, int SrcH,
+                                    win32::HPALETTE Palette, vcl::TColor TransparentColor);
+  // Sizes of 0 or less mean the bitmap's own; clNone copies without masking.
+  static void StretchBitmapTransparent(vcl::TCanvas* Dest, vcl::TBitmap* Bitmap,
+                                       vcl::TColor TransparentColor, int DstX, int DstY,
+                                       int DstW = 0, int DstH = 0, int SrcX = 0, int SrcY = 0,
+                                       int SrcW = 0, int SrcH = 0);
+  static void DrawBitmapTransparent(vcl::TCanvas* Dest, int DstX, int DstY, vcl::TBitmap* Bitmap,
+                                    vcl::TColor TransparentColor);
+  // Rect does not take part in the drawing.
+  void DrawMaskedBitmap(const vcl::TRect& Rect, int DstX, int DstY, vcl::TBitmap* Bitmap);
+
+  // The pixels of a block of cells in the layout DrawInfo: its cells and the
+  // lines between them, not the lines after it.
+  vcl::TRect BlockScreenRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo) const;
+  // The plain colour of a cell by the zebra options.
+  vcl::TColor ZebraColor(int ACol, int ARow) const;
+
   KY_GRID_EVENT(TKyMovedEvent, ColumnMoved)
   KY_GRID_EVENT(TKyMovedEvent, RowMoved)
   KY_GRID_EVENT(TKyFocusCellEvent, FocusCell)
@@ -695,6 +873,8 @@ public:
   KY_GRID_EVENT(TKyAfterDrawCellEvent, AfterDrawCell)
 
 protected:
+  void Paint() override;
+  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
   // Called at the end of DoChangeSize with the counts before the change.
   virtual void SizeChanged(int OldColCount, int OldRowCount) {}
   void Dispatch(vcl::TMessage& Message) override;
@@ -704,6 +884,7 @@ private:
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
   friend struct TKyTestAccess;
+  friend class TKyGridPainter;
 
   [[noreturn]] void RaiseIndexError() const;
   bool EventsSilenced() const;
@@ -762,14 +943,14 @@ private:
   TKyGridDrawInfo FOldDrawInfo;
   int FOldColCount = 0;
   int FOldRowCount = 0;
-  // Owned once the framework's bitmap and image-list classes exist; null until then.
+  // Owned; the scratch bitmap each cell's image is fetched into.
   vcl::TBitmap* FImageBitmap = nullptr;
   bool FTracking = false;
   bool FTrackDown = false;
   int FTrackCol = 0;
   int FTrackRow = 0;
-  vcl::TChangeLink* FImageChangeLink = nullptr;
-  vcl::TCustomImageList* FImages = nullptr; // not owned
+  vcl::TChangeLink* FImageChangeLink = nullptr; // owned
+  vcl::TCustomImageList* FImages = nullptr;     // not owned
   TKyGridState FGridState = kygsNormal;
   TKyGridOptions FDesignOptionsBoost;
   bool FStructureChanged = false;

@@ -53,6 +53,14 @@ void TKyTestAccess::AddToMarkList(TKyCellsHolder* Holder, void* Item) {
 int TKyTestAccess::MarkListCount(const TKyCellsHolder* Holder) {
   return Holder->FMarkList.Count() + Holder->FGrid->FVisibleMarkList->Count();
 }
+void TKyTestAccess::SetFocusFrameStyle(TKyCustomGrid* Grid, TKyGridFocusFrameStyle Value) {
+  Grid->FFocusFrameStyle = Value;
+}
+void TKyTestAccess::SetTrackDown(TKyCustomGrid* Grid, int Col, int Row, bool Down) {
+  Grid->FTrackCol = Col;
+  Grid->FTrackRow = Row;
+  Grid->FTrackDown = Down;
+}
 int TKyTestAccess::MarkedCount(const TKyCellsHolder* Holder) {
   return Holder->FMarkedCount;
 }

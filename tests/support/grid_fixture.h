@@ -31,6 +31,11 @@ struct TKyTestAccess {
   static int MarkedCount(const TKyCellsHolder* Holder);
   static bool MarkListChanged(const TKyCellsHolder* Holder);
   static int MapCapacity(const TKyCellsHolder* Holder, bool Cols);
+  // As the holder sets it when visible vectors come or go.
+  static void SetStructureChanged(TKyCustomGrid* Grid, bool Value);
+  static void SetFocusFrameStyle(TKyCustomGrid* Grid, TKyGridFocusFrameStyle Value);
+  // The fixed-cell button held down at (Col, Row).
+  static void SetTrackDown(TKyCustomGrid* Grid, int Col, int Row, bool Down);
 };
 
 } // namespace KyGrids

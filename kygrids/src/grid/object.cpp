@@ -6,6 +6,8 @@
 #include "KyGrids.h"
 #include "check.h"
 #include "kyplatform/forms.h"
+#include "kyplatform/graphics.h"
+#include "kyplatform/imglist.h"
 #include "kyplatform/win32.h"
 
 namespace KyGrids {
@@ -15,6 +17,7 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
     SetControlStyle({vcl::csCaptureMouse, vcl::csOpaque, vcl::csDoubleClicks});
   else
     SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
+  FImageBitmap = new vcl::TBitmap;
   FColsMap = nullptr;
   FRowsMap = nullptr;
   FVisibleMarkList = new vcl::TList<void*>;
@@ -32,6 +35,8 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
   FScrollBars = ssBoth;
   FBorderStyle = bsSingle;
   SetParentColor(false);
+  FImageChangeLink = new vcl::TChangeLink;
+  FImageChangeLink->SetOnChange([this](vcl::TObject* Sender) { ImageListChange(Sender); });
   // The holder reads the default extents and writes the counts and maps.
   FColors = new TKyGridColors(this);
   FFonts = new TKyGridFonts(this);
@@ -55,7 +60,14 @@ TKyCustomGrid::~TKyCustomGrid() {
   FColsMap = nullptr;
   std::free(FRowsMap);
   FRowsMap = nullptr;
-  KYG_CHECK(!FImageBitmap && !FImageChangeLink);
+  delete FImageBitmap;
+  FImageBitmap = nullptr;
+  // A list that is going away has already dropped the link.
+  if (FImages && FImageChangeLink->GetSender() == FImages)
+    FImages->UnRegisterChanges(FImageChangeLink);
+  FImages = nullptr;
+  delete FImageChangeLink;
+  FImageChangeLink = nullptr;
   delete FVisibleMarkList;
   FVisibleMarkList = nullptr;
 }

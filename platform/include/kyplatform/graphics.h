@@ -232,6 +232,9 @@ public:
   win32::HDC GetHandle();
   void SetHandle(win32::HDC Value);
   bool HandleAllocated() const { return FHandle != nullptr; }
+  // The handle with the current pen, brush, font and colours in it, for
+  // window-system calls made straight on the context.
+  win32::HDC GetPreparedHandle() { return Prepare(); }
 
   TPen* GetPen() const { return FPen.get(); }
   void SetPen(TPen* Value) { FPen->Assign(Value); }
