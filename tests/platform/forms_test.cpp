@@ -100,8 +100,13 @@ TEST_F(FormTest, DialogKeysMoveTheFocusUnlessTheControlAsksForThem) {
     Desktop.ProcessMessages();
     EXPECT_EQ(Form->GetActiveControl(), Cs.FocusAfter) << Cs.Name;
     Lines SeenByB;
-    for (const std::string& L : Take())
+    for (const std::string& L : Take()) {
       if (L.rfind("B.Key", 0) == 0) SeenByB.push_back(L);
+      // A key the form used types nothing anywhere.
+      if (Cs.FocusAfter != B) {
+        EXPECT_EQ(L.find("KeyPress"), std::string::npos) << Cs.Name << L;
+      }
+    }
     EXPECT_EQ(SeenByB, Cs.Seen) << Cs.Name;
   }
 }
