@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "grid_fixture.h"
+
 namespace KyTest {
 
 using vcl::TRect;
@@ -91,3 +93,11 @@ std::ostream& operator<<(std::ostream& Out, const TBar& B) {
 }
 
 } // namespace KyTest
+
+namespace KyGrids {
+
+void TKyTestAccess::SetStructureChanged(TKyCustomGrid* Grid, bool Value) {
+  Grid->FStructureChanged = Value;
+}
+
+} // namespace KyGrids
