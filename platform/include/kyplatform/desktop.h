@@ -32,6 +32,10 @@ public:
   virtual void Present(HWND Window, const TSurface& Surface) {}
   // The cursor shape (an IDC_ number) to show.
   virtual void ShowCursorShape(int Shape) {}
+  // A host that reports typed text (WM_CHAR for printable characters, as the
+  // keyboard layout makes them); TranslateMessage then makes only the
+  // control characters.
+  virtual bool ReportsText() const { return false; }
 };
 
 // The headless host: a clock at 0 that AdvanceTime moves.
@@ -45,6 +49,14 @@ public:
 private:
   int64_t FNow = 0;
 };
+
+enum class THostKind { Auto, Headless, Sdl };
+
+// A host of the given kind. Auto takes KY_HOST from the environment
+// ("headless" or "sdl") when it is set, else SDL where a display can be
+// opened and headless elsewhere. Sdl raises vcl::Exception when SDL cannot
+// start or is not built in.
+std::unique_ptr<THost> CreateHost(THostKind Kind = THostKind::Auto);
 
 class TDesktop {
 public:

@@ -228,6 +228,7 @@ BOOL TranslateMessage(const MSG* Msg) {
   bool Shift = GetKeyState(VK_SHIFT) < 0, Ctrl = GetKeyState(VK_CONTROL) < 0;
   char C = CharOfKey(int(Msg->wParam), Shift, Ctrl);
   if (!C) return 0;
+  if (uint8_t(C) >= 0x20 && Desktop()->Host().ReportsText()) return 0;
   TQueued Q;
   Q.Msg = *Msg;
   Q.Msg.message = Msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;

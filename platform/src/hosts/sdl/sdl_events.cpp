@@ -1,0 +1,205 @@
+// SDL events as the window system's input. Mouse and keys are queued raw
+// (the loop resolves them to windows when it takes them out); window
+// changes act at once, as nothing is being dispatched while the loop waits.
+
+#include <algorithm>
+#include <cmath>
+
+#include "hosts/sdl/sdl_host.h"
+#include "kyplatform/win32.h"
+#include "win32/window_state.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr int ModifierKeys[3] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+constexpr Uint16 ModifierMasks[3] = {KMOD_SHIFT, KMOD_CTRL, KMOD_ALT};
+
+int ModifierIndex(int VirtualKey) {
+  for (int I = 0; I < 3; ++I)
+    if (ModifierKeys[I] == VirtualKey) return I;
+  return -1;
+}
+
+TDesktop& Desk() {
+  return *TDesktop::Current();
+}
+
+// The pointer talks to the window of the view it is over, so that window
+// goes on top of the others where the virtual screen has them overlap.
+void RaiseTopLevel(HWND Handle) {
+  detail::TWindowState* S = detail::State();
+  auto& T = S->TopLevels;
+  auto It = std::find(T.begin(), T.end(), Handle);
+  if (It == T.end() || It + 1 == T.end()) return;
+  T.erase(It);
+  T.push_back(Handle);
+}
+
+void InvalidateTree(HWND Handle) {
+  detail::TWindow* W = detail::Lookup(Handle);
+  if (!W) return;
+  InvalidateRect(Handle, nullptr, 1);
+  std::vector<HWND> Children = W->Children;
+  for (HWND C : Children)
+    InvalidateTree(C);
+}
+
+} // namespace
+
+TSdlHost::TView* TSdlHost::ViewOfId(Uint32 WindowId, HWND& Handle) {
+  for (auto& [H, V] : FViews)
+    if (SDL_GetWindowID(V.Window) == WindowId && IsWindow(H)) {
+      Handle = H;
+      return &V;
+    }
+  return nullptr;
+}
+
+TPoint TSdlHost::ToScreen(HWND Handle, int X, int Y) const {
+  TRect R;
+  GetWindowRect(Handle, &R);
+  return TPoint{R.Left + X, R.Top + Y};
+}
+
+void TSdlHost::Translate(const SDL_Event& E) {
+  HWND H = nullptr;
+  switch (E.type) {
+  case SDL_QUIT:
+    PostQuitMessage(0);
+    return;
+  case SDL_WINDOWEVENT:
+    return TranslateWindowEvent(E.window);
+  case SDL_KEYDOWN:
+  case SDL_KEYUP:
+    return TranslateKey(E.key);
+  case SDL_TEXTINPUT:
+    return TranslateText(E.text);
+  case SDL_MOUSEMOTION:
+    if (!ViewOfId(E.motion.windowID, H)) return;
+    FPointer[H] = TPoint{E.motion.x, E.motion.y};
+    RaiseTopLevel(H);
+    Desk().InjectMouseMove(ToScreen(H, E.motion.x, E.motion.y));
+    return;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP:
+    return TranslateButton(E.button);
+  case SDL_MOUSEWHEEL:
+    return TranslateWheel(E.wheel);
+  default:
+    return;
+  }
+}
+
+void TSdlHost::TranslateWindowEvent(const SDL_WindowEvent& E) {
+  HWND H = nullptr;
+  TView* V = ViewOfId(E.windowID, H);
+  if (!V) return;
+  switch (E.event) {
+  case SDL_WINDOWEVENT_SIZE_CHANGED:
+    V->Width = E.data1;
+    V->Height = E.data2;
+    V->Dirty = true;
+    SetWindowPos(H, nullptr, 0, 0, E.data1, E.data2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  case SDL_WINDOWEVENT_MOVED:
+    SetWindowPos(H, nullptr, E.data1, E.data2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  case SDL_WINDOWEVENT_EXPOSED:
+    V->Dirty = true;
+    InvalidateTree(H);
+    return;
+  case SDL_WINDOWEVENT_ENTER:
+    RaiseTopLevel(H);
+    return;
+  case SDL_WINDOWEVENT_FOCUS_GAINED:
+    MatchModifiers(Uint16(SDL_GetModState()), -1);
+    if (GetActiveWindow() != H) SetActiveWindow(H);
+    return;
+  case SDL_WINDOWEVENT_FOCUS_LOST:
+    // Keys held now are released where this program cannot see them.
+    MatchModifiers(0, -1);
+    if (GetActiveWindow() != H) return;
+    SetFocus(nullptr);
+    SetActiveWindow(nullptr);
+    return;
+  case SDL_WINDOWEVENT_CLOSE:
+    PostMessageA(H, WM_CLOSE, 0, 0);
+    return;
+  default:
+    return;
+  }
+}
+
+void TSdlHost::SetModifier(int Index, bool Down) {
+  if (FModifiers[Index] == Down) return;
+  FModifiers[Index] = Down;
+  Desk().InjectKey(ModifierKeys[Index], Down);
+}
+
+void TSdlHost::MatchModifiers(Uint16 Mods, int Skip) {
+  for (int I = 0; I < 3; ++I)
+    if (I != Skip) SetModifier(I, (Mods & ModifierMasks[I]) != 0);
+}
+
+void TSdlHost::TranslateKey(const SDL_KeyboardEvent& E) {
+  HWND H = nullptr;
+  if (!ViewOfId(E.windowID, H)) return;
+  bool Down = E.type == SDL_KEYDOWN;
+  int Key = VirtualKeyOf(E.keysym);
+  int Modifier = ModifierIndex(Key);
+  // The event's modifier state is the truth: a Shift pressed while another
+  // program had the keyboard still counts for this key.
+  MatchModifiers(E.keysym.mod, Modifier);
+  if (Modifier >= 0) {
+    // Releasing one of two held Shift keys leaves Shift down.
+    SetModifier(Modifier, Down || (E.keysym.mod & ModifierMasks[Modifier]) != 0);
+    return;
+  }
+  if (Key) Desk().InjectKey(Key, Down);
+}
+
+void TSdlHost::TranslateText(const SDL_TextInputEvent& E) {
+  HWND H = nullptr;
+  if (!ViewOfId(E.windowID, H)) return;
+  HWND Target = GetFocus();
+  if (!Target) return;
+  UINT Msg = FModifiers[2] && !FModifiers[1] ? WM_SYSCHAR : WM_CHAR;
+  // One message a byte: a receiver that appends them gets the UTF-8 text.
+  for (const char* C = E.text; *C; ++C)
+    PostMessageA(Target, Msg, WPARAM(uint8_t(*C)), 1);
+}
+
+void TSdlHost::TranslateButton(const SDL_MouseButtonEvent& E) {
+  HWND H = nullptr;
+  if (!ViewOfId(E.windowID, H)) return;
+  int Button = E.button == SDL_BUTTON_LEFT     ? 0
+               : E.button == SDL_BUTTON_RIGHT  ? 1
+               : E.button == SDL_BUTTON_MIDDLE ? 2
+                                               : -1;
+  if (Button < 0) return;
+  FPointer[H] = TPoint{E.x, E.y};
+  RaiseTopLevel(H);
+  Desk().InjectMouseButton(Button, E.type == SDL_MOUSEBUTTONDOWN, ToScreen(H, E.x, E.y));
+}
+
+void TSdlHost::TranslateWheel(const SDL_MouseWheelEvent& E) {
+  HWND H = nullptr;
+  if (!ViewOfId(E.windowID, H)) return;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  TPoint At{E.mouseX, E.mouseY};
+#else
+  TPoint At = FPointer[H];
+#endif
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+  double Notches = E.preciseY != 0 ? double(E.preciseY) : double(E.y);
+#else
+  double Notches = E.y;
+#endif
+  if (E.direction == SDL_MOUSEWHEEL_FLIPPED) Notches = -Notches;
+  int Delta = int(std::lround(Notches * 120));
+  if (Delta) Desk().InjectMouseWheel(Delta, ToScreen(H, At.X, At.Y));
+}
+
+} // namespace win32

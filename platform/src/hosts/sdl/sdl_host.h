@@ -1,0 +1,96 @@
+#pragma once
+// The SDL2 host: every visible top-level window is an SDL window showing its
+// composed surface, and SDL's events become the window system's input.
+//
+// Vocabulary. A view is the SDL window of one top-level window. The screen
+// of the window system is SDL's desktop: a top-level window's Rect is where
+// its view's drawable area lies, so a view's pixel (X, Y) is screen point
+// Rect.TopLeft + (X, Y). Views follow the windows lazily: before the loop
+// sleeps, views are made, shown, hidden, sized and dropped to match, and the
+// views whose window painted since are presented once.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kyplatform/desktop.h"
+
+namespace win32 {
+
+class TSdlHost : public THost {
+public:
+  // Starts SDL's video; check GetStarted (and SDL_GetError) afterwards.
+  explicit TSdlHost(std::string Title);
+  ~TSdlHost() override;
+  TSdlHost(const TSdlHost&) = delete;
+  TSdlHost& operator=(const TSdlHost&) = delete;
+
+  bool GetStarted() const { return FStarted; }
+
+  int64_t Now() override;
+  // Matches and presents the views, then sleeps until an SDL event comes or
+  // the time is up and translates every waiting event. False when no window
+  // is on the screen any more: nothing could ever come.
+  bool WaitForEvents(int TimeoutMs) override;
+  void Present(HWND Window, const TSurface& Surface) override;
+  void ShowCursorShape(int Shape) override;
+  bool ReportsText() const override { return true; }
+
+  // The view of a top-level window, or null while it has none.
+  SDL_Window* GetView(HWND Window) const;
+  // Makes the views match the windows and presents those that painted.
+  void SyncViews();
+  // How many times a view was presented; lets tests see that idle turns
+  // present nothing.
+  int GetPresentCount() const { return FPresentCount; }
+
+private:
+  struct TView {
+    SDL_Window* Window = nullptr;
+    // The size SDL has or was last asked for; the window's own size is
+    // pushed to SDL only when it differs from this.
+    int Width = 0;
+    int Height = 0;
+    bool Shown = false;
+    bool Dirty = true;
+  };
+
+  TView* ViewOfId(Uint32 WindowId, HWND& Handle);
+  void MakeView(HWND Handle);
+  void DropView(std::map<HWND, TView>::iterator It);
+  void PresentView(HWND Handle, TView& View);
+
+  // Event translation (sdl_events.cpp).
+  void Translate(const SDL_Event& E);
+  void TranslateWindowEvent(const SDL_WindowEvent& E);
+  void TranslateKey(const SDL_KeyboardEvent& E);
+  void TranslateText(const SDL_TextInputEvent& E);
+  void TranslateButton(const SDL_MouseButtonEvent& E);
+  void TranslateWheel(const SDL_MouseWheelEvent& E);
+  // Screen point of a view's pixel.
+  TPoint ToScreen(HWND Handle, int X, int Y) const;
+  // Reports Shift, Ctrl and Alt up or down so that the window system's key
+  // state matches Mods; Skip is a modifier key being reported itself.
+  void MatchModifiers(Uint16 Mods, int Skip);
+  void SetModifier(int Index, bool Down);
+
+  std::string FTitle;
+  bool FStarted = false;
+  std::chrono::steady_clock::time_point FStart;
+  std::map<HWND, TView> FViews;
+  std::map<int, SDL_Cursor*> FCursors;
+  int FPresentCount = 0;
+  // Shift, Ctrl, Alt as last reported to the window system (which learns of
+  // them only when the loop takes the keys out).
+  bool FModifiers[3] = {false, false, false};
+  // The last pointer position per view, for wheel turns.
+  std::map<HWND, TPoint> FPointer;
+};
+
+// The Win32 virtual-key code of an SDL key, 0 for keys without one.
+int VirtualKeyOf(const SDL_Keysym& Key);
+
+} // namespace win32
