@@ -83,6 +83,18 @@ TEST_F(WindowTest, GetMessageWaitsOnTheClockAndEndsOnQuitOrIdle) {
   EXPECT_FALSE(GetMessageA(&Msg, nullptr, 0, 0));
 }
 
+TEST_F(WindowTest, AFilteredWaitIsNotEndedByOtherWindowsTimers) {
+  HWND H = MakeShown("W", 0, Rect(0, 0, 10, 10));
+  HWND Other = MakeShown("O", 0, Rect(0, 0, 10, 10));
+  SetTimer(Other, 1, 10, nullptr);
+  SetTimer(H, 2, 50, nullptr);
+  MSG Msg;
+  ASSERT_TRUE(GetMessageA(&Msg, H, 0, 0));
+  EXPECT_EQ(Msg.hwnd, H);
+  EXPECT_EQ(Msg.wParam, 2u);
+  EXPECT_EQ(Desktop.Host().Now(), 50);
+}
+
 TEST_F(WindowTest, TranslateMessageTypesCharacters) {
   MakeShown("W", 0, Rect(0, 0, 10, 10));
   SetFocus(Names.begin()->first);

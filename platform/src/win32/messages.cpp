@@ -105,12 +105,14 @@ bool TakeDueTimer(MSG& Out, HWND Filter) {
   }
 }
 
-int64_t NextTimerDue() {
+int64_t NextTimerDue(HWND Filter, UINT FilterMin, UINT FilterMax) {
   TWindowState* S = State();
   int64_t Next = INT64_MAX;
-  if (S)
-    for (const TTimer& X : S->Timers)
-      Next = Min(Next, X.Due);
+  if (!S) return Next;
+  bool Timers = InFilter(WM_TIMER, FilterMin, FilterMax);
+  // Only timers whose message the caller would take can end a wait.
+  for (const TTimer& X : S->Timers)
+    if (X.Internal || (Timers && WindowMatches(X.Window, Filter))) Next = Min(Next, X.Due);
   return Next;
 }
 
@@ -177,7 +179,7 @@ BOOL GetMessageA(MSG* Msg, HWND Window, UINT FilterMin, UINT FilterMax) {
     if (!D || !Msg) return 0;
     if (PeekMessageA(Msg, Window, FilterMin, FilterMax, PM_REMOVE))
       return Msg->message == WM_QUIT ? 0 : 1;
-    int64_t Next = NextTimerDue();
+    int64_t Next = NextTimerDue(Window, FilterMin, FilterMax);
     int Timeout = Next == INT64_MAX ? -1 : int(Max<int64_t>(0, Next - D->Host().Now()));
     if (!D->Host().WaitForEvents(Timeout)) return 0;
   }

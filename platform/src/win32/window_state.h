@@ -172,6 +172,7 @@ void DestroyingWindowInput(HWND Window);
 
 // Timers (messages.cpp).
 bool TakeDueTimer(MSG& Out, HWND Filter);
-int64_t NextTimerDue();
+// The earliest due time of the timers a loop with these filters would take.
+int64_t NextTimerDue(HWND Filter = nullptr, UINT FilterMin = 0, UINT FilterMax = 0);
 
 } // namespace win32::detail
