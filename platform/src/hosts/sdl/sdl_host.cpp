@@ -44,10 +44,10 @@ int64_t TSdlHost::Now() {
 
 bool TSdlHost::WaitForEvents(int TimeoutMs) {
   SyncViews();
-  bool AnyShown = std::any_of(FViews.begin(), FViews.end(),
-                              [](const auto& Entry) { return Entry.second.Shown; });
-  // Without a window on the screen only a timer could still bring a message.
-  if (!AnyShown && TimeoutMs < 0) return false;
+  // The program ends with its last window; a hidden one may still come
+  // back, from a timer for instance.
+  detail::TWindowState* S = detail::State();
+  if (!S || S->TopLevels.empty()) return false;
   SDL_Event E;
   int Got = TimeoutMs < 0 ? SDL_WaitEvent(&E) : SDL_WaitEventTimeout(&E, TimeoutMs);
   if (Got) {

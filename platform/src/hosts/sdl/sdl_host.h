@@ -32,8 +32,8 @@ public:
 
   int64_t Now() override;
   // Matches and presents the views, then sleeps until an SDL event comes or
-  // the time is up and translates every waiting event. False when no window
-  // is on the screen any more: nothing could ever come.
+  // the time is up and translates every waiting event. False when no
+  // top-level window is left.
   bool WaitForEvents(int TimeoutMs) override;
   void Present(HWND Window, const TSurface& Surface) override;
   void ShowCursorShape(int Shape) override;
