@@ -2,6 +2,7 @@
 // of window contents.
 
 #include <algorithm>
+#include <cstring>
 
 #include "win32/surface_dc.h"
 #include "win32/window_state.h"
@@ -17,18 +18,21 @@ TRect ClientBox(const TWindow& W) {
 }
 
 // Copies the client pixels of Dest from where they stood before moving by
-// DX, DY; every source pixel lies inside the client area.
+// DX, DY; every source pixel lies inside the client area. Rows are walked
+// away from the direction of the move so that no source row is overwritten
+// before it is read.
 void MovePixels(TWindow& W, const TRectRegion& Dest, int DX, int DY) {
+  KY_WIN_CHECK(Dest.Rects().size() <= 1);
   TRect C = ClientRectInWindow(W);
-  TSurface Copy;
-  Copy.Resize(C.Width(), C.Height());
-  for (int Y = 0; Y < C.Height(); ++Y)
-    std::copy(W.Surface.Row(C.Top + Y) + C.Left, W.Surface.Row(C.Top + Y) + C.Right, Copy.Row(Y));
-  for (const TRect& R : Dest.Rects())
-    for (int Y = R.Top; Y < R.Bottom; ++Y) {
-      const uint32_t* Src = Copy.Row(Y - DY) + (R.Left - DX);
-      std::copy(Src, Src + R.Width(), W.Surface.Row(C.Top + Y) + C.Left + R.Left);
+  for (const TRect& R : Dest.Rects()) {
+    int Count = R.Height();
+    for (int I = 0; I < Count; ++I) {
+      int Y = DY > 0 ? R.Bottom - 1 - I : R.Top + I;
+      uint32_t* To = W.Surface.Row(C.Top + Y) + C.Left + R.Left;
+      const uint32_t* From = W.Surface.Row(C.Top + Y - DY) + C.Left + R.Left - DX;
+      std::memmove(To, From, size_t(R.Width()) * sizeof(uint32_t));
     }
+  }
 }
 
 int RegionKind(const TRectRegion& R) {
