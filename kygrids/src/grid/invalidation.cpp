@@ -35,35 +35,38 @@ void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
   InvalidateRect(R);
 }
 
-void TKyCustomGrid::InvalidateCol(int ACol) {
-  if (!HandleAllocated()) return;
-  // Last includes a partly shown last row.
-  const int Last = GetVisibleRowCount() + FTopLeft.Y;
-  auto Shown = [&](int I) { return I < FRowCount && (I < FFixedRows || FTopLeft.Y <= I); };
+namespace {
+
+// The shown part of column Index (Cols) or row Index, whole union blocks
+// included. Along the line, Last is just past the last wholly shown cell,
+// so that a partly shown one is included.
+void InvalidateLine(TKyCustomGrid& Grid, bool Cols, int Index) {
+  const TKyGridCoord TopLeft = Grid.GetTopLeft();
+  const int First = Cols ? TopLeft.Y : TopLeft.X;
+  const int Fixed = Cols ? Grid.GetFixedRows() : Grid.GetFixedCols();
+  const int Count = Cols ? Grid.GetRowCount() : Grid.GetColCount();
+  const int Last = (Cols ? Grid.GetVisibleRowCount() : Grid.GetVisibleColCount()) + First;
+  auto Shown = [&](int I) { return I < Count && (I < Fixed || First <= I); };
+  auto Cell = [&](int I) { return Cols ? GridCoord(Index, I) : GridCoord(I, Index); };
   bool Unioned = false;
   for (int I = 0; I <= Last && !Unioned; ++I)
-    Unioned = Shown(I) && GetCells(ACol, I)->GetUnioned();
+    Unioned = Shown(I) && Grid.GetCells(Cell(I).X, Cell(I).Y)->GetUnioned();
   if (!Unioned) {
-    InvalidateRect(TKyGridRect{ACol, 0, ACol, Last});
+    Grid.InvalidateRect(GridRectFromCoords(Cell(0), Cell(Last)));
     return;
   }
   for (int I = 0; I <= Last; ++I)
-    if (Shown(I)) InvalidateCell(ACol, I);
+    if (Shown(I)) Grid.InvalidateCell(Cell(I).X, Cell(I).Y);
+}
+
+} // namespace
+
+void TKyCustomGrid::InvalidateCol(int ACol) {
+  if (HandleAllocated()) InvalidateLine(*this, true, ACol);
 }
 
 void TKyCustomGrid::InvalidateRow(int ARow) {
-  if (!HandleAllocated()) return;
-  const int Last = GetVisibleColCount() + FTopLeft.X;
-  auto Shown = [&](int I) { return I < FColCount && (I < FFixedCols || FTopLeft.X <= I); };
-  bool Unioned = false;
-  for (int I = 0; I <= Last && !Unioned; ++I)
-    Unioned = Shown(I) && GetCells(I, ARow)->GetUnioned();
-  if (!Unioned) {
-    InvalidateRect(TKyGridRect{0, ARow, Last, ARow});
-    return;
-  }
-  for (int I = 0; I <= Last; ++I)
-    if (Shown(I)) InvalidateCell(I, ARow);
+  if (HandleAllocated()) InvalidateLine(*this, false, ARow);
 }
 
 // ---------------------------------------------------------------------------
