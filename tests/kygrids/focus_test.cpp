@@ -23,13 +23,6 @@ protected:
     Grid->SetOnClick([this](vcl::TObject*) { ++Clicks; });
     Show(400, 200);
   }
-  bool CellPending(int ACol, int ARow) {
-    const vcl::TRect R = Grid->BoxRect(ACol, ARow, ACol, ARow);
-    return AllPendingIn(R);
-  }
-  bool CellClean(int ACol, int ARow) {
-    return NonePendingIn(Grid->BoxRect(ACol, ARow, ACol, ARow));
-  }
 
   std::vector<TKyGridCoord> Asked;
   bool Allow = true;

@@ -17,12 +17,6 @@ constexpr int KColStep = 65, KRowStep = 25;
 class InvalidationTest : public KyTest::FormGridTest {
 protected:
   InvalidationTest() { Show(400, 300); }
-  bool CellPending(int ACol, int ARow) {
-    return AllPendingIn(Grid->BoxRect(ACol, ARow, ACol, ARow));
-  }
-  bool CellClean(int ACol, int ARow) {
-    return NonePendingIn(Grid->BoxRect(ACol, ARow, ACol, ARow));
-  }
 };
 
 TEST_F(InvalidationTest, AddingARowRepaintsFromTheLastWhollyShownRowDown) {

@@ -47,6 +47,13 @@ protected:
   // Every pixel of the client rectangle R waits, or none of it does.
   bool AllPendingIn(const vcl::TRect& R);
   bool NonePendingIn(const vcl::TRect& R);
+  // The same for a cell's rectangle without its lines.
+  bool CellPending(int ACol, int ARow) {
+    return AllPendingIn(Grid->BoxRect(ACol, ARow, ACol, ARow));
+  }
+  bool CellClean(int ACol, int ARow) {
+    return NonePendingIn(Grid->BoxRect(ACol, ARow, ACol, ARow));
+  }
 
   TBar Bar(int Which);
 
