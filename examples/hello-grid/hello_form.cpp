@@ -1,0 +1,81 @@
+#include "hello_form.h"
+
+#include <string>
+
+#include "kyplatform/graphics.h"
+#include "kyplatform/win32.h"
+
+namespace hello {
+
+using namespace KyGrids;
+
+namespace {
+
+// Turns on the grid's own zebra rows where its options can be set from
+// outside; false where they cannot, and the form paints the stripes.
+template <class TGrid> bool UseGridZebra(TGrid& Grid) {
+  if constexpr (requires { Grid.SetOptions(Grid.GetOptions()); }) {
+    Grid.SetOptions(Grid.GetOptions() + kygoZebraRows);
+    return true;
+  } else {
+    return false;
+  }
+}
+
+} // namespace
+
+THelloForm::THelloForm() : vcl::TForm(nullptr), FGrid(new TKyGrid(this)) {
+  SetBounds(0, 0, 900, 600);
+  FGrid->SetParent(this);
+  FGrid->SetBounds(0, 0, GetClientWidth(), GetClientHeight());
+  SetUpGrid();
+}
+
+void THelloForm::SetUpGrid() {
+  FGrid->GetHolder()->ChangeSize(1 + DataCols, 1 + DataRows);
+  FGrid->GetHolder()->GetCellsUnions()->Add(TKyGridCoord{HeadingFirstCol, 0},
+                                            TKyGridCoord{HeadingFirstCol, 0},
+                                            TKyGridCoord{HeadingLastCol, 0}, true);
+  FGrid->GetColors()->SetColor(kycDefaultCellColor2NotMark, vcl::TColor(0x00F5E6D8));
+  FGrid->Initialize();
+  FGridZebra = UseGridZebra(*FGrid);
+  FGrid->SetOnDrawCellText([this](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
+                                  vcl::TRect&, std::string& Text, bool&, KyGrids::TAlignment& Hor,
+                                  TKyVertAlignment&) { CellText(ACol, ARow, Text, Hor); });
+  if (FGridZebra) return;
+  FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell*, int, int ARow, TKyGridDrawStates State,
+                                   const vcl::TRect& Rect, bool& CustomDraw) {
+    if (State.Contains(kygdFixed) || State.Contains(kygdFocused) || ARow % 2 == 1) return;
+    vcl::TCanvas* Canvas = FGrid->GetCanvas();
+    Canvas->GetBrush()->SetColor(FGrid->GetColors()->GetColor(kycDefaultCellColor2NotMark));
+    Canvas->FillRect(Rect);
+    CustomDraw = true;
+  });
+}
+
+void THelloForm::CellText(int ACol, int ARow, std::string& Text, KyGrids::TAlignment& Hor) {
+  if (ARow == 0) {
+    Hor = taCenter;
+    Text = ACol == HeadingFirstCol ? HeadingText
+           : ACol == 0             ? "#"
+                                   : "Column " + std::to_string(ACol);
+    return;
+  }
+  if (ACol == 0) {
+    Hor = taRightJustify;
+    Text = std::to_string(ARow);
+    return;
+  }
+  Text = "R" + std::to_string(ARow) + " C" + std::to_string(ACol);
+}
+
+void THelloForm::Dispatch(vcl::TMessage& Message) {
+  vcl::TForm::Dispatch(Message);
+  // The grid fills the client area whatever size the window takes.
+  if (Message.Msg == win32::WM_SIZE && FGrid) {
+    vcl::TWMSize S(Message);
+    FGrid->SetBounds(0, 0, S.Width, S.Height);
+  }
+}
+
+} // namespace hello

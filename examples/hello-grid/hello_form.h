@@ -1,0 +1,35 @@
+#pragma once
+// The form of hello-grid: one grid filling the client area, 10,000 data rows
+// by 12 data columns under a fixed heading row and a fixed number column.
+// Texts are made on the fly by OnDrawCellText; nothing is stored per cell.
+
+#include "KyGrids.h"
+#include "kyplatform/forms.h"
+
+namespace hello {
+
+constexpr int DataCols = 12;
+constexpr int DataRows = 10000;
+// The merged heading spans these grid columns of the fixed row.
+constexpr int HeadingFirstCol = 1;
+constexpr int HeadingLastCol = 4;
+constexpr const char* HeadingText = "Merged heading";
+
+class THelloForm : public vcl::TForm {
+public:
+  THelloForm();
+  const char* ClassName() const override { return "THelloForm"; }
+  KyGrids::TKyGrid* GetGrid() const { return FGrid; }
+  // Whether the grid draws the zebra rows itself (its options can be set).
+  bool GetGridZebra() const { return FGridZebra; }
+  void Dispatch(vcl::TMessage& Message) override;
+
+private:
+  void SetUpGrid();
+  void CellText(int ACol, int ARow, std::string& Text, KyGrids::TAlignment& Hor);
+
+  KyGrids::TKyGrid* FGrid; // owned by the form
+  bool FGridZebra = false;
+};
+
+} // namespace hello

@@ -1,0 +1,72 @@
+// hello-grid: a form with a grid of 10,000 rows in a real window.
+//
+//   hello-grid                          opens the window (headless when no
+//                                       display can be opened)
+//   hello-grid --snapshot FILE.png      renders headlessly and writes the picture
+//   hello-grid --snapshot FILE.png --check
+//                                       also reads it back and fails unless it
+//                                       shows the grid
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "hello_form.h"
+#include "kyplatform/desktop.h"
+#include "kyplatform/gdi.h"
+#include "kyplatform/win32.h"
+#include "snapshot_check.h"
+
+namespace {
+
+int Snapshot(const std::string& File, bool Check) {
+  win32::TDesktop Desktop(win32::CreateHost(win32::THostKind::Headless));
+  hello::THelloForm Form;
+  Form.Show();
+  Desktop.ProcessMessages();
+  win32::TSurface Picture;
+  if (!win32::ComposeWindow(Form.GetHandle(), &Picture) || !win32::WriteSurfacePng(Picture, File)) {
+    std::fprintf(stderr, "hello-grid: cannot write %s\n", File.c_str());
+    return 1;
+  }
+  if (!Check) return 0;
+  int Faults = 0;
+  for (const std::string& Fault : hello::CheckSnapshot(Form, File)) {
+    std::fprintf(stderr, "hello-grid: %s: %s\n", File.c_str(), Fault.c_str());
+    ++Faults;
+  }
+  return Faults ? 1 : 0;
+}
+
+int Run() {
+  win32::TDesktop Desktop(win32::CreateHost());
+  vcl::TApplication App;
+  auto Form = std::make_unique<hello::THelloForm>();
+  App.SetMainForm(Form.get());
+  App.Run();
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string File;
+  bool Check = false;
+  for (int I = 1; I < argc; ++I) {
+    if (std::strcmp(argv[I], "--snapshot") == 0 && I + 1 < argc) {
+      File = argv[++I];
+    } else if (std::strcmp(argv[I], "--check") == 0) {
+      Check = true;
+    } else {
+      std::fprintf(stderr, "usage: hello-grid [--snapshot FILE.png [--check]]\n");
+      return 2;
+    }
+  }
+  try {
+    return File.empty() ? Run() : Snapshot(File, Check);
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "hello-grid: %s\n", E.what());
+    return 1;
+  }
+}
