@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "form_grid_fixture.h"
 #include "grid_fixture.h"
 
@@ -78,6 +80,16 @@ TEST_F(ScrollTest, PageDownMovesByOneWhenOnlyTheTopRowIsShownWhole) {
   Grid->SetTopRow(5);
   Scroll(SB_VERT, SB_PAGEDOWN);
   EXPECT_EQ(Grid->GetTopRow(), 6);
+}
+
+TEST_F(ScrollTest, LineScrollSkipsZeroWidthColumns) {
+  Holder().SetColCount(30);
+  for (int Col : {2, 3})
+    Grid->GetCols(Col)->SetSize(0);
+  Scroll(SB_HORZ, SB_LINERIGHT);
+  EXPECT_EQ(Grid->GetLeftCol(), 4);
+  Scroll(SB_HORZ, SB_LINELEFT);
+  EXPECT_EQ(Grid->GetLeftCol(), 1);
 }
 
 TEST_F(ScrollTest, LineScrollSkipsZeroExtents) {
@@ -216,6 +228,53 @@ TEST_F(PixelScrollTest, NarrowColumnNeverGetsAnOffset) {
     Scroll(SB_HORZ, Code);
     EXPECT_EQ(Grid->GetColOffset(), 0) << Code;
   }
+}
+
+} // namespace
+
+namespace {
+
+// A grid whose paint fails on request and notes the scroll-bar style it saw.
+class FailingPaintGrid : public TKyGrid {
+public:
+  using TKyGrid::TKyGrid;
+  bool Fail = false;
+  TScrollStyle SeenScrollBars = ssBoth;
+
+protected:
+  void Paint() override {
+    SeenScrollBars = GetScrollBars();
+    if (Fail) throw std::runtime_error("paint failed");
+    TKyGrid::Paint();
+  }
+};
+
+class ScrollRangeFailureTest : public KyTest::FormGridTest {
+protected:
+  ScrollRangeFailureTest() {
+    Grid = std::make_unique<FailingPaintGrid>(nullptr);
+    Grid->SetParent(Form.get());
+    Holder().SetRowCount(1000);
+    Show(400, 525);
+  }
+  FailingPaintGrid& Failing() { return static_cast<FailingPaintGrid&>(*Grid); }
+};
+
+TEST_F(ScrollRangeFailureTest, BarsStyleIsHeldWhileRangesAreSetAndRestoredAfterAFailure) {
+  Scroll(SB_VERT, SB_BOTTOM);
+  Settle();
+  // Shorter last rows lower the greatest top row: the range update pulls
+  // the top row back, painting what is pending first.
+  for (int Row = 981; Row < 1000; ++Row)
+    Grid->GetRows(Row)->SetSize(4);
+  Grid->InvalidateGrid();
+  Failing().Fail = true;
+  EXPECT_THROW(Grid->UpdateScrollRange(), std::runtime_error);
+  EXPECT_EQ(Failing().SeenScrollBars, ssNone);
+  EXPECT_EQ(Grid->GetScrollBars(), ssBoth);
+  Failing().Fail = false;
+  Grid->UpdateScrollRange();
+  EXPECT_EQ(Grid->GetTopRow(), Grid->CalcMaxTopLeft(GridCoord(4, 999), Grid->CalcDrawInfo()).Y);
 }
 
 } // namespace
