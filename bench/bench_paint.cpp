@@ -93,6 +93,15 @@ void BM_PaintOneCell(benchmark::State& State) {
 }
 BENCHMARK(BM_PaintOneCell)->Unit(benchmark::kMicrosecond);
 
+// Fixed counts for instruction counting: the difference between two counts
+// divided by the difference of iterations leaves out the scene's set-up.
+BENCHMARK(BM_FullPaintSeenTexts)->Iterations(10);
+BENCHMARK(BM_FullPaintSeenTexts)->Iterations(20);
+BENCHMARK(BM_FullPaintNewTexts)->Iterations(10);
+BENCHMARK(BM_FullPaintNewTexts)->Iterations(20);
+BENCHMARK(BM_PaintOneCell)->Iterations(100);
+BENCHMARK(BM_PaintOneCell)->Iterations(200);
+
 } // namespace
 
 BENCHMARK_MAIN();

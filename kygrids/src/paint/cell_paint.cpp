@@ -60,7 +60,10 @@ bool TKyGridPainter::Locate(TPosition& P, const TRect& Box) {
   TRect Lines = P.CellRect;
   Lines.Right += ColLine;
   Lines.Bottom += RowLine;
-  if (Lines.Right <= Lines.Left || !win32::RectVisible(DC, &Lines)) return false;
+  if (Lines.Right <= Lines.Left || Lines.Left >= ClipBounds.Right ||
+      Lines.Right <= ClipBounds.Left || Lines.Top >= ClipBounds.Bottom ||
+      Lines.Bottom <= ClipBounds.Top || !win32::RectVisible(DC, &Lines))
+    return false;
   P.DrawCell = P.Cell->GetBelongsToUnion() ? P.Cell->GetUnion()->MainCell() : P.Cell;
   return true;
 }

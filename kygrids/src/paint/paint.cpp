@@ -116,6 +116,7 @@ void TKyGridPainter::Finish() {
 void TKyGridPainter::PaintRegions() {
   G.CalcDrawInfo(Info);
   DC = Canvas->GetHandle();
+  win32::GetClipBox(DC, &ClipBounds);
   ColLine = Info.Horz.EffectiveLineWidth;
   RowLine = Info.Vert.EffectiveLineWidth;
   const bool FixedVert = Options.Contains(kygoFixedVertLine);

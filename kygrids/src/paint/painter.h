@@ -44,6 +44,9 @@ private:
   TKyCustomGrid& G;
   vcl::TCanvas* Canvas;
   win32::HDC DC = nullptr;
+  // Bounds of the area to redraw, logical coordinates: a cheap first test
+  // before RectVisible looks at the clip itself.
+  vcl::TRect ClipBounds;
   TKyGridDrawInfo Info;
   TKyGridOptions Options;
   int ColLine = 0;
