@@ -63,8 +63,7 @@ TKyCustomGrid::~TKyCustomGrid() {
   delete FImageBitmap;
   FImageBitmap = nullptr;
   // A list that is going away has already dropped the link.
-  if (FImages && FImageChangeLink->GetSender() == FImages)
-    FImages->UnRegisterChanges(FImageChangeLink);
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
   FImages = nullptr;
   delete FImageChangeLink;
   FImageChangeLink = nullptr;

@@ -8,9 +8,7 @@ namespace KyGrids {
 
 void TKyCustomGrid::SetImages(vcl::TCustomImageList* Value) {
   if (Value == FImages) return;
-  // A list that is going away has already dropped the link.
-  if (FImages && FImageChangeLink->GetSender() == FImages)
-    FImages->UnRegisterChanges(FImageChangeLink);
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
   FImages = Value;
   if (FImages) {
     FImages->RegisterChanges(FImageChangeLink);

@@ -19,6 +19,8 @@ void TChangeLink::Change() {
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
 TCustomImageList::~TCustomImageList() {
+  // Those told of the list's end may still unregister their links from it.
+  BeforeDestruction();
   // Links outlive the list: none may keep pointing at it.
   for (TChangeLink* L : FLinks)
     L->SetSender(nullptr);
