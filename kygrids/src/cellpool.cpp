@@ -2,14 +2,14 @@
 
 #include <new>
 
-#include "check.h"
+#include "kyplatform/check.h"
 
 namespace KyGrids {
 
 static_assert(sizeof(TKyCell) == 40, "a cell is two vectors, union, index, mark and Data");
 
 TKyCellPool::~TKyCellPool() {
-  KYG_CHECK(FLive == 0);
+  KY_CHECK(FLive == 0);
   for (TChunk* Chunk : FChunks)
     delete Chunk;
 }
@@ -40,7 +40,7 @@ TKyCell* TKyCellPool::New(TKyCellsVector* AColVector, TKyCellsVector* ARowVector
 
 void TKyCellPool::Delete(TKyCell* Cell) {
   uint32_t Index = Cell->FChunk;
-  KYG_CHECK(Index < FChunks.size() && FChunks[Index]);
+  KY_CHECK(Index < FChunks.size() && FChunks[Index]);
   TChunk* Chunk = FChunks[Index];
   Cell->~TKyCell();
   TFreeSlot* Slot = reinterpret_cast<TFreeSlot*>(Cell);
@@ -61,7 +61,7 @@ TKyCellPool::TChunk* TKyCellPool::NewChunk(uint32_t& Index) {
     FChunks[Index] = Chunk;
   } else {
     Index = uint32_t(FChunks.size());
-    KYG_CHECK(Index < (1u << 24));
+    KY_CHECK(Index < (1u << 24));
     FChunks.push_back(Chunk);
   }
   ++FChunkCount;

@@ -6,7 +6,7 @@
 
 #include "KyGrids.h"
 #include "cellpool.h"
-#include "check.h"
+#include "kyplatform/check.h"
 
 namespace KyGrids {
 
@@ -19,7 +19,7 @@ TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFi
       FCells(ACells) {}
 
 TKyCellsVector::~TKyCellsVector() {
-  KYG_CHECK(!FCells || FCells->Count() == 0);
+  KY_CHECK(!FCells || FCells->Count() == 0);
   delete FCells;
 }
 
@@ -95,7 +95,7 @@ TKyCell* TKyCellsHolder::NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow) {
 // A release handler that throws still sees its object go.
 void TKyCellsHolder::DestroyCell(TKyCell* Cell) {
   // Unions let go of their cells before the cells are destroyed.
-  KYG_CHECK(Cell->FUnion == nullptr);
+  KY_CHECK(Cell->FUnion == nullptr);
   if (Cell->FMarked) FMarksDropped = true;
   try {
     FireFreeCell(Cell);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "KyGrids.h"
-#include "check.h"
+#include "kyplatform/check.h"
 
 namespace KyGrids {
 
@@ -39,7 +39,7 @@ void Put32(std::vector<uint8_t>& B, uint32_t V) {
 }
 
 int HexDigit(char C) {
-  KYG_CHECK((C >= '0' && C <= '9') || (C >= 'A' && C <= 'F'));
+  KY_CHECK((C >= '0' && C <= '9') || (C >= 'A' && C <= 'F'));
   return C <= '9' ? C - '0' : C - 'A' + 10;
 }
 
@@ -75,7 +75,7 @@ std::vector<uint8_t> GlyphBitmap() {
     for (uint32_t X = 0; X < Size; X += 2)
       B.push_back(uint8_t(HexDigit(Row[X]) << 4 | HexDigit(Row[X + 1])));
   }
-  KYG_CHECK(B.size() == Offset + RowBytes * Size);
+  KY_CHECK(B.size() == Offset + RowBytes * Size);
   return B;
 }
 

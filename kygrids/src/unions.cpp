@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "KyGrids.h"
-#include "check.h"
+#include "kyplatform/check.h"
 
 namespace KyGrids {
 

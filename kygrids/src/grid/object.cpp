@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "KyGrids.h"
-#include "check.h"
+#include "kyplatform/check.h"
 #include "kyplatform/forms.h"
 #include "kyplatform/graphics.h"
 #include "kyplatform/imglist.h"

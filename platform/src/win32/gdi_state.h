@@ -13,16 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kyplatform/check.h"
 #include "kyplatform/gdi.h"
-
-// An internal invariant, checked in every build.
-#define KY_CHECK(Cond)                                                                             \
-  do {                                                                                             \
-    if (!(Cond)) {                                                                                 \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #Cond);                \
-      std::abort();                                                                                \
-    }                                                                                              \
-  } while (0)
 
 namespace win32::detail {
 

@@ -22,7 +22,7 @@ TRect ClientBox(const TWindow& W) {
 // away from the direction of the move so that no source row is overwritten
 // before it is read.
 void MovePixels(TWindow& W, const TRectRegion& Dest, int DX, int DY) {
-  KY_WIN_CHECK(Dest.Rects().size() <= 1);
+  KY_CHECK(Dest.Rects().size() <= 1);
   TRect C = ClientRectInWindow(W);
   for (const TRect& R : Dest.Rects()) {
     int Count = R.Height();

@@ -15,19 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "kyplatform/check.h"
 #include "kyplatform/desktop.h"
 #include "kyplatform/win32.h"
 #include "win32/rect_region.h"
-
-// An internal invariant of the window system; on in every build.
-#define KY_WIN_CHECK(Cond)                                                                         \
-  do {                                                                                             \
-    if (!(Cond)) {                                                                                 \
-      std::fprintf(stderr, "%s:%d: window system invariant failed: %s\n", __FILE__, __LINE__,      \
-                   #Cond);                                                                         \
-      std::abort();                                                                                \
-    }                                                                                              \
-  } while (0)
 
 namespace win32 {
 using vcl::Max;
