@@ -41,6 +41,10 @@ int Snapshot(const std::string& File, bool Check) {
 
 int Run() {
   win32::TDesktop Desktop(win32::CreateHost());
+  if (dynamic_cast<win32::THeadlessHost*>(&Desktop.Host())) {
+    std::fprintf(stderr, "hello-grid: no display to open a window on; try --snapshot FILE.png\n");
+    return 1;
+  }
   vcl::TApplication App;
   auto Form = std::make_unique<hello::THelloForm>();
   App.SetMainForm(Form.get());

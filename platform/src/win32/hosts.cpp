@@ -9,8 +9,9 @@
 namespace win32 {
 
 #ifdef KY_HAVE_SDL2
-// Null when SDL cannot open a display; Error then says why.
-std::unique_ptr<THost> CreateSdlHost(std::string& Error);
+// Null when SDL cannot start, or finds only a driver without a screen that
+// was not asked for and AnyDriver is false; Error then says why.
+std::unique_ptr<THost> CreateSdlHost(bool AnyDriver, std::string& Error);
 #endif
 
 std::unique_ptr<THost> CreateHost(THostKind Kind) {
@@ -23,7 +24,7 @@ std::unique_ptr<THost> CreateHost(THostKind Kind) {
   if (Kind == THostKind::Headless) return std::make_unique<THeadlessHost>();
   std::string Error = "the SDL host is not built in";
 #ifdef KY_HAVE_SDL2
-  if (auto Host = CreateSdlHost(Error)) return Host;
+  if (auto Host = CreateSdlHost(Kind == THostKind::Sdl, Error)) return Host;
 #endif
   if (Kind == THostKind::Sdl) throw vcl::Exception("Cannot start the SDL host: " + Error);
   return std::make_unique<THeadlessHost>();

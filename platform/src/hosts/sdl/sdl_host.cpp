@@ -4,6 +4,7 @@
 #include "hosts/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "kyplatform/gdi.h"
@@ -12,10 +13,19 @@
 
 namespace win32 {
 
-std::unique_ptr<THost> CreateSdlHost(std::string& Error) {
+std::unique_ptr<THost> CreateSdlHost(bool AnyDriver, std::string& Error) {
   auto Host = std::make_unique<TSdlHost>("KyGrids");
-  if (Host->GetStarted()) return Host;
-  Error = SDL_GetError();
+  if (!Host->GetStarted()) {
+    Error = SDL_GetError();
+    return nullptr;
+  }
+  // SDL falls back to drivers without a screen; they count as a display only
+  // when asked for by name.
+  std::string Driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* Asked = std::getenv("SDL_VIDEODRIVER");
+  bool Virtual = Driver == "offscreen" || Driver == "dummy";
+  if (AnyDriver || !Virtual || (Asked && Driver == Asked)) return Host;
+  Error = "no display";
   return nullptr;
 }
 
