@@ -31,6 +31,16 @@ TEST_F(ControlTest, TheWindowIsMadeWhenFirstNeededParentsFirst) {
   EXPECT_EQ(Form->GetControlCount(), 0);
 }
 
+TEST_F(ControlTest, BoundsFollowTheWindowWhenTheWindowSystemMovesIt) {
+  TProbe* P = Probe("P", Rect(10, 10, 60, 40));
+  Form->Show();
+  SetWindowPos(P->GetHandle(), nullptr, 20, 30, 100, 70, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(P->GetBoundsRect(), Rect(20, 30, 120, 100));
+  SetWindowPos(Form->GetHandle(), nullptr, 5, 6, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(Form->GetBoundsRect(), Rect(5, 6, 305, 206));
+  EXPECT_EQ(P->GetBoundsRect(), Rect(20, 30, 120, 100)); // relative to its parent
+}
+
 TEST_F(ControlTest, RecreateWndMakesANewWindowAndKeepsTheFocus) {
   TProbe* P = Probe("P", Rect(10, 10, 60, 40));
   Form->Show();

@@ -420,6 +420,8 @@ protected:
   // Whether a control without a parent shows: once it has a window.
   virtual bool ShowsWithoutParent() const { return FHandle != nullptr; }
   void UpdateShowing();
+  // Takes the bounds from the window after the window system moved or sized it.
+  void UpdateBounds();
   win32::HWND OwnWindow() const override { return FHandle; }
 
   virtual void KeyDown(Word& Key, TShiftState Shift);

@@ -68,6 +68,11 @@ void TWinControl::Dispatch(TMessage& Message) {
   case WM_CHAR:
     if (!KeyMessage(Message)) DefaultHandler(Message);
     return;
+  case WM_SIZE:
+  case WM_MOVE:
+    UpdateBounds();
+    DefaultHandler(Message);
+    return;
   case WM_PAINT:
     return PaintMessage(Message);
   case WM_ERASEBKGND:
@@ -92,6 +97,20 @@ void TWinControl::Dispatch(TMessage& Message) {
   default:
     TControl::Dispatch(Message);
   }
+}
+
+void TWinControl::UpdateBounds() {
+  TRect R;
+  if (!FHandle || !win32::GetWindowRect(FHandle, &R)) return;
+  if (win32::HWND Parent = win32::GetParent(FHandle)) {
+    TPoint At{R.Left, R.Top};
+    win32::ScreenToClient(Parent, &At);
+    OffsetRect(R, At.X - R.Left, At.Y - R.Top);
+  }
+  FLeft = R.Left;
+  FTop = R.Top;
+  FWidth = R.Width();
+  FHeight = R.Height();
 }
 
 void TWinControl::RemoveFocus() {
