@@ -128,9 +128,18 @@ enum TKyVertAlignment : uint8_t { kyvaTopJustify = 0, kyvaCenter = 1, kyvaBottom
 enum TKyGridFocusFrameStyle : uint8_t { kyffDotRect = 0, kyffRect = 1 };
 
 // Framework enumerations the grid's properties use.
-enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
-enum TBorderStyle : uint8_t { bsNone = 0, bsSingle = 1 };
-enum TScrollStyle : uint8_t { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
+using vcl::bsNone;
+using vcl::bsSingle;
+using vcl::ssBoth;
+using vcl::ssHorizontal;
+using vcl::ssNone;
+using vcl::ssVertical;
+using vcl::taCenter;
+using vcl::taLeftJustify;
+using vcl::taRightJustify;
+using vcl::TAlignment;
+using vcl::TBorderStyle;
+using vcl::TScrollStyle;
 
 // Extent in pixels of the cell with grid index Index: a method of the grid
 // bound to it, cheap to copy and to call, since layouts are made all the time.

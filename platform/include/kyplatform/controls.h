@@ -202,6 +202,10 @@ using TMouseWheelUpDownEvent =
 // their own); true on every host we run on.
 bool NewStyleControls();
 
+enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+enum TBorderStyle : uint8_t { bsNone = 0, bsSingle = 1 };
+enum TScrollStyle : uint8_t { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
+
 class TWinControl;
 class TCustomForm;
 class TCanvas;
