@@ -1,0 +1,343 @@
+// Drives a windowless grid's cell store and unions through random sequences
+// of sizing, visibility, fixed counts, union additions, deletions and
+// enabling, and focus moves, checking the invariants after every step.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KyGrids.h"
+#include "byte_reader.h"
+#include "grid_fixture.h"
+#include "grid_invariants.h"
+
+using namespace KyGrids;
+
+namespace {
+
+constexpr int MaxSteps = 64;
+constexpr int MaxCount = 40;
+constexpr int MaxListCells = 8;
+
+// What the unions were before a step: main cell, cells and enabled flag.
+struct TUnionShot {
+  TKyCell* Main;
+  std::vector<TKyCell*> Cells;
+  bool Enabled;
+  bool operator==(const TUnionShot&) const = default;
+};
+using TShot = std::vector<TUnionShot>;
+
+TShot Shoot(const TKyCellsUnions& Unions) {
+  TShot Shot;
+  for (int I = 0; I < Unions.GetUnionsCount(); ++I) {
+    const TKyCellsUnion* U = Unions.GetUnions(I);
+    TUnionShot S{U->MainCell(), {}, U->GetEnabled()};
+    for (int K = 0; K < U->GetCellsCount(); ++K)
+      S.Cells.push_back(U->GetCells(K));
+    Shot.push_back(std::move(S));
+  }
+  return Shot;
+}
+
+// An addition either appends exactly the new union, after dropping those that
+// share a cell or the main cell with it, or changes nothing.
+enum class TExpect { Refuse, Either, Add };
+
+struct TRun {
+  std::unique_ptr<TKyGrid> Grid = std::make_unique<TKyGrid>(nullptr);
+  // The source of foreign cells.
+  std::unique_ptr<TKyGrid> Other = std::make_unique<TKyGrid>(nullptr);
+  KyFuzz::TByteReader In;
+  std::string Log;
+
+  TRun(const uint8_t* Data, size_t Size) : In(Data, Size) {}
+  TKyCellsHolder& Holder() { return *Grid->GetHolder(); }
+  TKyCellsUnions& Unions() { return *Holder().GetCellsUnions(); }
+  [[noreturn]] void Fail(const std::string& What) { KyFuzz::Fail(Log, What); }
+  void Note(const std::string& Step) { Log += Step + "\n"; }
+  static std::string Args(std::initializer_list<int> Values);
+
+  void Step();
+  void Check();
+  void Sizing(int Kind);
+  void Visibility();
+  void Fixed();
+  void AddRect(bool GridCoords);
+  void AddList(bool GridCoords);
+  void DeleteUnion();
+  void EnableUnion();
+  void Move();
+  void Invalidate();
+  void CheckAdd(const TShot& Before, TKyCell* Main, std::vector<TKyCell*> Cells, TExpect Expect);
+  TKyCell* PickCell(int& Col, int& Row, bool& Foreign);
+  bool NonFixed(const TKyCell* Cell) const;
+};
+
+std::string TRun::Args(std::initializer_list<int> Values) {
+  std::string S = "(";
+  for (int V : Values)
+    S += (S.size() > 1 ? "," : "") + std::to_string(V);
+  return S + ")";
+}
+
+void TRun::Step() {
+  switch (In.Below(12)) {
+  case 0:
+  case 1:
+  case 2:
+    return Sizing(In.Below(4));
+  case 3:
+    return Visibility();
+  case 4:
+    return Fixed();
+  case 5:
+    return AddRect(In.Bool());
+  case 6:
+    return AddList(In.Bool());
+  case 7:
+    return DeleteUnion();
+  case 8:
+    return EnableUnion();
+  case 9:
+    return Move();
+  case 10:
+    return Invalidate();
+  default:
+    Note("Clear");
+    Unions().Clear();
+    if (Unions().GetUnionsCount() != 0) Fail("unions left after Clear");
+  }
+}
+
+void TRun::Sizing(int Kind) {
+  const int Cols = In.Range(0, MaxCount), Rows = In.Range(0, MaxCount);
+  const int OldCols = Holder().GetColCount(), OldRows = Holder().GetRowCount();
+  std::string Error = "no error";
+  auto Run = [&](auto&& F) { Error = KyTest::ErrorOf(F); };
+  switch (Kind) {
+  case 0:
+    Note("SetColCount" + Args({Cols}));
+    Run([&] { Holder().SetColCount(Cols); });
+    if (Holder().GetColCount() != std::max(Cols, 1)) Fail("column count");
+    break;
+  case 1:
+    Note("SetRowCount" + Args({Rows}));
+    Run([&] { Holder().SetRowCount(Rows); });
+    if (Holder().GetRowCount() != std::max(Rows, 1)) Fail("row count");
+    break;
+  case 2:
+    Note("ChangeSize" + Args({Cols, Rows}));
+    Run([&] { Holder().ChangeSize(Cols, Rows); });
+    if (Holder().GetColCount() != Cols || Holder().GetRowCount() != Rows) Fail("counts");
+    break;
+  default:
+    Note("DoChangeSize" + Args({Cols, Rows}));
+    Holder().DoChangeSize(Cols, Rows);
+    if (Holder().GetColCount() != Cols || Holder().GetRowCount() != Rows) Fail("counts");
+    return;
+  }
+  // The grid's re-focusing finds no cell in a grid without columns or rows;
+  // the count setters skip the sizing when nothing changes.
+  const bool Sized =
+      Kind == 2 || Holder().GetColCount() != OldCols || Holder().GetRowCount() != OldRows;
+  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
+  if ((Sized && Empty) != (Error != "no error")) Fail("sizing: " + Error);
+}
+
+void TRun::Visibility() {
+  const bool Cols = In.Bool();
+  const int Count = Cols ? Holder().GetColCount() : Holder().GetRowCount();
+  const int Index = In.Below(Count);
+  const bool Visible = In.Bool();
+  if (Count == 0) return;
+  Note(std::string(Cols ? "SetVisible(col" : "SetVisible(row") + Args({Index, Visible}) + ")");
+  TKyCellsVector* V = Cols ? Holder().GetCols(Index) : Holder().GetRows(Index);
+  TKyTestAccess::SetVisible(V, Visible);
+}
+
+void TRun::Fixed() {
+  const int Cols = In.Range(0, std::max(Holder().GetColCount() - 1, 0));
+  const int Rows = In.Range(0, std::max(Holder().GetRowCount() - 1, 0));
+  Note("SetFixed" + Args({Cols, Rows}));
+  TKyTestAccess::SetFixed(&Holder(), Cols, Rows);
+}
+
+// A cell neither coordinate system counts as fixed must be accepted.
+bool TRun::NonFixed(const TKyCell* Cell) const {
+  return Cell->GetHolderCol() >= Grid->GetHolder()->GetFixedCols() &&
+         Cell->GetHolderRow() >= Grid->GetHolder()->GetFixedRows() &&
+         Cell->GetGridCol() >= Grid->GetFixedCols() && Cell->GetGridRow() >= Grid->GetFixedRows();
+}
+
+void TRun::AddRect(bool GridCoords) {
+  const int Cols = GridCoords ? Grid->GetColCount() : Holder().GetColCount();
+  const int Rows = GridCoords ? Grid->GetRowCount() : Holder().GetRowCount();
+  // One more than the counts on each side reaches just outside the grid.
+  auto Coord = [&] { return GridCoord(In.Range(-1, Cols), In.Range(-1, Rows)); };
+  const TKyGridCoord From = Coord(), To = Coord(), Main = Coord();
+  Note(std::string(GridCoords ? "AddRect(grid" : "AddRect(holder") +
+       Args({Main.X, Main.Y, From.X, From.Y, To.X, To.Y}) + ")");
+  const TKyGridRect R = GridRectFromCoords(From, To);
+  const bool Inside = R.Left >= 0 && R.Top >= 0 && R.Right < Cols && R.Bottom < Rows;
+  const TShot Before = Shoot(Unions());
+  const std::string Error = KyTest::ErrorOf([&] { Unions().Add(Main, From, To, GridCoords); });
+  if (!Inside) {
+    if (Error == "no error") Fail("a rectangle outside the grid was taken");
+    if (Shoot(Unions()) != Before) Fail("a refused rectangle changed the unions");
+    return;
+  }
+  if (Error != "no error") Fail("a rectangle inside the grid raised " + Error);
+  std::vector<TKyCell*> Cells;
+  bool AllNonFixed = true;
+  for (int X = R.Left; X <= R.Right; ++X)
+    for (int Y = R.Top; Y <= R.Bottom; ++Y) {
+      Cells.push_back(GridCoords ? Grid->GetCells(X, Y) : Holder().GetCells(X, Y));
+      AllNonFixed = AllNonFixed && NonFixed(Cells.back());
+    }
+  TExpect Expect = TExpect::Either;
+  if (!PtInGridRect(Main.X, Main.Y, R) || Cells.size() < 2)
+    Expect = TExpect::Refuse;
+  else if (AllNonFixed)
+    Expect = TExpect::Add;
+  TKyCell* MainCell = Expect == TExpect::Refuse ? nullptr
+                      : GridCoords              ? Grid->GetCells(Main.X, Main.Y)
+                                                : Holder().GetCells(Main.X, Main.Y);
+  CheckAdd(Before, MainCell, std::move(Cells), Expect);
+}
+
+// A cell of this grid or, now and then, of the other one; Col and Row are
+// holder indices.
+TKyCell* TRun::PickCell(int& Col, int& Row, bool& Foreign) {
+  Foreign = In.Below(8) == 0;
+  TKyCellsHolder& H = Foreign ? *Other->GetHolder() : Holder();
+  Col = In.Below(H.GetColCount());
+  Row = In.Below(H.GetRowCount());
+  return H.GetColCount() && H.GetRowCount() ? H.GetCells(Col, Row) : nullptr;
+}
+
+void TRun::AddList(bool GridCoords) {
+  const int N = In.Range(0, MaxListCells);
+  auto List = std::make_unique<TKyCellList>();
+  std::vector<TKyCell*> Cells;
+  std::string Step = std::string(GridCoords ? "AddList(grid" : "AddList(holder");
+  bool Foreign = false, AllNonFixed = true;
+  for (int I = 0; I < N; ++I) {
+    int C = 0, R = 0;
+    bool F = false;
+    TKyCell* Cell = PickCell(C, R, F);
+    Step += (F ? " other " : " ") + std::to_string(C) + "," + std::to_string(R);
+    Foreign = Foreign || F || !Cell;
+    AllNonFixed = AllNonFixed && Cell && !F && NonFixed(Cell);
+    List->Add(Cell);
+    Cells.push_back(Cell);
+  }
+  // The main cell: one of the list or, now and then, any cell.
+  int C = 0, R = 0;
+  bool MainForeign = false;
+  TKyCell* Main = nullptr;
+  if (N > 0 && In.Below(4) != 0)
+    Main = Cells[size_t(In.Below(N))];
+  else
+    Main = PickCell(C, R, MainForeign);
+  Note(Step + " main " +
+       std::to_string(std::find(Cells.begin(), Cells.end(), Main) - Cells.begin()) + ")");
+  std::vector<TKyCell*> Sorted = Cells;
+  std::sort(Sorted.begin(), Sorted.end());
+  const bool Twice = std::adjacent_find(Sorted.begin(), Sorted.end()) != Sorted.end();
+  const bool Listed = std::find(Cells.begin(), Cells.end(), Main) != Cells.end();
+  TExpect Expect = TExpect::Either;
+  if (Foreign || Twice || !Listed || !Main || N < 2)
+    Expect = TExpect::Refuse;
+  else if (AllNonFixed)
+    Expect = TExpect::Add;
+  const TShot Before = Shoot(Unions());
+  Unions().Add(Main, std::move(List), GridCoords);
+  CheckAdd(Before, Main, std::move(Cells), Expect);
+}
+
+void TRun::CheckAdd(const TShot& Before, TKyCell* Main, std::vector<TKyCell*> Cells,
+                    TExpect Expect) {
+  std::vector<TKyCell*> Sorted = Cells;
+  std::sort(Sorted.begin(), Sorted.end());
+  TShot Added;
+  for (const TUnionShot& U : Before) {
+    bool Shares = U.Main == Main;
+    for (TKyCell* Cell : U.Cells)
+      Shares = Shares || std::binary_search(Sorted.begin(), Sorted.end(), Cell);
+    if (!Shares) Added.push_back(U);
+  }
+  Added.push_back(TUnionShot{Main, std::move(Cells), true});
+  const TShot After = Shoot(Unions());
+  // Adding a union that is already the last one looks like a refusal.
+  const bool WasAdded = After == Added, WasRefused = After == Before;
+  if (!WasAdded && !WasRefused) Fail("an addition changed the unions in another way");
+  if (Expect == TExpect::Add && !WasAdded) Fail("a union of scrollable cells was refused");
+  if (Expect == TExpect::Refuse && !WasRefused) Fail("a union that must be refused was added");
+}
+
+void TRun::DeleteUnion() {
+  const int Count = Unions().GetUnionsCount();
+  const int Index = In.Range(-1, Count);
+  Note("Delete" + Args({Index}));
+  TShot Before = Shoot(Unions());
+  const std::string Error = KyTest::ErrorOf([&] { Unions().Delete(Index); });
+  const bool Valid = Index >= 0 && Index < Count;
+  if (Valid != (Error == "no error")) Fail("Delete's index check: " + Error);
+  if (Valid) Before.erase(Before.begin() + Index);
+  if (Shoot(Unions()) != Before) Fail("Delete removed the wrong union");
+}
+
+void TRun::EnableUnion() {
+  const int Count = Unions().GetUnionsCount();
+  const int Index = In.Below(Count);
+  const bool Value = In.Bool();
+  if (Count == 0) return;
+  Note("SetEnabled" + Args({Index, Value}));
+  Unions().GetUnions(Index)->SetEnabled(Value);
+  if (Unions().GetUnions(Index)->GetEnabled() != Value) Fail("SetEnabled did not take");
+}
+
+void TRun::Move() {
+  const int Col = In.Below(Grid->GetColCount()), Row = In.Below(Grid->GetRowCount());
+  const bool Show = In.Bool();
+  if (Grid->GetColCount() == 0 || Grid->GetRowCount() == 0) return;
+  Note("MoveCurrent" + Args({Col, Row, Show}));
+  Grid->MoveCurrent(Col, Row, Show);
+  if (!(Grid->GetCurrent() == GridCoord(Col, Row))) Fail("MoveCurrent did not move");
+  const TKyGridRect& R = Grid->GetCurrentRect();
+  if (!PtInGridRect(Col, Row, R)) Fail("the current rectangle misses the current cell");
+}
+
+void TRun::Invalidate() {
+  const int Col = In.Below(Grid->GetColCount()), Row = In.Below(Grid->GetRowCount());
+  if (Grid->GetColCount() == 0 || Grid->GetRowCount() == 0) return;
+  Note("Invalidate" + Args({Col, Row}));
+  Grid->InvalidateCell(Col, Row);
+  Grid->InvalidateCol(Col);
+  Grid->InvalidateRow(Row);
+}
+
+void TRun::Check() {
+  const std::string Broken = KyFuzz::GridViolations(*Grid);
+  if (!Broken.empty()) Fail(Broken);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  TRun Run(Data, Size);
+  Run.Check();
+  for (int I = 0; I < MaxSteps && !Run.In.AtEnd(); ++I) {
+    try {
+      Run.Step();
+    } catch (const std::exception& E) {
+      Run.Fail(std::string("unexpected exception: ") + E.what());
+    }
+    Run.Check();
+  }
+  return 0;
+}
