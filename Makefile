@@ -1,12 +1,16 @@
 # make test            install what is missing, build, run every test
 # make check-sanitize  the same under AddressSanitizer and UBSan
 # make bench           build and run the benchmarks
+# make fuzz            build the fuzz targets with clang and run each for a while
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 30
+FUZZ_RUNS ?= 200000
 
-.PHONY: deps configure build test check-sanitize bench format clean
+.PHONY: deps configure build test check-sanitize bench fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -29,8 +33,20 @@ check-sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Each target starts from its committed seeds; what it finds new goes to a
+# scratch corpus in the build directory, crashes to $(FUZZ_BUILD)/artifacts.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_BUILD_FUZZ=ON -DKY_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/artifacts
+	@for f in fuzz/fuzz_*.cpp; do t=$$(basename $$f .cpp); echo "== $$t"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  $(FUZZ_BUILD)/fuzz/$$t $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
+	    -max_total_time=$(FUZZ_TIME) -runs=$(FUZZ_RUNS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/ || exit 1; done
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

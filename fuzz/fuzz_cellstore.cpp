@@ -177,7 +177,10 @@ void TRun::AddRect(bool GridCoords) {
   const int Cols = GridCoords ? Grid->GetColCount() : Holder().GetColCount();
   const int Rows = GridCoords ? Grid->GetRowCount() : Holder().GetRowCount();
   // One more than the counts on each side reaches just outside the grid.
-  auto Coord = [&] { return GridCoord(In.Range(-1, Cols), In.Range(-1, Rows)); };
+  auto Coord = [&] {
+    const int X = In.Range(-1, Cols);
+    return GridCoord(X, In.Range(-1, Rows));
+  };
   const TKyGridCoord From = Coord(), To = Coord(), Main = Coord();
   Note(std::string(GridCoords ? "AddRect(grid" : "AddRect(holder") +
        Args({Main.X, Main.Y, From.X, From.Y, To.X, To.Y}) + ")");

@@ -1,0 +1,207 @@
+// Drives a grid on a form of a headless desktop with random window messages
+// (mouse, keys, wheel, scroll-bar requests, resizing, time) mixed with
+// changes of its size, unions and focus, and lets it paint after each step.
+// After every step the store and the unions keep their invariants and the
+// current and top-left cells lie inside the grid.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "KyGrids.h"
+#include "byte_reader.h"
+#include "grid_fixture.h"
+#include "grid_invariants.h"
+#include "kyplatform/desktop.h"
+#include "kyplatform/forms.h"
+#include "kyplatform/win32.h"
+
+using namespace KyGrids;
+
+namespace {
+
+constexpr int MaxSteps = 64;
+constexpr int MaxCount = 40;
+
+const int Keys[] = {win32::VK_LEFT,  win32::VK_RIGHT, win32::VK_UP,      win32::VK_DOWN,
+                    win32::VK_PRIOR, win32::VK_NEXT,  win32::VK_HOME,    win32::VK_END,
+                    win32::VK_TAB,   win32::VK_SHIFT, win32::VK_CONTROL, win32::VK_RETURN,
+                    win32::VK_SPACE, win32::VK_ESCAPE};
+
+// Options that change how the grid scrolls, paints and takes input.
+const TKyGridOption Switchable[] = {kygoThumbTracking, kygoShowCurCol,  kygoShowCurRow,
+                                    kygoRowsMarking,   kygoColsMarking, kygoCellsMarking,
+                                    kygoColSizing,     kygoRowSizing,   kygoTabs};
+
+struct TRun {
+  win32::TDesktop Desktop;
+  std::unique_ptr<vcl::TForm> Form = std::make_unique<vcl::TForm>(nullptr);
+  std::unique_ptr<TKyGrid> Grid = std::make_unique<TKyGrid>(nullptr);
+  KyFuzz::TByteReader In;
+  std::string Log;
+
+  TRun(const uint8_t* Data, size_t Size);
+  ~TRun() {
+    Grid.reset();
+    Form.reset();
+  }
+  [[noreturn]] void Fail(const std::string& What) { KyFuzz::Fail(Log, What); }
+  void Note(const std::string& Step) { Log += Step + "\n"; }
+  win32::HWND Handle() { return Grid->GetHandle(); }
+  vcl::TPoint ScreenPoint();
+  // From Lo to about 620 pixels, in steps of ten plus a remainder.
+  int Pixels(int Lo = 0) {
+    const int Tens = In.Range(Lo / 10, 62);
+    return Tens * 10 + In.Below(10);
+  }
+
+  void Step();
+  void Input();
+  void Structure();
+  void Check();
+};
+
+TRun::TRun(const uint8_t* Data, size_t Size) : In(Data, Size) {
+  Form->SetBounds(0, 0, 900, 700);
+  Grid->SetParent(Form.get());
+  TKyGridOptions Options = Grid->GetOptions();
+  const int Low = In.Byte();
+  const int Bits = Low | In.Byte() << 8;
+  for (int I = 0; I < int(std::size(Switchable)); ++I)
+    if (Bits & (1 << I)) Options = Options + Switchable[I];
+  TKyTestAccess::SetOptions(Grid.get(), Options);
+  const int Cols = In.Range(1, MaxCount), Rows = In.Range(1, MaxCount);
+  Grid->GetHolder()->ChangeSize(Cols, Rows);
+  const int W = Pixels(), H = Pixels();
+  Grid->SetBounds(0, 0, W, H);
+  Form->Show();
+  Desktop.ProcessMessages();
+}
+
+// A point in or just around the grid's client area, in screen coordinates.
+vcl::TPoint TRun::ScreenPoint() {
+  const int X = Pixels(-20);
+  vcl::TPoint P{X, Pixels(-20)};
+  win32::ClientToScreen(Handle(), &P);
+  return P;
+}
+
+void TRun::Input() {
+  switch (In.Below(8)) {
+  case 0:
+    Note("mouse move");
+    return Desktop.InjectMouseMove(ScreenPoint());
+  case 1: {
+    const int Button = In.Below(3);
+    const bool Down = In.Bool();
+    Note("mouse button " + std::to_string(Button) + (Down ? " down" : " up"));
+    return Desktop.InjectMouseButton(Button, Down, ScreenPoint());
+  }
+  case 2: {
+    const int Notches = In.Range(-3, 3);
+    Note("wheel " + std::to_string(Notches));
+    return Desktop.InjectMouseWheel(Notches * 120, ScreenPoint());
+  }
+  case 3: {
+    const int Key = Keys[In.Below(int(std::size(Keys)))];
+    const bool Down = In.Bool();
+    Note("key " + std::to_string(Key) + (Down ? " down" : " up"));
+    return Desktop.InjectKey(Key, Down);
+  }
+  case 4:
+  case 5: {
+    const bool Horz = In.Bool();
+    const int Code = In.Below(9), Pos = In.Range(0, 140);
+    Note(std::string(Horz ? "WM_HSCROLL " : "WM_VSCROLL ") + std::to_string(Code) + " " +
+         std::to_string(Pos));
+    win32::SendMessageA(Handle(), Horz ? win32::WM_HSCROLL : win32::WM_VSCROLL,
+                        win32::MAKEWPARAM(Code, Pos), 0);
+    return;
+  }
+  case 6: {
+    const int W = Pixels(), H = Pixels();
+    Note("SetBounds " + std::to_string(W) + "x" + std::to_string(H));
+    return Grid->SetBounds(0, 0, W, H);
+  }
+  default: {
+    const int Ms = In.Range(1, 40) * 25;
+    Note("time " + std::to_string(Ms));
+    return Desktop.AdvanceTime(Ms);
+  }
+  }
+}
+
+// Changes that make the grid re-lay itself out while it is shown.
+void TRun::Structure() {
+  TKyCellsHolder& H = *Grid->GetHolder();
+  switch (In.Below(4)) {
+  case 0: {
+    const int Cols = In.Range(1, MaxCount), Rows = In.Range(1, MaxCount);
+    Note("ChangeSize " + std::to_string(Cols) + "," + std::to_string(Rows));
+    return H.ChangeSize(Cols, Rows);
+  }
+  case 1: {
+    const int Col = In.Range(Grid->GetFixedCols(), Grid->GetColCount() - 1);
+    const int Row = In.Range(Grid->GetFixedRows(), Grid->GetRowCount() - 1);
+    const int W = In.Range(1, 4), Hg = In.Range(1, 4);
+    Note("union at " + std::to_string(Col) + "," + std::to_string(Row));
+    const TKyGridCoord To{std::min(Col + W, Grid->GetColCount() - 1),
+                          std::min(Row + Hg, Grid->GetRowCount() - 1)};
+    return H.GetCellsUnions()->Add(GridCoord(Col, Row), GridCoord(Col, Row), To, true);
+  }
+  case 2: {
+    const int Col = In.Range(Grid->GetFixedCols(), Grid->GetColCount() - 1);
+    const int Row = In.Range(Grid->GetFixedRows(), Grid->GetRowCount() - 1);
+    Note("MoveCurrent " + std::to_string(Col) + "," + std::to_string(Row));
+    return Grid->MoveCurrent(Col, Row, true);
+  }
+  default: {
+    const int Count = H.GetCellsUnions()->GetUnionsCount();
+    if (Count == 0) return;
+    const int Index = In.Below(Count);
+    const bool Value = In.Bool();
+    Note("union " + std::to_string(Index) + (Value ? " enabled" : " disabled"));
+    H.GetCellsUnions()->GetUnions(Index)->SetEnabled(Value);
+  }
+  }
+}
+
+void TRun::Step() {
+  if (In.Below(4) == 0)
+    Structure();
+  else
+    Input();
+  Desktop.ProcessMessages();
+  win32::UpdateWindow(Handle());
+}
+
+void TRun::Check() {
+  std::string Broken = KyFuzz::GridViolations(*Grid);
+  const TKyGridCoord Cur = Grid->GetCurrent(), Top = Grid->GetTopLeft();
+  const int Cols = Grid->GetColCount(), Rows = Grid->GetRowCount();
+  if (Cur.X < 0 || Cur.X >= Cols || Cur.Y < 0 || Cur.Y >= Rows)
+    Broken += "current cell outside the grid\n";
+  if (Top.X < Grid->GetFixedCols() || Top.X >= Cols || Top.Y < Grid->GetFixedRows() ||
+      Top.Y >= Rows)
+    Broken += "top-left cell outside the scrollable cells\n";
+  if (!Broken.empty()) Fail(Broken);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  TRun Run(Data, Size);
+  Run.Check();
+  for (int I = 0; I < MaxSteps && !Run.In.AtEnd(); ++I) {
+    try {
+      Run.Step();
+    } catch (const std::exception& E) {
+      Run.Fail(std::string("unexpected exception: ") + E.what());
+    }
+    Run.Check();
+  }
+  return 0;
+}
