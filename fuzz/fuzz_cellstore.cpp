@@ -333,14 +333,6 @@ void TRun::Check() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TRun Run(Data, Size);
-  Run.Check();
-  for (int I = 0; I < MaxSteps && !Run.In.AtEnd(); ++I) {
-    try {
-      Run.Step();
-    } catch (const std::exception& E) {
-      Run.Fail(std::string("unexpected exception: ") + E.what());
-    }
-    Run.Check();
-  }
+  KyFuzz::RunSteps(Run, MaxSteps);
   return 0;
 }

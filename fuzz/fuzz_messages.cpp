@@ -187,6 +187,12 @@ void TRun::Check() {
   if (Top.X < Grid->GetFixedCols() || Top.X >= Cols || Top.Y < Grid->GetFixedRows() ||
       Top.Y >= Rows)
     Broken += "top-left cell outside the scrollable cells\n";
+  for (int Bar : {win32::SB_HORZ, win32::SB_VERT}) {
+    int Min = 0, Max = 0;
+    win32::GetScrollRange(Handle(), Bar, &Min, &Max);
+    const int Pos = win32::GetScrollPos(Handle(), Bar);
+    if (Pos < Min || Pos > Max) Broken += "scroll position outside its range\n";
+  }
   if (!Broken.empty()) Fail(Broken);
 }
 
@@ -194,14 +200,6 @@ void TRun::Check() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TRun Run(Data, Size);
-  Run.Check();
-  for (int I = 0; I < MaxSteps && !Run.In.AtEnd(); ++I) {
-    try {
-      Run.Step();
-    } catch (const std::exception& E) {
-      Run.Fail(std::string("unexpected exception: ") + E.what());
-    }
-    Run.Check();
-  }
+  KyFuzz::RunSteps(Run, MaxSteps);
   return 0;
 }

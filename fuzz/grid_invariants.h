@@ -3,10 +3,13 @@
 // of a fuzz run.
 
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "KyGrids.h"
@@ -20,13 +23,29 @@ namespace KyFuzz {
   __builtin_trap();
 }
 
+// Checks Run, then runs and checks up to MaxSteps of its steps while input
+// lasts. A step that throws fails the run: the steps expect their errors.
+template <class TRun> void RunSteps(TRun& Run, int MaxSteps) {
+  Run.Check();
+  for (int I = 0; I < MaxSteps && !Run.In.AtEnd(); ++I) {
+    try {
+      Run.Step();
+    } catch (const std::exception& E) {
+      Run.Fail(std::string("unexpected exception: ") + E.what());
+    }
+    Run.Check();
+  }
+}
+
 namespace Detail {
 
 using namespace KyGrids;
-using TCellSet = std::set<const TKyCell*>;
+using TCellSet = std::unordered_set<const TKyCell*>;
+using TOwners = std::unordered_map<const TKyCell*, const TKyCellsUnion*>;
 
 inline TCellSet HolderCells(const TKyCellsHolder& H) {
   TCellSet Cells;
+  Cells.reserve(size_t(H.GetColCount()) * size_t(H.GetRowCount()));
   for (int R = 0; R < H.GetRowCount(); ++R) {
     const TKyCellList* Row = H.GetRows(R)->GetCells();
     for (int C = 0; C < Row->Count(); ++C)
@@ -90,7 +109,7 @@ inline void CheckGrouping(std::ostringstream& Out, int UIndex, const TBlockOf& B
 }
 
 inline void CheckUnion(std::ostringstream& Out, const TKyCustomGrid& Grid, const TCellSet& All,
-                       std::map<const TKyCell*, const TKyCellsUnion*>& Owner, int UIndex) {
+                       TOwners& Owner, int UIndex) {
   const TKyCellsUnions& Unions = *Grid.GetHolder()->GetCellsUnions();
   const TKyCellsUnion* U = Unions.GetUnions(UIndex);
   if (!U) {
@@ -132,7 +151,7 @@ inline std::string GridViolations(const KyGrids::TKyCustomGrid& Grid) {
   Out << KyTest::StoreViolations(Grid);
   const KyGrids::TKyCellsHolder& H = *Grid.GetHolder();
   const Detail::TCellSet All = Detail::HolderCells(H);
-  std::map<const KyGrids::TKyCell*, const KyGrids::TKyCellsUnion*> Owner;
+  Detail::TOwners Owner;
   for (int I = 0; I < H.GetCellsUnions()->GetUnionsCount(); ++I)
     Detail::CheckUnion(Out, Grid, All, Owner, I);
   for (const KyGrids::TKyCell* Cell : All)
