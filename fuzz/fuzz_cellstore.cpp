@@ -43,6 +43,9 @@ TShot Shoot(const TKyCellsUnions& Unions) {
   return Shot;
 }
 
+// What an event handler throws when armed.
+struct THandlerFailure {};
+
 // An addition either appends exactly the new union, after dropping those that
 // share a cell or the main cell with it, or changes nothing.
 enum class TExpect { Refuse, Either, Add };
@@ -54,7 +57,13 @@ struct TRun {
   KyFuzz::TByteReader In;
   std::string Log;
 
-  TRun(const uint8_t* Data, size_t Size) : In(Data, Size) {}
+  // Creation and release events left until a handler throws; -1 for never.
+  int ThrowIn = -1;
+  bool HandlerThrew = false;
+
+  TRun(const uint8_t* Data, size_t Size);
+  // The handlers count on the members: the grid goes first.
+  ~TRun() { Grid.reset(); }
   TKyCellsHolder& Holder() { return *Grid->GetHolder(); }
   TKyCellsUnions& Unions() { return *Holder().GetCellsUnions(); }
   [[noreturn]] void Fail(const std::string& What) { KyFuzz::Fail(Log, What); }
@@ -72,10 +81,30 @@ struct TRun {
   void EnableUnion();
   void Move();
   void Invalidate();
+  void ArmHandler();
+  void CountEvent();
   void CheckAdd(const TShot& Before, TKyCell* Main, std::vector<TKyCell*> Cells, TExpect Expect);
   TKyCell* PickCell(int& Col, int& Row, bool& Foreign);
   bool NonFixed(const TKyCell* Cell) const;
 };
+
+TRun::TRun(const uint8_t* Data, size_t Size) : In(Data, Size) {
+  Grid->SetOnInitCell([this](vcl::TObject*, TKyCell*) { CountEvent(); });
+  Grid->SetOnFreeCell([this](vcl::TObject*, TKyCell*) { CountEvent(); });
+  Grid->SetOnInitCellsVector([this](vcl::TObject*, TKyCellsVector*) { CountEvent(); });
+  Grid->SetOnFreeCellsVector([this](vcl::TObject*, TKyCellsVector*) { CountEvent(); });
+}
+
+void TRun::CountEvent() {
+  if (ThrowIn < 0 || ThrowIn-- > 0) return;
+  throw THandlerFailure{};
+}
+
+// The next sizing's handlers fail after a number of events.
+void TRun::ArmHandler() {
+  ThrowIn = In.Range(0, 60);
+  Note("ThrowAfter" + Args({ThrowIn}));
+}
 
 std::string TRun::Args(std::initializer_list<int> Values) {
   std::string S = "(";
@@ -85,7 +114,7 @@ std::string TRun::Args(std::initializer_list<int> Values) {
 }
 
 void TRun::Step() {
-  switch (In.Below(12)) {
+  switch (In.Below(13)) {
   case 0:
   case 1:
   case 2:
@@ -106,6 +135,8 @@ void TRun::Step() {
     return Move();
   case 10:
     return Invalidate();
+  case 11:
+    return ArmHandler();
   default:
     Note("Clear");
     Unions().Clear();
@@ -117,7 +148,14 @@ void TRun::Sizing(int Kind) {
   const int Cols = In.Range(0, MaxCount), Rows = In.Range(0, MaxCount);
   const int OldCols = Holder().GetColCount(), OldRows = Holder().GetRowCount();
   std::string Error = "no error";
-  auto Run = [&](auto&& F) { Error = KyTest::ErrorOf(F); };
+  HandlerThrew = false;
+  auto Run = [&](auto&& F) {
+    try {
+      Error = KyTest::ErrorOf(F);
+    } catch (const THandlerFailure&) {
+      HandlerThrew = true;
+    }
+  };
   switch (Kind) {
   case 0:
     Note("SetColCount" + Args({Cols}));
@@ -136,7 +174,7 @@ void TRun::Sizing(int Kind) {
     break;
   default:
     Note("DoChangeSize" + Args({Cols, Rows}));
-    Holder().DoChangeSize(Cols, Rows);
+    Run([&] { Holder().DoChangeSize(Cols, Rows); });
     if (Holder().GetColCount() != Cols || Holder().GetRowCount() != Rows) Fail("counts");
     return;
   }
@@ -144,8 +182,9 @@ void TRun::Sizing(int Kind) {
   // the count setters skip the sizing when nothing changes.
   const bool Sized =
       Kind == 2 || Holder().GetColCount() != OldCols || Holder().GetRowCount() != OldRows;
+  // A failed handler stops the grid's part, after the store finished its own.
   const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if ((Sized && Empty) != (Error != "no error")) Fail("sizing: " + Error);
+  if (!HandlerThrew && (Sized && Empty) != (Error != "no error")) Fail("sizing: " + Error);
 }
 
 void TRun::Visibility() {

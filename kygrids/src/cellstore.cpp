@@ -239,25 +239,26 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
 }
 
 // Each step only does what is still missing, so a sizing interrupted by a
-// handler can be run again to completion.
+// handler can be run again to completion. A handler that threw on the last
+// removal leaves nothing to remove but the trimming still to do.
 void TKyCellsHolder::RunSizing(const TSizing& S) {
   if (S.Cols > GetColCount()) {
     FCols.SetCapacity(S.Cols);
     AppendVectors(true, S.Cols);
-  } else if (S.Cols < GetColCount()) {
-    DestroyVectors(FCols, S.Cols);
+  } else {
+    if (S.Cols < GetColCount()) DestroyVectors(FCols, S.Cols);
     FCols.SetCapacity(S.Cols);
   }
-  if (S.Rows < GetRowCount()) {
-    DestroyVectors(FRows, S.Rows);
+  if (S.Rows <= GetRowCount()) {
+    if (S.Rows < GetRowCount()) DestroyVectors(FRows, S.Rows);
     FRows.SetCapacity(S.Rows);
   }
   if (S.Cols < S.OldCols) {
     for (int R = 0; R < GetRowCount(); ++R) {
       TKyCellList& Cells = *FRows.List()[R]->FCells;
-      if (Cells.Count() <= S.Cols) continue;
-      DestroyCells(Cells, S.Cols);
-      Cells.SetCapacity(S.Cols);
+      if (Cells.Count() > S.Cols) DestroyCells(Cells, S.Cols);
+      // A row appended by an interrupted run gets its cells further on.
+      if (Cells.Count() == S.Cols) Cells.SetCapacity(S.Cols);
     }
   }
   if (S.Rows > GetRowCount()) {

@@ -70,6 +70,9 @@ bool TKyTestAccess::MarkListChanged(const TKyCellsHolder* Holder) {
 int TKyTestAccess::MapCapacity(const TKyCellsHolder* Holder, bool Cols) {
   return Cols ? Holder->FColsMapCapacity : Holder->FRowsMapCapacity;
 }
+int TKyTestAccess::VectorListCapacity(const TKyCellsHolder* Holder, bool Cols) {
+  return Cols ? Holder->FCols.Capacity() : Holder->FRows.Capacity();
+}
 
 } // namespace KyGrids
 

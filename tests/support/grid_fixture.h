@@ -31,6 +31,8 @@ struct TKyTestAccess {
   static int MarkedCount(const TKyCellsHolder* Holder);
   static bool MarkListChanged(const TKyCellsHolder* Holder);
   static int MapCapacity(const TKyCellsHolder* Holder, bool Cols);
+  // Capacity of the holder's list of columns or of rows.
+  static int VectorListCapacity(const TKyCellsHolder* Holder, bool Cols);
   // As the holder sets it when visible vectors come or go.
   static void SetStructureChanged(TKyCustomGrid* Grid, bool Value);
   static void SetFocusFrameStyle(TKyCustomGrid* Grid, TKyGridFocusFrameStyle Value);
