@@ -91,7 +91,7 @@ TEST_F(ScrollBarMouse, ArrowRepeatsWhileHeldOverIt) {
 }
 
 TEST_F(ScrollBarMouse, PageRepeatStopsWhenTheThumbReachesTheMouse) {
-  Handler = [this](HWND H, UINT M, WPARAM W, LPARAM, bool&) -> LRESULT {
+  Handler = [](HWND H, UINT M, WPARAM W, LPARAM, bool&) -> LRESULT {
     if (M == WM_VSCROLL && LOWORD(W) == SB_PAGEDOWN)
       SetScrollPos(H, SB_VERT, GetScrollPos(H, SB_VERT) + 10, 1);
     return 0;
