@@ -124,6 +124,27 @@ TEST_F(PaintTest, LinesBackgroundAndFocusFrames) {
   EXPECT_EQ(Pixel(R.Left, R.Top + 5), PixelOf(Color(kycFocusCellColorNotMarkUnActive)));
 }
 
+TEST_F(PaintTest, DottedFocusFrameOnlyWhileTheGridHasTheFocus) {
+  Show(400, 160);
+  SetOptions({kygoShowFocusFrame}, {kygoShowFocusCell}); // the default style draws dots
+  Repaint();
+  const vcl::TRect R = Grid->CellRect(1, 1);
+  const uint32_t Fill = PixelOf(Color(kycDefaultCellColor1NotMark));
+  auto DotsOnTopEdge = [&] {
+    int Dots = 0;
+    for (int X = R.Left; X < R.Right; ++X)
+      Dots += Pixel(X, R.Top) != Fill;
+    return Dots;
+  };
+  // Every other pixel of the edge is inverted; the inside keeps its fill.
+  EXPECT_NEAR(DotsOnTopEdge(), R.Width() / 2, 1);
+  EXPECT_NE(Pixel(R.Left, R.Top), Pixel(R.Left + 1, R.Top));
+  EXPECT_EQ(Pixel(R.Left + 5, R.Top + 5), Fill);
+  FocusOther();
+  Repaint();
+  EXPECT_EQ(DotsOnTopEdge(), 0);
+}
+
 TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
   Show(330, 130);
   TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
