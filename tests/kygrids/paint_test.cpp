@@ -256,3 +256,28 @@ TEST_F(PaintTest, ASmallUpdateRegionReachesNoOtherPosition) {
   for (const std::string& E : Events)
     EXPECT_NE(E.find("(3,3) cell(3,3)"), std::string::npos) << E;
 }
+
+TEST_F(PaintTest, RightToLeftPaintsMirroredAndGivesTheOuterEventsWindowCoordinates) {
+  Grid->SetBiDiMode(vcl::bdRightToLeft);
+  Show(400, 160);
+  const int W = Grid->GetClientWidth();
+  // The fixed column stands at the right edge, the background field at the left.
+  EXPECT_EQ(Pixel(W - 10, 40), PixelOf(Color(kycFixedButtonsColor)));
+  EXPECT_EQ(Pixel(W - 64 - 1 - 10, 40), PixelOf(Color(kycFocusCellColorNotMark)));
+  EXPECT_EQ(Pixel(5, 40), PixelOf(Color(kycBakgroundFieldColor)));
+
+  Rec.Attach(Grid);
+  Repaint();
+  auto Find = [](const std::vector<std::string>& Lines, const std::string& Prefix) {
+    for (const std::string& L : Lines)
+      if (L.rfind(Prefix, 0) == 0) return L.substr(L.rfind(' ') + 1);
+    return std::string("missing");
+  };
+  // Before and After draw on the plain canvas in window coordinates; the
+  // others on the mirrored canvas with the grid's own rectangle.
+  const std::string Window = std::to_string(W - 129) + ",25," + std::to_string(W - 65) + ",49";
+  EXPECT_EQ(Find(Rec.Of("Before"), "Before(1,1)"), Window);
+  EXPECT_EQ(Find(Rec.Of("After"), "After(1,1)"), Window);
+  EXPECT_EQ(Find(Rec.Of("Field"), "Field(1,1)"), "65,25,129,49");
+  EXPECT_EQ(Find(Rec.Of("Text"), "Text(1,1)"), "65,25,129,49");
+}
