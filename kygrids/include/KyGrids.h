@@ -397,7 +397,6 @@ private:
   int FMarkedCount = 0;
   bool FMarkListChanged = false;
   bool FFreeingUnions = false;
-  // Set while a failed sizing finishes its work without telling the grid.
   // Set while a sizing that an event handler interrupted finishes its work,
   // and while the holder is destroyed: no creation events then, and release
   // events cannot interrupt.

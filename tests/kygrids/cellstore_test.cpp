@@ -241,6 +241,12 @@ TEST_F(GridTest, AHandlerThatThrowsLeavesAConsistentStore) {
       {"FreeCell(3,1)", 3, 5},          // cells of removed columns
       {"InitCellsVector(col 5)", 7, 5}, // before the new cells exist
       {"InitCell(5,2)", 6, 5},          // part-way through the new cells
+      // Throwing on the last object a step removes leaves the finishing run
+      // nothing to remove; the lists must still be trimmed.
+      {"FreeCell(4,0)", 3, 5},          // the last removed cell of the first row
+      {"FreeCell(4,4)", 3, 5},          // the last removed cell of all
+      {"FreeCellsVector(row 4)", 5, 3}, // the last removed row
+      {"FreeCellsVector(row 4)", 2, 3}, // the same while columns go too
   };
   for (const Case& C : Cases) {
     Holder().DoChangeSize(5, 5);
@@ -250,6 +256,8 @@ TEST_F(GridTest, AHandlerThatThrowsLeavesAConsistentStore) {
     EXPECT_EQ(Holder().GetColCount(), C.Cols) << C.Throw;
     EXPECT_EQ(Holder().GetRowCount(), C.Rows) << C.Throw;
     EXPECT_EQ(KyTest::StoreViolations(*Grid), "") << C.Throw;
+    EXPECT_EQ(TKyTestAccess::VectorListCapacity(&Holder(), true), C.Cols) << C.Throw;
+    EXPECT_EQ(TKyTestAccess::VectorListCapacity(&Holder(), false), C.Rows) << C.Throw;
   }
 }
 
