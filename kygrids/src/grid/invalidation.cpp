@@ -1,7 +1,7 @@
 // Invalidation in grid terms, and the grid's side of a change of the
 // holder's counts or structure.
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/forms.h"
 #include "kyplatform/win32.h"
 

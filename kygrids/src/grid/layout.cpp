@@ -1,7 +1,7 @@
 // Layout: every position on the screen is computed from the extents, counts,
 // top-left cell, options and client size; nothing is kept between calls.
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/gdi.h"
 #include "kyplatform/graphics.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/check.h"
 #include "kyplatform/forms.h"
 #include "kyplatform/graphics.h"

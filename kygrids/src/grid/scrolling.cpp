@@ -7,7 +7,7 @@
 // column wider than the window scrolls that column by pixels instead
 // (FColOffset, range 0..width - window).
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/graphics.h"
 #include "kyplatform/win32.h"
 

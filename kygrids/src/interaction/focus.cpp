@@ -2,7 +2,7 @@
 // the current cell goes through MoveCurrent, which asks the owner, keeps the
 // current rectangle and repaints the old and the new highlight.
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 
 namespace KyGrids {
 

@@ -1,7 +1,7 @@
 // One painted position: where it lies, its draw state, its lines, its brush
 // and font by state, and the drawing sequence with its events.
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/gdi.h"
 #include "kyplatform/graphics.h"
 #include "kyplatform/imglist.h"

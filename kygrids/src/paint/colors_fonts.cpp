@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/graphics.h"
 
 namespace KyGrids {

@@ -1,7 +1,7 @@
 // Drawing services for one cell: the dispatchers of the drawing events, cell
 // text, and bitmaps drawn with one colour transparent.
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/gdi.h"
 #include "kyplatform/graphics.h"
 

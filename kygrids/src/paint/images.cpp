@@ -1,7 +1,7 @@
 // The grid's image list: a reference the grid is told to drop when the list
 // goes away, and a change link through which the list asks for a repaint.
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/imglist.h"
 
 namespace KyGrids {

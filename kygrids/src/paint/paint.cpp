@@ -9,7 +9,7 @@
 // visible one); its paint counter makes the others skip it. Positions whose
 // line rectangle lies outside the clip are skipped before any event fires.
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/gdi.h"
 #include "kyplatform/graphics.h"
 #include "kyplatform/imglist.h"

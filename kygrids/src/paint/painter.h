@@ -1,7 +1,7 @@
 #pragma once
 // The working values of one paint; lives for one call of Paint.
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 
 namespace KyGrids {
 

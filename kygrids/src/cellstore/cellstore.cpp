@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "KyGrids.h"
-#include "cellpool.h"
+#include "kygrids/grid.h"
+#include "cellstore/cellpool.h"
 #include "kyplatform/check.h"
 
 namespace KyGrids {

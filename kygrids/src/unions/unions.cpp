@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "KyGrids.h"
+#include "kygrids/grid.h"
 #include "kyplatform/check.h"
 
 namespace KyGrids {

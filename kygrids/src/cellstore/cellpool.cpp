@@ -1,4 +1,4 @@
-#include "cellpool.h"
+#include "cellstore/cellpool.h"
 
 #include <new>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "KyGrids.h"
+#include "kygrids/cellstore.h"
 
 namespace KyGrids {
 

@@ -1,0 +1,204 @@
+#pragma once
+// The cell store: cells, column and row vectors, and their holder.
+
+#include <cstdint>
+
+#include "kygrids/types.h"
+
+namespace KyGrids {
+
+// One cell. Kept to 40 bytes and carved from the holder's pool, since a grid
+// holds millions of them; for that reason it has no virtual table.
+class TKyCell {
+public:
+  TKyCell(TKyCellsVector* AColVector, TKyCellsVector* ARowVector)
+      : FColVector(AColVector), FRowVector(ARowVector) {}
+  TKyCell(const TKyCell&) = delete;
+  TKyCell& operator=(const TKyCell&) = delete;
+  static const char* ClassName() { return "TKyCell"; }
+
+  TKyCellsVector* GetColVector() const { return FColVector; }
+  TKyCellsVector* GetRowVector() const { return FRowVector; }
+  int GetHolderCol() const;
+  int GetHolderRow() const;
+  // -1 while the column or row is hidden.
+  int GetGridCol() const;
+  int GetGridRow() const;
+
+  bool GetBelongsToUnion() const { return FUnion != nullptr; }
+  bool GetUnioned() const;
+  TKyGridUnion* GetGridUnion() const;
+  TKyCellsUnion* GetUnion() const { return FUnion; }
+  int GetGridUnionIndex() const { return FGridUnionIndex; }
+
+  // The cell's own mark, without the union's.
+  bool GetOwnMarked() const { return FMarked; }
+
+  void* Data = nullptr;
+
+private:
+  friend class TKyCellsVector;
+  friend class TKyCellsHolder;
+  friend class TKyCellPool;
+  friend class TKyCellsUnion;
+  friend class TKyCellsUnions;
+  friend class TKyCustomGrid;
+  friend struct TKyTestAccess;
+
+  // Only the holder's pool destroys cells.
+  ~TKyCell() = default;
+
+  TKyCellsVector* FColVector;
+  TKyCellsVector* FRowVector;
+  TKyCellsUnion* FUnion = nullptr;
+  int32_t FGridUnionIndex = -1;
+  bool FMarked = false;
+  // Which pool chunk the cell was carved from; fills the padding.
+  uint32_t FChunk : 24 = 0;
+};
+
+class TKyCellsVector : public vcl::TObject {
+public:
+  TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible, int ASize,
+                 TKyCellList* ACells);
+  const char* ClassName() const override { return "TKyCellsVector"; }
+
+  TKyCellsHolder* GetHolder() const { return FHolder; }
+  bool GetIsColumn() const { return FIsColumn; }
+  bool GetFixed() const { return FFixed; }
+  bool GetVisible() const { return FVisible; }
+  bool GetMarked() const { return FMarked; }
+  int GetSize() const { return FSize; }
+  void SetSize(int Value);
+  int GetHolderIndex() const { return FHolderIndex; }
+  int GetGridIndex() const { return FGridIndex; }
+  // The row's cells in holder column order; null for a column.
+  TKyCellList* GetCells() const { return FCells; }
+
+  void* Data = nullptr;
+
+private:
+  friend class TKyCell;
+  friend class TKyCellsHolder;
+  friend class TKyCellsUnion;
+  friend class TKyCellsUnions;
+  friend class TKyCustomGrid;
+  friend struct TKyTestAccess;
+
+  // Only the holder destroys vectors, after it has released their cells.
+  ~TKyCellsVector() override;
+
+  TKyCellsHolder* FHolder;
+  bool FIsColumn;
+  bool FFixed;
+  bool FVisible;
+  bool FMarked = false;
+  int FSize;
+  int FHolderIndex = 0;
+  int FGridIndex = 0;
+  // Visible vectors of this kind before this one in holder order; lets a
+  // renumbering start in the middle.
+  int FVisibleBefore = 0;
+  TKyCellList* FCells;
+};
+
+inline int TKyCell::GetHolderCol() const {
+  return FColVector->FHolderIndex;
+}
+inline int TKyCell::GetHolderRow() const {
+  return FRowVector->FHolderIndex;
+}
+inline int TKyCell::GetGridCol() const {
+  return FColVector->FGridIndex;
+}
+inline int TKyCell::GetGridRow() const {
+  return FRowVector->FGridIndex;
+}
+
+class TKyCellsHolder : public vcl::TPersistent {
+public:
+  explicit TKyCellsHolder(TKyCustomGrid* AGrid);
+  ~TKyCellsHolder() override;
+  const char* ClassName() const override { return "TKyCellsHolder"; }
+
+  TKyCustomGrid* GetGrid() const { return FGrid; }
+  int GetColCount() const { return FCols.Count(); }
+  int GetRowCount() const { return FRows.Count(); }
+  void SetColCount(int Value);
+  void SetRowCount(int Value);
+  int GetFixedCols() const { return FFixedCols; }
+  int GetFixedRows() const { return FFixedRows; }
+  int GetVisibleColCount() const { return FVisibleColCount; }
+  int GetVisibleRowCount() const { return FVisibleRowCount; }
+  bool GetFreeingUnions() const { return FFreeingUnions; }
+  TKyCellsUnions* GetCellsUnions() const { return FCellsUnions; }
+
+  // The grid's PrepareChangeSize, DoChangeSize(ACols, ARows), the grid's DoChangeSize.
+  void ChangeSize(int ACols, int ARows);
+  // Resizes the store without asking the grid to re-lay itself out.
+  void DoChangeSize(int ACols, int ARows);
+  // Renumber the vectors from holder index FromIndex on (those before it are
+  // untouched) and publish counts and maps to the grid.
+  void EnumerateCols(int FromIndex = 0);
+  void EnumerateRows(int FromIndex = 0);
+
+  TKyCellsVector* GetCols(int Index) const;
+  TKyCellsVector* GetRows(int Index) const;
+  TKyCell* GetCells(int ACol, int ARow) const;
+
+  void InitCellsRangeData(const TKyGridCoord& FromCoord, const TKyGridCoord& ToCoord);
+  void FreeCellsRangeData(const TKyGridCoord& FromCoord, const TKyGridCoord& ToCoord);
+  void InitVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
+  void FreeVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
+
+private:
+  friend class TKyCellsVector;
+  friend class TKyCellsUnion;
+  friend class TKyCellsUnions;
+  friend class TKyCustomGrid;
+  friend struct TKyTestAccess;
+
+  [[noreturn]] void RaiseIndexError() const;
+  TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
+  void DestroyCell(TKyCell* Cell);
+  void DestroyCells(TKyCellList& Cells, int FromIndex);
+  void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
+  void DestroyVector(TKyCellsVector* Vector, bool& Gone);
+  void DropMarkLists();
+  void PruneUnionsBeyond(int ACols, int ARows);
+  struct TSizing;
+  void RunSizing(const TSizing& S);
+  void AppendVectors(bool IsCols, int ACount);
+  void FillRows(int FromRow, int ACols);
+  void Enumerate(bool IsCols, int FromIndex);
+  void FireInitCell(TKyCell* Cell);
+  void FireFreeCell(TKyCell* Cell);
+  void FireInitVector(TKyCellsVector* Vector);
+  void FireFreeVector(TKyCellsVector* Vector);
+
+  TKyCustomGrid* FGrid;
+  TKyVectorList FCols;
+  TKyVectorList FRows;
+  // Marked vectors or cells, whichever kind is marked; items not owned.
+  vcl::TList<void*> FMarkList;
+  TKyCellsUnions* FCellsUnions = nullptr;
+  int FVisibleColCount = 0;
+  int FVisibleRowCount = 0;
+  int FFixedCols = 1;
+  int FFixedRows = 1;
+  int FMarkedCount = 0;
+  bool FMarkListChanged = false;
+  bool FFreeingUnions = false;
+  // Set while a sizing that an event handler interrupted finishes its work,
+  // and while the holder is destroyed: no creation events then, and release
+  // events cannot interrupt.
+  bool FFinishing = false;
+  // A destroyed object may have been listed as marked.
+  bool FMarksDropped = false;
+  // Capacities of the grid's two map blocks, which may exceed their counts.
+  int FColsMapCapacity = 0;
+  int FRowsMapCapacity = 0;
+  std::unique_ptr<TKyCellPool> FCellPool;
+};
+
+} // namespace KyGrids

@@ -1,0 +1,329 @@
+#pragma once
+// The grid control.
+
+#include <memory>
+
+#include "kygrids/cellstore.h"
+#include "kygrids/colors_fonts.h"
+#include "kygrids/types.h"
+#include "kygrids/unions.h"
+
+namespace KyGrids {
+
+#define KY_GRID_EVENT(Type, Name)                                                                  \
+public:                                                                                            \
+  const Type& GetOn##Name() const {                                                                \
+    return FOn##Name;                                                                              \
+  }                                                                                                \
+  void SetOn##Name(Type Value) {                                                                   \
+    FOn##Name = std::move(Value);                                                                  \
+  }                                                                                                \
+                                                                                                   \
+private:                                                                                           \
+  Type FOn##Name;
+
+class TKyCustomGrid : public vcl::TCustomControl {
+public:
+  explicit TKyCustomGrid(vcl::TComponent* AOwner);
+  ~TKyCustomGrid() override;
+  const char* ClassName() const override { return "TKyCustomGrid"; }
+
+  // The first scrollable cell becomes current and top-left.
+  void Initialize();
+
+  // The grid has the input focus within its form (or, without a form, its
+  // window or one of its children has the focus).
+  bool IsActiveControl();
+  // The grid's form is the active form.
+  bool HasFocus() const;
+
+  int GridToHolderCol(int Index) const;
+  int GridToHolderRow(int Index) const;
+  TKyGridCoord GridToHolderCell(const TKyGridCoord& Coord) const;
+  TKyCellsVector* GetCols(int Index) const;
+  TKyCellsVector* GetRows(int Index) const;
+  TKyCell* GetCells(int ACol, int ARow) const;
+
+  int GetColCount() const { return FColCount; }
+  int GetRowCount() const { return FRowCount; }
+  int GetFixedCols() const { return FFixedCols; }
+  int GetFixedRows() const { return FFixedRows; }
+  int GetDefaultColWidth() const { return FDefaultColWidth; }
+  int GetDefaultRowHeight() const { return FDefaultRowHeight; }
+  int GetGridLineWidth() const { return FGridLineWidth; }
+  TKyGridOptions GetOptions() const { return FOptions; }
+  TKyGridOptions GetDesignOptionsBoost() const { return FDesignOptionsBoost; }
+  TKyGridFocusFrameStyle GetFocusFrameStyle() const { return FFocusFrameStyle; }
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  TScrollStyle GetScrollBars() const { return FScrollBars; }
+  TKyGridState GetGridState() const { return FGridState; }
+  TKyGridCoord GetCurrent() const { return FCurrent; }
+  TKyGridCoord GetTopLeft() const { return FTopLeft; }
+  const TKyGridRect& GetCurrentRect() const { return FCurrentRect; }
+  int GetTrackCol() const { return FTrackCol; }
+  int GetTrackRow() const { return FTrackRow; }
+  bool GetStructureChanged() const { return FStructureChanged; }
+  int GetVisibleMarkedCount() const { return FVisibleMarkedCount; }
+  const int32_t* GetColsMap() const { return FColsMap; }
+  const int32_t* GetRowsMap() const { return FRowsMap; }
+  TKyCellsHolder* GetHolder() const { return FHolder; }
+  TKyGridColors* GetColors() const { return FColors; }
+  TKyGridFonts* GetFonts() const { return FFonts; }
+  vcl::TCustomImageList* GetImages() const { return FImages; }
+
+  // The cell store's call-backs; fire their events unless loading or designing.
+  virtual bool DoMarkCol(TKyCellsVector* CellsVector, bool MarkValue);
+  virtual bool DoMarkRow(TKyCellsVector* CellsVector, bool MarkValue);
+  virtual bool DoMarkCell(TKyCell* Cell, bool MarkValue);
+  virtual void DoInitCell(TKyCell* Cell);
+  virtual void DoFreeCell(TKyCell* Cell);
+  void DoInitCellsVector(TKyCellsVector* CellsVector);
+  void DoFreeCellsVector(TKyCellsVector* CellsVector);
+
+  // Layout. Nothing of it is kept: every caller computes a fresh record.
+  int GetColWidths(int Index) const;
+  int GetRowHeights(int Index) const;
+  void CalcDrawInfo(TKyGridDrawInfo& DrawInfo) const;
+  TKyGridDrawInfo CalcDrawInfo() const;
+  void CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const;
+  void CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const;
+  TKyGridCoord CalcMaxTopLeft(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo) const;
+  // Each axis answers -1 where no cell lies.
+  TKyGridCoord CalcCoordFromPoint(int X, int Y, const TKyGridDrawInfo& DrawInfo) const;
+  // A cell or (-1, -1).
+  TKyGridCoord MouseCoord(int X, int Y) const;
+  virtual void CalcSizingState(int X, int Y, TKyGridState& State, int& Index, int& SizingPos,
+                               int& SizingOfs, TKyGridDrawInfo& FixedInfo);
+  // The client rectangle of the shown part of a block; all zero when none is shown.
+  void GridRectToScreenRect(TKyGridRect GridRect, vcl::TRect& ScreenRect, bool IncludeLine) const;
+  vcl::TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
+  vcl::TRect CellRect(int ACol, int ARow) const;
+  int GetVisibleColCount() const;
+  int GetVisibleRowCount() const;
+  int GetGridWidth() const;
+  int GetGridHeight() const;
+  // Mirrors the canvas's x axis for right-to-left painting, or undoes it.
+  void ChangeGridOrientation(bool RightToLeftOrientation);
+
+  // Bracket a change of the holder's counts or structure.
+  void PrepareChangeSize();
+  void DoChangeSize();
+  void RefreshCurrentRect();
+
+  // Invalidation: every change ends in one of these; the window system
+  // paints later. Cells of union blocks are always repainted as a whole block.
+  void InvalidateGrid();
+  void InvalidateRect(const TKyGridRect& GridRect);
+  void InvalidateCell(int ACol, int ARow);
+  void InvalidateCol(int ACol);
+  void InvalidateRow(int ARow);
+  // Called just before an extent changes; Index is -1 for a hidden vector.
+  void ResizeCol(int Index, int OldSize, int NewSize);
+  void ResizeRow(int Index, int OldSize, int NewSize);
+  virtual void ColWidthsChanged();
+  virtual void RowHeightsChanged();
+  virtual void TopLeftChanged();
+  void UpdateDesigner();
+
+  // Scrolling. The bars' range is 0..127 whatever the counts, except the
+  // pixel range of a single visible column wider than the window.
+  void UpdateScrollRange();
+  void UpdateScrollPos();
+  void ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uint32_t Pos, bool UseRightToLeft);
+  void TopLeftMoved(const TKyGridCoord& OldTopLeft);
+  void ScrollData(int DX, int DY);
+  void ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo);
+  int GetColOffset() const { return FColOffset; }
+
+  // Focus movement: every change of the current cell goes through MoveCurrent.
+  void MoveCurrent(int ACol, int ARow, bool Show);
+  void FocusCell(int ACol, int ARow, bool Reserved);
+  void MoveColRow(int ACol, int ARow, bool Reserved, bool Show);
+  int GetCol() const { return FCurrent.X; }
+  void SetCol(int Value);
+  int GetRow() const { return FCurrent.Y; }
+  void SetRow(int Value);
+  // Positions are limited to the scrollable cells and the greatest top-left.
+  void MoveTopLeft(int ALeft, int ATop);
+  int GetLeftCol() const { return FTopLeft.X; }
+  void SetLeftCol(int Value);
+  int GetTopRow() const { return FTopLeft.Y; }
+  void SetTopRow(int Value);
+  void ClampInView(const TKyGridCoord& Coord);
+  void MoveAdjust(int& CurIndex, int FromIndex, int ToIndex) const;
+  virtual bool DoCanFocusCell(int ACol, int ARow);
+
+  // --- Colours, fonts, images and painting --------------------------------
+
+  // Both copy Value into the grid's own object, which the grid keeps.
+  void SetColors(TKyGridColors* Value);
+  void SetFonts(TKyGridFonts* Value);
+  // Not owned; the grid is told when the list goes away.
+  void SetImages(vcl::TCustomImageList* Value);
+  void ImageListChange(vcl::TObject* Sender);
+  vcl::TBitmap* GetImageBitmap() const { return FImageBitmap; }
+
+  // Dispatchers of the drawing events; each fires only when a handler is set.
+  virtual bool DoBeforeDrawCell(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                                const vcl::TRect& Rect);
+  virtual bool DoDrawCellField(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                               const vcl::TRect& Rect);
+  virtual void DoDrawImage(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                           vcl::TRect& Rect, int& ImageIndex, TAlignment& HorAlignment,
+                           TKyVertAlignment& VertAlignment);
+  virtual void DoDrawCellText(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                              vcl::TRect& Rect, std::string& CellText, bool& Multiline,
+                              TAlignment& HorAlignment, TKyVertAlignment& VertAlignment);
+  virtual void DoAfterDrawCell(TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates State,
+                               const vcl::TRect& Rect);
+
+  // Cell text on the canvas with its current font and colours.
+  void DrawCellTextEx(const std::string& Text, const vcl::TRect& Rect, TAlignment HorAlignment,
+                      TKyVertAlignment VertAlignment, bool Multiline);
+  // Always one line, centred vertically; the last two arguments are ignored.
+  void DrawCellText(const std::string& Text, const vcl::TRect& Rect, TAlignment HorAlignment,
+                    TKyVertAlignment VertAlignment, bool Multiline);
+  // ColorToRGB with the palette-relative bit 0x02000000 set.
+  static vcl::TColor PaletteColor(vcl::TColor Color);
+  // Copies the source stretched onto the destination, which shows through
+  // wherever the source has TransparentColor; written in one step.
+  static void StretchBltTransparent(win32::HDC DstDC, int DstX, int DstY, int DstW, int DstH,
+                                    win32::HDC SrcDC, int SrcX, int SrcY, int SrcW, int SrcH,
+                                    win32::HPALETTE Palette, vcl::TColor TransparentColor);
+  // Sizes of 0 or less mean the bitmap's own; clNone copies without masking.
+  static void StretchBitmapTransparent(vcl::TCanvas* Dest, vcl::TBitmap* Bitmap,
+                                       vcl::TColor TransparentColor, int DstX, int DstY,
+                                       int DstW = 0, int DstH = 0, int SrcX = 0, int SrcY = 0,
+                                       int SrcW = 0, int SrcH = 0);
+  static void DrawBitmapTransparent(vcl::TCanvas* Dest, int DstX, int DstY, vcl::TBitmap* Bitmap,
+                                    vcl::TColor TransparentColor);
+  // Rect does not take part in the drawing.
+  void DrawMaskedBitmap(const vcl::TRect& Rect, int DstX, int DstY, vcl::TBitmap* Bitmap);
+
+  // The pixels of a block of cells in the layout DrawInfo: its cells and the
+  // lines between them, not the lines after it.
+  vcl::TRect BlockScreenRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo) const;
+  // The plain colour of a cell by the zebra options.
+  vcl::TColor ZebraColor(int ACol, int ARow) const;
+
+  KY_GRID_EVENT(TKyMovedEvent, ColumnMoved)
+  KY_GRID_EVENT(TKyMovedEvent, RowMoved)
+  KY_GRID_EVENT(TKyFocusCellEvent, FocusCell)
+  KY_GRID_EVENT(vcl::TNotifyEvent, TopLeftChanged)
+  KY_GRID_EVENT(TKyFixedCellClickEvent, FixedCellClick)
+  KY_GRID_EVENT(TKyFixedCellCheckEvent, CheckButton)
+  KY_GRID_EVENT(vcl::TNotifyEvent, ColumnSized)
+  KY_GRID_EVENT(vcl::TNotifyEvent, RowSized)
+  KY_GRID_EVENT(vcl::TNotifyEvent, ChangeFocus)
+  KY_GRID_EVENT(TKyMarkVectorEvent, MarkCol)
+  KY_GRID_EVENT(TKyMarkVectorEvent, MarkRow)
+  KY_GRID_EVENT(TKyMarkCellEvent, MarkCell)
+  KY_GRID_EVENT(TKyFreeCellEvent, FreeCell)
+  KY_GRID_EVENT(TKyInitCellEvent, InitCell)
+  KY_GRID_EVENT(TKyFreeVectorEvent, FreeCellsVector)
+  KY_GRID_EVENT(TKyInitVectorEvent, InitCellsVector)
+  KY_GRID_EVENT(TKyBeforeDrawCellEvent, BeforeDrawCell)
+  KY_GRID_EVENT(TKyDrawCellFieldEvent, DrawCellField)
+  KY_GRID_EVENT(TKyDrawImageEvent, DrawImage)
+  KY_GRID_EVENT(TKyDrawCellTextEvent, DrawCellText)
+  KY_GRID_EVENT(TKyAfterDrawCellEvent, AfterDrawCell)
+
+protected:
+  void Paint() override;
+  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+  // Called at the end of DoChangeSize with the counts before the change.
+  virtual void SizeChanged(int OldColCount, int OldRowCount) {}
+  void Dispatch(vcl::TMessage& Message) override;
+
+private:
+  friend class TKyCellsHolder;
+  friend class TKyCellsUnion;
+  friend class TKyCellsUnions;
+  friend struct TKyTestAccess;
+  friend class TKyGridPainter;
+
+  [[noreturn]] void RaiseIndexError() const;
+  bool EventsSilenced() const;
+  // The canvas is painting mirrored right now.
+  bool CanvasMirrored() const;
+  // Scrolling's helpers (scrolling.cpp).
+  void WMHScroll(vcl::TMessage& Message);
+  void WMVScroll(vcl::TMessage& Message);
+  void WMSize(vcl::TMessage& Message);
+  void CMShowingChanged(vcl::TMessage& Message);
+  int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout);
+  void SetBarPos(int Bar, int Value, int MirrorMax);
+  void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
+                          const TKyGridDrawInfo& DrawInfo);
+  void MoveColOffset(int NewOffset);
+  int DigitWidth();
+  // Repaints the old highlight and the current one, by the options.
+  void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
+                          bool OldValid, bool Show);
+  // Invalidation's helper: from the first cell whose position may have moved.
+  void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxisDrawInfo& New, bool Cols);
+
+  TKyGridCoord FCurrent;
+  TKyGridCoord FTopLeft;
+  TKyGridCoord FMarkAnchor;
+  TKyGridCoord FMarkEnd;
+  bool FKeyMarking = false;
+  TKyGridRect FCurrentRect;
+  // Visible counts and maps; written only by the holder's renumbering.
+  int FColCount = 0;
+  int FRowCount = 0;
+  int FFixedCols = 0;
+  int FFixedRows = 0;
+  int FDefaultColWidth = 0;
+  int FDefaultRowHeight = 0;
+  int FSizingIndex = 0;
+  int FSizingPos = 0;
+  int FSizingOfs = 0;
+  int FMoveIndex = 0;
+  int FMovePos = 0;
+  int FColOffset = 0;
+  int FGridLineWidth = 0;
+  PIntArray FColsMap = nullptr;
+  PIntArray FRowsMap = nullptr;
+  // Owned; freed explicitly in the destructor's order (colours, fonts, holder).
+  TKyGridColors* FColors = nullptr;
+  TKyGridFonts* FFonts = nullptr;
+  TKyCellsHolder* FHolder = nullptr;
+  // Visible marked objects, in holder order; items not owned.
+  vcl::TList<void*>* FVisibleMarkList = nullptr;
+  int FVisibleMarkedCount = 0;
+  TKyGridOptions FOptions;
+  TKyGridFocusFrameStyle FFocusFrameStyle = kyffDotRect;
+  TBorderStyle FBorderStyle = bsSingle;
+  TScrollStyle FScrollBars = ssBoth;
+  vcl::TPoint FHitTest;
+  TKyGridDrawInfo FOldDrawInfo;
+  int FOldColCount = 0;
+  int FOldRowCount = 0;
+  // Owned; the scratch bitmap each cell's image is fetched into.
+  vcl::TBitmap* FImageBitmap = nullptr;
+  bool FTracking = false;
+  bool FTrackDown = false;
+  int FTrackCol = 0;
+  int FTrackRow = 0;
+  vcl::TChangeLink* FImageChangeLink = nullptr; // owned
+  vcl::TCustomImageList* FImages = nullptr;     // not owned
+  TKyGridState FGridState = kygsNormal;
+  TKyGridOptions FDesignOptionsBoost;
+  bool FStructureChanged = false;
+};
+
+#undef KY_GRID_EVENT
+
+inline int TKyGetExtentsFunc::operator()(int Index) const {
+  return (Object->*Method)(Index);
+}
+
+// The component on the palette; publishes what TKyCustomGrid declares.
+class TKyGrid : public TKyCustomGrid {
+public:
+  explicit TKyGrid(vcl::TComponent* AOwner) : TKyCustomGrid(AOwner) {}
+  const char* ClassName() const override { return "TKyGrid"; }
+};
+
+} // namespace KyGrids
