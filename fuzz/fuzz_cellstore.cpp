@@ -202,7 +202,8 @@ void TRun::Fixed() {
   const int Cols = In.Range(0, std::max(Holder().GetColCount() - 1, 0));
   const int Rows = In.Range(0, std::max(Holder().GetRowCount() - 1, 0));
   Note("SetFixed" + Args({Cols, Rows}));
-  TKyTestAccess::SetFixed(&Holder(), Cols, Rows);
+  Holder().SetFixedCols(Cols);
+  Holder().SetFixedRows(Rows);
 }
 
 // A cell neither coordinate system counts as fixed must be accepted.
