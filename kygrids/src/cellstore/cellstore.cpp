@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "kygrids/grid.h"
 #include "cellstore/cellpool.h"
-#include "kyplatform/check.h"
+#include "kygrids/grid.h"
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
 
