@@ -19,6 +19,7 @@ void SetFixedRange(TKyCellsHolder& Holder, int& Field, int Value, int Count,
 
 void TKyCellsHolder::SetFixedCols(int Value) {
   if (Value == FFixedCols) return;
+  CheckNotChanging();
   SetFixedRange(*this, FFixedCols, Value, GetColCount(), vcl::SFixedColTooBig);
   // The renumbering re-derives every vector's fixed flag from its index.
   EnumerateCols();
@@ -28,6 +29,7 @@ void TKyCellsHolder::SetFixedCols(int Value) {
 
 void TKyCellsHolder::SetFixedRows(int Value) {
   if (Value == FFixedRows) return;
+  CheckNotChanging();
   SetFixedRange(*this, FFixedRows, Value, GetRowCount(), vcl::SFixedRowTooBig);
   EnumerateRows();
   FGrid->Initialize();

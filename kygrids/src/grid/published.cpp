@@ -2,7 +2,7 @@
 // parameters and the extents by grid index.
 
 #include "kygrids/grid.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyGrids {
 
