@@ -200,6 +200,8 @@ private:
 };
 
 class TFiler;
+class TReader;
+class TWriter;
 
 class TPersistent : public TObject {
 public:
