@@ -59,7 +59,9 @@ public:
   }
   std::string Ident(const char* What) {
     SkipSpaces();
-    if (P >= S.size() || !IsIdentStart(S[P])) Fail(std::string(What) + " expected");
+    if (P >= S.size()) Fail(std::string(What) + " expected");
+    if (!IsIdentStart(S[P]))
+      Fail(std::string(What) + " expected, found '" + Printable(S.substr(P, 1)) + "'");
     size_t Start = P;
     while (P < S.size() && IsIdentChar(S[P]))
       ++P;
@@ -178,8 +180,10 @@ TFormValue TLineParser::Value(int Depth) {
     if (Depth >= MaxListDepth) Fail("lists nested too deeply");
     ++P;
     V.Kind = TFormValue::List;
-    while (!Take(')'))
+    while (!Take(')')) {
+      if (AtEnd()) Fail("the list is not closed");
       V.Items.push_back(Value(Depth + 1));
+    }
   } else {
     Fail("unexpected character '" + Printable(std::string(1, C)) + "'");
   }
