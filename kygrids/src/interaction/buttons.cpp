@@ -3,8 +3,8 @@
 // cells of a merged block are one button that speaks for the main cell.
 
 #include "kygrids/grid.h"
-#include "kyplatform/controls.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyGrids {
 

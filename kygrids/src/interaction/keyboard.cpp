@@ -7,8 +7,8 @@
 // limited to the scrollable cells and applied, and the marking follows.
 
 #include "kygrids/grid.h"
-#include "kyplatform/controls.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyGrids {
 

@@ -13,9 +13,10 @@
 // the owner's mouse event; only a sizing press fires none.
 
 #include "kygrids/grid.h"
-#include "kyplatform/controls.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/core/scope.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyGrids {
 
@@ -129,48 +130,38 @@ void TKyCustomGrid::FollowMouse(int X, int Y) {
 
 void TKyCustomGrid::MouseUp(vcl::TMouseButton Button, TShiftState Shift, int X, int Y) {
   ReleaseFixedButton(X, Y);
-  try {
-    switch (FGridState) {
-    case kygsFocusMoving:
-    case kygsRangeMarking:
-      MouseMove(Shift, X, Y);
-      StopMouseTimer();
-      Click();
-      break;
-    case kygsRowSizing:
-    case kygsColSizing:
-      EndSizing();
-      break;
-    default:
-      break;
-    }
-    vcl::TCustomControl::MouseUp(Button, Shift, X, Y);
-  } catch (...) {
-    FGridState = kygsNormal;
-    throw;
+  const kycore::TRunOnExit BackToNormal([this] { FGridState = kygsNormal; });
+  switch (FGridState) {
+  case kygsFocusMoving:
+  case kygsRangeMarking:
+    MouseMove(Shift, X, Y);
+    StopMouseTimer();
+    Click();
+    break;
+  case kygsRowSizing:
+  case kygsColSizing:
+    EndSizing();
+    break;
+  default:
+    break;
   }
-  FGridState = kygsNormal;
+  vcl::TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TKyCustomGrid::CancelMode() {
-  try {
-    switch (FGridState) {
-    case kygsFocusMoving:
-    case kygsRangeMarking:
-      StopMouseTimer();
-      break;
-    case kygsRowSizing:
-    case kygsColSizing:
-      DrawSizingLine(CalcDrawInfo());
-      break;
-    default:
-      break;
-    }
-  } catch (...) {
-    FGridState = kygsNormal;
-    throw;
+  const kycore::TRunOnExit BackToNormal([this] { FGridState = kygsNormal; });
+  switch (FGridState) {
+  case kygsFocusMoving:
+  case kygsRangeMarking:
+    StopMouseTimer();
+    break;
+  case kygsRowSizing:
+  case kygsColSizing:
+    DrawSizingLine(CalcDrawInfo());
+    break;
+  default:
+    break;
   }
-  FGridState = kygsNormal;
 }
 
 void TKyCustomGrid::WMCancelMode(vcl::TMessage& Message) {

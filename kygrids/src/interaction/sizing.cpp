@@ -3,9 +3,9 @@
 // over the places where a drag may start.
 
 #include "kygrids/grid.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyGrids {
 
