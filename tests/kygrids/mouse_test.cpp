@@ -122,8 +122,8 @@ TEST_F(MouseTest, DraggingAHeadingLineSizesItsColumnOrRow) {
     Release(C.To);
     EXPECT_EQ(Grid->GetColWidths(2), C.Width2) << C.Name;
     EXPECT_EQ(Grid->GetRowHeights(2), C.Height2) << C.Name;
-    EXPECT_EQ(Take(), C.Sized ? Strings{C.Sized, "Up"} : Strings{"Up"})
-        << C.Name << ": a sizing press fires no OnMouseDown";
+    const Strings Expected = C.Sized ? Strings{C.Sized, "Up"} : Strings{"Up"};
+    EXPECT_EQ(Take(), Expected) << C.Name << ": a sizing press fires no OnMouseDown";
     EXPECT_EQ(Grid->GetGridState(), kygsNormal) << C.Name;
   }
 }
