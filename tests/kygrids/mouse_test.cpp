@@ -66,6 +66,11 @@ protected:
 };
 
 TEST_F(MouseTest, AClickTakesTheFocusMovesTheCurrentCellAndClicksOnRelease) {
+  vcl::TCustomControl Other(nullptr);
+  Other.SetParent(Form.get());
+  Other.SetBounds(500, 0, 40, 40);
+  Other.SetFocus();
+  Settle();
   ASSERT_NE(GetFocus(), Handle());
   Press(Center(3, 2));
   EXPECT_EQ(GetFocus(), Handle()) << "the keys reach the grid now";
