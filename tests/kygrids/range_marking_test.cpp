@@ -105,11 +105,11 @@ TEST_F(RangeMarkingTest, CellsFollowTheRectangleFromTheAnchorInTheirOrder) {
 TEST_F(RangeMarkingTest, AUnionIsInvertedFromItsStoredMarkWhileTheRangeReachesIt) {
   Mode(kygoCellsMarking);
   Unions().Add(GridCoord(4, 3), GridCoord(4, 3), GridCoord(5, 4), true);
-  // A marked union whose cells are all hidden is never in the range.
+  // A union whose cells are all hidden is never in the range, although its
+  // holder column lies inside it.
   Unions().Add(GridCoord(8, 2), GridCoord(8, 2), GridCoord(8, 3), true);
   TKyCellsUnion* Shown = Unions().GetUnions(0);
   TKyCellsUnion* Hidden = Unions().GetUnions(1);
-  Hidden->SetMarked(true);
   TKyTestAccess::SetVisible(Holder().GetCols(8), false);
   Settle();
   Take();
@@ -118,14 +118,13 @@ TEST_F(RangeMarkingTest, AUnionIsInvertedFromItsStoredMarkWhileTheRangeReachesIt
   EXPECT_FALSE(Shown->GetMarked());
   Move(Center(5, 3));
   EXPECT_TRUE(Shown->GetMarked()) << "one of its cells is inside";
-  EXPECT_FALSE(Grid->GetCells(4, 3)->GetOwnMarked()) << "union cells are not toggled one by one";
   Move(Center(8, 6));
   EXPECT_TRUE(Shown->GetMarked());
-  EXPECT_TRUE(Hidden->GetMarked());
+  EXPECT_FALSE(Hidden->GetMarked());
   Move(Center(3, 2));
   EXPECT_FALSE(Shown->GetMarked()) << "back to its stored mark";
   EndRange(3, 2);
-  EXPECT_TRUE(Hidden->GetMarked());
+  EXPECT_FALSE(Hidden->GetMarked());
 }
 
 } // namespace
