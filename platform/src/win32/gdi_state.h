@@ -16,6 +16,10 @@
 #include "kyplatform/check.h"
 #include "kyplatform/gdi.h"
 
+namespace kyplatform::text {
+class TTextCache;
+}
+
 namespace win32::detail {
 
 using vcl::InflateRect;
@@ -29,7 +33,7 @@ using vcl::PtInRect;
 using vcl::Rect;
 using vcl::UnionRect;
 
-class TTextCache;
+struct TTextLayout;
 
 struct TGdiBitmap {
   TSurface Surface;
@@ -104,7 +108,9 @@ public:
   TDeviceContext* DC(HDC Handle);
   void RemoveDC(HDC Handle);
 
-  TTextCache& Text() { return *FText; }
+  kyplatform::text::TTextCache& Text() { return *FText; }
+  // Reused by each DrawTextA call so that its lines keep their storage.
+  TTextLayout& TextScratch() { return *FTextScratch; }
 
   bool Recording = false;
   std::vector<TDrawTextRecord> Records;
@@ -115,7 +121,8 @@ private:
   std::unordered_map<uintptr_t, std::unique_ptr<TDeviceContext>> FDCs;
   std::vector<HGDIOBJ> FStock;
   std::vector<HGDIOBJ> FSysBrushes;
-  std::unique_ptr<TTextCache> FText;
+  std::unique_ptr<kyplatform::text::TTextCache> FText;
+  std::unique_ptr<TTextLayout> FTextScratch;
 };
 
 // The state of the current desktop; a check fails when there is none.
