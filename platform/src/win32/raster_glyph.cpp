@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "win32/raster.h"
 
 namespace win32::detail {
@@ -22,8 +26,48 @@ inline bool ClearOctet(const uint8_t* A) {
   return V == 0;
 }
 
+#if defined(__SSE2__)
+// Four pixels at once, to the same result as Blend: clear ones keep the
+// destination, full ones take the ink.
+inline void BlendFour(uint32_t* Row, uint32_t Alphas, __m128i Ink, __m128i Ink16) {
+  const __m128i Zero = _mm_setzero_si128();
+  __m128i A = _mm_cvtsi32_si128(int(Alphas));
+  A = _mm_unpacklo_epi8(A, A);
+  A = _mm_unpacklo_epi16(A, A); // each pixel's alpha in its four bytes
+  const __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row));
+  const __m128i Max = _mm_set1_epi16(255), Half = _mm_set1_epi16(128);
+  auto Mix = [&](__m128i A16, __m128i D16) {
+    const __m128i Sum =
+        _mm_add_epi16(_mm_mullo_epi16(Ink16, A16), _mm_mullo_epi16(D16, _mm_sub_epi16(Max, A16)));
+    return _mm_srli_epi16(_mm_add_epi16(Sum, Half), 8);
+  };
+  __m128i Out = _mm_packus_epi16(Mix(_mm_unpacklo_epi8(A, Zero), _mm_unpacklo_epi8(D, Zero)),
+                                 Mix(_mm_unpackhi_epi8(A, Zero), _mm_unpackhi_epi8(D, Zero)));
+  Out = _mm_and_si128(Out, _mm_set1_epi32(0x00FFFFFF));
+  const __m128i Clear = _mm_cmpeq_epi32(A, Zero);
+  const __m128i Full = _mm_cmpeq_epi32(A, _mm_set1_epi32(-1));
+  Out = _mm_or_si128(_mm_andnot_si128(Full, Out), _mm_and_si128(Full, Ink));
+  Out = _mm_or_si128(_mm_andnot_si128(Clear, Out), _mm_and_si128(Clear, D));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(Row), Out);
+}
+#endif
+
 void BlendRow(uint32_t* Row, const uint8_t* A, int N, uint32_t Ink) {
   int X = 0;
+#if defined(__SSE2__)
+  const __m128i Ink4 = _mm_set1_epi32(int(Ink));
+  const __m128i Ink16 = _mm_unpacklo_epi8(Ink4, _mm_setzero_si128());
+  for (; X + 4 <= N; X += 4) {
+    uint32_t Four;
+    std::memcpy(&Four, A + X, sizeof Four);
+    if (Four == 0) continue;
+    if (Four == 0xFFFFFFFFu) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + X), Ink4);
+      continue;
+    }
+    BlendFour(Row + X, Four, Ink4, Ink16);
+  }
+#endif
   while (X < N) {
     if (X + 8 <= N && ClearOctet(A + X)) {
       X += 8;
