@@ -281,3 +281,28 @@ TEST_F(PaintTest, RightToLeftPaintsMirroredAndGivesTheOuterEventsWindowCoordinat
   EXPECT_EQ(Find(Rec.Of("Field"), "Field(1,1)"), "65,25,129,49");
   EXPECT_EQ(Find(Rec.Of("Text"), "Text(1,1)"), "65,25,129,49");
 }
+
+// Mirrored, a pixel column x of the grid lands at W - 1 - x, lines as well as
+// fills: every line fills its own gap and no cell's first pixel.
+TEST_F(PaintTest, RightToLeftLinesLandInTheMirroredGaps) {
+  Grid->SetBiDiMode(vcl::bdRightToLeft);
+  Show(400, 160);
+  Grid->GetColors()->SetGridLineColor(vcl::clRed);
+  Repaint();
+  const int W = Grid->GetClientWidth();
+  struct Case {
+    const char* Name;
+    int X, Y; // unmirrored
+    vcl::TColor Color;
+  };
+  const Case Cases[] = {
+      {"line after the fixed column", 64, 40, vcl::clWindowFrame},
+      {"line after column 1", 129, 40, vcl::clRed},
+      {"first pixel of column 2", 130, 40, Color(kycDefaultCellColor1NotMark)},
+      {"last pixel of column 1", 128, 40, Color(kycFocusCellColorNotMark)},
+      {"line below row 1", 100, 49, vcl::clRed},
+      {"fixed cell's own line below row 1", 63, 49, vcl::clWindowFrame},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(Pixel(W - 1 - C.X, C.Y), PixelOf(C.Color)) << C.Name;
+}
