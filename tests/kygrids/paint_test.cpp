@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "grid_fixture.h"
 #include "kyplatform/gdi.h"
 #include "kyplatform/graphics.h"
@@ -305,4 +307,44 @@ TEST_F(PaintTest, RightToLeftLinesLandInTheMirroredGaps) {
   };
   for (const Case& C : Cases)
     EXPECT_EQ(Pixel(W - 1 - C.X, C.Y), PixelOf(C.Color)) << C.Name;
+}
+
+// With no column or no row there is no cell to make current, which the
+// sizing reports; the grid still paints its background, and when the counts
+// come back its top-left cell is the first scrollable one.
+TEST_F(PaintTest, AGridWithoutColumnsOrRowsPaintsItsBackground) {
+  struct Case {
+    int Cols, Rows;
+    TKyGridCoord TopLeft; // after 5 x 5 again; the sizing to 0 took the fixed vector
+  };
+  const Case Cases[] = {{0, 5, {0, 1}}, {5, 0, {0, 0}}, {0, 0, {0, 0}}};
+  Show(400, 160);
+  for (const Case& C : Cases) {
+    const std::string Name = std::to_string(C.Cols) + "x" + std::to_string(C.Rows);
+    EXPECT_EQ(KyTest::ErrorOf([&] { Holder().ChangeSize(C.Cols, C.Rows); }),
+              "TKyGrid::Index out of range")
+        << Name;
+    EXPECT_NO_THROW(Repaint()) << Name;
+    EXPECT_EQ(Pixel(200, 100), PixelOf(Color(kycBakgroundFieldColor))) << Name;
+    Holder().ChangeSize(5, 5);
+    EXPECT_EQ(Grid->GetTopLeft(), C.TopLeft) << Name;
+    EXPECT_NO_THROW(Repaint()) << Name;
+    EXPECT_EQ(CellPixel(2, 2), PixelOf(Color(kycDefaultCellColor1NotMark))) << Name;
+  }
+}
+
+TEST_F(PaintTest, BlockRectanglesEndAtTheLastCellWhateverTheirLastIndex) {
+  struct Case {
+    TKyGridRect Block;
+    vcl::TRect Expected;
+  };
+  const Case Cases[] = {
+      {{1, 1, INT_MAX, INT_MAX}, vcl::Rect(65, 25, 324, 124)},
+      {{0, 0, INT_MAX, 0}, vcl::Rect(0, 0, 324, 24)},
+      {{2, 3, 3, 3}, vcl::Rect(130, 75, 259, 99)},
+  };
+  Show(400, 160);
+  const TKyGridDrawInfo Info = Grid->CalcDrawInfo();
+  for (const Case& C : Cases)
+    EXPECT_EQ(Grid->BlockScreenRect(C.Block, Info), C.Expected) << C.Block.Right;
 }
