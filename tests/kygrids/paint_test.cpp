@@ -3,10 +3,10 @@
 #include <climits>
 
 #include "grid_fixture.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/imglist.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/vcl/imglist.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 #include "paint_fixture.h"
 
 using namespace KyGrids;
@@ -24,8 +24,7 @@ protected:
       O.Include(A);
     for (TKyGridOption R : Remove)
       O.Exclude(R);
-    TKyTestAccess::SetOptions(Grid, O);
-    Grid->GetColors()->RefreshColors();
+    Grid->SetOptions(O);
   }
   vcl::TColor Color(int Index) { return Grid->GetColors()->GetColor(Index); }
   TKyCellsHolder& Holder() { return *Grid->GetHolder(); }
@@ -76,8 +75,8 @@ TEST_F(PaintTest, CellColoursFollowTheStateTable) {
   };
   Show(330, 130);
   for (const Case& C : Cases) {
-    TKyTestAccess::SetOptions(Grid, {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine,
-                                     kygoHorzLine, kygoShowFocusCell});
+    Grid->SetOptions(
+        {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine, kygoShowFocusCell});
     SetOptions(C.Add);
     if (C.Focused)
       Grid->SetFocus();
@@ -116,7 +115,7 @@ TEST_F(PaintTest, LinesBackgroundAndFocusFrames) {
   EXPECT_EQ(Pixel(10, 150), PixelOf(Color(kycBakgroundFieldColor)));
 
   SetOptions({kygoShowFocusFrame});
-  TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
+  Grid->SetFocusFrameStyle(kyffRect);
   Repaint();
   const vcl::TRect R = Grid->CellRect(1, 1);
   EXPECT_EQ(Pixel(R.Left, R.Top + 5), PixelOf(Color(kycActualFocusFrameColorNotMark)));
@@ -149,7 +148,7 @@ TEST_F(PaintTest, DottedFocusFrameOnlyWhileTheGridHasTheFocus) {
 
 TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
   Show(330, 130);
-  TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
+  Grid->SetFocusFrameStyle(kyffRect);
   Rec.Attach(Grid);
   Grid->SetImages(new vcl::TImageList(Form.get()));
   Desktop.ProcessMessages();
@@ -172,6 +171,8 @@ TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
                    "After(1,0) cell(1,0) CX 65,0,129,24"}));
   TKyTestAccess::SetTrackDown(Grid, 1, 0, true);
   SetOptions({kygoSupportFixedButtons});
+  Desktop.ProcessMessages();
+  Rec.Take();
   win32::InvalidateRect(Grid->GetHandle(), &Heading, false);
   Desktop.ProcessMessages();
   EXPECT_EQ(Rec.Of("Text"), (Lines{"Text(1,0) cell(1,0) CXD 67,2,128,23"}));

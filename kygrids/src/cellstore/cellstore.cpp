@@ -7,7 +7,7 @@
 
 #include "cellstore/cellpool.h"
 #include "kygrids/grid.h"
-#include "kyplatform/check.h"
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kygrids/grid.h"
-#include "kyplatform/check.h"
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
 
