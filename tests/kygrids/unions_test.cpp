@@ -211,8 +211,9 @@ TEST_F(UnionTest, DisablingReleasesAndEnablingProjectsAgain) {
 TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   Unions().Add(GridCoord(2, 2), GridCoord(1, 1), GridCoord(3, 2), true);
   TKyCellsUnion* U = Only();
+  // Switching a marking option on clears every mark.
+  Grid->SetOptions({kygoColsMarking});
   TKyTestAccess::SetMarkedFlag(Holder().GetCols(2), true);
-  TKyTestAccess::SetOptions(Grid.get(), {kygoColsMarking});
   Unions().Refresh();
   EXPECT_TRUE(U->GetMarked());
   EXPECT_TRUE(U->GetGridUnions(0)->GetMarked());
@@ -221,7 +222,7 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   EXPECT_FALSE(U->GetMarked());
   TKyTestAccess::SetVisible(Holder().GetCols(2), true);
 
-  TKyTestAccess::SetOptions(Grid.get(), {kygoCellsMarking});
+  Grid->SetOptions({kygoCellsMarking});
   TKyTestAccess::SetMarkedFlag(Cell(3, 2), true);
   TKyTestAccess::SetVisible(Holder().GetRows(1), false);
   EXPECT_TRUE(U->GetMarked());
@@ -261,7 +262,7 @@ TEST_F(UnionTest, SizingRemovesDestroyedCellsFromUnions) {
 }
 
 TEST_F(UnionTest, SizingForgetsMarkListsThatNameDestroyedObjects) {
-  TKyTestAccess::SetOptions(Grid.get(), {kygoRowsMarking});
+  Grid->SetOptions({kygoRowsMarking});
   TKyTestAccess::SetMarkedFlag(Holder().GetRows(3), true);
   TKyTestAccess::SetMarkedFlag(Holder().GetRows(7), true);
   TKyTestAccess::AddToMarkList(&Holder(), Holder().GetRows(3));

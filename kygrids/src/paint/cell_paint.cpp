@@ -2,9 +2,9 @@
 // and font by state, and the drawing sequence with its events.
 
 #include "kygrids/grid.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/imglist.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/vcl/imglist.h"
+#include "kyplatform/win32/gdi.h"
 #include "paint/painter.h"
 
 namespace KyGrids {
@@ -203,6 +203,9 @@ void TKyGridPainter::DrawImage(TPosition& P) {
   Bitmap->SetWidth(0);
   Images->GetBitmap(ImageIndex, Bitmap);
   const int W = Bitmap->GetWidth(), H = Bitmap->GetHeight();
+  // Values outside the enumerations mean the defaults.
+  if (Hor > taCenter) Hor = taLeftJustify;
+  if (Vert > kyvaBottomJustify) Vert = kyvaCenter;
   const int X = Hor == taLeftJustify    ? R.Left
                 : Hor == taRightJustify ? R.Right - W
                                         : (R.Left + R.Right - W) / 2;

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "kyplatform/check.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/core/check.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/windows.h"
 #include "win32/rect_region.h"
 
 namespace win32 {
-using vcl::Max;
-using vcl::Min;
+using kycore::Max;
+using kycore::Min;
 } // namespace win32
 
 namespace win32::detail {
@@ -163,6 +163,8 @@ void DestroyingWindowInput(HWND Window);
 
 // Timers (messages.cpp).
 bool TakeDueTimer(MSG& Out, HWND Filter);
+// Runs the internal timers that are due (they make no messages).
+void RunDueInternalTimers();
 // The earliest due time of the timers a loop with these filters would take.
 int64_t NextTimerDue(HWND Filter = nullptr, UINT FilterMin = 0, UINT FilterMax = 0);
 

@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "hosts/sdl/sdl_host.h"
-#include "kyplatform/win32.h"
-#include "win32/window_state.h"
+#include "kyplatform/win32/windows.h"
 
 namespace win32 {
 
@@ -22,33 +21,14 @@ int ModifierIndex(int VirtualKey) {
   return -1;
 }
 
-TDesktop& Desk() {
-  return *TDesktop::Current();
-}
-
-// The pointer talks to the window of the view it is over, so that window
-// goes on top of the others where the virtual screen has them overlap.
-void RaiseTopLevel(HWND Handle) {
-  detail::TWindowState* S = detail::State();
-  auto& T = S->TopLevels;
-  auto It = std::find(T.begin(), T.end(), Handle);
-  if (It == T.end() || It + 1 == T.end()) return;
-  T.erase(It);
-  T.push_back(Handle);
-}
-
+// Children are invalidated with their parent, RDW_ALLCHILDREN style.
 void InvalidateTree(HWND Handle) {
-  detail::TWindow* W = detail::Lookup(Handle);
-  if (!W) return;
-  InvalidateRect(Handle, nullptr, 1);
-  std::vector<HWND> Children = W->Children;
-  for (HWND C : Children)
-    InvalidateTree(C);
+  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 } // namespace
 
-TSdlHost::TView* TSdlHost::ViewOfId(Uint32 WindowId, HWND& Handle) {
+TSdlHostImpl::TView* TSdlHostImpl::ViewOfId(Uint32 WindowId, HWND& Handle) {
   for (auto& [H, V] : FViews)
     if (SDL_GetWindowID(V.Window) == WindowId && IsWindow(H)) {
       Handle = H;
@@ -57,13 +37,13 @@ TSdlHost::TView* TSdlHost::ViewOfId(Uint32 WindowId, HWND& Handle) {
   return nullptr;
 }
 
-TPoint TSdlHost::ToScreen(HWND Handle, int X, int Y) const {
+TPoint TSdlHostImpl::ToScreen(HWND Handle, int X, int Y) const {
   TRect R;
   GetWindowRect(Handle, &R);
   return TPoint{R.Left + X, R.Top + Y};
 }
 
-void TSdlHost::Translate(const SDL_Event& E) {
+void TSdlHostImpl::Translate(const SDL_Event& E) {
   HWND H = nullptr;
   switch (E.type) {
   case SDL_QUIT:
@@ -79,8 +59,8 @@ void TSdlHost::Translate(const SDL_Event& E) {
   case SDL_MOUSEMOTION:
     if (!ViewOfId(E.motion.windowID, H)) return;
     FPointer[H] = TPoint{E.motion.x, E.motion.y};
-    RaiseTopLevel(H);
-    Desk().InjectMouseMove(ToScreen(H, E.motion.x, E.motion.y));
+    Access()->Raise(H);
+    Access()->InjectMouseMove(ToScreen(H, E.motion.x, E.motion.y));
     return;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP:
@@ -92,7 +72,7 @@ void TSdlHost::Translate(const SDL_Event& E) {
   }
 }
 
-void TSdlHost::TranslateWindowEvent(const SDL_WindowEvent& E) {
+void TSdlHostImpl::TranslateWindowEvent(const SDL_WindowEvent& E) {
   HWND H = nullptr;
   TView* V = ViewOfId(E.windowID, H);
   if (!V) return;
@@ -111,7 +91,7 @@ void TSdlHost::TranslateWindowEvent(const SDL_WindowEvent& E) {
     InvalidateTree(H);
     return;
   case SDL_WINDOWEVENT_ENTER:
-    RaiseTopLevel(H);
+    Access()->Raise(H);
     return;
   case SDL_WINDOWEVENT_FOCUS_GAINED:
     MatchModifiers(Uint16(SDL_GetModState()), -1);
@@ -132,18 +112,18 @@ void TSdlHost::TranslateWindowEvent(const SDL_WindowEvent& E) {
   }
 }
 
-void TSdlHost::SetModifier(int Index, bool Down) {
+void TSdlHostImpl::SetModifier(int Index, bool Down) {
   if (FModifiers[Index] == Down) return;
   FModifiers[Index] = Down;
-  Desk().InjectKey(ModifierKeys[Index], Down);
+  Access()->InjectKey(ModifierKeys[Index], Down);
 }
 
-void TSdlHost::MatchModifiers(Uint16 Mods, int Skip) {
+void TSdlHostImpl::MatchModifiers(Uint16 Mods, int Skip) {
   for (int I = 0; I < 3; ++I)
     if (I != Skip) SetModifier(I, (Mods & ModifierMasks[I]) != 0);
 }
 
-void TSdlHost::TranslateKey(const SDL_KeyboardEvent& E) {
+void TSdlHostImpl::TranslateKey(const SDL_KeyboardEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
   bool Down = E.type == SDL_KEYDOWN;
@@ -157,10 +137,10 @@ void TSdlHost::TranslateKey(const SDL_KeyboardEvent& E) {
     SetModifier(Modifier, Down || (E.keysym.mod & ModifierMasks[Modifier]) != 0);
     return;
   }
-  if (Key) Desk().InjectKey(Key, Down);
+  if (Key) Access()->InjectKey(Key, Down);
 }
 
-void TSdlHost::TranslateText(const SDL_TextInputEvent& E) {
+void TSdlHostImpl::TranslateText(const SDL_TextInputEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
   HWND Target = GetFocus();
@@ -171,7 +151,7 @@ void TSdlHost::TranslateText(const SDL_TextInputEvent& E) {
     PostMessageA(Target, Msg, WPARAM(uint8_t(*C)), 1);
 }
 
-void TSdlHost::TranslateButton(const SDL_MouseButtonEvent& E) {
+void TSdlHostImpl::TranslateButton(const SDL_MouseButtonEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
   int Button = E.button == SDL_BUTTON_LEFT     ? 0
@@ -180,11 +160,11 @@ void TSdlHost::TranslateButton(const SDL_MouseButtonEvent& E) {
                                                : -1;
   if (Button < 0) return;
   FPointer[H] = TPoint{E.x, E.y};
-  RaiseTopLevel(H);
-  Desk().InjectMouseButton(Button, E.type == SDL_MOUSEBUTTONDOWN, ToScreen(H, E.x, E.y));
+  Access()->Raise(H);
+  Access()->InjectMouseButton(Button, E.type == SDL_MOUSEBUTTONDOWN, ToScreen(H, E.x, E.y));
 }
 
-void TSdlHost::TranslateWheel(const SDL_MouseWheelEvent& E) {
+void TSdlHostImpl::TranslateWheel(const SDL_MouseWheelEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
 #if SDL_VERSION_ATLEAST(2, 26, 0)
@@ -199,7 +179,7 @@ void TSdlHost::TranslateWheel(const SDL_MouseWheelEvent& E) {
 #endif
   if (E.direction == SDL_MOUSEWHEEL_FLIPPED) Notches = -Notches;
   int Delta = int(std::lround(Notches * 120));
-  if (Delta) Desk().InjectMouseWheel(Delta, ToScreen(H, At.X, At.Y));
+  if (Delta) Access()->InjectMouseWheel(Delta, ToScreen(H, At.X, At.Y));
 }
 
 } // namespace win32

@@ -7,14 +7,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kyplatform/gdi.h"
-#include "kyplatform/win32.h"
-#include "win32/window_state.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 
 namespace win32 {
 
+std::unique_ptr<TSdlHost> TSdlHost::Create(const std::string& Title) {
+  return std::make_unique<TSdlHostImpl>(Title);
+}
+
 std::unique_ptr<THost> CreateSdlHost(bool AnyDriver, std::string& Error) {
-  auto Host = std::make_unique<TSdlHost>("KyGrids");
+  auto Host = std::make_unique<TSdlHostImpl>("KyGrids");
   if (!Host->GetStarted()) {
     Error = SDL_GetError();
     return nullptr;
@@ -29,7 +32,7 @@ std::unique_ptr<THost> CreateSdlHost(bool AnyDriver, std::string& Error) {
   return nullptr;
 }
 
-TSdlHost::TSdlHost(std::string Title)
+TSdlHostImpl::TSdlHostImpl(std::string Title)
     : FTitle(std::move(Title)), FStart(std::chrono::steady_clock::now()) {
   // The window system decides when the program ends: when its last window
   // is gone, not when SDL's last window is asked to close.
@@ -38,7 +41,7 @@ TSdlHost::TSdlHost(std::string Title)
   FStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-TSdlHost::~TSdlHost() {
+TSdlHostImpl::~TSdlHostImpl() {
   if (!FStarted) return;
   while (!FViews.empty())
     DropView(FViews.begin());
@@ -47,17 +50,16 @@ TSdlHost::~TSdlHost() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int64_t TSdlHost::Now() {
+int64_t TSdlHostImpl::Now() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now() - FStart).count();
 }
 
-bool TSdlHost::WaitForEvents(int TimeoutMs) {
+bool TSdlHostImpl::WaitForEvents(int TimeoutMs) {
   SyncViews();
   // The program ends with its last window; a hidden one may still come
   // back, from a timer for instance.
-  detail::TWindowState* S = detail::State();
-  if (!S || S->TopLevels.empty()) return false;
+  if (!Access() || Access()->TopLevelWindows().empty()) return false;
   SDL_Event E;
   int Got = TimeoutMs < 0 ? SDL_WaitEvent(&E) : SDL_WaitEventTimeout(&E, TimeoutMs);
   if (Got) {
@@ -68,26 +70,30 @@ bool TSdlHost::WaitForEvents(int TimeoutMs) {
   return true;
 }
 
-void TSdlHost::Present(HWND Window, const TSurface&) {
+void TSdlHostImpl::Present(HWND Window) {
   auto It = FViews.find(Window);
   if (It != FViews.end()) It->second.Dirty = true;
 }
 
-SDL_Window* TSdlHost::GetView(HWND Window) const {
+SDL_Window* TSdlHostImpl::GetView(HWND Window) const {
   auto It = FViews.find(Window);
   return It == FViews.end() ? nullptr : It->second.Window;
 }
 
-void TSdlHost::SyncViews() {
+uint32_t TSdlHostImpl::GetViewId(HWND Window) const {
+  SDL_Window* View = GetView(Window);
+  return View ? SDL_GetWindowID(View) : 0;
+}
+
+void TSdlHostImpl::SyncViews() {
   for (auto It = FViews.begin(); It != FViews.end();) {
     auto Next = std::next(It);
     if (!IsWindow(It->first)) DropView(It);
     It = Next;
   }
-  detail::TWindowState* S = detail::State();
-  if (!S) return;
+  if (!Access()) return;
   // Matching may send messages, which may change the list.
-  std::vector<HWND> Tops = S->TopLevels;
+  std::vector<HWND> Tops = Access()->TopLevelWindows();
   for (HWND H : Tops) {
     bool Visible = IsWindowVisible(H) != 0;
     if (Visible && !FViews.count(H)) MakeView(H);
@@ -96,7 +102,7 @@ void TSdlHost::SyncViews() {
     TView& V = It->second;
     TRect R;
     GetWindowRect(H, &R);
-    int W = Max(R.Width(), 1), Ht = Max(R.Height(), 1);
+    int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
     if (W != V.Width || Ht != V.Height) {
       SDL_SetWindowSize(V.Window, W, Ht);
       V.Width = W;
@@ -109,14 +115,16 @@ void TSdlHost::SyncViews() {
       Visible ? SDL_ShowWindow(V.Window) : SDL_HideWindow(V.Window);
     }
   }
+  // A window with a paint pending holds pixels that are not right yet; it
+  // is shown once the paint ran.
   for (auto& [H, V] : FViews)
-    if (V.Dirty && V.Shown) PresentView(H, V);
+    if (V.Dirty && V.Shown && !Access()->PaintPending(H)) PresentView(H, V);
 }
 
-void TSdlHost::MakeView(HWND Handle) {
+void TSdlHostImpl::MakeView(HWND Handle) {
   TRect R;
   GetWindowRect(Handle, &R);
-  int W = Max(R.Width(), 1), Ht = Max(R.Height(), 1);
+  int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
   SDL_Window* Window =
       SDL_CreateWindow(FTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, Ht,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -135,16 +143,16 @@ void TSdlHost::MakeView(HWND Handle) {
     SetWindowPos(Handle, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TSdlHost::DropView(std::map<HWND, TView>::iterator It) {
+void TSdlHostImpl::DropView(std::map<HWND, TView>::iterator It) {
   SDL_DestroyWindow(It->second.Window);
   FPointer.erase(It->first);
   FViews.erase(It);
 }
 
-void TSdlHost::PresentView(HWND Handle, TView& View) {
+void TSdlHostImpl::PresentView(HWND Handle, TView& View) {
   View.Dirty = false;
   TSurface Composed;
-  if (!ComposeWindow(Handle, &Composed) || Composed.Width == 0 || Composed.Height == 0) return;
+  if (!Access()->Compose(Handle, Composed) || Composed.Width == 0 || Composed.Height == 0) return;
   SDL_Surface* Target = SDL_GetWindowSurface(View.Window);
   if (!Target) return;
   SDL_Surface* Source =
@@ -200,7 +208,7 @@ SDL_SystemCursor SystemCursorOf(int Shape) {
 
 } // namespace
 
-void TSdlHost::ShowCursorShape(int Shape) {
+void TSdlHostImpl::ShowCursorShape(int Shape) {
   if (!FStarted) return;
   if (Shape == 0) {
     SDL_ShowCursor(SDL_DISABLE);
