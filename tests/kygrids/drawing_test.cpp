@@ -157,10 +157,11 @@ TEST_F(DrawingTest, WritesPicturesOfTheDefaultAndAStyledGrid) {
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(4, 0), GridCoord(4, 0), GridCoord(7, 0), true);
   TKyTestAccess::SetOptions(Grid,
                             {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine,
-                             kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow});
+                             kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow,
+                             kygoRowsMarking});
   TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(5), true);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(6), true);
+  Grid->GetRows(5)->SetMarked(true);
+  Grid->GetRows(6)->SetMarked(true);
   TKyTestAccess::SetTopLeft(Grid, GridCoord(1, 2));
   TKyTestAccess::SetCurrent(Grid, GridCoord(2, 3));
   Grid->RefreshCurrentRect();
