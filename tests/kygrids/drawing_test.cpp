@@ -156,10 +156,9 @@ TEST_F(DrawingTest, WritesPicturesOfTheDefaultAndAStyledGrid) {
   TKyTestAccess::SetFixed(Grid->GetHolder(), 1, 2);
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(1, 0), GridCoord(1, 0), GridCoord(3, 0), true);
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(4, 0), GridCoord(4, 0), GridCoord(7, 0), true);
-  TKyTestAccess::SetOptions(Grid,
-                            {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine,
-                             kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow,
-                             kygoRowsMarking});
+  TKyTestAccess::SetOptions(Grid, {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine,
+                                   kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows,
+                                   kygoShowCurRow, kygoRowsMarking});
   TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
   Grid->GetRows(5)->SetMarked(true);
   Grid->GetRows(6)->SetMarked(true);

@@ -25,6 +25,7 @@ void TKyCell::SetMarked(bool Value) {
   TKyCustomGrid* Grid = Holder->FGrid;
   if (!Grid->GetOptions().Contains(kygoCellsMarking) || Value == FMarked) return;
   if (FColVector->FFixed || FRowVector->FFixed) return;
+  Holder->CheckNotChanging();
   if (FUnion) return FUnion->SetMarked(Value);
   if (!Grid->DoMarkCell(this, Value)) return;
   Holder->SetCellMark(this, Value);
@@ -36,6 +37,7 @@ void TKyCellsVector::SetMarked(bool Value) {
   TKyCustomGrid* Grid = FHolder->FGrid;
   if (!Grid->GetOptions().Contains(FIsColumn ? kygoColsMarking : kygoRowsMarking)) return;
   if (FFixed || Value == FMarked) return;
+  FHolder->CheckNotChanging();
   if (!(FIsColumn ? Grid->DoMarkCol(this, Value) : Grid->DoMarkRow(this, Value))) return;
   FHolder->SyncMarkKind();
   FMarked = Value;
@@ -93,7 +95,9 @@ void TKyCellsHolder::SetCellMark(TKyCell* Cell, bool Value) {
     CountMark(Value, Col->FVisible && Row->FVisible);
 }
 
+// Both walks need a whole store: refused while a change runs.
 void TKyCellsHolder::RecountMarks() {
+  CheckNotChanging();
   int Count = 0, Visible = 0;
   if (FMarkKind == TMarkKind::Rows || FMarkKind == TMarkKind::Cols) {
     const TKyVectorList& List = FMarkKind == TMarkKind::Rows ? FRows : FCols;
@@ -152,6 +156,7 @@ void TKyCellsHolder::CollectMarkedCells() {
 }
 
 void TKyCellsHolder::GenerateMarkList() {
+  CheckNotChanging();
   SyncMarkKind();
   vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
   FMarkList.SetCount(0);
@@ -230,6 +235,7 @@ int TKyCellsHolder::VisibleMarkedCount() {
 }
 
 void TKyCellsHolder::ClearMark() {
+  CheckNotChanging();
   for (int I = 0; I < FCols.Count(); ++I)
     FCols.List()[I]->FMarked = false;
   for (int R = 0; R < FRows.Count(); ++R) {

@@ -4,13 +4,14 @@
 
 namespace KyGrids {
 
-
 TKyCellsVector* TKyCustomGrid::GetMarkedCols(int Index) {
-  return static_cast<TKyCellsVector*>(FHolder->VisibleMarkedItem(TKyCellsHolder::TMarkKind::Cols, Index));
+  return static_cast<TKyCellsVector*>(
+      FHolder->VisibleMarkedItem(TKyCellsHolder::TMarkKind::Cols, Index));
 }
 
 TKyCellsVector* TKyCustomGrid::GetMarkedRows(int Index) {
-  return static_cast<TKyCellsVector*>(FHolder->VisibleMarkedItem(TKyCellsHolder::TMarkKind::Rows, Index));
+  return static_cast<TKyCellsVector*>(
+      FHolder->VisibleMarkedItem(TKyCellsHolder::TMarkKind::Rows, Index));
 }
 
 TKyCell* TKyCustomGrid::GetMarkedCells(int Index) {

@@ -10,6 +10,7 @@ namespace KyGrids {
 void TKyCellsUnion::SetMarked(bool Value) {
   if (Value == FMarked || !FEnabled) return;
   TKyCellsHolder* Holder = FOwner->FHolder;
+  Holder->CheckNotChanging();
   if (!Holder->GetGrid()->DoMarkCell(FMainCell, Value)) return;
   FMarked = Value;
   for (int I = 0; I < FCells->Count(); ++I)
