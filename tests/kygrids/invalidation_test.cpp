@@ -98,7 +98,7 @@ TEST_F(InvalidationTest, ColumnAndRowIncludeWholeBlocks) {
 }
 
 TEST_F(InvalidationTest, UnionsRepaintWhatTheyChange) {
-  TKyTestAccess::SetOptions(Grid.get(), Grid->GetOptions() + kygoShowCurRow);
+  Grid->SetOptions(Grid->GetOptions() + kygoShowCurRow);
   Grid->MoveCurrent(2, 2, true);
   Settle();
   // A new block over the current cell: the block's rows over every column.
@@ -109,7 +109,8 @@ TEST_F(InvalidationTest, UnionsRepaintWhatTheyChange) {
   Settle();
 
   // Disabled with the current-column band: the block's former columns.
-  TKyTestAccess::SetOptions(Grid.get(), Grid->GetOptions() - kygoShowCurRow + kygoShowCurCol);
+  Grid->SetOptions(Grid->GetOptions() - kygoShowCurRow + kygoShowCurCol);
+  Settle();
   Unions().GetUnions(0)->SetEnabled(false);
   EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{2, 2, 2, 2}));
   EXPECT_TRUE(CellPending(3, 0) && CellPending(3, 4) && CellPending(2, 4));

@@ -92,7 +92,7 @@ class MarkingWalk {
 public:
   explicit MarkingWalk(unsigned Seed) : Rng(Seed), Grid(std::make_unique<TKyGrid>(nullptr)) {
     Grid->GetHolder()->ChangeSize(8, 8);
-    TKyTestAccess::SetOptions(Grid.get(), {kygoRowsMarking});
+    Grid->SetOptions({kygoRowsMarking});
   }
 
   std::string Step() {
@@ -117,14 +117,17 @@ public:
     if (Op < 81) return ToggleVisible();
     if (Op < 85)
       return Act("fixed", [&] {
-        TKyTestAccess::SetFixed(&Holder(), Pick(Holder().GetColCount() - 1),
-                                Pick(Holder().GetRowCount() - 1));
+        Holder().SetFixedCols(Pick(Holder().GetColCount() - 1));
+        Holder().SetFixedRows(Pick(Holder().GetRowCount() - 1));
       });
     if (Op < 91)
       return Act("option", [&] {
         static const TKyGridOption Kinds[] = {kygoRowsMarking, kygoColsMarking, kygoCellsMarking};
         const int K = Pick(4);
-        TKyTestAccess::SetOptions(Grid.get(), K == 3 ? TKyGridOptions{} : TKyGridOptions{Kinds[K]});
+        // At design time the marks stay through the change.
+        Grid->SetDesigning(Pick(2));
+        Grid->SetOptions(K == 3 ? TKyGridOptions{} : TKyGridOptions{Kinds[K]});
+        Grid->SetDesigning(false);
       });
     if (Op < 94) return Act("clear", [&] { Holder().ClearMark(); });
     return Act("read", [&] { Disagreement(*Grid, true); });

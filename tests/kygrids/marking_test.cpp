@@ -46,7 +46,13 @@ protected:
   }
   ~MarkingTest() override { Grid.reset(); }
 
-  void Use(TKyGridOption Option) { TKyTestAccess::SetOptions(Grid.get(), {Option}); }
+  void Use(TKyGridOption Option) { Grid->SetOptions({Option}); }
+  // At design time a new marking option keeps the marks.
+  void UseKeepingMarks(TKyGridOption Option) {
+    Grid->SetDesigning(true);
+    Use(Option);
+    Grid->SetDesigning(false);
+  }
   TKyCell* Cell(int C, int R) { return Holder().GetCells(C, R); }
   // Marks or unmarks the object at holder (C, R) of the kind Option marks.
   void Mark(TKyGridOption Option, TKyGridCoord At, bool Value = true) {
@@ -220,13 +226,13 @@ TEST_F(MarkingTest, ListsFollowAChangeOfTheMarkingOption) {
   Holder().GetRows(2)->SetMarked(true);
   Holder().GetRows(4)->SetMarked(true);
   EXPECT_EQ(Listed(kygoRowsMarking, false), "row 2 row 4");
-  // The marks stay (as at design time); the lists hold what is now marked.
-  Use(kygoCellsMarking);
+  // The marks stay; the lists hold what is now marked.
+  UseKeepingMarks(kygoCellsMarking);
   EXPECT_EQ(Holder().GetMarkedCount(), 0);
   EXPECT_EQ(Grid->GetMarkedCount(), 0);
   Cell(3, 3)->SetMarked(true);
   EXPECT_EQ(Listed(kygoCellsMarking, true), "(3,3)");
-  Use(kygoRowsMarking);
+  UseKeepingMarks(kygoRowsMarking);
   EXPECT_EQ(Grid->GetMarkedCount(), 2);
   EXPECT_EQ(Listed(kygoRowsMarking, true), "row 2 row 4");
 }
@@ -236,7 +242,7 @@ TEST_F(MarkingTest, ClearMarkRepaintsEverythingAndAsksNothing) {
   Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(3, 3), false);
   Cell(3, 3)->SetMarked(true);
   Cell(5, 5)->SetMarked(true);
-  Use(kygoRowsMarking);
+  UseKeepingMarks(kygoRowsMarking);
   Holder().GetRows(1)->SetMarked(true);
   Holder().GetRows(6)->SetMarked(true);
   Settle();

@@ -22,8 +22,7 @@ protected:
       O.Include(A);
     for (TKyGridOption R : Remove)
       O.Exclude(R);
-    TKyTestAccess::SetOptions(Grid, O);
-    Grid->GetColors()->RefreshColors();
+    Grid->SetOptions(O);
   }
   vcl::TColor Color(int Index) { return Grid->GetColors()->GetColor(Index); }
   TKyCellsHolder& Holder() { return *Grid->GetHolder(); }
@@ -74,8 +73,8 @@ TEST_F(PaintTest, CellColoursFollowTheStateTable) {
   };
   Show(330, 130);
   for (const Case& C : Cases) {
-    TKyTestAccess::SetOptions(Grid, {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine,
-                                     kygoHorzLine, kygoShowFocusCell});
+    Grid->SetOptions(
+        {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine, kygoShowFocusCell});
     SetOptions(C.Add);
     if (C.Focused)
       Grid->SetFocus();
@@ -114,7 +113,7 @@ TEST_F(PaintTest, LinesBackgroundAndFocusFrames) {
   EXPECT_EQ(Pixel(10, 150), PixelOf(Color(kycBakgroundFieldColor)));
 
   SetOptions({kygoShowFocusFrame});
-  TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
+  Grid->SetFocusFrameStyle(kyffRect);
   Repaint();
   const vcl::TRect R = Grid->CellRect(1, 1);
   EXPECT_EQ(Pixel(R.Left, R.Top + 5), PixelOf(Color(kycActualFocusFrameColorNotMark)));
@@ -147,7 +146,7 @@ TEST_F(PaintTest, DottedFocusFrameOnlyWhileTheGridHasTheFocus) {
 
 TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
   Show(330, 130);
-  TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
+  Grid->SetFocusFrameStyle(kyffRect);
   Rec.Attach(Grid);
   Grid->SetImages(new vcl::TImageList(Form.get()));
   Desktop.ProcessMessages();
@@ -170,6 +169,8 @@ TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
                    "After(1,0) cell(1,0) CX 65,0,129,24"}));
   TKyTestAccess::SetTrackDown(Grid, 1, 0, true);
   SetOptions({kygoSupportFixedButtons});
+  Desktop.ProcessMessages();
+  Rec.Take();
   win32::InvalidateRect(Grid->GetHandle(), &Heading, false);
   Desktop.ProcessMessages();
   EXPECT_EQ(Rec.Of("Text"), (Lines{"Text(1,0) cell(1,0) CXD 67,2,128,23"}));

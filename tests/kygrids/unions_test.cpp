@@ -211,7 +211,7 @@ TEST_F(UnionTest, DisablingReleasesAndEnablingProjectsAgain) {
 TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   Unions().Add(GridCoord(2, 2), GridCoord(1, 1), GridCoord(3, 2), true);
   TKyCellsUnion* U = Only();
-  TKyTestAccess::SetOptions(Grid.get(), {kygoColsMarking});
+  Grid->SetOptions({kygoColsMarking});
   Holder().GetCols(2)->SetMarked(true);
   Unions().Refresh();
   EXPECT_TRUE(U->GetMarked());
@@ -221,8 +221,10 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   EXPECT_FALSE(U->GetMarked());
   TKyTestAccess::SetVisible(Holder().GetCols(2), true);
 
-  // A cell marked on its own marks the union when it is projected again.
-  TKyTestAccess::SetOptions(Grid.get(), {kygoCellsMarking});
+  // Switching a marking option on clears every mark; a cell marked on its
+  // own marks the union when it is projected again.
+  Grid->SetOptions({kygoCellsMarking});
+  EXPECT_FALSE(U->GetMarked());
   U->SetEnabled(false);
   Cell(3, 2)->SetMarked(true);
   U->SetEnabled(true);
@@ -235,9 +237,9 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   EXPECT_FALSE(U->GetMarked());
 
   // A union of fixed cells is never marked by the projection.
-  TKyTestAccess::SetFixed(&Holder(), 0, 1);
+  Holder().SetFixedCols(0);
   Cell(0, 4)->SetMarked(true);
-  TKyTestAccess::SetFixed(&Holder(), 1, 1);
+  Holder().SetFixedCols(1);
   Unions().Add(GridCoord(0, 3), GridCoord(0, 3), GridCoord(0, 4), true);
   EXPECT_FALSE(Unions().GetUnions(1)->GetMarked());
 }

@@ -18,12 +18,6 @@ namespace KyGrids {
 struct TKyTestAccess {
   // Shows or hides a vector and renumbers from it on.
   static void SetVisible(TKyCellsVector* Vector, bool Value);
-  // Sets the holder's fixed counts and renumbers everything.
-  static void SetFixed(TKyCellsHolder* Holder, int Cols, int Rows);
-  static void SetOptions(TKyCustomGrid* Grid, TKyGridOptions Options);
-  static void SetCurrent(TKyCustomGrid* Grid, TKyGridCoord Coord);
-  static void SetTopLeft(TKyCustomGrid* Grid, TKyGridCoord Coord);
-  static void SetGridLineWidth(TKyCustomGrid* Grid, int Value);
   // Entries in the holder's and the grid's mark lists as they stand.
   static int MarkListCount(const TKyCellsHolder* Holder);
   // Whether the lists wait for a rebuild.
@@ -33,7 +27,6 @@ struct TKyTestAccess {
   static int VectorListCapacity(const TKyCellsHolder* Holder, bool Cols);
   // As the holder sets it when visible vectors come or go.
   static void SetStructureChanged(TKyCustomGrid* Grid, bool Value);
-  static void SetFocusFrameStyle(TKyCustomGrid* Grid, TKyGridFocusFrameStyle Value);
   // The fixed-cell button held down at (Col, Row).
   static void SetTrackDown(TKyCustomGrid* Grid, int Col, int Row, bool Down);
 };

@@ -155,6 +155,17 @@ public:
   TKyCellsVector* GetRows(int Index) const;
   TKyCell* GetCells(int ACol, int ARow) const;
 
+  // --- Fixed ranges and extents, by holder index ---------------------------
+  // Both jump the current and the top-left cell to the first scrollable cell.
+  void SetFixedCols(int Value);
+  void SetFixedRows(int Value);
+  // Unchecked beyond the list's own index error.
+  int GetColWidths(int Index) const;
+  int GetRowHeights(int Index) const;
+  void SetColWidths(int Index, int Value);
+  void SetRowHeights(int Index, int Value);
+  // --------------------------------------------------------------------------
+
   // A sizing, a structural edit or the holder's destruction is running.
   // Event handlers it calls may read the store but not change it: their
   // sizings, union changes and structural edits are refused.

@@ -160,6 +160,21 @@ public:
   void MoveAdjust(int& CurIndex, int FromIndex, int ToIndex) const;
   virtual bool DoCanFocusCell(int ACol, int ARow);
 
+  // --- Published properties and their setters -----------------------------
+  // Keeps one marking option and at least one focus display.
+  void SetOptions(TKyGridOptions Value);
+  // Give every vector of the axis the extent, even when unchanged.
+  void SetDefaultColWidth(int Value);
+  void SetDefaultRowHeight(int Value);
+  void SetGridLineWidth(int Value);
+  void SetFocusFrameStyle(TKyGridFocusFrameStyle Value);
+  // Both recreate the window.
+  void SetBorderStyle(TBorderStyle Value);
+  void SetScrollBars(TScrollStyle Value);
+  // By grid index; no lower limit.
+  void SetColWidths(int Index, int Value);
+  void SetRowHeights(int Index, int Value);
+
   // --- Colours, fonts, images and painting --------------------------------
 
   // Both copy Value into the grid's own object, which the grid keeps.
@@ -237,6 +252,7 @@ public:
 
 protected:
   void Paint() override;
+  void CreateParams(vcl::TCreateParams& Params) override;
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
   // Called at the end of DoChangeSize with the counts before the change.
   virtual void SizeChanged(int OldColCount, int OldRowCount) {}
