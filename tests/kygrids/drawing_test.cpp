@@ -45,6 +45,9 @@ TEST_F(DrawingTest, CellTextGoesToDrawTextWithTheFlagsOfItsAlignment) {
       {taCenter, kyvaBottomJustify, false, 0x8840 | 0x1 | 0x8 | 0x20},
       // Multi-line text always starts at the top.
       {taLeftJustify, kyvaBottomJustify, true, 0x8840 | 0x10},
+      // Values outside the enumerations are the defaults.
+      {TAlignment(3), TKyVertAlignment(200), false, 0x8840 | 0x4 | 0x20},
+      {TAlignment(255), kyvaTopJustify, false, 0x8840 | 0x20},
   };
   Show(330, 130);
   win32::StartDrawTextRecord();
@@ -78,7 +81,8 @@ TEST_F(DrawingTest, ImagesArePlacedByAlignmentAndMaskedOnRequest) {
   };
   const Case Cases[] = {{taLeftJustify, kyvaTopJustify, 0, 0},
                         {taRightJustify, kyvaBottomJustify, 56, 16},
-                        {taCenter, kyvaCenter, 28, 8}};
+                        {taCenter, kyvaCenter, 28, 8},
+                        {TAlignment(7), TKyVertAlignment(3), 0, 8}};
   Show(330, 130);
   Grid->SetImages(RedImages());
   const vcl::TRect Cell = Grid->CellRect(3, 3);

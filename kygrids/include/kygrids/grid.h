@@ -283,6 +283,8 @@ private:
   // Repaints the old highlight and the current one, by the options.
   void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
                           bool OldValid, bool Show);
+  // Keeps the top-left cell off the fixed cells after a sizing.
+  void KeepTopLeftInGrid();
   // Invalidation's helper: from the first cell whose position may have moved.
   void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxisDrawInfo& New, bool Cols);
 

@@ -1,6 +1,7 @@
 // The cell store: cells, column and row vectors, and the holder's sizing,
 // renumbering, access and range call-backs.
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -311,12 +312,22 @@ void TKyCellsHolder::RunSizing(const TSizing& S) {
 
 void TKyCellsHolder::PruneUnionsBeyond(int ACols, int ARows) {
   if (ACols >= GetColCount() && ARows >= GetRowCount()) return;
+  auto Doomed = [ACols, ARows](const TKyCell* Cell) {
+    return Cell->GetHolderCol() >= ACols || Cell->GetHolderRow() >= ARows;
+  };
+  // A block that shrinks or goes keeps its old pixels (text centred over it)
+  // unless its old area is repainted, in the layout of before the sizing.
+  for (int I = 0; I < FCellsUnions->GetUnionsCount(); ++I) {
+    const TKyCellsUnion* U = FCellsUnions->FUnions.List()[I];
+    const TKyCellList& Cells = *U->FCells;
+    if (std::none_of(Cells.List(), Cells.List() + Cells.Count(), Doomed)) continue;
+    for (int B = 0; B < U->GetGridUnionsCount(); ++B)
+      FGrid->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
+  }
   bool Was = FFreeingUnions;
   FFreeingUnions = true;
   try {
-    FCellsUnions->RemoveCellsWhere([ACols, ARows](const TKyCell* Cell) {
-      return Cell->GetHolderCol() >= ACols || Cell->GetHolderRow() >= ARows;
-    });
+    FCellsUnions->RemoveCellsWhere(Doomed);
   } catch (...) {
     FFreeingUnions = Was;
     throw;
