@@ -63,7 +63,6 @@ public:
   int GetTrackCol() const { return FTrackCol; }
   int GetTrackRow() const { return FTrackRow; }
   bool GetStructureChanged() const { return FStructureChanged; }
-  int GetVisibleMarkedCount() const { return FVisibleMarkedCount; }
   const int32_t* GetColsMap() const { return FColsMap; }
   const int32_t* GetRowsMap() const { return FRowsMap; }
   TKyCellsHolder* GetHolder() const { return FHolder; }
@@ -134,6 +133,14 @@ public:
   void ScrollData(int DX, int DY);
   void ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo);
   int GetColOffset() const { return FColOffset; }
+
+  // Marked objects whose column and row are visible, in holder order; as the
+  // holder's lists, rebuilt from the flags when stale.
+  TKyCellsVector* GetMarkedCols(int Index);
+  TKyCellsVector* GetMarkedRows(int Index);
+  TKyCell* GetMarkedCells(int Index);
+  // Never rebuilds the lists.
+  int GetMarkedCount();
 
   // Focus movement: every change of the current cell goes through MoveCurrent.
   void MoveCurrent(int ACol, int ARow, bool Show);
