@@ -195,7 +195,7 @@ void TRun::Visibility() {
   if (Count == 0) return;
   Note(std::string(Cols ? "SetVisible(col" : "SetVisible(row") + Args({Index, Visible}) + ")");
   TKyCellsVector* V = Cols ? Holder().GetCols(Index) : Holder().GetRows(Index);
-  TKyTestAccess::SetVisible(V, Visible);
+  V->SetVisible(Visible);
 }
 
 void TRun::Fixed() {

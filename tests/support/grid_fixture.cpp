@@ -5,15 +5,6 @@
 
 namespace KyGrids {
 
-void TKyTestAccess::SetVisible(TKyCellsVector* Vector, bool Value) {
-  Vector->FVisible = Value;
-  TKyCellsHolder* Holder = Vector->FHolder;
-  if (Vector->FIsColumn)
-    Holder->EnumerateCols(Vector->FHolderIndex);
-  else
-    Holder->EnumerateRows(Vector->FHolderIndex);
-}
-
 void TKyTestAccess::SetFixed(TKyCellsHolder* Holder, int Cols, int Rows) {
   Holder->FFixedCols = Cols;
   Holder->FFixedRows = Rows;

@@ -16,8 +16,6 @@ namespace KyGrids {
 
 // Reaches state for which the public operations do not exist yet.
 struct TKyTestAccess {
-  // Shows or hides a vector and renumbers from it on.
-  static void SetVisible(TKyCellsVector* Vector, bool Value);
   // Sets the holder's fixed counts and renumbers everything.
   static void SetFixed(TKyCellsHolder* Holder, int Cols, int Rows);
   static void SetOptions(TKyCustomGrid* Grid, TKyGridOptions Options);

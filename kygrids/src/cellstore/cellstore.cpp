@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "kygrids/grid.h"
 #include "cellstore/cellpool.h"
+#include "kygrids/grid.h"
 #include "kyplatform/check.h"
 
 namespace KyGrids {
