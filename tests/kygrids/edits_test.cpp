@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KyGrids.h"
@@ -304,4 +306,75 @@ TEST_F(ShownEditTest, ADeletedMainCellLeavesAUnionThatStillDraws) {
   EXPECT_EQ(Pixel(LineX, (R.Top + R.Bottom) / 2), Pixel(R.Left + 2, (R.Top + R.Bottom) / 2));
   Grid->FocusCell(2, 1, true);
   EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{1, 1, 2, 1}));
+}
+
+// ---------------------------------------------------------------------------
+// Re-entry: the store's handlers may not start another change
+
+namespace {
+
+const std::string Refused =
+    "TKyCellsHolder::The cells cannot be changed while they are being sized or restructured";
+
+} // namespace
+
+TEST_F(GridTest, EditsAskedForFromAnEditsHandlersAreRefusedAndTheEditFinishes) {
+  using Ask = std::function<void(TKyCellsHolder&)>;
+  struct Case {
+    const char* Name;
+    const char* Event; // InitCell, FreeCell, InitCellsVector or FreeCellsVector
+    Ask Inner, Outer;
+    int Cols, Rows;
+  };
+  auto Rows = [](TKyCellsHolder& H, std::vector<int> I) {
+    auto L = std::make_shared<TKyVectorList>();
+    for (int K : I)
+      L->Add(H.GetRows(K));
+    return L;
+  };
+  const Case Cases[] = {
+      {"a row from a new column's cell", "InitCell", [](auto& H) { H.AddRow(true); },
+       [](auto& H) { H.InsertCol(2, true); }, 6, 5},
+      {"a deletion from a deleted cell", "FreeCell", [](auto& H) { H.DeleteRow(1); },
+       [](auto& H) { H.DeleteCol(3); }, 4, 5},
+      {"hiding from a new row", "InitCellsVector", [](auto& H) { H.GetCols(2)->SetVisible(false); },
+       [](auto& H) { H.AddRow(true); }, 5, 6},
+      {"a sort from a deleted row", "FreeCellsVector",
+       [](auto& H) { H.Sort([](void*, void*) { return 0; }, true); },
+       [&](auto& H) {
+         H.DeleteRowsRange(Rows(H, {1, 2}).get());
+       },
+       5, 3},
+      {"a sizing from a new cell", "InitCell", [](auto& H) { H.SetColCount(2); },
+       [](auto& H) { H.AddCol(false); }, 6, 5},
+      {"a move from a deleted cell", "FreeCell", [](auto& H) { H.DoMoveColumn(1, 3); },
+       [](auto& H) { H.DeleteRow(4); }, 5, 4},
+  };
+  for (const Case& C : Cases) {
+    auto G = std::make_unique<TKyGrid>(nullptr);
+    TKyCellsHolder& H = *G->GetHolder();
+    std::string Seen;
+    bool Asked = false;
+    auto Inner = [&] {
+      if (!std::exchange(Asked, true)) Seen = ErrorOf([&] { C.Inner(H); });
+    };
+    const std::string E = C.Event;
+    if (E == "InitCell") G->SetOnInitCell([&](vcl::TObject*, TKyCell*) { Inner(); });
+    if (E == "FreeCell") G->SetOnFreeCell([&](vcl::TObject*, TKyCell*) { Inner(); });
+    if (E == "InitCellsVector")
+      G->SetOnInitCellsVector([&](vcl::TObject*, TKyCellsVector*) { Inner(); });
+    if (E == "FreeCellsVector")
+      G->SetOnFreeCellsVector([&](vcl::TObject*, TKyCellsVector*) { Inner(); });
+    C.Outer(H);
+    EXPECT_EQ(Seen, Refused) << C.Name;
+    EXPECT_EQ(H.GetColCount(), C.Cols) << C.Name;
+    EXPECT_EQ(H.GetRowCount(), C.Rows) << C.Name;
+    EXPECT_TRUE(H.GetCols(2)->GetVisible()) << C.Name;
+    EXPECT_FALSE(H.GetChanging()) << C.Name;
+    EXPECT_EQ(KyTest::StoreViolations(*G), "") << C.Name;
+    G->SetOnInitCell(nullptr);
+    G->SetOnFreeCell(nullptr);
+    G->SetOnInitCellsVector(nullptr);
+    G->SetOnFreeCellsVector(nullptr);
+  }
 }

@@ -6,9 +6,10 @@
 // lets the deletion finish quietly before its error goes on.
 
 #include <algorithm>
+#include <optional>
 
 #include "kygrids/grid.h"
-#include "kyplatform/check.h"
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
 
@@ -67,6 +68,9 @@ TKyCellsVector* TKyCellsHolder::InsertRow(int Index, bool AVisible) {
 TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisible,
                                              bool Appending) {
   TKyVectorList& List = IsCols ? FCols : FRows;
+  // Handlers of the store's events may not change it; the grid's own
+  // follow-up is no longer part of the change.
+  std::optional<TChangeScope> Scope(std::in_place, *this);
   if (AVisible) FGrid->PrepareChangeSize();
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
   const int Size = IsCols ? FGrid->FDefaultColWidth : FGrid->FDefaultRowHeight;
@@ -115,6 +119,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
     FGrid->FStructureChanged = true;
     ClampCurrent(IsCols);
   }
+  Scope.reset();
   FinishEdit(AVisible, Err);
   return V;
 }
@@ -210,6 +215,7 @@ void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
 // Doomed is indexed by holder index.
 void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
   TKyVectorList& List = IsCols ? FCols : FRows;
+  std::optional<TChangeScope> Scope(std::in_place, *this);
   FGrid->PrepareChangeSize();
   const bool WasFinishing = FFinishing;
   std::exception_ptr Err;
@@ -243,6 +249,7 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   Enumerate(IsCols, First);
   if (FMarksDropped) DropMarkLists();
   ClampCurrent(IsCols);
+  Scope.reset();
   FinishEdit(true, Err);
 }
 
@@ -262,6 +269,7 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
   if (!List.Get(FromIndex)->FVisible || !List.Get(ToIndex)->FVisible) return;
   if (FromIndex < Fixed || ToIndex < Fixed) return;
+  TChangeScope Scope(*this);
   List.Move(FromIndex, ToIndex);
   if (IsCols) {
     for (int R = 0; R < GetRowCount(); ++R)
@@ -274,6 +282,7 @@ void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
   TKyCellsVector* Current = FGrid->GetRows(FGrid->FCurrent.Y);
   auto Cmp = [Compare](TKyCellsVector* A, TKyCellsVector* B) { return Compare(A, B); };
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
+  std::optional<TChangeScope> Scope(std::in_place, *this);
   if (From == 0) {
     FRows.Sort(Cmp);
   } else {
@@ -285,6 +294,7 @@ void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
   }
   // The renumbering projects the unions afresh.
   Enumerate(false, From);
+  Scope.reset();
   FMarkListChanged = true;
   FGrid->InvalidateGrid();
   if (Current->FFixed || Current->FGridIndex < FGrid->FFixedRows) return;

@@ -1,6 +1,8 @@
 // Hiding and showing columns and rows. A hidden vector keeps everything but
 // its grid index; showing it puts it back where it was among its neighbours.
 
+#include <optional>
+
 #include "kygrids/grid.h"
 
 namespace KyGrids {
@@ -12,6 +14,8 @@ void TKyCellsVector::SetVisible(bool Value) {
 void TKyCellsHolder::ChangeVisible(TKyCellsVector* Vector, bool Value) {
   if (Value == Vector->FVisible) return;
   const bool IsCols = Vector->FIsColumn;
+  // The grid's follow-up is no longer part of the change.
+  std::optional<TChangeScope> Scope(std::in_place, *this);
   FGrid->PrepareChangeSize();
   Vector->FVisible = Value;
   FGrid->FStructureChanged = true;
@@ -21,6 +25,7 @@ void TKyCellsHolder::ChangeVisible(TKyCellsVector* Vector, bool Value) {
     FMarkListChanged = true;
     FGrid->FVisibleMarkedCount += Value ? 1 : -1;
   }
+  Scope.reset();
   FGrid->DoChangeSize();
 }
 
@@ -50,6 +55,7 @@ void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, 
   for (int I = 0; I < List.Count(); ++I)
     if (!InListed[I]) Others.push_back(List.List()[I]);
 
+  std::optional<TChangeScope> Scope(std::in_place, *this);
   FGrid->PrepareChangeSize();
   int Visible = IsCols ? FVisibleColCount : FVisibleRowCount;
   std::vector<TKyCellsVector*>& ToHide = HideListed ? Listed : Others;
@@ -66,6 +72,7 @@ void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, 
   FGrid->FStructureChanged = true;
   Enumerate(IsCols, 0);
   ClampCurrent(IsCols);
+  Scope.reset();
   FGrid->DoChangeSize();
 }
 
@@ -80,11 +87,13 @@ void TKyCellsHolder::SetVisibleAllRows() {
 void TKyCellsHolder::SetVisibleAll(bool IsCols) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   if ((IsCols ? FVisibleColCount : FVisibleRowCount) >= List.Count()) return;
+  std::optional<TChangeScope> Scope(std::in_place, *this);
   FGrid->PrepareChangeSize();
   for (int I = 0; I < List.Count(); ++I)
     List.List()[I]->FVisible = true;
   FGrid->FStructureChanged = true;
   Enumerate(IsCols, 0);
+  Scope.reset();
   FGrid->DoChangeSize();
 }
 
