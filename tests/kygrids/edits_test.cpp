@@ -230,16 +230,17 @@ TEST_F(EditTest, UnionsLoseTheDeletedCellsAndKeepAMainCell) {
 }
 
 TEST_F(EditTest, DeletedMarkedVectorsLeaveTheMarkLists) {
-  TKyTestAccess::SetOptions(Grid.get(), {kygoRowsMarking});
-  for (int R : {1, 3}) {
-    TKyTestAccess::SetMarkedFlag(Holder().GetRows(R), true);
-    TKyTestAccess::AddToMarkList(&Holder(), Holder().GetRows(R));
-  }
+  Grid->SetOptions({kygoRowsMarking});
+  TKyCellsVector* Kept = Holder().GetRows(1);
+  Kept->SetMarked(true);
+  Holder().GetRows(3)->SetMarked(true);
+  EXPECT_EQ(Holder().GetMarkedCount(), 2);
   Holder().DeleteRow(3);
-  EXPECT_EQ(TKyTestAccess::MarkListCount(&Holder()), 0);
-  EXPECT_EQ(TKyTestAccess::MarkedCount(&Holder()), 1);
-  EXPECT_EQ(Grid->GetVisibleMarkedCount(), 1);
-  EXPECT_TRUE(TKyTestAccess::MarkListChanged(&Holder()));
+  EXPECT_EQ(Holder().GetMarkedCount(), 1);
+  EXPECT_EQ(Grid->GetMarkedCount(), 1);
+  EXPECT_EQ(Holder().GetMarkedRows(0), Kept);
+  EXPECT_EQ(Grid->GetMarkedRows(0), Kept);
+  EXPECT_EQ(ErrorOf([&] { Holder().GetMarkedRows(1); }), HolderIndexError);
 }
 
 TEST_F(EditTest, MovesCarryCellsAndRefuseFixedOrHiddenEnds) {

@@ -89,22 +89,22 @@ TEST_F(GridTest, RangeVisibilityShowsOrHidesExactlyTheListedVectors) {
   EXPECT_EQ(Visible(Holder(), false), "VVVVV");
 }
 
-TEST_F(GridTest, OnlyTheVectorsOwnHidingCountsItsMark) {
-  TKyTestAccess::SetOptions(Grid.get(), {kygoRowsMarking});
-  TKyCellsVector* Row = Holder().GetRows(2);
-  TKyTestAccess::SetMarkedFlag(Row, true);
-  TKyTestAccess::AddToMarkList(&Holder(), Row);
-  // AddToMarkList counts the mark but not its visibility.
-  const int Before = Grid->GetVisibleMarkedCount();
-  Row->SetVisible(false);
-  EXPECT_EQ(Grid->GetVisibleMarkedCount(), Before - 1);
-  EXPECT_TRUE(TKyTestAccess::MarkListChanged(&Holder()));
-  Row->SetVisible(true);
-  EXPECT_EQ(Grid->GetVisibleMarkedCount(), Before);
+TEST_F(GridTest, MarkedCountsFollowTheVisibilityWhicheverCallHides) {
+  Grid->SetOptions({kygoRowsMarking});
+  for (int R : {1, 2, 3})
+    Holder().GetRows(R)->SetMarked(true);
+  Holder().GetRows(2)->SetVisible(false);
+  EXPECT_EQ(Grid->GetMarkedCount(), 2);
   TKyVectorList List;
-  List.Add(Row);
+  List.Add(Holder().GetRows(3));
+  // Hides row 3 and shows every other row, row 2 among them.
   Holder().SetVisibleRowsRange(&List, true);
-  EXPECT_EQ(Grid->GetVisibleMarkedCount(), Before);
+  EXPECT_EQ(Grid->GetMarkedCount(), 2);
+  EXPECT_EQ(Grid->GetMarkedRows(1), Holder().GetRows(2));
+  // The holder counts hidden marks too.
+  EXPECT_EQ(Holder().GetMarkedCount(), 3);
+  Holder().SetVisibleAllRows();
+  EXPECT_EQ(Grid->GetMarkedCount(), 3);
 }
 
 TEST_F(GridTest, UnionsProjectOverTheVisibleCellsAndFollowTheOrder) {

@@ -247,7 +247,6 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   List.SetCapacity(List.Count());
   FGrid->FStructureChanged = true;
   Enumerate(IsCols, First);
-  if (FMarksDropped) DropMarkLists();
   ClampCurrent(IsCols);
   Scope.reset();
   FinishEdit(true, Err);

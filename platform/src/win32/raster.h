@@ -15,6 +15,9 @@ TPoint ToDevice(const TDeviceContext& DC, TPoint P);
 TPoint ToSurface(const TDeviceContext& DC, TPoint P);
 // A logical rectangle in surface pixels, normalised.
 TRect ToSurface(const TDeviceContext& DC, const TRect& R);
+// The surface pixel of logical pixel P: the one its unit square maps to, so
+// that a mirrored axis maps pen positions as it maps rectangles.
+TPoint PixelToSurface(const TDeviceContext& DC, TPoint P);
 // How many surface pixels one logical unit spans horizontally, and
 // vertically, rounded, at least 1.
 int ScaleX(const TDeviceContext& DC, int Logical);
