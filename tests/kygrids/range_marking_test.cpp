@@ -110,7 +110,7 @@ TEST_F(RangeMarkingTest, AUnionIsInvertedFromItsStoredMarkWhileTheRangeReachesIt
   Unions().Add(GridCoord(8, 2), GridCoord(8, 2), GridCoord(8, 3), true);
   TKyCellsUnion* Shown = Unions().GetUnions(0);
   TKyCellsUnion* Hidden = Unions().GetUnions(1);
-  TKyTestAccess::SetVisible(Holder().GetCols(8), false);
+  Holder().GetCols(8)->SetVisible(false);
   Settle();
   Take();
   ShiftPress(2, 2);
