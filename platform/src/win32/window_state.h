@@ -117,6 +117,8 @@ public:
   TClickRecord LastClick;
   DWORD MessageTime = 0;
   TBarTracking Tracking;
+  // Whether the host was last told to capture the mouse.
+  bool HostCapture = false;
 
   TWindow* Find(HWND Window) const;
   std::vector<TWindow*> AllWindows() const;
@@ -159,6 +161,8 @@ void PresentWindow(HWND Window);
 
 // Input (input.cpp).
 bool ResolveInput(TQueued& Q, MSG& Out);
+// Tells the host whether the mouse is held by a window or a scroll bar.
+void SyncHostCapture();
 void DestroyingWindowInput(HWND Window);
 
 // Timers (messages.cpp).
