@@ -80,7 +80,7 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::CreateParams(TCreateParams& Params) {
   using namespace win32;
-  Params.Caption = GetName();
+  Params.Caption = GetCaption();
   Params.Style = FParent ? (WS_CHILD | WS_CLIPSIBLINGS) : WS_POPUP;
   if (FTabStop) Params.Style |= WS_TABSTOP;
   if (!FEnabled) Params.Style |= WS_DISABLED;

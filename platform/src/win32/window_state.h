@@ -46,6 +46,7 @@ struct TWindow {
   DWORD ExStyle = 0;
   LONG_PTR UserData = 0;
   LONG_PTR Id = 0;
+  std::string Text; // the caption of a top-level window
   TRect Rect;
   TScrollBar Bars[2]; // SB_HORZ, SB_VERT
   TRectRegion Update; // client coordinates

@@ -251,6 +251,7 @@ HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowNam
   W->ClassCursor = It->second.hCursor;
   W->Style = Style;
   W->ExStyle = ExStyle;
+  W->Text = WindowName ? WindowName : "";
   // A bar asked for by style starts with the standard range, as a new
   // window's bars do.
   if (Style & WS_HSCROLL) W->Bars[SB_HORZ] = {0, 100, 0};
@@ -440,6 +441,28 @@ BOOL EnableWindow(HWND Window, BOOL Enable) {
 BOOL IsWindowEnabled(HWND Window) {
   TWindow* W = Lookup(Window);
   return W && !(W->Style & WS_DISABLED) ? 1 : 0;
+}
+
+BOOL SetWindowTextA(HWND Window, const char* Text) {
+  TWindow* W = Lookup(Window);
+  if (!W) return 0;
+  W->Text = Text ? Text : "";
+  PresentWindow(TopLevelOf(Window));
+  return 1;
+}
+
+int GetWindowTextA(HWND Window, char* Buffer, int MaxCount) {
+  TWindow* W = Lookup(Window);
+  if (!W || !Buffer || MaxCount <= 0) return 0;
+  int N = Min(int(W->Text.size()), MaxCount - 1);
+  std::copy(W->Text.begin(), W->Text.begin() + N, Buffer);
+  Buffer[N] = '\0';
+  return N;
+}
+
+int GetWindowTextLengthA(HWND Window) {
+  TWindow* W = Lookup(Window);
+  return W ? int(W->Text.size()) : 0;
 }
 
 BOOL MoveWindow(HWND Window, int X, int Y, int Width, int Height, BOOL) {
