@@ -45,6 +45,9 @@ TEST_F(DrawingTest, CellTextGoesToDrawTextWithTheFlagsOfItsAlignment) {
       {taCenter, kyvaBottomJustify, false, 0x8840 | 0x1 | 0x8 | 0x20},
       // Multi-line text always starts at the top.
       {taLeftJustify, kyvaBottomJustify, true, 0x8840 | 0x10},
+      // Values outside the enumerations are the defaults.
+      {TAlignment(3), TKyVertAlignment(200), false, 0x8840 | 0x4 | 0x20},
+      {TAlignment(255), kyvaTopJustify, false, 0x8840 | 0x20},
   };
   Show(330, 130);
   win32::StartDrawTextRecord();
@@ -78,7 +81,8 @@ TEST_F(DrawingTest, ImagesArePlacedByAlignmentAndMaskedOnRequest) {
   };
   const Case Cases[] = {{taLeftJustify, kyvaTopJustify, 0, 0},
                         {taRightJustify, kyvaBottomJustify, 56, 16},
-                        {taCenter, kyvaCenter, 28, 8}};
+                        {taCenter, kyvaCenter, 28, 8},
+                        {TAlignment(7), TKyVertAlignment(3), 0, 8}};
   Show(330, 130);
   Grid->SetImages(RedImages());
   const vcl::TRect Cell = Grid->CellRect(3, 3);
@@ -158,10 +162,11 @@ TEST_F(DrawingTest, WritesPicturesOfTheDefaultAndAStyledGrid) {
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(1, 0), GridCoord(1, 0), GridCoord(3, 0), true);
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(4, 0), GridCoord(4, 0), GridCoord(7, 0), true);
   Grid->SetOptions({kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine,
-                    kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow});
+                    kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow,
+                    kygoRowsMarking});
   Grid->SetFocusFrameStyle(kyffRect);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(5), true);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(6), true);
+  Grid->GetRows(5)->SetMarked(true);
+  Grid->GetRows(6)->SetMarked(true);
   Grid->SetLeftCol(1);
   Grid->SetTopRow(2);
   Grid->SetCol(2);
