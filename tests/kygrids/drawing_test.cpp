@@ -162,10 +162,11 @@ TEST_F(DrawingTest, WritesPicturesOfTheDefaultAndAStyledGrid) {
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(1, 0), GridCoord(1, 0), GridCoord(3, 0), true);
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(4, 0), GridCoord(4, 0), GridCoord(7, 0), true);
   Grid->SetOptions({kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine,
-                    kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow});
+                    kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow,
+                    kygoRowsMarking});
   Grid->SetFocusFrameStyle(kyffRect);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(5), true);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(6), true);
+  Grid->GetRows(5)->SetMarked(true);
+  Grid->GetRows(6)->SetMarked(true);
   Grid->SetLeftCol(1);
   Grid->SetTopRow(2);
   Grid->SetCol(2);

@@ -89,9 +89,9 @@ TEST_F(PaintTest, CellColoursFollowTheStateTable) {
 
 TEST_F(PaintTest, MarkedCellsTakeTheMarkedColours) {
   Show(330, 130);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(1), true);
-  TKyTestAccess::SetMarkedFlag(Grid->GetCells(3, 3), true);
-  SetOptions({kygoShowCurRow});
+  SetOptions({kygoShowCurRow, kygoCellsMarking});
+  for (TKyGridCoord C : {GridCoord(1, 1), GridCoord(2, 1), GridCoord(3, 3)})
+    Grid->GetCells(C.X, C.Y)->SetMarked(true);
   Repaint();
   EXPECT_EQ(CellPixel(1, 1), PixelOf(Color(kycFocusCellColorMark)));
   EXPECT_EQ(CellPixel(2, 1), PixelOf(Color(kycActualCurColRowColorMark)));
@@ -198,7 +198,7 @@ TEST_F(PaintTest, AUnionBlockIsDrawnOnceAtItsTopLeftWithTheMainCell) {
 
 TEST_F(PaintTest, ALoneVisibleUnionCellDrawsAloneForTheHiddenMainCell) {
   Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(3, 2), true);
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(2)->SetVisible(false);
   Show(330, 130);
   Rec.Attach(Grid);
   const vcl::TRect R = Grid->CellRect(2, 2);

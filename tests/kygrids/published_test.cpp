@@ -66,34 +66,41 @@ TEST_F(GridTest, OptionsKeepOneMarkingOptionAndAFocusDisplay) {
   };
   for (const Case& C : Cases) {
     Grid->SetDesigning(false);
+    // Switching rows marking off again keeps the row's mark.
+    Grid->SetOptions({kygoShowFocusCell, kygoRowsMarking});
+    Holder().GetRows(2)->SetMarked(true);
     Grid->SetOptions(C.Before);
     ASSERT_EQ(Grid->GetOptions(), C.Before) << C.Name;
-    TKyTestAccess::SetMarkedFlag(Holder().GetRows(2), true);
-    TKyTestAccess::AddToMarkList(&Holder(), Holder().GetRows(2));
+    ASSERT_TRUE(Holder().GetRows(2)->GetMarked()) << C.Name;
     Grid->SetDesigning(C.Designing);
     Grid->SetOptions(C.Written);
     EXPECT_EQ(Grid->GetOptions(), C.Expected) << C.Name;
     EXPECT_EQ(Holder().GetRows(2)->GetMarked(), !C.MarksCleared) << C.Name;
-    EXPECT_EQ(TKyTestAccess::MarkedCount(&Holder()), C.MarksCleared ? 0 : 1) << C.Name;
+    // The count is of the kind the options now mark.
+    const bool Counted = !C.MarksCleared && C.Expected.Contains(kygoRowsMarking);
+    EXPECT_EQ(Holder().GetMarkedCount(), Counted ? 1 : 0) << C.Name;
     Holder().ClearMark();
   }
 }
 
 TEST_F(GridTest, ClearMarkRemovesEveryMarkWithoutAsking) {
+  Grid->SetOptions({kygoShowFocusCell, kygoColsMarking});
+  Holder().GetCols(2)->SetMarked(true);
+  // At design time the column keeps its mark when cells marking comes on.
+  Grid->SetDesigning(true);
   Grid->SetOptions({kygoShowFocusCell, kygoCellsMarking});
-  for (TKyCell* Cell : {Holder().GetCells(0, 0), Holder().GetCells(3, 4)}) {
-    TKyTestAccess::SetMarkedFlag(Cell, true);
-    TKyTestAccess::AddToMarkList(&Holder(), Cell);
-  }
-  TKyTestAccess::SetMarkedFlag(Holder().GetCols(2), true);
+  Grid->SetDesigning(false);
+  for (TKyCell* Cell : {Holder().GetCells(1, 1), Holder().GetCells(3, 4)})
+    Cell->SetMarked(true);
+  Holder().GetMarkedCells(1);
   Rec.Take();
   Holder().ClearMark();
-  EXPECT_FALSE(Holder().GetCells(0, 0)->GetOwnMarked());
+  EXPECT_FALSE(Holder().GetCells(1, 1)->GetOwnMarked());
   EXPECT_FALSE(Holder().GetCells(3, 4)->GetOwnMarked());
   EXPECT_FALSE(Holder().GetCols(2)->GetMarked());
   EXPECT_EQ(TKyTestAccess::MarkListCount(&Holder()), 0);
-  EXPECT_EQ(TKyTestAccess::MarkedCount(&Holder()), 0);
-  EXPECT_EQ(Grid->GetVisibleMarkedCount(), 0);
+  EXPECT_EQ(Holder().GetMarkedCount(), 0);
+  EXPECT_EQ(Grid->GetMarkedCount(), 0);
   EXPECT_TRUE(Rec.Take().empty());
 }
 
@@ -119,8 +126,8 @@ TEST_F(GridTest, FixedCountsAreCheckedBeforeAnythingChanges) {
 }
 
 TEST_F(GridTest, FixedRangeCountsHiddenColumnsButTheGridOnlyVisibleOnes) {
-  TKyTestAccess::SetVisible(Holder().GetCols(1), false);
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(1)->SetVisible(false);
+  Holder().GetCols(2)->SetVisible(false);
   Holder().SetFixedCols(3);
   EXPECT_EQ(Grid->GetFixedCols(), 1);
   Holder().SetFixedCols(4);
@@ -198,15 +205,15 @@ TEST_F(PublishedFormTest, ExtentIndicesAreChecked) {
 }
 
 TEST_F(PublishedFormTest, AHiddenColumnKeepsTheWidthItIsGiven) {
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(2)->SetVisible(false);
   Holder().SetColWidths(2, 140);
   EXPECT_EQ(Sized, 1);
-  TKyTestAccess::SetVisible(Holder().GetCols(2), true);
+  Holder().GetCols(2)->SetVisible(true);
   EXPECT_EQ(Grid->GetColWidths(2), 140);
 }
 
 TEST_F(PublishedFormTest, DefaultExtentsReachEveryVectorAndAlwaysTell) {
-  TKyTestAccess::SetVisible(Holder().GetCols(3), false);
+  Holder().GetCols(3)->SetVisible(false);
   Holder().SetColWidths(0, 10);
   Sized = 0;
   Grid->SetDefaultColWidth(80);

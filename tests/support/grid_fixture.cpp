@@ -5,28 +5,6 @@
 
 namespace KyGrids {
 
-void TKyTestAccess::SetVisible(TKyCellsVector* Vector, bool Value) {
-  Vector->FVisible = Value;
-  TKyCellsHolder* Holder = Vector->FHolder;
-  if (Vector->FIsColumn)
-    Holder->EnumerateCols(Vector->FHolderIndex);
-  else
-    Holder->EnumerateRows(Vector->FHolderIndex);
-}
-
-void TKyTestAccess::SetMarkedFlag(TKyCellsVector* Vector, bool Value) {
-  Vector->FMarked = Value;
-}
-void TKyTestAccess::SetMarkedFlag(TKyCell* Cell, bool Value) {
-  Cell->FMarked = Value;
-}
-
-void TKyTestAccess::AddToMarkList(TKyCellsHolder* Holder, void* Item) {
-  Holder->FMarkList.Add(Item);
-  Holder->FGrid->FVisibleMarkList->Add(Item);
-  ++Holder->FMarkedCount;
-}
-
 int TKyTestAccess::MarkListCount(const TKyCellsHolder* Holder) {
   return Holder->FMarkList.Count() + Holder->FGrid->FVisibleMarkList->Count();
 }
@@ -34,9 +12,6 @@ void TKyTestAccess::SetTrackDown(TKyCustomGrid* Grid, int Col, int Row, bool Dow
   Grid->FTrackCol = Col;
   Grid->FTrackRow = Row;
   Grid->FTrackDown = Down;
-}
-int TKyTestAccess::MarkedCount(const TKyCellsHolder* Holder) {
-  return Holder->FMarkedCount;
 }
 bool TKyTestAccess::MarkListChanged(const TKyCellsHolder* Holder) {
   return Holder->FMarkListChanged;

@@ -16,13 +16,9 @@ namespace KyGrids {
 
 // Reaches state for which the public operations do not exist yet.
 struct TKyTestAccess {
-  // Shows or hides a vector and renumbers from it on.
-  static void SetVisible(TKyCellsVector* Vector, bool Value);
-  static void SetMarkedFlag(TKyCellsVector* Vector, bool Value);
-  static void SetMarkedFlag(TKyCell* Cell, bool Value);
-  static void AddToMarkList(TKyCellsHolder* Holder, void* Item);
+  // Entries in the holder's and the grid's mark lists as they stand.
   static int MarkListCount(const TKyCellsHolder* Holder);
-  static int MarkedCount(const TKyCellsHolder* Holder);
+  // Whether the lists wait for a rebuild.
   static bool MarkListChanged(const TKyCellsHolder* Holder);
   static int MapCapacity(const TKyCellsHolder* Holder, bool Cols);
   // Capacity of the holder's list of columns or of rows.

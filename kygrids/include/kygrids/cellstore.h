@@ -2,10 +2,15 @@
 // The cell store: cells, column and row vectors, and their holder.
 
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 #include "kygrids/types.h"
 
 namespace KyGrids {
+
+// The platform list's comparison: <0, 0 or >0 for two items.
+using TListSortCompare = int32_t (*)(void* Item1, void* Item2);
 
 // Why a change of the store asked for while another runs is refused.
 extern const char* const SStoreChanging;
@@ -36,6 +41,10 @@ public:
 
   // The cell's own mark, without the union's.
   bool GetOwnMarked() const { return FMarked; }
+  // The own mark, or the union's when the own one is clear.
+  bool GetMarked() const;
+  // Under cells marking, with consent; a cell of a union marks the union.
+  void SetMarked(bool Value);
 
   void* Data = nullptr;
 
@@ -71,8 +80,12 @@ public:
   bool GetFixed() const { return FFixed; }
   bool GetVisible() const { return FVisible; }
   bool GetMarked() const { return FMarked; }
+  // Under the marking option of the vector's kind, with consent; never fixed.
+  void SetMarked(bool Value);
   int GetSize() const { return FSize; }
   void SetSize(int Value);
+  // Hides or shows the vector; it keeps its holder index, cells and mark.
+  void SetVisible(bool Value);
   int GetHolderIndex() const { return FHolderIndex; }
   int GetGridIndex() const { return FGridIndex; }
   // The row's cells in holder column order; null for a column.
@@ -149,8 +162,32 @@ public:
   TKyCellsVector* GetRows(int Index) const;
   TKyCell* GetCells(int ACol, int ARow) const;
 
-  // Removes every mark without asking or telling the application.
-  void ClearMark();
+  // --- Structural edits, in holder indices (edits.cpp) ---------------------
+  // AVisible false creates the vector hidden and leaves the grid untold.
+  TKyCellsVector* AddCol(bool AVisible);
+  TKyCellsVector* AddRow(bool AVisible);
+  // An Index beyond the end appends, a negative one inserts at the front.
+  TKyCellsVector* InsertCol(int Index, bool AVisible);
+  TKyCellsVector* InsertRow(int Index, bool AVisible);
+  // The last column or row is never deleted.
+  void DeleteCol(int Index);
+  void DeleteRow(int Index);
+  // Entries that are not this holder's vectors of the kind are ignored.
+  void DeleteColsRange(const TKyVectorList* Vectors);
+  void DeleteRowsRange(const TKyVectorList* Vectors);
+  // Only visible scrollable vectors move; neither repaints.
+  void DoMoveColumn(int FromIndex, int ToIndex);
+  void DoMoveRow(int FromIndex, int ToIndex);
+  // Compare is given two row vectors. The focus follows the current row.
+  void Sort(TListSortCompare Compare, bool KeepFixed);
+
+  // --- Visibility (visibility.cpp) -----------------------------------------
+  // HideListed false shows exactly the listed vectors, true hides them; one
+  // vector of the kind always stays visible.
+  void SetVisibleColsRange(const TKyVectorList* Vectors, bool HideListed);
+  void SetVisibleRowsRange(const TKyVectorList* Vectors, bool HideListed);
+  void SetVisibleAllCols();
+  void SetVisibleAllRows();
 
   // --- Fixed ranges and extents, by holder index ---------------------------
   // Both jump the current and the top-left cell to the first scrollable cell.
@@ -187,7 +224,24 @@ public:
   void InitVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
   void FreeVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
 
+  // --- Marking (marking.cpp) ---------------------------------------------
+  // The lists hold the marked rows, columns or cells, whichever the options
+  // mark, in holder order; they are rebuilt from the flags when next read.
+  void GenerateMarkList();
+  TKyCellsVector* GetMarkedCols(int Index);
+  TKyCellsVector* GetMarkedRows(int Index);
+  TKyCell* GetMarkedCells(int Index);
+  // Never rebuilds the lists.
+  int GetMarkedCount();
+  // Clears every flag, unions' marks included; no consent, no events.
+  void ClearMark();
+  // The lists and counts no longer follow from the flags (order, visibility,
+  // fixedness or the set of objects changed); they are worked out afresh
+  // when next read. Every renumbering calls it.
+  void MarkStateChanged();
+
 private:
+  friend class TKyCell;
   friend class TKyCellsVector;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
@@ -200,7 +254,6 @@ private:
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
   void DestroyVector(TKyCellsVector* Vector, bool& Gone);
-  void DropMarkLists();
   void PruneUnionsBeyond(int ACols, int ARows);
   struct TSizing;
   void RunSizing(const TSizing& S);
@@ -211,6 +264,40 @@ private:
   void FireFreeCell(TKyCell* Cell);
   void FireInitVector(TKyCellsVector* Vector);
   void FireFreeVector(TKyCellsVector* Vector);
+
+  // Edits and visibility (edits.cpp, visibility.cpp).
+  TKyCellsVector* InsertVector(bool IsCols, int Index, bool AVisible, bool Appending);
+  std::vector<bool> OwnVectors(const TKyVectorList* Vectors, bool IsCols) const;
+  void DeleteVectors(bool IsCols, const std::vector<bool>& Doomed);
+  void DestroyDeletedCol(TKyCellsVector* Col, int Index);
+  void DestroyDeletedRow(TKyCellsVector* Row);
+  void PruneUnionsOf(const TKyCellsVector* Vector);
+  void MoveVector(bool IsCols, int FromIndex, int ToIndex);
+  void ClampCurrent(bool IsCols);
+  void ChangeVisible(TKyCellsVector* Vector, bool Value);
+  void SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed);
+  void SetVisibleAll(bool IsCols);
+  // Runs F; a handler's exception is kept in Err (the first one only) and
+  // the rest of the work goes on quietly.
+  template <class Fn> void Attempt(std::exception_ptr& Err, Fn&& F);
+  // The grid follows the store (when told), then the kept error goes on.
+  void FinishEdit(bool TellGrid, std::exception_ptr Err);
+
+  // --- Marking (marking.cpp) ---------------------------------------------
+  enum class TMarkKind : uint8_t { None, Rows, Cols, Cells };
+  TMarkKind MarkKind() const;
+  // Notices a change of the marking option since the counts were made.
+  void SyncMarkKind();
+  void CountMark(bool Value, bool Visible);
+  // Writes a cell's own flag, keeping the counts and the lists' staleness.
+  void SetCellMark(TKyCell* Cell, bool Value);
+  void RecountMarks();
+  void* MarkedItem(TMarkKind Kind, int Index);
+  // The grid's list of the visible ones; errors name the grid.
+  void* VisibleMarkedItem(TMarkKind Kind, int Index);
+  int VisibleMarkedCount();
+  void CollectMarkedVectors(const TKyVectorList& List, int From);
+  void CollectMarkedCells();
 
   TKyCustomGrid* FGrid;
   TKyVectorList FCols;
@@ -231,8 +318,10 @@ private:
   // and while the holder is destroyed: no creation events then, and release
   // events cannot interrupt.
   bool FFinishing = false;
-  // A destroyed object may have been listed as marked.
-  bool FMarksDropped = false;
+  // The counts must be recounted from the flags before they are read.
+  bool FMarkCountsStale = false;
+  // The kind the lists and counts were made for.
+  TMarkKind FMarkKind = TMarkKind::None;
   // Capacities of the grid's two map blocks, which may exceed their counts.
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;

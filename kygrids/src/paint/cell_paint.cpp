@@ -82,8 +82,7 @@ void TKyGridPainter::WorkOutState(TPosition& P) {
     return;
   }
   const TKyCell* Cell = P.Cell;
-  if (Cell->GetColVector()->GetMarked() || Cell->GetRowVector()->GetMarked() ||
-      Cell->GetOwnMarked() || (Cell->GetUnion() && Cell->GetUnion()->GetMarked()))
+  if (Cell->GetColVector()->GetMarked() || Cell->GetRowVector()->GetMarked() || Cell->GetMarked())
     P.State.Include(kygdMarked);
   if (InCol && InRow) {
     P.State.Include(kygdFocused);

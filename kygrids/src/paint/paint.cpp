@@ -24,14 +24,6 @@ using vcl::TRect;
 
 namespace {
 
-void ResetPaintCounters(TKyCellsUnions* Unions) {
-  for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
-    TKyCellsUnion* Union = Unions->GetUnions(U);
-    for (int B = 0; B < Union->GetGridUnionsCount(); ++B)
-      Union->GetGridUnions(B)->SetPaintCounter(0);
-  }
-}
-
 // Start and end of cells First..Last on one axis, with the lines between
 // them; the cells scrolled off before the first scrollable one shown count
 // for nothing.
@@ -119,7 +111,7 @@ void TKyGridPainter::Run() {
 
 void TKyGridPainter::Finish() {
   if (Mirrored) G.ChangeGridOrientation(false);
-  ResetPaintCounters(G.FHolder->GetCellsUnions());
+  G.FHolder->GetCellsUnions()->ResetPaintCounters();
 }
 
 void TKyGridPainter::PaintRegions() {

@@ -21,7 +21,7 @@ inline void FillPixels(uint32_t* P, size_t N, uint32_t Pixel) {
 void MixRow(uint32_t* Row, int X0, int X1, uint32_t Pixel, int Rop2) {
   switch (Rop2) {
   case R2_COPYPEN:
-    std::fill(Row + X0, Row + X1, Pixel);
+    FillPixels(Row + X0, size_t(X1 - X0), Pixel);
     return;
   case R2_NOP:
     return;
