@@ -211,17 +211,7 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     }
   }
 
-  const bool CellsMarking = FOptions.Contains(kygoCellsMarking);
-  if (Shift.Contains(ssShift) && M.Movement && CellsMarking) {
-    if (!FKeyMarking) {
-      FKeyMarking = true;
-      FHolder->GetCellsUnions()->StoreMarkStatuses();
-      ToggleCurrentCellMark();
-      FMarkAnchor = FMarkEnd = FCurrent;
-    }
-  } else {
-    FKeyMarking = false;
-  }
+  StartKeyRange(Shift, M.Movement);
 
   const TKyGridCoord Max = CalcMaxTopLeft(AllTo, DrawInfo);
   const TKyGridCoord TopLeft =
@@ -232,6 +222,20 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (!(Current == FCurrent)) FocusCell(Current.X, Current.Y, true);
   if (M.RepaintAll) Invalidate();
   if (M.Movement) MarkAfterMovement(M.RangeStart, Shift);
+}
+
+// The first Shift with a movement key in cells marking anchors a range at
+// the cell the focus leaves; any other key ends the range.
+void TKyCustomGrid::StartKeyRange(TShiftState Shift, bool Movement) {
+  if (!Shift.Contains(ssShift) || !Movement || !FOptions.Contains(kygoCellsMarking)) {
+    FKeyMarking = false;
+    return;
+  }
+  if (FKeyMarking) return;
+  FKeyMarking = true;
+  FHolder->GetCellsUnions()->StoreMarkStatuses();
+  ToggleCurrentCellMark();
+  FMarkAnchor = FMarkEnd = FCurrent;
 }
 
 // What the focus passed over: from the cell (or block edge) it left up to the
