@@ -211,7 +211,8 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     }
   }
 
-  StartKeyRange(Shift, M.Movement);
+  // A Shift held down repeats its own key-down; that is no other key.
+  if (Key != win32::VK_SHIFT) StartKeyRange(Shift, M.Movement);
 
   const TKyGridCoord Max = CalcMaxTopLeft(AllTo, DrawInfo);
   const TKyGridCoord TopLeft =
