@@ -26,6 +26,7 @@ template <class TGrid> bool UseGridZebra(TGrid& Grid) {
 
 THelloForm::THelloForm() : vcl::TForm(nullptr), FGrid(new TKyGrid(this)) {
   SetBounds(0, 0, 900, 600);
+  SetCaption("hello-grid: 10,000 rows");
   FGrid->SetParent(this);
   FGrid->SetBounds(0, 0, GetClientWidth(), GetClientHeight());
   SetUpGrid();
