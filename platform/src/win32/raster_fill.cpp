@@ -56,6 +56,11 @@ void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2) {
       FillPixels(S.Row(Part.Top), size_t(S.Row(Part.Bottom) - S.Row(Part.Top)), Pixel);
       return;
     }
+    if (Rop2 == R2_COPYPEN) {
+      for (int Y = Part.Top; Y < Part.Bottom; ++Y)
+        FillPixels(S.Row(Y) + Part.Left, size_t(Part.Width()), Pixel);
+      return;
+    }
     for (int Y = Part.Top; Y < Part.Bottom; ++Y)
       MixRow(S.Row(Y), Part.Left, Part.Right, Pixel, Rop2);
   });
