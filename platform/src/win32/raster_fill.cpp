@@ -57,8 +57,16 @@ void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2) {
       return;
     }
     if (Rop2 == R2_COPYPEN) {
+      const int W = Part.Width();
+      // Narrow columns (lines, frames) cost less stored in place than called.
+      if (W <= 4) {
+        for (int Y = Part.Top; Y < Part.Bottom; ++Y)
+          for (uint32_t *P = S.Row(Y) + Part.Left, *End = P + W; P < End; ++P)
+            *P = Pixel;
+        return;
+      }
       for (int Y = Part.Top; Y < Part.Bottom; ++Y)
-        FillPixels(S.Row(Y) + Part.Left, size_t(Part.Width()), Pixel);
+        FillPixels(S.Row(Y) + Part.Left, size_t(W), Pixel);
       return;
     }
     for (int Y = Part.Top; Y < Part.Bottom; ++Y)
