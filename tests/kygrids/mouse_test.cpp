@@ -112,7 +112,12 @@ TEST_F(MouseTest, DraggingAHeadingLineSizesItsColumnOrRow) {
   };
   // Column 2 spans 130..193, its line is at 194; row 2 spans 50..73, line at 74.
   const Case Cases[] = {
-      {"column to 30", {194, 10}, {160, 12}, 30, 24, "ColumnSized"},
+      {"column to 30, the mouse 2 pixels right of the line",
+       {196, 10},
+       {162, 12},
+       30,
+       24,
+       "ColumnSized"},
       {"column to 1 is ignored", {159, 10}, {130, 10}, 30, 24, nullptr},
       {"column wider", {160, 10}, {200, 10}, 70, 24, "ColumnSized"},
       {"row to 40", {30, 74}, {30, 90}, 70, 40, "RowSized"},
@@ -138,7 +143,15 @@ TEST_F(MouseTest, TheSizingLineIsDrawnInXorAndRemovedByDrawingItAgain) {
   Settle();
   const int Y = 120;
   const uint32_t At160 = Pixel(160, Y), At161 = Pixel(161, Y), At194 = Pixel(194, Y);
+  // The press finds the window waiting to be painted: that paint comes before
+  // the line, or it would cover it and its removal would leave a trace.
+  const win32::TDesktop::TMessageHook Old = Desktop.GetMessageHook();
+  Desktop.SetMessageHook([&](MSG& M) {
+    if (M.message == WM_LBUTTONDOWN) win32::InvalidateRect(Handle(), nullptr, false);
+    return Old && Old(M);
+  });
   Press(Point(194, 10));
+  Desktop.SetMessageHook(Old);
   Move(Point(160, 10));
   // A dotted line: every other pixel down the column is inverted.
   EXPECT_TRUE(Pixel(160, Y) != At160 || Pixel(160, Y + 1) != At160) << "the line is drawn";
@@ -158,12 +171,13 @@ TEST_F(MouseTest, InARightToLeftGridTheLineAndTheWidthAreMirrored) {
   Options({kygoColSizing});
   Grid->SetBiDiMode(vcl::bdRightToLeft);
   Settle();
-  // Column 2's line at 194 from the right edge of the 400-pixel client area.
-  Press(Point(400 - 194, 10));
+  // Column 2's line at 194 from the right edge of the 400-pixel client
+  // area; the mouse 2 pixels beyond it keeps that distance while dragging.
+  Press(Point(400 - 196, 10));
   EXPECT_EQ(Grid->GetGridState(), kygsColSizing);
   Move(Point(400 - 170, 10));
   Release(Point(400 - 170, 10));
-  EXPECT_EQ(Grid->GetColWidths(2), 40);
+  EXPECT_EQ(Grid->GetColWidths(2), 38);
 }
 
 TEST_F(MouseTest, TheCursorShowsTheSplitShapesWhereSizingCanStart) {
