@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
 
 using namespace win32;
 
@@ -44,7 +44,7 @@ BENCHMARK(BM_Memset);
 
 void BM_FillRect(benchmark::State& State) {
   TScene S;
-  RECT All = vcl::Rect(0, 0, W, H);
+  RECT All = kycore::Rect(0, 0, W, H);
   HBRUSH Brush = CreateSolidBrush(RGB(212, 208, 200));
   for (auto _ : State) {
     FillRect(S.DC, &All, Brush);
@@ -54,7 +54,7 @@ void BM_FillRect(benchmark::State& State) {
 BENCHMARK(BM_FillRect);
 
 void DrawCell(HDC DC, const std::string& Text, int I) {
-  RECT R = vcl::Rect((I % 20) * 64, (I / 20 % 40) * 24, 0, 0);
+  RECT R = kycore::Rect((I % 20) * 64, (I / 20 % 40) * 24, 0, 0);
   R.Right = R.Left + 64;
   R.Bottom = R.Top + 24;
   DrawTextA(DC, Text.data(), int(Text.size()), &R, CellFormat);

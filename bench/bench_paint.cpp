@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "KyGrids.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 
 using namespace KyGrids;
 

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "KyGrids.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/windows.h"
 
 namespace {
 

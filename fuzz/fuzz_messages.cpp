@@ -15,9 +15,9 @@
 #include "byte_reader.h"
 #include "grid_fixture.h"
 #include "grid_invariants.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/windows.h"
 
 using namespace KyGrids;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "kyplatform/graphics.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/windows.h"
 
 namespace hello {
 

@@ -4,7 +4,7 @@
 // Texts are made on the fly by OnDrawCellText; nothing is stored per cell.
 
 #include "KyGrids.h"
-#include "kyplatform/forms.h"
+#include "kyplatform/vcl/forms.h"
 
 namespace hello {
 

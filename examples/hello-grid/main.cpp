@@ -13,9 +13,10 @@
 #include <string>
 
 #include "hello_form.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/hosts.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 #include "snapshot_check.h"
 
 namespace {

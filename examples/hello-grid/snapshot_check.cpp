@@ -1,8 +1,8 @@
 #include "snapshot_check.h"
 
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 
 namespace hello {
 

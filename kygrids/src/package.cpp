@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "KyGrids.h"
-#include "kyplatform/check.h"
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
 

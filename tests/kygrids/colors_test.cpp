@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixture.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/inspect.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 #include "paint_fixture.h"
 
 using namespace KyGrids;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixture.h"
-#include "kyplatform/controls.h"
+#include "kyplatform/vcl/controls.h"
 
 using namespace KyGrids;
 using KyTest::GridTest;

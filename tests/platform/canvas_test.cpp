@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
+#include "kyplatform/inspect.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
 
 using namespace vcl;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "kyplatform/controls.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyTest {
 

@@ -3,16 +3,62 @@
 #include <string>
 #include <vector>
 
-#include "kyplatform/classes.h"
-#include "kyplatform/types.h"
+#include "kyplatform/core/scope.h"
+#include "kyplatform/inspect.h"
+#include "kyplatform/vcl/classes.h"
+#include "kyplatform/vcl/types.h"
 
 using namespace vcl;
 
-TEST(MulDiv, RoundsToNearestAndRejectsZeroDivisor) {
-  struct Case { int N, Num, Den, Expected; };
+// Each case leaves its scope normally or by an exception, and the guards must
+// have done their work either way (or not at all once dismissed).
+TEST(ScopeGuards, RestoreAndRunOnEveryExit) {
+  struct Case {
+    const char* Name;
+    bool Throw;
+    bool Dismiss;
+    std::string ExpectedLog;
+  };
   const Case Cases[] = {
-      {10, 1, 3, 3},   {10, 2, 3, 7},        {-10, 2, 3, -7},       {5, 1, 2, 3},
-      {-5, 1, 2, -3},  {1, 1, 0, -1},        {0x40000000, 4, 8, 0x20000000},
+      {"normal exit", false, false, "value 9 inside, ran"},
+      {"exception", true, false, "value 9 inside, ran"},
+      {"dismissed", false, true, "value 9 inside"},
+      {"dismissed, exception", true, true, "value 9 inside"},
+  };
+  for (const Case& C : Cases) {
+    int Value = 7;
+    std::string Log;
+    try {
+      kycore::TRunOnExit Ran([&] { Log += ", ran"; });
+      kycore::TRestoreOnExit Restore(Value, 9);
+      Log = "value " + std::to_string(Value) + " inside";
+      if (C.Dismiss) Ran.Dismiss();
+      if (C.Throw) throw std::runtime_error("leave");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Value, 7) << C.Name;
+    EXPECT_EQ(Log, C.ExpectedLog) << C.Name;
+  }
+  std::string Text = "kept";
+  {
+    kycore::TRestoreOnExit Restore(Text);
+    Text = "changed";
+  }
+  EXPECT_EQ(Text, "kept");
+}
+
+TEST(MulDiv, RoundsToNearestAndRejectsZeroDivisor) {
+  struct Case {
+    int N, Num, Den, Expected;
+  };
+  const Case Cases[] = {
+      {10, 1, 3, 3},
+      {10, 2, 3, 7},
+      {-10, 2, 3, -7},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {1, 1, 0, -1},
+      {0x40000000, 4, 8, 0x20000000},
       {2000000000, 2000000000, 1000000000, -1}, // quotient beyond 32 bits
       {1000000000, 3, 2, 1500000000},
   };
@@ -81,14 +127,16 @@ TEST(List, IndexErrorsNameTheIndex) {
 TEST(List, MovePackAndSort) {
   TList<int*> L;
   int V[5] = {4, 1, 3, 0, 2};
-  for (int& X : V) L.Add(&X);
+  for (int& X : V)
+    L.Add(&X);
   L.Move(0, 3); // 1 3 0 4 2
   EXPECT_EQ(*L[3], 4);
   EXPECT_EQ(*L[0], 1);
   L.Move(3, 0); // back
   EXPECT_EQ(*L[0], 4);
   L.Sort([](int* A, int* B) { return *A - *B; });
-  for (int I = 0; I < 5; ++I) EXPECT_EQ(*L[I], I);
+  for (int I = 0; I < 5; ++I)
+    EXPECT_EQ(*L[I], I);
   L.Put(1, nullptr);
   L.Put(3, nullptr);
   L.Pack();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/imglist.h"
+#include "kyplatform/vcl/imglist.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
 
 using namespace vcl;
 

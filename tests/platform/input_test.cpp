@@ -3,8 +3,8 @@
 #include "windows_fixture.h"
 
 using namespace win32;
-using vcl::Rect;
-using vcl::TPoint;
+using kycore::Rect;
+using kycore::TPoint;
 
 namespace {
 

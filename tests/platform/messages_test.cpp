@@ -3,7 +3,7 @@
 #include "windows_fixture.h"
 
 using namespace win32;
-using vcl::Rect;
+using kycore::Rect;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
 
 using namespace win32;
-using vcl::Rect;
+using kycore::Rect;
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "../../platform/src/hosts/sdl/sdl_host.h"
 #include "controls_fixture.h"
-#include "kyplatform/gdi.h"
+#include "kyplatform/hosts.h"
+#include "kyplatform/inspect.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace KyTest {
 namespace {
@@ -36,7 +37,7 @@ private:
 
 std::unique_ptr<win32::TSdlHost> StartHost() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  return std::make_unique<win32::TSdlHost>("test");
+  return win32::TSdlHost::Create("test");
 }
 
 class SdlHostTest : public ::testing::Test {
@@ -84,7 +85,8 @@ protected:
     Desktop->ProcessMessages();
     Host->SyncViews();
   }
-  Uint32 ViewId() { return SDL_GetWindowID(Host->GetView(Form->GetHandle())); }
+  Uint32 ViewId() { return Host->GetViewId(Form->GetHandle()); }
+  SDL_Window* View() { return SDL_GetWindowFromID(ViewId()); }
   void Push(SDL_Event E) { ASSERT_EQ(SDL_PushEvent(&E), 1) << SDL_GetError(); }
   void PushMouse(Uint32 Type, int X, int Y, Uint8 Button = SDL_BUTTON_LEFT) {
     SDL_Event E{};
@@ -253,12 +255,12 @@ TEST_F(SdlHostTest, ResizeGivesTheFormItsNewSizeAndWMSize) {
                       win32::SWP_NOMOVE | win32::SWP_NOZORDER);
   Settle();
   int W = 0, H = 0;
-  SDL_GetWindowSize(Host->GetView(Form->GetHandle()), &W, &H);
+  SDL_GetWindowSize(View(), &W, &H);
   EXPECT_EQ(Coords(W, H), "260,180");
 }
 
 TEST_F(SdlHostTest, ViewShowsTheComposedWindowAndIdleTurnsPresentNothing) {
-  SDL_Surface* S = SDL_GetWindowSurface(Host->GetView(Form->GetHandle()));
+  SDL_Surface* S = SDL_GetWindowSurface(View());
   ASSERT_NE(S, nullptr);
   win32::TSurface Composed;
   win32::ComposeWindow(Form->GetHandle(), &Composed);
@@ -346,7 +348,7 @@ TEST_F(SdlHostTest, ClosingTheLastWindowEndsTheLoop) {
   win32::KillTimer(nullptr, Guard);
   EXPECT_EQ(GTicks, 0);
   EXPECT_FALSE(win32::IsWindow(Handle));
-  EXPECT_EQ(Host->GetView(Handle), nullptr);
+  EXPECT_EQ(Host->GetViewId(Handle), 0u);
 }
 
 TEST(SdlHostChoice, EnvironmentAndExplicitRequestsPickTheHost) {

@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
+#include "kyplatform/inspect.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
 
 using namespace win32;
-using vcl::Rect;
+using kycore::Rect;
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(TextTest, AlignmentPlacesTheLine) {
   for (const Case& C : Cases) {
     const TDrawTextRecord& Rec = Draw("Cell", R, C.Format);
     ASSERT_EQ(Rec.Lines.size(), 1u);
-    EXPECT_EQ(Rec.Lines[0].Origin, vcl::Point(C.X, C.Y)) << std::hex << C.Format;
+    EXPECT_EQ(Rec.Lines[0].Origin, kycore::Point(C.X, C.Y)) << std::hex << C.Format;
     EXPECT_EQ(Rec.Format, C.Format);
     EXPECT_EQ(Rec.FontName, "Tahoma");
   }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyTest {
 
@@ -34,7 +34,7 @@ protected:
   }
   ~WindowTest() override { Current = nullptr; }
 
-  HWND Make(const std::string& Name, win32::DWORD Style, vcl::TRect R, HWND Parent = nullptr,
+  HWND Make(const std::string& Name, win32::DWORD Style, kycore::TRect R, HWND Parent = nullptr,
             win32::DWORD ExStyle = 0, const char* Class = "Plain") {
     HWND H = win32::CreateWindowExA(ExStyle, Class, Name.c_str(), Style, R.Left, R.Top, R.Width(),
                                     R.Height(), Parent, nullptr);
@@ -43,7 +43,7 @@ protected:
     return H;
   }
   // Shown and painted. Both leave the log empty.
-  HWND MakeShown(const std::string& Name, win32::DWORD Style, vcl::TRect R, HWND Parent = nullptr,
+  HWND MakeShown(const std::string& Name, win32::DWORD Style, kycore::TRect R, HWND Parent = nullptr,
                  win32::DWORD ExStyle = 0, const char* Class = "Plain") {
     HWND H = Make(Name, Style | win32::WS_VISIBLE, R, Parent, ExStyle, Class);
     Desktop.ProcessMessages();
@@ -64,12 +64,12 @@ protected:
     Recorded = Messages;
     Log.clear();
   }
-  void Press(int Button, vcl::TPoint P) {
+  void Press(int Button, kycore::TPoint P) {
     Desktop.InjectMouseMove(P);
     Desktop.InjectMouseButton(Button, true, P);
     Desktop.ProcessMessages();
   }
-  void Release(int Button, vcl::TPoint P) {
+  void Release(int Button, kycore::TPoint P) {
     Desktop.InjectMouseButton(Button, false, P);
     Desktop.ProcessMessages();
   }

@@ -1,12 +1,13 @@
 // Window handles, geometry, the update region, the paint cycle and scrolling
 // of window contents.
 
+#include "kyplatform/inspect.h"
 #include "windows_fixture.h"
 
 using namespace win32;
-using vcl::Rect;
-using vcl::TPoint;
-using vcl::TRect;
+using kycore::Rect;
+using kycore::TPoint;
+using kycore::TRect;
 
 namespace {
 
@@ -22,7 +23,7 @@ int Area(const std::vector<TRect>& Rects) {
 
 bool Covers(const std::vector<TRect>& Rects, int X, int Y) {
   for (const TRect& R : Rects)
-    if (vcl::PtInRect(R, vcl::Point(X, Y))) return true;
+    if (kycore::PtInRect(R, kycore::Point(X, Y))) return true;
   return false;
 }
 
@@ -181,7 +182,7 @@ TEST_F(WindowTest, ScrollWindowExMovesPixelsAndInvalidatesTheUncoveredStrip) {
     const TSurface& S = *GetWindowSurface(H);
     for (int Y = C.Scroll.Top; Y < C.Scroll.Bottom; ++Y)
       for (int X = C.Scroll.Left; X < C.Scroll.Right; ++X) {
-        if (vcl::PtInRect(C.Strip, vcl::Point(X, Y))) continue;
+        if (kycore::PtInRect(C.Strip, kycore::Point(X, Y))) continue;
         ASSERT_EQ(S.Pixel(X + 1, Y + 1), uint32_t((Y - C.DY) * 1000 + X - C.DX))
             << C.DX << "," << C.DY << " at " << X << "," << Y;
       }

@@ -1,4 +1,5 @@
 #include "form_grid_fixture.h"
+#include "kyplatform/inspect.h"
 
 #include <algorithm>
 #include <ostream>

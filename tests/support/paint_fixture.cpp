@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyTest {
 

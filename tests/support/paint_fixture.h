@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "KyGrids.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/forms.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/desktop.h"
 
 namespace KyTest {
 

@@ -7,6 +7,9 @@
 
 namespace KyGrids {
 
+// Why a change of the store asked for while another runs is refused.
+extern const char* const SStoreChanging;
+
 // One cell. Kept to 40 bytes and carved from the holder's pool, since a grid
 // holds millions of them; for that reason it has no virtual table.
 class TKyCell {
@@ -146,6 +149,25 @@ public:
   TKyCellsVector* GetRows(int Index) const;
   TKyCell* GetCells(int ACol, int ARow) const;
 
+  // A sizing, a structural edit or the holder's destruction is running.
+  // Event handlers it calls may read the store but not change it: their
+  // sizings, union changes and structural edits are refused.
+  bool GetChanging() const { return FChanging; }
+  // Raises EKyInvalidGridOperation (SStoreChanging) while a change runs.
+  void CheckNotChanging() const;
+  // Marks a change of the store as running for its lifetime; refuses to
+  // start, before anything changes, while another one runs.
+  class TChangeScope {
+  public:
+    explicit TChangeScope(TKyCellsHolder& AHolder);
+    ~TChangeScope() { FHolder.FChanging = false; }
+    TChangeScope(const TChangeScope&) = delete;
+    TChangeScope& operator=(const TChangeScope&) = delete;
+
+  private:
+    TKyCellsHolder& FHolder;
+  };
+
   void InitCellsRangeData(const TKyGridCoord& FromCoord, const TKyGridCoord& ToCoord);
   void FreeCellsRangeData(const TKyGridCoord& FromCoord, const TKyGridCoord& ToCoord);
   void InitVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
@@ -189,6 +211,8 @@ private:
   int FMarkedCount = 0;
   bool FMarkListChanged = false;
   bool FFreeingUnions = false;
+  // A change of the store runs (TChangeScope).
+  bool FChanging = false;
   // Set while a sizing that an event handler interrupted finishes its work,
   // and while the holder is destroyed: no creation events then, and release
   // events cannot interrupt.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "kygrids/forward.h"
-#include "kyplatform/classes.h"
-#include "kyplatform/controls.h"
+#include "kyplatform/vcl/classes.h"
+#include "kyplatform/vcl/controls.h"
 
 namespace KyGrids {
 

@@ -44,6 +44,7 @@ public:
   bool GetMarked() const { return FMarked; }
   bool GetStoredMarked() const { return FStoredMarked; }
   bool GetEnabled() const { return FEnabled; }
+  // Refused while the store changes (TKyCellsHolder::GetChanging).
   void SetEnabled(bool Value);
 
   void Enable();
@@ -58,6 +59,8 @@ private:
   friend class TKyCellsHolder;
 
   [[noreturn]] void RaiseIndexError() const;
+  // SetEnabled without the check for a running change of the store.
+  void ApplyEnabled(bool Value);
   void ReleaseProjection(TKyCellsUnion* NewOwner);
   bool ComputeMarked() const;
   void Project();
@@ -99,6 +102,8 @@ private:
   bool IsFixedCell(const TKyCell* Cell, bool GridCoords) const;
   void RemoveOverlapping(TKyCell* MainCell, const TKyCellList& Cells);
   void Append(TKyCell* MainCell, std::unique_ptr<TKyCellList> Cells);
+  // Clear, also while the store changes.
+  void DestroyAll();
   // Drops doomed cells from every union; a union left with fewer than two
   // cells is destroyed, one that lost its main cell gets its first cell.
   void RemoveCellsWhere(const std::function<bool(const TKyCell*)>& Doomed);

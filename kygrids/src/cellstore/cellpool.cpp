@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "kyplatform/check.h"
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
 

@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <new>
 
-#include "kygrids/grid.h"
 #include "cellstore/cellpool.h"
-#include "kyplatform/check.h"
+#include "kygrids/grid.h"
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
+
+const char* const SStoreChanging =
+    "The cells cannot be changed while they are being sized or restructured";
 
 // ---------------------------------------------------------------------------
 // TKyCellsVector
@@ -42,6 +45,8 @@ TKyCellsHolder::TKyCellsHolder(TKyCustomGrid* AGrid)
 }
 
 TKyCellsHolder::~TKyCellsHolder() {
+  // Release handlers may not change what is being destroyed.
+  FChanging = true;
   FFreeingUnions = true;
   FFinishing = true;
   delete FCellsUnions;
@@ -55,6 +60,15 @@ TKyCellsHolder::~TKyCellsHolder() {
 
 [[noreturn]] void TKyCellsHolder::RaiseIndexError() const {
   throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + vcl::SIndexOutOfRange);
+}
+
+void TKyCellsHolder::CheckNotChanging() const {
+  if (FChanging) throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + SStoreChanging);
+}
+
+TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder) : FHolder(AHolder) {
+  FHolder.CheckNotChanging();
+  FHolder.FChanging = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -199,12 +213,29 @@ void TKyCellsHolder::SetRowCount(int Value) {
 }
 
 void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
+  CheckNotChanging();
   FGrid->PrepareChangeSize();
-  DoChangeSize(ACols, ARows);
+  const int OldCols = GetColCount(), OldRows = GetRowCount();
+  const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
+  try {
+    DoChangeSize(ACols, ARows);
+  } catch (...) {
+    // A handler stopped the sizing after the store had changed: the grid
+    // follows the store before the handler's error goes on.
+    if (OldCols != GetColCount() || OldRows != GetRowCount() || OldFixedCols != FFixedCols ||
+        OldFixedRows != FFixedRows) {
+      try {
+        FGrid->DoChangeSize();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
   FGrid->DoChangeSize();
 }
 
 void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
+  TChangeScope Scope(*this);
   TSizing S;
   S.Cols = vcl::Max(ACols, 0);
   S.Rows = vcl::Max(ARows, 0);
@@ -400,7 +431,10 @@ TKyCellsVector* TKyCellsHolder::GetRows(int Index) const {
 
 TKyCell* TKyCellsHolder::GetCells(int ACol, int ARow) const {
   if (ACol < 0 || ACol >= GetColCount() || ARow < 0 || ARow >= GetRowCount()) RaiseIndexError();
-  return FRows.List()[ARow]->FCells->List()[ACol];
+  const TKyCellList& Cells = *FRows.List()[ARow]->FCells;
+  // A growing sizing announces its new vectors before their cells exist.
+  if (ACol >= Cells.Count()) RaiseIndexError();
+  return Cells.List()[ACol];
 }
 
 namespace {

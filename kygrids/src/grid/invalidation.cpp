@@ -2,8 +2,8 @@
 // holder's counts or structure.
 
 #include "kygrids/grid.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyGrids {
 

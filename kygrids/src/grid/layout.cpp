@@ -2,8 +2,8 @@
 // top-left cell, options and client size; nothing is kept between calls.
 
 #include "kygrids/grid.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace KyGrids {
 

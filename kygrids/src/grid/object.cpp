@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "kygrids/grid.h"
-#include "kyplatform/check.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/imglist.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/core/check.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/vcl/imglist.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyGrids {
 

@@ -8,8 +8,8 @@
 // (FColOffset, range 0..width - window).
 
 #include "kygrids/grid.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/windows.h"
 
 namespace KyGrids {
 

@@ -2,9 +2,9 @@
 // and font by state, and the drawing sequence with its events.
 
 #include "kygrids/grid.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/imglist.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/vcl/imglist.h"
+#include "kyplatform/win32/gdi.h"
 #include "paint/painter.h"
 
 namespace KyGrids {

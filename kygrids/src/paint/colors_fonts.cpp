@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "kygrids/grid.h"
-#include "kyplatform/graphics.h"
+#include "kyplatform/vcl/graphics.h"
 
 namespace KyGrids {
 

@@ -2,8 +2,8 @@
 // text, and bitmaps drawn with one colour transparent.
 
 #include "kygrids/grid.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace KyGrids {
 

@@ -2,7 +2,7 @@
 // goes away, and a change link through which the list asks for a repaint.
 
 #include "kygrids/grid.h"
-#include "kyplatform/imglist.h"
+#include "kyplatform/vcl/imglist.h"
 
 namespace KyGrids {
 

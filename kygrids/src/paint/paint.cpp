@@ -10,9 +10,9 @@
 // line rectangle lies outside the clip are skipped before any event fires.
 
 #include "kygrids/grid.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
-#include "kyplatform/imglist.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/vcl/imglist.h"
+#include "kyplatform/win32/gdi.h"
 #include "paint/painter.h"
 
 namespace KyGrids {

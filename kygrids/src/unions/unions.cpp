@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kygrids/grid.h"
-#include "kyplatform/check.h"
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
 
@@ -76,11 +76,11 @@ bool TKyGridUnion::GetMarked() const {
 
 TKyCellsUnion::TKyCellsUnion(TKyCellsUnions* AOwner, TKyCell* AMainCell, TKyCellList* ACells)
     : FOwner(AOwner), FMainCell(AMainCell), FCells(ACells) {
-  SetEnabled(true);
+  ApplyEnabled(true);
 }
 
 TKyCellsUnion::~TKyCellsUnion() {
-  SetEnabled(false);
+  ApplyEnabled(false);
   delete FCells;
 }
 
@@ -99,6 +99,11 @@ TKyGridUnion* TKyCellsUnion::GetGridUnions(int Index) const {
 }
 
 void TKyCellsUnion::SetEnabled(bool Value) {
+  FOwner->FHolder->CheckNotChanging();
+  ApplyEnabled(Value);
+}
+
+void TKyCellsUnion::ApplyEnabled(bool Value) {
   if (Value == FEnabled) return;
   FEnabled = Value;
   if (Value)
@@ -274,7 +279,7 @@ bool TKyCellsUnion::RemoveCellsWhere(const std::function<bool(const TKyCell*)>& 
 TKyCellsUnions::TKyCellsUnions(TKyCellsHolder* AHolder) : FHolder(AHolder) {}
 
 TKyCellsUnions::~TKyCellsUnions() {
-  Clear();
+  DestroyAll();
 }
 
 void TKyCellsUnions::RaiseIndexError() const {
@@ -287,12 +292,18 @@ TKyCellsUnion* TKyCellsUnions::GetUnions(int Index) const {
 }
 
 void TKyCellsUnions::Delete(int Index) {
+  FHolder->CheckNotChanging();
   if (Index < 0 || Index >= FUnions.Count()) RaiseIndexError();
   delete FUnions.List()[Index];
   FUnions.Delete(Index);
 }
 
 void TKyCellsUnions::Clear() {
+  FHolder->CheckNotChanging();
+  DestroyAll();
+}
+
+void TKyCellsUnions::DestroyAll() {
   for (int I = 0; I < FUnions.Count(); ++I)
     delete FUnions.List()[I];
   FUnions.Clear();
@@ -314,6 +325,7 @@ bool TKyCellsUnions::IsFixedCell(const TKyCell* Cell, bool GridCoords) const {
 
 void TKyCellsUnions::Add(const TKyGridCoord& MainCoord, const TKyGridCoord& FromCoord,
                          const TKyGridCoord& ToCoord, bool GridCoords) {
+  FHolder->CheckNotChanging();
   const TKyGridRect R = GridRectFromCoords(FromCoord, ToCoord);
   const TKyCustomGrid* Grid = FHolder->GetGrid();
   const int Cols = GridCoords ? Grid->GetColCount() : FHolder->GetColCount();
@@ -344,6 +356,7 @@ void TKyCellsUnions::Add(const TKyGridCoord& MainCoord, const TKyGridCoord& From
 }
 
 void TKyCellsUnions::Add(TKyCell* MainCell, std::unique_ptr<TKyCellList> Cells, bool GridCoords) {
+  FHolder->CheckNotChanging();
   if (!MainCell || !Cells || Cells->Count() < 2) return;
   // A cell of another holder, or a cell listed twice, would leave the union
   // pointing at a cell it cannot keep track of.

@@ -43,4 +43,6 @@ TFontFace& TTextCache::Face(HGDIOBJ Handle, const LOGFONTA& Font) {
 
 // Fontconfig keeps a small allocation of its one-time set-up for the life of
 // the process; the leak checker is told so that it reports our own leaks only.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

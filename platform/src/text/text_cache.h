@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/gdi.h"
 #include "text/text_font.h"
 #include "text/text_layout.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "kyplatform/inspect.h"
 #include "text/text_cache.h"
 #include "text/text_layout.h"
 #include "win32/raster.h"

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/gdi.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;

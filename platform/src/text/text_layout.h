@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/gdi.h"
 #include "text/text_font.h"
 
 namespace win32::detail {

@@ -1,8 +1,8 @@
 // The application's message loop and the screen's cursors.
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/windows.h"
 
 namespace vcl {
 

@@ -1,8 +1,8 @@
 // The bitmap and its canvas.
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace vcl {
 

@@ -1,9 +1,9 @@
 // The canvas: drawing through a device context with the framework's pen,
 // brush and font.
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
-#include "kyplatform/graphics.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace vcl {
 

@@ -1,4 +1,5 @@
-#include "kyplatform/classes.h"
+#include "kyplatform/vcl/classes.h"
+#include "kyplatform/inspect.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,7 +61,9 @@ void TComponent::BeforeDestruction() {
   }
 }
 
-void TComponent::Destroying() { FComponentState.Include(csDestroying); }
+void TComponent::Destroying() {
+  FComponentState.Include(csDestroying);
+}
 
 TComponent* TComponent::GetComponents(int Index) const {
   if (unsigned(Index) >= FComponents.size()) RaiseListError(SListIndexError, Index);
@@ -123,14 +126,21 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TComponent::SetDesigning(bool Value) {
-  if (Value) FComponentState.Include(csDesigning);
-  else FComponentState.Exclude(csDesigning);
-  for (TComponent* C : FComponents) C->SetDesigning(Value);
+  if (Value)
+    FComponentState.Include(csDesigning);
+  else
+    FComponentState.Exclude(csDesigning);
+  for (TComponent* C : FComponents)
+    C->SetDesigning(Value);
 }
 
-void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Loaded() {
+  FComponentState.Exclude(csLoading);
+}
 
-void TComponent::EndLoading() { Loaded(); }
+void TComponent::EndLoading() {
+  Loaded();
+}
 
 namespace {
 
@@ -150,7 +160,9 @@ TRegistry& Registry() {
 
 } // namespace
 
-void SetCurrentPackage(const TPackageInfo& Info) { Registry().CurrentPackage = Info; }
+void SetCurrentPackage(const TPackageInfo& Info) {
+  Registry().CurrentPackage = Info;
+}
 
 void RegisterComponents(const std::string& Page, const std::vector<std::string>& ClassNames) {
   TRegistry& R = Registry();
@@ -160,16 +172,19 @@ void RegisterComponents(const std::string& Page, const std::vector<std::string>&
   Entry.PackageFlags = R.CurrentPackage.Flags;
   for (const std::string& Name : ClassNames) {
     std::string Glyph = Name;
-    std::transform(Glyph.begin(), Glyph.end(), Glyph.begin(), [](unsigned char c) {
-      return char(std::toupper(c));
-    });
+    std::transform(Glyph.begin(), Glyph.end(), Glyph.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     Entry.Classes.push_back({Name, R.Resources.count(Glyph) ? Glyph : std::string()});
   }
   R.Palette.push_back(std::move(Entry));
 }
 
-const std::vector<TPaletteEntry>& ComponentPalette() { return Registry().Palette; }
-void ClearComponentPalette() { Registry().Palette.clear(); }
+const std::vector<TPaletteEntry>& ComponentPalette() {
+  return Registry().Palette;
+}
+void ClearComponentPalette() {
+  Registry().Palette.clear();
+}
 
 void RegisterResource(const std::string& Name, const std::vector<uint8_t>& Bytes) {
   Registry().Resources[Name] = Bytes;
@@ -181,7 +196,11 @@ const std::vector<uint8_t>* FindResource(const std::string& Name) {
   return It == Res.end() ? nullptr : &It->second;
 }
 
-void Beep() { ++Registry().Beeps; }
-int BeepCount() { return Registry().Beeps; }
+void Beep() {
+  ++Registry().Beeps;
+}
+int BeepCount() {
+  return Registry().Beeps;
+}
 
 } // namespace vcl

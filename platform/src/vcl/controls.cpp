@@ -1,9 +1,9 @@
 // TControl: bounds, visibility, the mouse and the wheel, message dispatch.
 
-#include "kyplatform/controls.h"
+#include "kyplatform/vcl/controls.h"
 
-#include "kyplatform/forms.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/windows.h"
 
 namespace vcl {
 

@@ -1,5 +1,6 @@
-#include "kyplatform/controls.h"
-#include "kyplatform/graphics.h"
+#include "kyplatform/core/scope.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/vcl/graphics.h"
 
 namespace vcl {
 
@@ -10,13 +11,8 @@ TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(win32::HDC DC) {
   FCanvas->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
+  kycore::TRunOnExit Release([this] { FCanvas->SetHandle(nullptr); });
+  Paint();
 }
 
 } // namespace vcl

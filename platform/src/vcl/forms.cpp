@@ -1,9 +1,9 @@
 // TCustomForm: the top-level window of a set of controls, its active
 // control, activation and the dialog keys.
 
-#include "kyplatform/forms.h"
+#include "kyplatform/vcl/forms.h"
 
-#include "kyplatform/win32.h"
+#include "kyplatform/win32/windows.h"
 
 namespace vcl {
 

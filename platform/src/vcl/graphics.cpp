@@ -1,14 +1,14 @@
 // Colours, their names, and the pen, brush and font.
 
-#include "kyplatform/graphics.h"
+#include "kyplatform/vcl/graphics.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "kyplatform/desktop.h"
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace vcl {
 

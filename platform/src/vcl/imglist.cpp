@@ -1,10 +1,10 @@
 // Image lists and their change links.
 
-#include "kyplatform/imglist.h"
+#include "kyplatform/vcl/imglist.h"
 
 #include <algorithm>
 
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace vcl {
 

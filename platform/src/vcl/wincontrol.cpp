@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
-#include "kyplatform/controls.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/core/scope.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/windows.h"
 
 namespace vcl {
 
@@ -147,25 +148,19 @@ void TWinControl::UpdateShowing() {
   bool Destroying = GetComponentState().Contains(csDestroying);
   bool ShowNow = FVisible && !Destroying && (FParent ? FParent->FShowing : ShowsWithoutParent());
   if (ShowNow == FShowing) return;
-  FUpdatingShowing = true;
-  try {
-    if (ShowNow) {
-      CreateHandle();
-      FShowing = true;
-      Perform(CM_SHOWINGCHANGED, 0, 0);
-      for (TWinControl* C : std::vector<TWinControl*>(FTabList))
-        C->UpdateShowing();
-    } else {
-      FShowing = false;
-      for (TWinControl* C : std::vector<TWinControl*>(FTabList))
-        C->UpdateShowing();
-      Perform(CM_SHOWINGCHANGED, 0, 0);
-    }
-  } catch (...) {
-    FUpdatingShowing = false;
-    throw;
+  kycore::TRestoreOnExit Updating(FUpdatingShowing, true);
+  if (ShowNow) {
+    CreateHandle();
+    FShowing = true;
+    Perform(CM_SHOWINGCHANGED, 0, 0);
+    for (TWinControl* C : std::vector<TWinControl*>(FTabList))
+      C->UpdateShowing();
+  } else {
+    FShowing = false;
+    for (TWinControl* C : std::vector<TWinControl*>(FTabList))
+      C->UpdateShowing();
+    Perform(CM_SHOWINGCHANGED, 0, 0);
   }
-  FUpdatingShowing = false;
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

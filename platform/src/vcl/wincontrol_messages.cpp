@@ -1,9 +1,10 @@
 // TWinControl's messages: focus, keys, painting, cursor, showing, and the
 // dialog keys that a form takes before the focused control sees them.
 
-#include "kyplatform/controls.h"
-#include "kyplatform/forms.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/core/scope.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/windows.h"
 
 namespace vcl {
 
@@ -161,13 +162,8 @@ void TWinControl::PaintMessage(TMessage& Message) {
   }
   PAINTSTRUCT PS;
   HDC DC = BeginPaint(FHandle, &PS);
-  try {
-    if (DC) PaintWindow(DC);
-  } catch (...) {
-    EndPaint(FHandle, &PS);
-    throw;
-  }
-  EndPaint(FHandle, &PS);
+  kycore::TRunOnExit End([&] { EndPaint(FHandle, &PS); });
+  if (DC) PaintWindow(DC);
 }
 
 void TWinControl::EraseMessage(TMessage& Message) {

@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace win32 {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "kyplatform/desktop.h"
+#include "kyplatform/win32/desktop.h"
 #include "text/text_cache.h"
 #include "win32/gdi_state.h"
 #include "win32/raster.h"

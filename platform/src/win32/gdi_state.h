@@ -13,21 +13,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kyplatform/check.h"
-#include "kyplatform/gdi.h"
+#include "kyplatform/core/check.h"
+#include "kyplatform/inspect.h"
+#include "kyplatform/win32/gdi.h"
 
 namespace win32::detail {
 
-using vcl::InflateRect;
-using vcl::IntersectRect;
-using vcl::IsRectEmpty;
-using vcl::Max;
-using vcl::Min;
-using vcl::MulDiv;
-using vcl::OffsetRect;
-using vcl::PtInRect;
-using vcl::Rect;
-using vcl::UnionRect;
+using kycore::InflateRect;
+using kycore::IntersectRect;
+using kycore::IsRectEmpty;
+using kycore::Max;
+using kycore::Min;
+using kycore::MulDiv;
+using kycore::OffsetRect;
+using kycore::PtInRect;
+using kycore::Rect;
+using kycore::UnionRect;
 
 class TTextCache;
 

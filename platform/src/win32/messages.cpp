@@ -65,7 +65,7 @@ bool TakeQueued(TWindowState& S, MSG& Out, HWND Filter, UINT Min, UINT Max, bool
       if (!ResolveInput(Raw, Resolved)) continue;
       TQueued Made;
       Made.Msg = Resolved;
-      S.Queue.insert(S.Queue.begin() + long(vcl::Min(I, S.Queue.size())), Made);
+      S.Queue.insert(S.Queue.begin() + long(kycore::Min(I, S.Queue.size())), Made);
       continue;
     }
     if (WindowMatches(Q.Msg.hwnd, Filter) && InFilter(Q.Msg.message, Min, Max)) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kyplatform/inspect.h"
 #include "win32/surface_dc.h"
 #include "win32/window_state.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 TRect ClientBox(const TWindow& W) {
   TRect C = ClientRectInWindow(W);
-  return vcl::Rect(0, 0, C.Width(), C.Height());
+  return kycore::Rect(0, 0, C.Width(), C.Height());
 }
 
 // Copies the client pixels of Dest from where they stood before moving by
@@ -45,13 +46,13 @@ int RegionKind(const TRectRegion& R) {
 void ComposeChildren(const TWindow& W, TSurface& Out, TPoint At, TRect Clip) {
   TRect Client = ClientRectInWindow(W);
   OffsetRect(Client, At.X, At.Y);
-  if (!vcl::IntersectRect(Clip, Clip, Client)) return;
+  if (!kycore::IntersectRect(Clip, Clip, Client)) return;
   for (HWND H : W.Children) {
     TWindow* C = Lookup(H);
     if (!C || !(C->Style & WS_VISIBLE)) continue;
     TPoint CA{Client.Left + C->Rect.Left, Client.Top + C->Rect.Top};
-    TRect Box = vcl::Rect(CA.X, CA.Y, CA.X + C->Surface.Width, CA.Y + C->Surface.Height);
-    if (!vcl::IntersectRect(Box, Box, Clip)) continue;
+    TRect Box = kycore::Rect(CA.X, CA.Y, CA.X + C->Surface.Width, CA.Y + C->Surface.Height);
+    if (!kycore::IntersectRect(Box, Box, Clip)) continue;
     for (int Y = Box.Top; Y < Box.Bottom; ++Y) {
       const uint32_t* Src = C->Surface.Row(Y - CA.Y) + (Box.Left - CA.X);
       std::copy(Src, Src + Box.Width(), Out.Row(Y) + Box.Left);
@@ -65,7 +66,7 @@ void ComposeChildren(const TWindow& W, TSurface& Out, TPoint At, TRect Clip) {
 void InvalidateClient(TWindow& W, const TRect* Rect) {
   TRect Box = ClientBox(W);
   TRect R = Box;
-  if (Rect && !vcl::IntersectRect(R, *Rect, Box)) return;
+  if (Rect && !kycore::IntersectRect(R, *Rect, Box)) return;
   W.Update.Add(R);
 }
 
@@ -157,11 +158,11 @@ int ScrollWindowEx(HWND Window, int DX, int DY, const TRect* Scroll, const TRect
   if (!W) return ERROR;
   TRect Box = ClientBox(*W);
   TRect Source = Box, Area = Box;
-  if (Scroll && !vcl::IntersectRect(Source, *Scroll, Box)) Source = TRect{};
+  if (Scroll && !kycore::IntersectRect(Source, *Scroll, Box)) Source = TRect{};
   // Pixels may change only inside the clip rectangle (the scroll rectangle
   // when there is none) and the client area.
   TRect ClipBox = Clip ? *Clip : Source;
-  if (!vcl::IntersectRect(Area, ClipBox, Box)) Area = TRect{};
+  if (!kycore::IntersectRect(Area, ClipBox, Box)) Area = TRect{};
   TRect Moved = Source;
   OffsetRect(Moved, DX, DY);
   TRectRegion Dest;
@@ -197,7 +198,7 @@ BOOL ComposeWindow(HWND Window, TSurface* Out) {
   TWindow* W = Lookup(Window);
   if (!W || !Out) return 0;
   *Out = W->Surface;
-  ComposeChildren(*W, *Out, TPoint{}, vcl::Rect(0, 0, Out->Width, Out->Height));
+  ComposeChildren(*W, *Out, TPoint{}, kycore::Rect(0, 0, Out->Width, Out->Height));
   return 1;
 }
 

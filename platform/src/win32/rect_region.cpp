@@ -5,32 +5,32 @@ namespace win32::detail {
 TRect TRectRegion::Bounds() const {
   TRect B;
   for (const TRect& R : FRects)
-    vcl::UnionRect(B, B, R);
+    kycore::UnionRect(B, B, R);
   return B;
 }
 
 bool TRectRegion::Contains(int X, int Y) const {
   for (const TRect& R : FRects)
-    if (vcl::PtInRect(R, vcl::Point(X, Y))) return true;
+    if (kycore::PtInRect(R, kycore::Point(X, Y))) return true;
   return false;
 }
 
 void TRectRegion::AppendDifference(std::vector<TRect>& Out, const TRect& R, const TRect& Cut) {
   TRect I;
-  if (!vcl::IntersectRect(I, R, Cut)) {
+  if (!kycore::IntersectRect(I, R, Cut)) {
     Out.push_back(R);
     return;
   }
   // Bands above and below the cut span the full width; the middle band keeps
   // what lies left and right of it.
-  if (R.Top < I.Top) Out.push_back(vcl::Rect(R.Left, R.Top, R.Right, I.Top));
-  if (I.Bottom < R.Bottom) Out.push_back(vcl::Rect(R.Left, I.Bottom, R.Right, R.Bottom));
-  if (R.Left < I.Left) Out.push_back(vcl::Rect(R.Left, I.Top, I.Left, I.Bottom));
-  if (I.Right < R.Right) Out.push_back(vcl::Rect(I.Right, I.Top, R.Right, I.Bottom));
+  if (R.Top < I.Top) Out.push_back(kycore::Rect(R.Left, R.Top, R.Right, I.Top));
+  if (I.Bottom < R.Bottom) Out.push_back(kycore::Rect(R.Left, I.Bottom, R.Right, R.Bottom));
+  if (R.Left < I.Left) Out.push_back(kycore::Rect(R.Left, I.Top, I.Left, I.Bottom));
+  if (I.Right < R.Right) Out.push_back(kycore::Rect(I.Right, I.Top, R.Right, I.Bottom));
 }
 
 void TRectRegion::Add(const TRect& R) {
-  if (vcl::IsRectEmpty(R)) return;
+  if (kycore::IsRectEmpty(R)) return;
   // Only the parts not yet covered are added, so the list stays disjoint.
   std::vector<TRect> Pieces{R};
   for (const TRect& Existing : FRects) {
@@ -52,7 +52,7 @@ void TRectRegion::Add(const TRectRegion& Other) {
 }
 
 void TRectRegion::Subtract(const TRect& R) {
-  if (vcl::IsRectEmpty(R) || FRects.empty()) return;
+  if (kycore::IsRectEmpty(R) || FRects.empty()) return;
   std::vector<TRect> Next;
   for (const TRect& P : FRects)
     AppendDifference(Next, P, R);
@@ -68,14 +68,14 @@ void TRectRegion::IntersectWith(const TRect& R) {
   std::vector<TRect> Next;
   for (const TRect& P : FRects) {
     TRect I;
-    if (vcl::IntersectRect(I, P, R)) Next.push_back(I);
+    if (kycore::IntersectRect(I, P, R)) Next.push_back(I);
   }
   FRects.swap(Next);
 }
 
 void TRectRegion::Offset(int DX, int DY) {
   for (TRect& R : FRects)
-    vcl::OffsetRect(R, DX, DY);
+    kycore::OffsetRect(R, DX, DY);
 }
 
 } // namespace win32::detail

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "kyplatform/types.h"
+#include "kyplatform/core/geometry.h"
 
 namespace win32::detail {
 
-using vcl::TRect;
+using kycore::TRect;
 
 class TRectRegion {
 public:

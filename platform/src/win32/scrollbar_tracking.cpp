@@ -64,7 +64,7 @@ int ThumbPosAt(const TWindow& W, int Bar, TPoint P, int GrabOffset) {
   int To = AlongBar(R, Bar, TPoint{Highest.Left, Highest.Top});
   if (To <= From) return B.Min;
   int At = AlongBar(R, Bar, P) - GrabOffset - From;
-  return Max(B.Min, Min(B.Max, B.Min + vcl::MulDiv(At, B.Max - B.Min, To - From)));
+  return Max(B.Min, Min(B.Max, B.Min + kycore::MulDiv(At, B.Max - B.Min, To - From)));
 }
 
 // Whether the mouse is over the pressed part; the thumb moves while the

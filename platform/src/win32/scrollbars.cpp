@@ -15,7 +15,7 @@ uint32_t Sys(int Index) {
 }
 
 void Fill(TSurface& S, TRect R, uint32_t Pixel) {
-  vcl::IntersectRect(R, R, vcl::Rect(0, 0, S.Width, S.Height));
+  kycore::IntersectRect(R, R, kycore::Rect(0, 0, S.Width, S.Height));
   for (int Y = R.Top; Y < R.Bottom; ++Y)
     for (int X = R.Left; X < R.Right; ++X)
       S.Row(Y)[X] = Pixel;
@@ -25,10 +25,10 @@ void Fill(TSurface& S, TRect R, uint32_t Pixel) {
 // bottom and right; R shrinks by one.
 void Edge(TSurface& S, TRect& R, uint32_t TopLeft, uint32_t BottomRight) {
   if (IsRectEmpty(R)) return;
-  Fill(S, vcl::Rect(R.Left, R.Top, R.Right, R.Top + 1), TopLeft);
-  Fill(S, vcl::Rect(R.Left, R.Top, R.Left + 1, R.Bottom), TopLeft);
-  Fill(S, vcl::Rect(R.Left, R.Bottom - 1, R.Right, R.Bottom), BottomRight);
-  Fill(S, vcl::Rect(R.Right - 1, R.Top, R.Right, R.Bottom), BottomRight);
+  Fill(S, kycore::Rect(R.Left, R.Top, R.Right, R.Top + 1), TopLeft);
+  Fill(S, kycore::Rect(R.Left, R.Top, R.Left + 1, R.Bottom), TopLeft);
+  Fill(S, kycore::Rect(R.Left, R.Bottom - 1, R.Right, R.Bottom), BottomRight);
+  Fill(S, kycore::Rect(R.Right - 1, R.Top, R.Right, R.Bottom), BottomRight);
   InflateRect(R, -1, -1);
 }
 
@@ -51,9 +51,9 @@ void Arrow(TSurface& S, const TRect& R, int Dir, int Shift) {
     int Half = (Dir == 0 || Dir == 2) ? I : 3 - I;
     int Pos = I - 2;
     if (Dir < 2)
-      Fill(S, vcl::Rect(CX - Half - 1, CY + Pos, CX + Half, CY + Pos + 1), Ink);
+      Fill(S, kycore::Rect(CX - Half - 1, CY + Pos, CX + Half, CY + Pos + 1), Ink);
     else
-      Fill(S, vcl::Rect(CX + Pos, CY - Half - 1, CX + Pos + 1, CY + Half), Ink);
+      Fill(S, kycore::Rect(CX + Pos, CY - Half - 1, CX + Pos + 1, CY + Half), Ink);
   }
 }
 
@@ -71,8 +71,8 @@ int BarLength(const TRect& R, int Bar) {
 }
 
 TRect Segment(const TRect& Bar, int BarKind, int From, int To) {
-  if (BarKind == SB_VERT) return vcl::Rect(Bar.Left, Bar.Top + From, Bar.Right, Bar.Top + To);
-  return vcl::Rect(Bar.Left + From, Bar.Top, Bar.Left + To, Bar.Bottom);
+  if (BarKind == SB_VERT) return kycore::Rect(Bar.Left, Bar.Top + From, Bar.Right, Bar.Top + To);
+  return kycore::Rect(Bar.Left + From, Bar.Top, Bar.Left + To, Bar.Bottom);
 }
 
 int ArrowLength(int Length) {
@@ -116,8 +116,8 @@ TRect BarRect(const TWindow& W, int Bar) {
   int Width = W.Rect.Width(), Height = W.Rect.Height();
   bool Both = BarVisible(W, SB_HORZ) && BarVisible(W, SB_VERT);
   TRect R = Bar == SB_VERT
-                ? vcl::Rect(Width - B - KBar, B, Width - B, Height - B - (Both ? KBar : 0))
-                : vcl::Rect(B, Height - B - KBar, Width - B - (Both ? KBar : 0), Height - B);
+                ? kycore::Rect(Width - B - KBar, B, Width - B, Height - B - (Both ? KBar : 0))
+                : kycore::Rect(B, Height - B - KBar, Width - B - (Both ? KBar : 0), Height - B);
   return IsRectEmpty(R) ? TRect{} : R;
 }
 
@@ -127,13 +127,13 @@ TRect ThumbRect(const TWindow& W, int Bar, int Pos) {
   int TrackLen = L - 2 * A;
   const TScrollBar& S = W.Bars[Bar];
   if (TrackLen < KBar || S.Max <= S.Min) return TRect{};
-  int From = A + vcl::MulDiv(Pos - S.Min, TrackLen - KBar, S.Max - S.Min);
+  int From = A + kycore::MulDiv(Pos - S.Min, TrackLen - KBar, S.Max - S.Min);
   return Segment(R, Bar, From, From + KBar);
 }
 
 TBarTracking::TPart BarPartAt(const TWindow& W, int Bar, TPoint P, int ThumbPos) {
   TRect R = BarRect(W, Bar);
-  if (!vcl::PtInRect(R, P)) return TBarTracking::kNone;
+  if (!kycore::PtInRect(R, P)) return TBarTracking::kNone;
   int L = BarLength(R, Bar), A = ArrowLength(L);
   int At = Bar == SB_VERT ? P.Y - R.Top : P.X - R.Left;
   if (At < A) return TBarTracking::kArrowUp;
@@ -147,10 +147,10 @@ TBarTracking::TPart BarPartAt(const TWindow& W, int Bar, TPoint P, int ThumbPos)
 }
 
 int HitTestFrame(const TWindow& W, TPoint P) {
-  if (!vcl::PtInRect(vcl::Rect(0, 0, W.Rect.Width(), W.Rect.Height()), P)) return HTNOWHERE;
-  if (vcl::PtInRect(ClientRectInWindow(W), P)) return HTCLIENT;
-  if (vcl::PtInRect(BarRect(W, SB_VERT), P)) return HTVSCROLL;
-  if (vcl::PtInRect(BarRect(W, SB_HORZ), P)) return HTHSCROLL;
+  if (!kycore::PtInRect(kycore::Rect(0, 0, W.Rect.Width(), W.Rect.Height()), P)) return HTNOWHERE;
+  if (kycore::PtInRect(ClientRectInWindow(W), P)) return HTCLIENT;
+  if (kycore::PtInRect(BarRect(W, SB_VERT), P)) return HTVSCROLL;
+  if (kycore::PtInRect(BarRect(W, SB_HORZ), P)) return HTHSCROLL;
   int B = BorderWidth(W.Style, W.ExStyle);
   if (P.X < B || P.Y < B || P.X >= W.Rect.Width() - B || P.Y >= W.Rect.Height() - B)
     return HTBORDER;
@@ -159,7 +159,7 @@ int HitTestFrame(const TWindow& W, TPoint P) {
 
 void DrawFrame(TWindow& W) {
   TSurface& S = W.Surface;
-  TRect R = vcl::Rect(0, 0, S.Width, S.Height);
+  TRect R = kycore::Rect(0, 0, S.Width, S.Height);
   if (W.Style & WS_BORDER) Edge(S, R, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));
   if (W.ExStyle & WS_EX_CLIENTEDGE) {
     Edge(S, R, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));
@@ -169,7 +169,7 @@ void DrawFrame(TWindow& W) {
   if (BarVisible(W, SB_HORZ)) DrawBar(W, SB_HORZ);
   if (BarVisible(W, SB_VERT) && BarVisible(W, SB_HORZ)) {
     TRect V = BarRect(W, SB_VERT), H = BarRect(W, SB_HORZ);
-    Fill(S, vcl::Rect(V.Left, H.Top, V.Right, H.Bottom), Sys(COLOR_BTNFACE));
+    Fill(S, kycore::Rect(V.Left, H.Top, V.Right, H.Bottom), Sys(COLOR_BTNFACE));
   }
 }
 
@@ -205,7 +205,7 @@ BOOL SetScrollRange(HWND Window, int Bar, int Min, int Max, BOOL Redraw) {
   TScrollBar& B = W->Bars[Bar];
   B.Min = Min;
   B.Max = Max;
-  B.Pos = vcl::Max(Min, vcl::Min(Max, B.Pos));
+  B.Pos = kycore::Max(Min, kycore::Min(Max, B.Pos));
   if (BarVisible(*W, Bar) != (Min < Max))
     SetBarShown(Window, Bar, Min < Max);
   else if (Redraw)
@@ -227,7 +227,7 @@ int SetScrollPos(HWND Window, int Bar, int Pos, BOOL Redraw) {
   if (!W) return 0;
   TScrollBar& B = W->Bars[Bar];
   int Old = B.Pos;
-  B.Pos = vcl::Max(B.Min, vcl::Min(B.Max, Pos));
+  B.Pos = kycore::Max(B.Min, kycore::Min(B.Max, Pos));
   if (Redraw && B.Pos != Old) {
     DrawFrame(*W);
     PresentWindow(TopLevelOf(Window));

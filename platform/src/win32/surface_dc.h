@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kyplatform/win32types.h"
+#include "kyplatform/win32/types.h"
 
 namespace win32::detail {
 

@@ -1,6 +1,6 @@
 // The fixed table of system colours: the classic 3D look.
 
-#include "kyplatform/gdi.h"
+#include "kyplatform/win32/gdi.h"
 #include "win32/gdi_state.h"
 
 namespace win32 {

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "kyplatform/check.h"
-#include "kyplatform/desktop.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/core/check.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/windows.h"
 #include "win32/rect_region.h"
 
 namespace win32 {
-using vcl::Max;
-using vcl::Min;
+using kycore::Max;
+using kycore::Min;
 } // namespace win32
 
 namespace win32::detail {

@@ -59,8 +59,8 @@ TRect ClientRectInWindow(const TWindow& W) {
   int Width = W.Rect.Width(), Height = W.Rect.Height();
   int Right = Width - B - (BarVisible(W, SB_VERT) ? KBarSize : 0);
   int Bottom = Height - B - (BarVisible(W, SB_HORZ) ? KBarSize : 0);
-  return vcl::Rect(Min(B, Width), Min(B, Height), Max(Right, Min(B, Width)),
-                   Max(Bottom, Min(B, Height)));
+  return kycore::Rect(Min(B, Width), Min(B, Height), Max(Right, Min(B, Width)),
+                      Max(Bottom, Min(B, Height)));
 }
 
 TPoint ScreenOrigin(const TWindow& W) {
@@ -105,13 +105,13 @@ void FrameChanged(HWND Window, int OldClientW, int OldClientH) {
   // Pixels keep their place in the client area; only what is newly exposed
   // needs painting.
   TRectRegion Exposed;
-  Exposed.Add(vcl::Rect(0, 0, CW, CH));
-  Exposed.Subtract(vcl::Rect(0, 0, OldClientW, OldClientH));
-  W->Update.IntersectWith(vcl::Rect(0, 0, CW, CH));
+  Exposed.Add(kycore::Rect(0, 0, CW, CH));
+  Exposed.Subtract(kycore::Rect(0, 0, OldClientW, OldClientH));
+  W->Update.IntersectWith(kycore::Rect(0, 0, CW, CH));
   W->Update.Add(Exposed);
   bool Redraw = ((W->ClassStyle & CS_HREDRAW) && CW != OldClientW) ||
                 ((W->ClassStyle & CS_VREDRAW) && CH != OldClientH);
-  if (Redraw) W->Update.Add(vcl::Rect(0, 0, CW, CH));
+  if (Redraw) W->Update.Add(kycore::Rect(0, 0, CW, CH));
   DrawFrame(*W);
   if (CW != OldClientW || CH != OldClientH)
     SendMessageA(Window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(CW, CH));
@@ -124,13 +124,13 @@ HWND ChildWindowAt(HWND Window, TPoint ScreenPos) {
   TPoint Origin = ScreenOrigin(*W);
   TRect Client = ClientRectInWindow(*W);
   OffsetRect(Client, Origin.X, Origin.Y);
-  if (!vcl::PtInRect(Client, ScreenPos)) return Window;
+  if (!kycore::PtInRect(Client, ScreenPos)) return Window;
   for (auto It = W->Children.rbegin(); It != W->Children.rend(); ++It) {
     TWindow* C = S->Find(*It);
     if (!C || !(C->Style & WS_VISIBLE)) continue;
     TPoint CO = ScreenOrigin(*C);
-    if (vcl::PtInRect(vcl::Rect(CO.X, CO.Y, CO.X + C->Rect.Width(), CO.Y + C->Rect.Height()),
-                      ScreenPos))
+    if (kycore::PtInRect(kycore::Rect(CO.X, CO.Y, CO.X + C->Rect.Width(), CO.Y + C->Rect.Height()),
+                         ScreenPos))
       return ChildWindowAt(C->Handle, ScreenPos);
   }
   return Window;
@@ -230,10 +230,10 @@ HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowNam
   // window's bars do.
   if (Style & WS_HSCROLL) W->Bars[SB_HORZ] = {0, 100, 0};
   if (Style & WS_VSCROLL) W->Bars[SB_VERT] = {0, 100, 0};
-  W->Rect = vcl::Rect(X, Y, X + Max(Width, 0), Y + Max(Height, 0));
+  W->Rect = kycore::Rect(X, Y, X + Max(Width, 0), Y + Max(Height, 0));
   W->Surface.Resize(W->Rect.Width(), W->Rect.Height());
   TRect Client = ClientRectInWindow(*W);
-  W->Update.Add(vcl::Rect(0, 0, Client.Width(), Client.Height()));
+  W->Update.Add(kycore::Rect(0, 0, Client.Width(), Client.Height()));
   W->ErasePending = true;
   TWindow& Ref = *W;
   S->Windows[reinterpret_cast<uintptr_t>(Handle)] = std::move(W);
@@ -451,7 +451,7 @@ BOOL GetWindowRect(HWND Window, TRect* Rect) {
   TWindow* W = Lookup(Window);
   if (!W || !Rect) return 0;
   TPoint O = ScreenOrigin(*W);
-  *Rect = vcl::Rect(O.X, O.Y, O.X + W->Rect.Width(), O.Y + W->Rect.Height());
+  *Rect = kycore::Rect(O.X, O.Y, O.X + W->Rect.Width(), O.Y + W->Rect.Height());
   return 1;
 }
 
@@ -459,7 +459,7 @@ BOOL GetClientRect(HWND Window, TRect* Rect) {
   TWindow* W = Lookup(Window);
   if (!W || !Rect) return 0;
   TRect C = ClientRectInWindow(*W);
-  *Rect = vcl::Rect(0, 0, C.Width(), C.Height());
+  *Rect = kycore::Rect(0, 0, C.Width(), C.Height());
   return 1;
 }
 
@@ -487,7 +487,7 @@ HWND WindowFromPoint(TPoint ScreenPos) {
   for (auto It = S->TopLevels.rbegin(); It != S->TopLevels.rend(); ++It) {
     TWindow* W = S->Find(*It);
     if (!W || !(W->Style & WS_VISIBLE)) continue;
-    if (vcl::PtInRect(W->Rect, ScreenPos)) return ChildWindowAt(W->Handle, ScreenPos);
+    if (kycore::PtInRect(W->Rect, ScreenPos)) return ChildWindowAt(W->Handle, ScreenPos);
   }
   return nullptr;
 }

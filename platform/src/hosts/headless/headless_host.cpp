@@ -1,4 +1,4 @@
-#include "kyplatform/desktop.h"
+#include "kyplatform/win32/desktop.h"
 
 namespace win32 {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "hosts/sdl/sdl_host.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/win32/windows.h"
 #include "win32/window_state.h"
 
 namespace win32 {
@@ -48,7 +48,7 @@ void InvalidateTree(HWND Handle) {
 
 } // namespace
 
-TSdlHost::TView* TSdlHost::ViewOfId(Uint32 WindowId, HWND& Handle) {
+TSdlHostImpl::TView* TSdlHostImpl::ViewOfId(Uint32 WindowId, HWND& Handle) {
   for (auto& [H, V] : FViews)
     if (SDL_GetWindowID(V.Window) == WindowId && IsWindow(H)) {
       Handle = H;
@@ -57,13 +57,13 @@ TSdlHost::TView* TSdlHost::ViewOfId(Uint32 WindowId, HWND& Handle) {
   return nullptr;
 }
 
-TPoint TSdlHost::ToScreen(HWND Handle, int X, int Y) const {
+TPoint TSdlHostImpl::ToScreen(HWND Handle, int X, int Y) const {
   TRect R;
   GetWindowRect(Handle, &R);
   return TPoint{R.Left + X, R.Top + Y};
 }
 
-void TSdlHost::Translate(const SDL_Event& E) {
+void TSdlHostImpl::Translate(const SDL_Event& E) {
   HWND H = nullptr;
   switch (E.type) {
   case SDL_QUIT:
@@ -92,7 +92,7 @@ void TSdlHost::Translate(const SDL_Event& E) {
   }
 }
 
-void TSdlHost::TranslateWindowEvent(const SDL_WindowEvent& E) {
+void TSdlHostImpl::TranslateWindowEvent(const SDL_WindowEvent& E) {
   HWND H = nullptr;
   TView* V = ViewOfId(E.windowID, H);
   if (!V) return;
@@ -132,18 +132,18 @@ void TSdlHost::TranslateWindowEvent(const SDL_WindowEvent& E) {
   }
 }
 
-void TSdlHost::SetModifier(int Index, bool Down) {
+void TSdlHostImpl::SetModifier(int Index, bool Down) {
   if (FModifiers[Index] == Down) return;
   FModifiers[Index] = Down;
   Desk().InjectKey(ModifierKeys[Index], Down);
 }
 
-void TSdlHost::MatchModifiers(Uint16 Mods, int Skip) {
+void TSdlHostImpl::MatchModifiers(Uint16 Mods, int Skip) {
   for (int I = 0; I < 3; ++I)
     if (I != Skip) SetModifier(I, (Mods & ModifierMasks[I]) != 0);
 }
 
-void TSdlHost::TranslateKey(const SDL_KeyboardEvent& E) {
+void TSdlHostImpl::TranslateKey(const SDL_KeyboardEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
   bool Down = E.type == SDL_KEYDOWN;
@@ -160,7 +160,7 @@ void TSdlHost::TranslateKey(const SDL_KeyboardEvent& E) {
   if (Key) Desk().InjectKey(Key, Down);
 }
 
-void TSdlHost::TranslateText(const SDL_TextInputEvent& E) {
+void TSdlHostImpl::TranslateText(const SDL_TextInputEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
   HWND Target = GetFocus();
@@ -171,7 +171,7 @@ void TSdlHost::TranslateText(const SDL_TextInputEvent& E) {
     PostMessageA(Target, Msg, WPARAM(uint8_t(*C)), 1);
 }
 
-void TSdlHost::TranslateButton(const SDL_MouseButtonEvent& E) {
+void TSdlHostImpl::TranslateButton(const SDL_MouseButtonEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
   int Button = E.button == SDL_BUTTON_LEFT     ? 0
@@ -184,7 +184,7 @@ void TSdlHost::TranslateButton(const SDL_MouseButtonEvent& E) {
   Desk().InjectMouseButton(Button, E.type == SDL_MOUSEBUTTONDOWN, ToScreen(H, E.x, E.y));
 }
 
-void TSdlHost::TranslateWheel(const SDL_MouseWheelEvent& E) {
+void TSdlHostImpl::TranslateWheel(const SDL_MouseWheelEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
 #if SDL_VERSION_ATLEAST(2, 26, 0)

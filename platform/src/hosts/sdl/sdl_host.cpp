@@ -7,14 +7,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kyplatform/gdi.h"
-#include "kyplatform/win32.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 #include "win32/window_state.h"
 
 namespace win32 {
 
+std::unique_ptr<TSdlHost> TSdlHost::Create(const std::string& Title) {
+  return std::make_unique<TSdlHostImpl>(Title);
+}
+
 std::unique_ptr<THost> CreateSdlHost(bool AnyDriver, std::string& Error) {
-  auto Host = std::make_unique<TSdlHost>("KyGrids");
+  auto Host = std::make_unique<TSdlHostImpl>("KyGrids");
   if (!Host->GetStarted()) {
     Error = SDL_GetError();
     return nullptr;
@@ -29,7 +33,7 @@ std::unique_ptr<THost> CreateSdlHost(bool AnyDriver, std::string& Error) {
   return nullptr;
 }
 
-TSdlHost::TSdlHost(std::string Title)
+TSdlHostImpl::TSdlHostImpl(std::string Title)
     : FTitle(std::move(Title)), FStart(std::chrono::steady_clock::now()) {
   // The window system decides when the program ends: when its last window
   // is gone, not when SDL's last window is asked to close.
@@ -38,7 +42,7 @@ TSdlHost::TSdlHost(std::string Title)
   FStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-TSdlHost::~TSdlHost() {
+TSdlHostImpl::~TSdlHostImpl() {
   if (!FStarted) return;
   while (!FViews.empty())
     DropView(FViews.begin());
@@ -47,12 +51,12 @@ TSdlHost::~TSdlHost() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int64_t TSdlHost::Now() {
+int64_t TSdlHostImpl::Now() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now() - FStart).count();
 }
 
-bool TSdlHost::WaitForEvents(int TimeoutMs) {
+bool TSdlHostImpl::WaitForEvents(int TimeoutMs) {
   SyncViews();
   // The program ends with its last window; a hidden one may still come
   // back, from a timer for instance.
@@ -68,17 +72,22 @@ bool TSdlHost::WaitForEvents(int TimeoutMs) {
   return true;
 }
 
-void TSdlHost::Present(HWND Window, const TSurface&) {
+void TSdlHostImpl::Present(HWND Window, const TSurface&) {
   auto It = FViews.find(Window);
   if (It != FViews.end()) It->second.Dirty = true;
 }
 
-SDL_Window* TSdlHost::GetView(HWND Window) const {
+SDL_Window* TSdlHostImpl::GetView(HWND Window) const {
   auto It = FViews.find(Window);
   return It == FViews.end() ? nullptr : It->second.Window;
 }
 
-void TSdlHost::SyncViews() {
+uint32_t TSdlHostImpl::GetViewId(HWND Window) const {
+  SDL_Window* View = GetView(Window);
+  return View ? SDL_GetWindowID(View) : 0;
+}
+
+void TSdlHostImpl::SyncViews() {
   for (auto It = FViews.begin(); It != FViews.end();) {
     auto Next = std::next(It);
     if (!IsWindow(It->first)) DropView(It);
@@ -113,7 +122,7 @@ void TSdlHost::SyncViews() {
     if (V.Dirty && V.Shown) PresentView(H, V);
 }
 
-void TSdlHost::MakeView(HWND Handle) {
+void TSdlHostImpl::MakeView(HWND Handle) {
   TRect R;
   GetWindowRect(Handle, &R);
   int W = Max(R.Width(), 1), Ht = Max(R.Height(), 1);
@@ -135,13 +144,13 @@ void TSdlHost::MakeView(HWND Handle) {
     SetWindowPos(Handle, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TSdlHost::DropView(std::map<HWND, TView>::iterator It) {
+void TSdlHostImpl::DropView(std::map<HWND, TView>::iterator It) {
   SDL_DestroyWindow(It->second.Window);
   FPointer.erase(It->first);
   FViews.erase(It);
 }
 
-void TSdlHost::PresentView(HWND Handle, TView& View) {
+void TSdlHostImpl::PresentView(HWND Handle, TView& View) {
   View.Dirty = false;
   TSurface Composed;
   if (!ComposeWindow(Handle, &Composed) || Composed.Width == 0 || Composed.Height == 0) return;
@@ -200,7 +209,7 @@ SDL_SystemCursor SystemCursorOf(int Shape) {
 
 } // namespace
 
-void TSdlHost::ShowCursorShape(int Shape) {
+void TSdlHostImpl::ShowCursorShape(int Shape) {
   if (!FStarted) return;
   if (Shape == 0) {
     SDL_ShowCursor(SDL_DISABLE);

@@ -16,19 +16,19 @@
 #include <memory>
 #include <string>
 
-#include "kyplatform/desktop.h"
+#include "kyplatform/hosts.h"
 
 namespace win32 {
 
-class TSdlHost : public THost {
+class TSdlHostImpl : public TSdlHost {
 public:
   // Starts SDL's video; check GetStarted (and SDL_GetError) afterwards.
-  explicit TSdlHost(std::string Title);
-  ~TSdlHost() override;
-  TSdlHost(const TSdlHost&) = delete;
-  TSdlHost& operator=(const TSdlHost&) = delete;
+  explicit TSdlHostImpl(std::string Title);
+  ~TSdlHostImpl() override;
+  TSdlHostImpl(const TSdlHostImpl&) = delete;
+  TSdlHostImpl& operator=(const TSdlHostImpl&) = delete;
 
-  bool GetStarted() const { return FStarted; }
+  bool GetStarted() const override { return FStarted; }
 
   int64_t Now() override;
   // Matches and presents the views, then sleeps until an SDL event comes or
@@ -41,11 +41,9 @@ public:
 
   // The view of a top-level window, or null while it has none.
   SDL_Window* GetView(HWND Window) const;
-  // Makes the views match the windows and presents those that painted.
-  void SyncViews();
-  // How many times a view was presented; lets tests see that idle turns
-  // present nothing.
-  int GetPresentCount() const { return FPresentCount; }
+  uint32_t GetViewId(HWND Window) const override;
+  void SyncViews() override;
+  int GetPresentCount() const override { return FPresentCount; }
 
 private:
   struct TView {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "kyplatform/classes.h"
-#include "kyplatform/desktop.h"
+#include "kyplatform/core/exception.h"
+#include "kyplatform/hosts.h"
 
 namespace win32 {
 
@@ -12,6 +12,12 @@ namespace win32 {
 // Null when SDL cannot start, or finds only a driver without a screen that
 // was not asked for and AnyDriver is false; Error then says why.
 std::unique_ptr<THost> CreateSdlHost(bool AnyDriver, std::string& Error);
+#endif
+
+#ifndef KY_HAVE_SDL2
+std::unique_ptr<TSdlHost> TSdlHost::Create(const std::string&) {
+  return nullptr;
+}
 #endif
 
 std::unique_ptr<THost> CreateHost(THostKind Kind) {
@@ -26,7 +32,7 @@ std::unique_ptr<THost> CreateHost(THostKind Kind) {
 #ifdef KY_HAVE_SDL2
   if (auto Host = CreateSdlHost(Kind == THostKind::Sdl, Error)) return Host;
 #endif
-  if (Kind == THostKind::Sdl) throw vcl::Exception("Cannot start the SDL host: " + Error);
+  if (Kind == THostKind::Sdl) throw kycore::Exception("Cannot start the SDL host: " + Error);
   return std::make_unique<THeadlessHost>();
 }
 

@@ -3,8 +3,8 @@
 // loop, painting, scroll bars, timers, focus, capture, cursor and keys.
 // Everything acts on the current desktop (desktop.h).
 
-#include "kyplatform/gdi.h"
-#include "kyplatform/win32types.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/types.h"
 
 namespace win32 {
 
@@ -384,7 +384,5 @@ TPoint GetClientOrigin(HWND Window);
 // child window drawn over it in its place, children on top of each other in
 // z-order. False for an invalid handle.
 BOOL ComposeWindow(HWND Window, TSurface* Out);
-// The update region as disjoint rectangles, client coordinates.
-std::vector<TRect> GetUpdateRects(HWND Window);
 
 } // namespace win32

@@ -8,7 +8,7 @@
 #define KY_CHECK(Cond)                                                                             \
   do {                                                                                             \
     if (!(Cond)) {                                                                                 \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #Cond);               \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #Cond);                \
       std::abort();                                                                                \
     }                                                                                              \
   } while (0)

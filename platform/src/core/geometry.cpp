@@ -1,8 +1,8 @@
-#include "kyplatform/types.h"
+#include "kyplatform/core/geometry.h"
 
 #include <cstdint>
 
-namespace vcl {
+namespace kycore {
 
 bool IntersectRect(TRect& Dest, const TRect& R1, const TRect& R2) {
   TRect R{Max(R1.Left, R2.Left), Max(R1.Top, R2.Top), Min(R1.Right, R2.Right),
@@ -16,8 +16,10 @@ bool IntersectRect(TRect& Dest, const TRect& R1, const TRect& R2) {
 }
 
 bool UnionRect(TRect& Dest, const TRect& R1, const TRect& R2) {
-  if (IsRectEmpty(R1)) Dest = R2;
-  else if (IsRectEmpty(R2)) Dest = R1;
+  if (IsRectEmpty(R1))
+    Dest = R2;
+  else if (IsRectEmpty(R2))
+    Dest = R1;
   else
     Dest = TRect{Min(R1.Left, R2.Left), Min(R1.Top, R2.Top), Max(R1.Right, R2.Right),
                  Max(R1.Bottom, R2.Bottom)};
@@ -54,4 +56,4 @@ int MulDiv(int Number, int Numerator, int Denominator) {
   return Negative ? int(-int64_t(Result)) : int(Result);
 }
 
-} // namespace vcl
+} // namespace kycore

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "kyplatform/types.h"
+#include "kyplatform/core/geometry.h"
 
 namespace win32 {
 
-using vcl::TPoint;
-using vcl::TRect;
+using kycore::TPoint;
+using kycore::TRect;
 
 using BOOL = int;
 using BYTE = uint8_t;
@@ -47,19 +47,35 @@ using HRGN = HGDIOBJ;
 constexpr COLORREF RGB(int R, int G, int B) {
   return COLORREF(R & 0xFF) | (COLORREF(G & 0xFF) << 8) | (COLORREF(B & 0xFF) << 16);
 }
-constexpr int GetRValue(COLORREF C) { return int(C & 0xFF); }
-constexpr int GetGValue(COLORREF C) { return int((C >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF C) { return int((C >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF C) {
+  return int(C & 0xFF);
+}
+constexpr int GetGValue(COLORREF C) {
+  return int((C >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF C) {
+  return int((C >> 16) & 0xFF);
+}
 
-constexpr WORD LOWORD(uintptr_t V) { return WORD(V & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t V) { return WORD((V >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(uintptr_t V) {
+  return WORD(V & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t V) {
+  return WORD((V >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(int Lo, int Hi) {
   return LPARAM(uint32_t(WORD(Lo)) | (uint32_t(WORD(Hi)) << 16));
 }
-constexpr WPARAM MAKEWPARAM(int Lo, int Hi) { return WPARAM(MAKELPARAM(Lo, Hi)); }
+constexpr WPARAM MAKEWPARAM(int Lo, int Hi) {
+  return WPARAM(MAKELPARAM(Lo, Hi));
+}
 // Signed coordinates packed into an LPARAM.
-constexpr int GET_X_LPARAM(LPARAM L) { return int(int16_t(LOWORD(uintptr_t(L)))); }
-constexpr int GET_Y_LPARAM(LPARAM L) { return int(int16_t(HIWORD(uintptr_t(L)))); }
+constexpr int GET_X_LPARAM(LPARAM L) {
+  return int(int16_t(LOWORD(uintptr_t(L))));
+}
+constexpr int GET_Y_LPARAM(LPARAM L) {
+  return int(int16_t(HIWORD(uintptr_t(L))));
+}
 
 // 32-bit pixels, 0x00RRGGBB in native order (Cairo's RGB24/ARGB32 layout),
 // rows Width pixels apart. Windows (non-client area included) and bitmaps

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "kyplatform/classes.h"
-#include "kyplatform/win32types.h"
+#include "kyplatform/vcl/classes.h"
+#include "kyplatform/win32/types.h"
 
 namespace vcl {
 

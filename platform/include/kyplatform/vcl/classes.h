@@ -10,7 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "kyplatform/types.h"
+#include "kyplatform/core/exception.h"
+#include "kyplatform/vcl/types.h"
 
 namespace vcl {
 
@@ -22,11 +23,7 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-class Exception : public std::runtime_error {
-public:
-  explicit Exception(const std::string& Msg) : std::runtime_error(Msg) {}
-  std::string Message() const { return what(); }
-};
+using kycore::Exception;
 
 class EListError : public Exception {
 public:
@@ -92,14 +89,16 @@ public:
   void Insert(int Index, T Item) {
     if (Index < 0 || Index > FCount) RaiseListError(SListIndexError, Index);
     if (FCount == FCapacity) Grow();
-    if (Index < FCount) std::memmove(FItems + Index + 1, FItems + Index, (FCount - Index) * sizeof(T));
+    if (Index < FCount)
+      std::memmove(FItems + Index + 1, FItems + Index, (FCount - Index) * sizeof(T));
     FItems[Index] = Item;
     ++FCount;
   }
   void Delete(int Index) {
     if (unsigned(Index) >= unsigned(FCount)) RaiseListError(SListIndexError, Index);
     --FCount;
-    if (Index < FCount) std::memmove(FItems + Index, FItems + Index + 1, (FCount - Index) * sizeof(T));
+    if (Index < FCount)
+      std::memmove(FItems + Index, FItems + Index + 1, (FCount - Index) * sizeof(T));
   }
   int IndexOf(T Item) const {
     for (int I = 0; I < FCount; ++I)
@@ -156,7 +155,8 @@ public:
   void SetCount(int NewCount) {
     if (NewCount < 0) RaiseListError(SListCountError, NewCount);
     if (NewCount > FCapacity) SetCapacity(NewCount);
-    if (NewCount > FCount) std::memset(static_cast<void*>(FItems + FCount), 0, (NewCount - FCount) * sizeof(T));
+    if (NewCount > FCount)
+      std::memset(static_cast<void*>(FItems + FCount), 0, (NewCount - FCount) * sizeof(T));
     FCount = NewCount;
   }
 
@@ -177,8 +177,10 @@ private:
       int J = R;
       T P = FItems[(L + R) >> 1];
       do {
-        while (Compare(FItems[I], P) < 0) ++I;
-        while (Compare(FItems[J], P) > 0) --J;
+        while (Compare(FItems[I], P) < 0)
+          ++I;
+        while (Compare(FItems[J], P) > 0)
+          --J;
         if (I <= J) {
           T Tmp = FItems[I];
           FItems[I] = FItems[J];
@@ -215,8 +217,17 @@ protected:
 };
 
 enum class TComponentStateItem {
-  csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating,
-  csFixups, csFreeNotification, csInline, csDesignInstance
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
 };
 using TComponentState = TSet<TComponentStateItem, 11>;
 constexpr TComponentStateItem csLoading = TComponentStateItem::csLoading;
@@ -307,8 +318,7 @@ void ClearComponentPalette();
 void RegisterResource(const std::string& Name, const std::vector<uint8_t>& Bytes);
 const std::vector<uint8_t>* FindResource(const std::string& Name);
 
-// The system beep; counted so that tests can see it.
+// The system beep.
 void Beep();
-int BeepCount();
 
 } // namespace vcl

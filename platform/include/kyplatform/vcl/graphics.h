@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "kyplatform/classes.h"
-#include "kyplatform/win32types.h"
+#include "kyplatform/vcl/classes.h"
+#include "kyplatform/win32/types.h"
 
 namespace vcl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Forms, the screen's cursors and the application's message loop.
 
-#include "kyplatform/controls.h"
+#include "kyplatform/vcl/controls.h"
 
 namespace vcl {
 

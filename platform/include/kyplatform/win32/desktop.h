@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "kyplatform/win32types.h"
+#include "kyplatform/win32/types.h"
 
 namespace win32 {
 
@@ -49,14 +49,6 @@ public:
 private:
   int64_t FNow = 0;
 };
-
-enum class THostKind { Auto, Headless, Sdl };
-
-// A host of the given kind. Auto takes KY_HOST from the environment
-// ("headless" or "sdl") when it is set, else SDL where a display can be
-// opened and headless elsewhere. Sdl raises vcl::Exception when SDL cannot
-// start or is not built in.
-std::unique_ptr<THost> CreateHost(THostKind Kind = THostKind::Auto);
 
 class TDesktop {
 public:

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "kyplatform/classes.h"
-#include "kyplatform/graphics.h"
+#include "kyplatform/vcl/classes.h"
+#include "kyplatform/vcl/graphics.h"
 
 namespace vcl {
 

@@ -1,0 +1,37 @@
+#pragma once
+// Choosing the host a program runs on.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kyplatform/win32/desktop.h"
+
+namespace win32 {
+
+enum class THostKind { Auto, Headless, Sdl };
+
+// A host of the given kind. Auto takes KY_HOST from the environment
+// ("headless" or "sdl") when it is set, else SDL where a display can be
+// opened and headless elsewhere. Sdl raises kycore::Exception when SDL cannot
+// start or is not built in.
+std::unique_ptr<THost> CreateHost(THostKind Kind = THostKind::Auto);
+
+// The SDL host, as far as programs and tests need it; SDL's own types stay
+// inside the platform.
+class TSdlHost : public THost {
+public:
+  // Starts SDL's video; check GetStarted afterwards. Null when the SDL host
+  // is not built in.
+  static std::unique_ptr<TSdlHost> Create(const std::string& Title);
+
+  virtual bool GetStarted() const = 0;
+  // SDL's id of the window that shows a top-level window, 0 while it has none.
+  virtual uint32_t GetViewId(HWND Window) const = 0;
+  // Makes the views match the windows and presents those that painted.
+  virtual void SyncViews() = 0;
+  // How many times a view was presented; idle turns present nothing.
+  virtual int GetPresentCount() const = 0;
+};
+
+} // namespace win32
