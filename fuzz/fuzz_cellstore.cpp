@@ -199,10 +199,22 @@ void TRun::Visibility() {
 }
 
 void TRun::Fixed() {
-  const int Cols = In.Range(0, std::max(Holder().GetColCount() - 1, 0));
-  const int Rows = In.Range(0, std::max(Holder().GetRowCount() - 1, 0));
-  Note("SetFixed" + Args({Cols, Rows}));
-  TKyTestAccess::SetFixed(&Holder(), Cols, Rows);
+  const bool Cols = In.Bool();
+  const int Count = Cols ? Holder().GetColCount() : Holder().GetRowCount();
+  const int Old = Cols ? Holder().GetFixedCols() : Holder().GetFixedRows();
+  const int Value = In.Range(-1, Count);
+  Note(std::string(Cols ? "SetFixedCols" : "SetFixedRows") + Args({Value}));
+  const std::string Error =
+      KyTest::ErrorOf([&] { Cols ? Holder().SetFixedCols(Value) : Holder().SetFixedRows(Value); });
+  const int Now = Cols ? Holder().GetFixedCols() : Holder().GetFixedRows();
+  if (Value != Old && (Value < 0 || Value >= Count)) {
+    if (Error == "no error" || Now != Old) Fail("fixed count accepted: " + Error);
+    return;
+  }
+  // Only the grid's jump to the first scrollable cell can fail, when there is none.
+  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
+  if (Now != Value || (Value != Old && Empty) != (Error != "no error"))
+    Fail("fixed count: " + Error);
 }
 
 // A cell neither coordinate system counts as fixed must be accepted.

@@ -72,7 +72,7 @@ TRun::TRun(const uint8_t* Data, size_t Size) : In(Data, Size) {
   const int Bits = Low | In.Byte() << 8;
   for (int I = 0; I < int(std::size(Switchable)); ++I)
     if (Bits & (1 << I)) Options = Options + Switchable[I];
-  TKyTestAccess::SetOptions(Grid.get(), Options);
+  Grid->SetOptions(Options);
   const int Cols = In.Range(1, MaxCount), Rows = In.Range(1, MaxCount);
   Grid->GetHolder()->ChangeSize(Cols, Rows);
   const int W = Pixels(), H = Pixels();

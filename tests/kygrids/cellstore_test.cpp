@@ -107,7 +107,7 @@ TEST_F(GridTest, FixedCountsShrinkWithTheStore) {
   };
   for (Case C : {Case{3, 2}, Case{1, 0}, Case{0, 0}}) {
     Holder().DoChangeSize(5, 5);
-    KyGrids::TKyTestAccess::SetFixed(&Holder(), 3, 1);
+    Holder().SetFixedCols(3);
     Holder().DoChangeSize(C.Cols, 5);
     EXPECT_EQ(Holder().GetFixedCols(), C.ExpectedFixed) << C.Cols;
     EXPECT_EQ(KyTest::StoreViolations(*Grid), "") << C.Cols;
@@ -145,7 +145,7 @@ TEST_F(GridTest, HiddenVectorsLeaveTheMapAndTheVisibleFixedCount) {
   for (const Case& C : Cases) {
     for (int I = 0; I < 5; ++I)
       TKyTestAccess::SetVisible(Holder().GetCols(I), true);
-    TKyTestAccess::SetFixed(&Holder(), C.Fixed, 1);
+    Holder().SetFixedCols(C.Fixed);
     for (int I : C.Hidden)
       TKyTestAccess::SetVisible(Holder().GetCols(I), false);
     EXPECT_EQ(ColsMap(), C.Map) << C.Name;

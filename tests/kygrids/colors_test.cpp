@@ -23,8 +23,7 @@ void SetAutoColor(TKyCustomGrid* Grid, bool On) {
     O.Include(kygoAutoColorCurColRow);
   else
     O.Exclude(kygoAutoColorCurColRow);
-  TKyTestAccess::SetOptions(Grid, O);
-  Grid->GetColors()->RefreshColors();
+  Grid->SetOptions(O);
 }
 
 } // namespace

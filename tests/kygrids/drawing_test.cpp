@@ -45,6 +45,9 @@ TEST_F(DrawingTest, CellTextGoesToDrawTextWithTheFlagsOfItsAlignment) {
       {taCenter, kyvaBottomJustify, false, 0x8840 | 0x1 | 0x8 | 0x20},
       // Multi-line text always starts at the top.
       {taLeftJustify, kyvaBottomJustify, true, 0x8840 | 0x10},
+      // Values outside the enumerations are the defaults.
+      {TAlignment(3), TKyVertAlignment(200), false, 0x8840 | 0x4 | 0x20},
+      {TAlignment(255), kyvaTopJustify, false, 0x8840 | 0x20},
   };
   Show(330, 130);
   win32::StartDrawTextRecord();
@@ -78,7 +81,8 @@ TEST_F(DrawingTest, ImagesArePlacedByAlignmentAndMaskedOnRequest) {
   };
   const Case Cases[] = {{taLeftJustify, kyvaTopJustify, 0, 0},
                         {taRightJustify, kyvaBottomJustify, 56, 16},
-                        {taCenter, kyvaCenter, 28, 8}};
+                        {taCenter, kyvaCenter, 28, 8},
+                        {TAlignment(7), TKyVertAlignment(3), 0, 8}};
   Show(330, 130);
   Grid->SetImages(RedImages());
   const vcl::TRect Cell = Grid->CellRect(3, 3);
@@ -86,7 +90,7 @@ TEST_F(DrawingTest, ImagesArePlacedByAlignmentAndMaskedOnRequest) {
     for (bool Masked : {false, true}) {
       TKyGridOptions O = Grid->GetOptions();
       Masked ? O.Include(kygoDrawMaskedImages) : O.Exclude(kygoDrawMaskedImages);
-      TKyTestAccess::SetOptions(Grid, O);
+      Grid->SetOptions(O);
       Grid->SetOnDrawImage([&](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
                                vcl::TRect&, int& Index, TAlignment& Hor, TKyVertAlignment& Vert) {
         if (ACol != 3 || ARow != 3) return;
@@ -153,19 +157,20 @@ TEST_F(DrawingTest, WritesPicturesOfTheDefaultAndAStyledGrid) {
   Show(330, 130);
   EXPECT_NE(KyTest::WriteClientPng(Grid->GetHandle(), "paint-default.png"), "");
   Grid->GetHolder()->ChangeSize(8, 12);
-  TKyTestAccess::SetFixed(Grid->GetHolder(), 1, 2);
+  Grid->GetHolder()->SetFixedCols(1);
+  Grid->GetHolder()->SetFixedRows(2);
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(1, 0), GridCoord(1, 0), GridCoord(3, 0), true);
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(4, 0), GridCoord(4, 0), GridCoord(7, 0), true);
-  TKyTestAccess::SetOptions(Grid,
-                            {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine,
-                             kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow});
-  TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(5), true);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(6), true);
-  TKyTestAccess::SetTopLeft(Grid, GridCoord(1, 2));
-  TKyTestAccess::SetCurrent(Grid, GridCoord(2, 3));
-  Grid->RefreshCurrentRect();
-  Grid->GetColors()->RefreshColors();
+  Grid->SetOptions({kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine,
+                    kygoShowFocusCell, kygoShowFocusFrame, kygoZebraRows, kygoShowCurRow,
+                    kygoRowsMarking});
+  Grid->SetFocusFrameStyle(kyffRect);
+  Grid->GetRows(5)->SetMarked(true);
+  Grid->GetRows(6)->SetMarked(true);
+  Grid->SetLeftCol(1);
+  Grid->SetTopRow(2);
+  Grid->SetCol(2);
+  Grid->SetRow(3);
   Grid->SetBounds(0, 0, 560, 330);
   Grid->SetOnDrawCellText([](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
                              vcl::TRect&, std::string& Text, bool&, TAlignment& Hor,

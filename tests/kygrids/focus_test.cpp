@@ -41,8 +41,7 @@ TEST_F(FocusTest, MoveRepaintsOldAndNewHighlightByOption) {
                         {{kygoShowCurRow}, false, true},
                         {{kygoShowCurCol, kygoShowCurRow}, true, true}};
   for (const Case& C : Cases) {
-    TKyTestAccess::SetOptions(Grid.get(),
-                              Grid->GetOptions() - kygoShowCurCol - kygoShowCurRow + C.Extra);
+    Grid->SetOptions(Grid->GetOptions() - kygoShowCurCol - kygoShowCurRow + C.Extra);
     Grid->MoveCurrent(1, 1, true);
     Settle();
     Grid->MoveCurrent(3, 2, true);
@@ -71,7 +70,7 @@ TEST_F(FocusTest, UnionBlockIsCurrentAndRepaintedWhole) {
   EXPECT_TRUE(CellClean(2, 2));
 
   // Leaving the block with the current-column option repaints its columns.
-  TKyTestAccess::SetOptions(Grid.get(), Grid->GetOptions() + kygoShowCurCol);
+  Grid->SetOptions(Grid->GetOptions() + kygoShowCurCol);
   Settle();
   Grid->MoveCurrent(1, 1, true);
   EXPECT_TRUE(CellPending(3, 0) && CellPending(4, 0) && CellPending(4, 4));

@@ -85,7 +85,9 @@ TEST_F(GridTest, WithoutVisibleColumnsEveryColumnIndexRaises) {
 }
 
 TEST_F(GridTest, SizeChangeKeepsTheCurrentCellInside) {
-  TKyTestAccess::SetCurrent(Grid.get(), GridCoord(4, 4));
+  Grid->SetCol(4);
+  Grid->SetRow(4);
+  ASSERT_EQ(Grid->GetCurrent(), GridCoord(4, 4));
   Holder().SetColCount(3);
   EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 4));
   Holder().SetRowCount(2);
@@ -110,7 +112,7 @@ TEST_F(GridTest, MarkDispatchersAskOnlyUnderTheirOption) {
       {"cells refused", {kygoCellsMarking}, false, true, true, false, 1},
   };
   for (const Case& C : Cases) {
-    TKyTestAccess::SetOptions(Grid.get(), C.Options);
+    Grid->SetOptions(C.Options);
     std::vector<std::string> Asked;
     auto Vec = [&](vcl::TObject* S, TKyCellsVector*, bool, bool& CanMark) {
       EXPECT_EQ(S, Grid.get());
@@ -135,7 +137,10 @@ TEST_F(GridTest, MarkDispatchersAskOnlyUnderTheirOption) {
 }
 
 TEST_F(GridTest, LoadingAndDesigningSilenceTheStoreEvents) {
-  TKyTestAccess::SetOptions(Grid.get(), {kygoRowsMarking, kygoColsMarking, kygoCellsMarking});
+  auto Refuse = [](vcl::TObject*, auto*, bool, bool& CanMark) { CanMark = false; };
+  Grid->SetOnMarkCol(Refuse);
+  Grid->SetOnMarkRow(Refuse);
+  Grid->SetOnMarkCell(Refuse);
   for (int Mode = 0; Mode < 2; ++Mode) {
     if (Mode == 0)
       Grid->BeginLoading();
@@ -145,9 +150,12 @@ TEST_F(GridTest, LoadingAndDesigningSilenceTheStoreEvents) {
     Holder().ChangeSize(3, 3);
     Holder().InitCellsRangeData(GridCoord(0, 0), GridCoord(1, 1));
     Holder().FreeVectorsRangeData(true, 0, 1);
-    EXPECT_TRUE(Grid->DoMarkCol(Holder().GetCols(1), true));
-    EXPECT_TRUE(Grid->DoMarkRow(Holder().GetRows(1), true));
-    EXPECT_TRUE(Grid->DoMarkCell(Holder().GetCells(1, 1), true));
+    Grid->SetOptions({kygoColsMarking});
+    EXPECT_TRUE(Grid->DoMarkCol(Holder().GetCols(1), true)) << Mode;
+    Grid->SetOptions({kygoRowsMarking});
+    EXPECT_TRUE(Grid->DoMarkRow(Holder().GetRows(1), true)) << Mode;
+    Grid->SetOptions({kygoCellsMarking});
+    EXPECT_TRUE(Grid->DoMarkCell(Holder().GetCells(1, 1), true)) << Mode;
     EXPECT_TRUE(Rec.Take().empty()) << Mode;
     if (Mode == 0)
       Grid->EndLoading();

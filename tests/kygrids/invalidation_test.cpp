@@ -98,7 +98,7 @@ TEST_F(InvalidationTest, ColumnAndRowIncludeWholeBlocks) {
 }
 
 TEST_F(InvalidationTest, UnionsRepaintWhatTheyChange) {
-  TKyTestAccess::SetOptions(Grid.get(), Grid->GetOptions() + kygoShowCurRow);
+  Grid->SetOptions(Grid->GetOptions() + kygoShowCurRow);
   Grid->MoveCurrent(2, 2, true);
   Settle();
   // A new block over the current cell: the block's rows over every column.
@@ -109,7 +109,8 @@ TEST_F(InvalidationTest, UnionsRepaintWhatTheyChange) {
   Settle();
 
   // Disabled with the current-column band: the block's former columns.
-  TKyTestAccess::SetOptions(Grid.get(), Grid->GetOptions() - kygoShowCurRow + kygoShowCurCol);
+  Grid->SetOptions(Grid->GetOptions() - kygoShowCurRow + kygoShowCurCol);
+  Settle();
   Unions().GetUnions(0)->SetEnabled(false);
   EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{2, 2, 2, 2}));
   EXPECT_TRUE(CellPending(3, 0) && CellPending(3, 4) && CellPending(2, 4));
@@ -161,3 +162,25 @@ TEST_F(InvalidationTest, DesignerHearsOfChangesOnlyAtDesignTime) {
 }
 
 } // namespace
+
+TEST_F(InvalidationTest, RightToLeftANewColumnIsRepaintedOnItsMirroredSide) {
+  Grid->SetBiDiMode(vcl::bdRightToLeft);
+  Settle();
+  const int W = Grid->GetClientWidth();
+  Holder().SetColCount(6);
+  // Column 5 (unmirrored 325..389) appears left of column 4; the fixed
+  // column at the right edge keeps its pixels above the repainted last row.
+  EXPECT_TRUE(AllPendingIn(Rect(W - 5 * KColStep - 64, 0, W - 5 * KColStep, 5 * KRowStep)));
+  EXPECT_TRUE(NonePendingIn(Rect(W - 64, 0, W, 4 * KRowStep)));
+}
+
+TEST_F(InvalidationTest, AShrinkingThatCutsABlockRepaintsTheBlocksOldArea) {
+  Grid->MoveCurrent(1, 4, true);
+  Unions().Add(GridCoord(1, 1), GridCoord(1, 1), GridCoord(4, 2), true);
+  Settle();
+  Holder().SetColCount(3);
+  // Text centred over columns 1..4 reached into column 1, before the first
+  // column whose position changed.
+  EXPECT_TRUE(AllPendingIn(Rect(KColStep, KRowStep, 3 * KColStep, 3 * KRowStep)));
+  EXPECT_TRUE(CellClean(1, 3));
+}

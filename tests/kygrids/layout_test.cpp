@@ -15,9 +15,12 @@ const TKyGridOptions LineOptions{kygoFixedVertLine, kygoFixedHorzLine, kygoVertL
 class LayoutTest : public GridTest {
 protected:
   void Client(int W, int H) { Grid->SetBounds(0, 0, W, H); }
-  void TopLeft(int X, int Y) { TKyTestAccess::SetTopLeft(Grid.get(), {X, Y}); }
-  void Options(TKyGridOptions O) { TKyTestAccess::SetOptions(Grid.get(), O); }
-  void LineWidth(int W) { TKyTestAccess::SetGridLineWidth(Grid.get(), W); }
+  void TopLeft(int X, int Y) {
+    Grid->SetLeftCol(X);
+    Grid->SetTopRow(Y);
+  }
+  void Options(TKyGridOptions O) { Grid->SetOptions(O); }
+  void LineWidth(int W) { Grid->SetGridLineWidth(W); }
   void ColWidth(int HolderCol, int W) { Holder().GetCols(HolderCol)->SetSize(W); }
 };
 
@@ -110,7 +113,7 @@ TEST_F(LayoutTest, MouseCoordIsACellOrNothing) {
 
 TEST_F(LayoutTest, RightToLeftMirrorsColumnHitTests) {
   Client(400, 200);
-  TKyTestAccess::SetFixed(&Holder(), 2, 1);
+  Holder().SetFixedCols(2);
   TopLeft(2, 1);
   Grid->SetBiDiMode(vcl::bdRightToLeft);
   TKyGridDrawInfo D = Grid->CalcDrawInfo();

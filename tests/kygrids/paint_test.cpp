@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "grid_fixture.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
@@ -22,8 +24,7 @@ protected:
       O.Include(A);
     for (TKyGridOption R : Remove)
       O.Exclude(R);
-    TKyTestAccess::SetOptions(Grid, O);
-    Grid->GetColors()->RefreshColors();
+    Grid->SetOptions(O);
   }
   vcl::TColor Color(int Index) { return Grid->GetColors()->GetColor(Index); }
   TKyCellsHolder& Holder() { return *Grid->GetHolder(); }
@@ -74,8 +75,8 @@ TEST_F(PaintTest, CellColoursFollowTheStateTable) {
   };
   Show(330, 130);
   for (const Case& C : Cases) {
-    TKyTestAccess::SetOptions(Grid, {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine,
-                                     kygoHorzLine, kygoShowFocusCell});
+    Grid->SetOptions(
+        {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine, kygoShowFocusCell});
     SetOptions(C.Add);
     if (C.Focused)
       Grid->SetFocus();
@@ -88,9 +89,9 @@ TEST_F(PaintTest, CellColoursFollowTheStateTable) {
 
 TEST_F(PaintTest, MarkedCellsTakeTheMarkedColours) {
   Show(330, 130);
-  TKyTestAccess::SetMarkedFlag(Grid->GetRows(1), true);
-  TKyTestAccess::SetMarkedFlag(Grid->GetCells(3, 3), true);
-  SetOptions({kygoShowCurRow});
+  SetOptions({kygoShowCurRow, kygoCellsMarking});
+  for (TKyGridCoord C : {GridCoord(1, 1), GridCoord(2, 1), GridCoord(3, 3)})
+    Grid->GetCells(C.X, C.Y)->SetMarked(true);
   Repaint();
   EXPECT_EQ(CellPixel(1, 1), PixelOf(Color(kycFocusCellColorMark)));
   EXPECT_EQ(CellPixel(2, 1), PixelOf(Color(kycActualCurColRowColorMark)));
@@ -114,7 +115,7 @@ TEST_F(PaintTest, LinesBackgroundAndFocusFrames) {
   EXPECT_EQ(Pixel(10, 150), PixelOf(Color(kycBakgroundFieldColor)));
 
   SetOptions({kygoShowFocusFrame});
-  TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
+  Grid->SetFocusFrameStyle(kyffRect);
   Repaint();
   const vcl::TRect R = Grid->CellRect(1, 1);
   EXPECT_EQ(Pixel(R.Left, R.Top + 5), PixelOf(Color(kycActualFocusFrameColorNotMark)));
@@ -147,7 +148,7 @@ TEST_F(PaintTest, DottedFocusFrameOnlyWhileTheGridHasTheFocus) {
 
 TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
   Show(330, 130);
-  TKyTestAccess::SetFocusFrameStyle(Grid, kyffRect);
+  Grid->SetFocusFrameStyle(kyffRect);
   Rec.Attach(Grid);
   Grid->SetImages(new vcl::TImageList(Form.get()));
   Desktop.ProcessMessages();
@@ -170,6 +171,8 @@ TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
                    "After(1,0) cell(1,0) CX 65,0,129,24"}));
   TKyTestAccess::SetTrackDown(Grid, 1, 0, true);
   SetOptions({kygoSupportFixedButtons});
+  Desktop.ProcessMessages();
+  Rec.Take();
   win32::InvalidateRect(Grid->GetHandle(), &Heading, false);
   Desktop.ProcessMessages();
   EXPECT_EQ(Rec.Of("Text"), (Lines{"Text(1,0) cell(1,0) CXD 67,2,128,23"}));
@@ -280,4 +283,69 @@ TEST_F(PaintTest, RightToLeftPaintsMirroredAndGivesTheOuterEventsWindowCoordinat
   EXPECT_EQ(Find(Rec.Of("After"), "After(1,1)"), Window);
   EXPECT_EQ(Find(Rec.Of("Field"), "Field(1,1)"), "65,25,129,49");
   EXPECT_EQ(Find(Rec.Of("Text"), "Text(1,1)"), "65,25,129,49");
+}
+
+// Mirrored, a pixel column x of the grid lands at W - 1 - x, lines as well as
+// fills: every line fills its own gap and no cell's first pixel.
+TEST_F(PaintTest, RightToLeftLinesLandInTheMirroredGaps) {
+  Grid->SetBiDiMode(vcl::bdRightToLeft);
+  Show(400, 160);
+  Grid->GetColors()->SetGridLineColor(vcl::clRed);
+  Repaint();
+  const int W = Grid->GetClientWidth();
+  struct Case {
+    const char* Name;
+    int X, Y; // unmirrored
+    vcl::TColor Color;
+  };
+  const Case Cases[] = {
+      {"line after the fixed column", 64, 40, vcl::clWindowFrame},
+      {"line after column 1", 129, 40, vcl::clRed},
+      {"first pixel of column 2", 130, 40, Color(kycDefaultCellColor1NotMark)},
+      {"last pixel of column 1", 128, 40, Color(kycFocusCellColorNotMark)},
+      {"line below row 1", 100, 49, vcl::clRed},
+      {"fixed cell's own line below row 1", 63, 49, vcl::clWindowFrame},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(Pixel(W - 1 - C.X, C.Y), PixelOf(C.Color)) << C.Name;
+}
+
+// With no column or no row there is no cell to make current, which the
+// sizing reports; the grid still paints its background, and when the counts
+// come back its top-left cell is the first scrollable one.
+TEST_F(PaintTest, AGridWithoutColumnsOrRowsPaintsItsBackground) {
+  struct Case {
+    int Cols, Rows;
+    TKyGridCoord TopLeft; // after 5 x 5 again; the sizing to 0 took the fixed vector
+  };
+  const Case Cases[] = {{0, 5, {0, 1}}, {5, 0, {0, 0}}, {0, 0, {0, 0}}};
+  Show(400, 160);
+  for (const Case& C : Cases) {
+    const std::string Name = std::to_string(C.Cols) + "x" + std::to_string(C.Rows);
+    EXPECT_EQ(KyTest::ErrorOf([&] { Holder().ChangeSize(C.Cols, C.Rows); }),
+              "TKyGrid::Index out of range")
+        << Name;
+    EXPECT_NO_THROW(Repaint()) << Name;
+    EXPECT_EQ(Pixel(200, 100), PixelOf(Color(kycBakgroundFieldColor))) << Name;
+    Holder().ChangeSize(5, 5);
+    EXPECT_EQ(Grid->GetTopLeft(), C.TopLeft) << Name;
+    EXPECT_NO_THROW(Repaint()) << Name;
+    EXPECT_EQ(CellPixel(2, 2), PixelOf(Color(kycDefaultCellColor1NotMark))) << Name;
+  }
+}
+
+TEST_F(PaintTest, BlockRectanglesEndAtTheLastCellWhateverTheirLastIndex) {
+  struct Case {
+    TKyGridRect Block;
+    vcl::TRect Expected;
+  };
+  const Case Cases[] = {
+      {{1, 1, INT_MAX, INT_MAX}, vcl::Rect(65, 25, 324, 124)},
+      {{0, 0, INT_MAX, 0}, vcl::Rect(0, 0, 324, 24)},
+      {{2, 3, 3, 3}, vcl::Rect(130, 75, 259, 99)},
+  };
+  Show(400, 160);
+  const TKyGridDrawInfo Info = Grid->CalcDrawInfo();
+  for (const Case& C : Cases)
+    EXPECT_EQ(Grid->BlockScreenRect(C.Block, Info), C.Expected) << C.Block.Right;
 }

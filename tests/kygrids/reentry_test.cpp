@@ -82,6 +82,9 @@ TEST_F(GridTest, ChangesFromInsideASizingAreRefusedAndTheSizingGoesOn) {
          OnceFromInitCell(G, [&](TKyGrid& G) { Holder(G).GetCellsUnions()->Delete(0); });
        },
        [&](TKyGrid& G) { Holder(G).SetRowCount(6); }, 5, 6},
+      {"a fixed range from a new row",
+       [&](TKyGrid& G) { OnceFromInitVector(G, [&](TKyGrid& G) { Holder(G).SetFixedRows(3); }); },
+       [&](TKyGrid& G) { Holder(G).SetRowCount(8); }, 5, 8},
   };
   for (const ReentryCase& C : Cases) {
     auto G = std::make_unique<TKyGrid>(nullptr);

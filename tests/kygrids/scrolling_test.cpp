@@ -47,7 +47,7 @@ TEST_F(ScrollTest, ThumbTrackingFollowsTheThumbOnlyWhenAsked) {
   const int Released = 1 + vcl::MulDiv(64, KMaxTop - 1, 127);
   EXPECT_EQ(Grid->GetTopRow(), Released);
 
-  TKyTestAccess::SetOptions(Grid.get(), Grid->GetOptions() + kygoThumbTracking);
+  Grid->SetOptions(Grid->GetOptions() + kygoThumbTracking);
   Scroll(SB_VERT, SB_THUMBTRACK, 10);
   EXPECT_EQ(Grid->GetTopRow(), 1 + vcl::MulDiv(10, KMaxTop - 1, 127));
 }
@@ -188,7 +188,8 @@ TEST_F(ScrollTest, RightToLeftMirrorsTheHorizontalBar) {
 class PixelScrollTest : public KyTest::FormGridTest {
 protected:
   PixelScrollTest() {
-    TKyTestAccess::SetFixed(Grid->GetHolder(), 0, 1);
+    Grid->GetHolder()->SetFixedCols(0);
+    Grid->GetHolder()->SetFixedRows(1);
     Grid->GetHolder()->SetColCount(1);
     Grid->GetCols(0)->SetSize(500);
     Show(200, 200);

@@ -211,8 +211,8 @@ TEST_F(UnionTest, DisablingReleasesAndEnablingProjectsAgain) {
 TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   Unions().Add(GridCoord(2, 2), GridCoord(1, 1), GridCoord(3, 2), true);
   TKyCellsUnion* U = Only();
-  TKyTestAccess::SetMarkedFlag(Holder().GetCols(2), true);
-  TKyTestAccess::SetOptions(Grid.get(), {kygoColsMarking});
+  Grid->SetOptions({kygoColsMarking});
+  Holder().GetCols(2)->SetMarked(true);
   Unions().Refresh();
   EXPECT_TRUE(U->GetMarked());
   EXPECT_TRUE(U->GetGridUnions(0)->GetMarked());
@@ -221,8 +221,13 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   EXPECT_FALSE(U->GetMarked());
   TKyTestAccess::SetVisible(Holder().GetCols(2), true);
 
-  TKyTestAccess::SetOptions(Grid.get(), {kygoCellsMarking});
-  TKyTestAccess::SetMarkedFlag(Cell(3, 2), true);
+  // Switching a marking option on clears every mark; a cell marked on its
+  // own marks the union when it is projected again.
+  Grid->SetOptions({kygoCellsMarking});
+  EXPECT_FALSE(U->GetMarked());
+  U->SetEnabled(false);
+  Cell(3, 2)->SetMarked(true);
+  U->SetEnabled(true);
   TKyTestAccess::SetVisible(Holder().GetRows(1), false);
   EXPECT_TRUE(U->GetMarked());
   // The mark reaches every cell, hidden ones included.
@@ -232,9 +237,10 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   EXPECT_FALSE(U->GetMarked());
 
   // A union of fixed cells is never marked by the projection.
+  Holder().SetFixedCols(0);
+  Cell(0, 4)->SetMarked(true);
+  Holder().SetFixedCols(1);
   Unions().Add(GridCoord(0, 3), GridCoord(0, 3), GridCoord(0, 4), true);
-  TKyTestAccess::SetMarkedFlag(Cell(0, 4), true);
-  Unions().Refresh();
   EXPECT_FALSE(Unions().GetUnions(1)->GetMarked());
 }
 
@@ -258,17 +264,4 @@ TEST_F(UnionTest, SizingRemovesDestroyedCellsFromUnions) {
   Holder().ChangeSize(2, 2);
   EXPECT_EQ(Unions().GetUnionsCount(), 0);
   EXPECT_EQ(KyTest::StoreViolations(*Grid), "");
-}
-
-TEST_F(UnionTest, SizingForgetsMarkListsThatNameDestroyedObjects) {
-  TKyTestAccess::SetOptions(Grid.get(), {kygoRowsMarking});
-  TKyTestAccess::SetMarkedFlag(Holder().GetRows(3), true);
-  TKyTestAccess::SetMarkedFlag(Holder().GetRows(7), true);
-  TKyTestAccess::AddToMarkList(&Holder(), Holder().GetRows(3));
-  TKyTestAccess::AddToMarkList(&Holder(), Holder().GetRows(7));
-  Holder().ChangeSize(8, 5);
-  EXPECT_EQ(TKyTestAccess::MarkListCount(&Holder()), 0);
-  EXPECT_TRUE(TKyTestAccess::MarkListChanged(&Holder()));
-  EXPECT_EQ(TKyTestAccess::MarkedCount(&Holder()), 1);
-  EXPECT_EQ(Grid->GetVisibleMarkedCount(), 1);
 }

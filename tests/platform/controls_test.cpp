@@ -90,12 +90,12 @@ TEST_F(ControlTest, MouseButtonsFireEventsCaptureAndClick) {
   Click(Point(15, 20));
   EXPECT_EQ(Captured, P->GetHandle());
   EXPECT_EQ(GetCapture(), nullptr);
-  Clock().SetNow(100);
+  Clock().MoveClockTo(100);
   Click(Point(15, 20));
   // A double click first cancels what the active control (this one) was doing.
   EXPECT_EQ(Take(), (Lines{"Down 0 Left 5,10", "Click", "P.CancelMode", "DblClick",
                            "Down 0 Left+Double 5,10"}));
-  Clock().SetNow(1000);
+  Clock().MoveClockTo(1000);
   // Released outside: no click, and the capture brought the release back.
   Click(Point(15, 20), false);
   Desktop.InjectMouseMove(Form->ClientToScreen(Point(200, 150)));
@@ -103,7 +103,7 @@ TEST_F(ControlTest, MouseButtonsFireEventsCaptureAndClick) {
   Desktop.ProcessMessages();
   EXPECT_EQ(Take(), (Lines{"Down 0 Left 5,10"}));
   P->SetControlStyle(P->GetControlStyle() + csNoStdEvents);
-  Clock().SetNow(2000);
+  Clock().MoveClockTo(2000);
   Click(Point(15, 20));
   EXPECT_EQ(Take(), (Lines{"Click"}));
 }

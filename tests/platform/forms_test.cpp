@@ -185,12 +185,12 @@ TEST_F(FormTest, TheDesignerGetsTheMouseUnlessTheControlClaimsIt) {
   Click(Point(20, 20)); // at run time the control has it
   EXPECT_EQ(Downs, 1);
   Form->SetDesigning(true);
-  Clock().SetNow(1000);
+  Clock().MoveClockTo(1000);
   Click(Point(20, 20));
   EXPECT_EQ(Downs, 1);
   EXPECT_EQ(Designer.Mice, 3); // move, press, release
   A->ClaimDesignHits = true;
-  Clock().SetNow(2000);
+  Clock().MoveClockTo(2000);
   Click(Point(20, 20));
   EXPECT_EQ(Downs, 2);
 }

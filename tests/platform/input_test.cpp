@@ -50,10 +50,10 @@ TEST_F(InputTest, DoubleClicksNeedTheClassStyleTimeAndDistance) {
       {"no CS_DBLCLKS", {170, 110}, {170, 110}, 100, "B:WM_LBUTTONDOWN 9,9 keys=1"},
   };
   for (const Case& C : Cases) {
-    Clock().SetNow(Clock().Now() + 1000);
+    Clock().MoveClockTo(Clock().Now() + 1000);
     Press(0, C.First);
     Release(0, C.First);
-    Clock().SetNow(Clock().Now() + C.Wait);
+    Clock().MoveClockTo(Clock().Now() + C.Wait);
     Press(0, C.Second);
     Release(0, C.Second);
     Lines L = Take();

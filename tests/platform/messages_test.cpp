@@ -29,7 +29,7 @@ TEST_F(WindowTest, LoopTakesPostedThenPaintThenTimer) {
   HWND H = MakeShown("W", 0, Rect(0, 0, 10, 10));
   Record({WM_USER, WM_PAINT, WM_TIMER});
   SetTimer(H, 7, 10, nullptr);
-  Clock().SetNow(10);
+  Clock().MoveClockTo(10);
   InvalidateRect(H, nullptr, 0);
   PostMessageA(H, WM_USER, 0, 0);
   Desktop.ProcessMessages();

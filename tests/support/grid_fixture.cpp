@@ -14,55 +14,13 @@ void TKyTestAccess::SetVisible(TKyCellsVector* Vector, bool Value) {
     Holder->EnumerateRows(Vector->FHolderIndex);
 }
 
-void TKyTestAccess::SetFixed(TKyCellsHolder* Holder, int Cols, int Rows) {
-  Holder->FFixedCols = Cols;
-  Holder->FFixedRows = Rows;
-  Holder->EnumerateCols();
-  Holder->EnumerateRows();
-}
-
-void TKyTestAccess::SetOptions(TKyCustomGrid* Grid, TKyGridOptions Options) {
-  Grid->FOptions = Options;
-}
-
-void TKyTestAccess::SetCurrent(TKyCustomGrid* Grid, TKyGridCoord Coord) {
-  Grid->FCurrent = Coord;
-}
-
-void TKyTestAccess::SetTopLeft(TKyCustomGrid* Grid, TKyGridCoord Coord) {
-  Grid->FTopLeft = Coord;
-}
-
-void TKyTestAccess::SetGridLineWidth(TKyCustomGrid* Grid, int Value) {
-  Grid->FGridLineWidth = Value;
-}
-
-void TKyTestAccess::SetMarkedFlag(TKyCellsVector* Vector, bool Value) {
-  Vector->FMarked = Value;
-}
-void TKyTestAccess::SetMarkedFlag(TKyCell* Cell, bool Value) {
-  Cell->FMarked = Value;
-}
-
-void TKyTestAccess::AddToMarkList(TKyCellsHolder* Holder, void* Item) {
-  Holder->FMarkList.Add(Item);
-  Holder->FGrid->FVisibleMarkList->Add(Item);
-  ++Holder->FMarkedCount;
-}
-
 int TKyTestAccess::MarkListCount(const TKyCellsHolder* Holder) {
   return Holder->FMarkList.Count() + Holder->FGrid->FVisibleMarkList->Count();
-}
-void TKyTestAccess::SetFocusFrameStyle(TKyCustomGrid* Grid, TKyGridFocusFrameStyle Value) {
-  Grid->FFocusFrameStyle = Value;
 }
 void TKyTestAccess::SetTrackDown(TKyCustomGrid* Grid, int Col, int Row, bool Down) {
   Grid->FTrackCol = Col;
   Grid->FTrackRow = Row;
   Grid->FTrackDown = Down;
-}
-int TKyTestAccess::MarkedCount(const TKyCellsHolder* Holder) {
-  return Holder->FMarkedCount;
 }
 bool TKyTestAccess::MarkListChanged(const TKyCellsHolder* Holder) {
   return Holder->FMarkListChanged;

@@ -18,24 +18,15 @@ namespace KyGrids {
 struct TKyTestAccess {
   // Shows or hides a vector and renumbers from it on.
   static void SetVisible(TKyCellsVector* Vector, bool Value);
-  // Sets the holder's fixed counts and renumbers everything.
-  static void SetFixed(TKyCellsHolder* Holder, int Cols, int Rows);
-  static void SetOptions(TKyCustomGrid* Grid, TKyGridOptions Options);
-  static void SetCurrent(TKyCustomGrid* Grid, TKyGridCoord Coord);
-  static void SetTopLeft(TKyCustomGrid* Grid, TKyGridCoord Coord);
-  static void SetGridLineWidth(TKyCustomGrid* Grid, int Value);
-  static void SetMarkedFlag(TKyCellsVector* Vector, bool Value);
-  static void SetMarkedFlag(TKyCell* Cell, bool Value);
-  static void AddToMarkList(TKyCellsHolder* Holder, void* Item);
+  // Entries in the holder's and the grid's mark lists as they stand.
   static int MarkListCount(const TKyCellsHolder* Holder);
-  static int MarkedCount(const TKyCellsHolder* Holder);
+  // Whether the lists wait for a rebuild.
   static bool MarkListChanged(const TKyCellsHolder* Holder);
   static int MapCapacity(const TKyCellsHolder* Holder, bool Cols);
   // Capacity of the holder's list of columns or of rows.
   static int VectorListCapacity(const TKyCellsHolder* Holder, bool Cols);
   // As the holder sets it when visible vectors come or go.
   static void SetStructureChanged(TKyCustomGrid* Grid, bool Value);
-  static void SetFocusFrameStyle(TKyCustomGrid* Grid, TKyGridFocusFrameStyle Value);
   // The fixed-cell button held down at (Col, Row).
   static void SetTrackDown(TKyCustomGrid* Grid, int Col, int Row, bool Down);
 };

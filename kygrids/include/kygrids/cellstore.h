@@ -36,6 +36,10 @@ public:
 
   // The cell's own mark, without the union's.
   bool GetOwnMarked() const { return FMarked; }
+  // The own mark, or the union's when the own one is clear.
+  bool GetMarked() const;
+  // Under cells marking, with consent; a cell of a union marks the union.
+  void SetMarked(bool Value);
 
   void* Data = nullptr;
 
@@ -71,6 +75,8 @@ public:
   bool GetFixed() const { return FFixed; }
   bool GetVisible() const { return FVisible; }
   bool GetMarked() const { return FMarked; }
+  // Under the marking option of the vector's kind, with consent; never fixed.
+  void SetMarked(bool Value);
   int GetSize() const { return FSize; }
   void SetSize(int Value);
   int GetHolderIndex() const { return FHolderIndex; }
@@ -149,6 +155,17 @@ public:
   TKyCellsVector* GetRows(int Index) const;
   TKyCell* GetCells(int ACol, int ARow) const;
 
+  // --- Fixed ranges and extents, by holder index ---------------------------
+  // Both jump the current and the top-left cell to the first scrollable cell.
+  void SetFixedCols(int Value);
+  void SetFixedRows(int Value);
+  // Unchecked beyond the list's own index error.
+  int GetColWidths(int Index) const;
+  int GetRowHeights(int Index) const;
+  void SetColWidths(int Index, int Value);
+  void SetRowHeights(int Index, int Value);
+  // --------------------------------------------------------------------------
+
   // A sizing, a structural edit or the holder's destruction is running.
   // Event handlers it calls may read the store but not change it: their
   // sizings, union changes and structural edits are refused.
@@ -173,7 +190,24 @@ public:
   void InitVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
   void FreeVectorsRangeData(bool IsCols, int FromIndex, int ToIndex);
 
+  // --- Marking (marking.cpp) ---------------------------------------------
+  // The lists hold the marked rows, columns or cells, whichever the options
+  // mark, in holder order; they are rebuilt from the flags when next read.
+  void GenerateMarkList();
+  TKyCellsVector* GetMarkedCols(int Index);
+  TKyCellsVector* GetMarkedRows(int Index);
+  TKyCell* GetMarkedCells(int Index);
+  // Never rebuilds the lists.
+  int GetMarkedCount();
+  // Clears every flag, unions' marks included; no consent, no events.
+  void ClearMark();
+  // The lists and counts no longer follow from the flags (order, visibility,
+  // fixedness or the set of objects changed); they are worked out afresh
+  // when next read. Every renumbering calls it.
+  void MarkStateChanged();
+
 private:
+  friend class TKyCell;
   friend class TKyCellsVector;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
@@ -186,7 +220,6 @@ private:
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
   void DestroyVector(TKyCellsVector* Vector, bool& Gone);
-  void DropMarkLists();
   void PruneUnionsBeyond(int ACols, int ARows);
   struct TSizing;
   void RunSizing(const TSizing& S);
@@ -197,6 +230,22 @@ private:
   void FireFreeCell(TKyCell* Cell);
   void FireInitVector(TKyCellsVector* Vector);
   void FireFreeVector(TKyCellsVector* Vector);
+
+  // --- Marking (marking.cpp) ---------------------------------------------
+  enum class TMarkKind : uint8_t { None, Rows, Cols, Cells };
+  TMarkKind MarkKind() const;
+  // Notices a change of the marking option since the counts were made.
+  void SyncMarkKind();
+  void CountMark(bool Value, bool Visible);
+  // Writes a cell's own flag, keeping the counts and the lists' staleness.
+  void SetCellMark(TKyCell* Cell, bool Value);
+  void RecountMarks();
+  void* MarkedItem(TMarkKind Kind, int Index);
+  // The grid's list of the visible ones; errors name the grid.
+  void* VisibleMarkedItem(TMarkKind Kind, int Index);
+  int VisibleMarkedCount();
+  void CollectMarkedVectors(const TKyVectorList& List, int From);
+  void CollectMarkedCells();
 
   TKyCustomGrid* FGrid;
   TKyVectorList FCols;
@@ -217,8 +266,10 @@ private:
   // and while the holder is destroyed: no creation events then, and release
   // events cannot interrupt.
   bool FFinishing = false;
-  // A destroyed object may have been listed as marked.
-  bool FMarksDropped = false;
+  // The counts must be recounted from the flags before they are read.
+  bool FMarkCountsStale = false;
+  // The kind the lists and counts were made for.
+  TMarkKind FMarkKind = TMarkKind::None;
   // Capacities of the grid's two map blocks, which may exceed their counts.
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;

@@ -63,7 +63,6 @@ public:
   int GetTrackCol() const { return FTrackCol; }
   int GetTrackRow() const { return FTrackRow; }
   bool GetStructureChanged() const { return FStructureChanged; }
-  int GetVisibleMarkedCount() const { return FVisibleMarkedCount; }
   const int32_t* GetColsMap() const { return FColsMap; }
   const int32_t* GetRowsMap() const { return FRowsMap; }
   TKyCellsHolder* GetHolder() const { return FHolder; }
@@ -135,6 +134,14 @@ public:
   void ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo);
   int GetColOffset() const { return FColOffset; }
 
+  // Marked objects whose column and row are visible, in holder order; as the
+  // holder's lists, rebuilt from the flags when stale.
+  TKyCellsVector* GetMarkedCols(int Index);
+  TKyCellsVector* GetMarkedRows(int Index);
+  TKyCell* GetMarkedCells(int Index);
+  // Never rebuilds the lists.
+  int GetMarkedCount();
+
   // Focus movement: every change of the current cell goes through MoveCurrent.
   void MoveCurrent(int ACol, int ARow, bool Show);
   void FocusCell(int ACol, int ARow, bool Reserved);
@@ -152,6 +159,21 @@ public:
   void ClampInView(const TKyGridCoord& Coord);
   void MoveAdjust(int& CurIndex, int FromIndex, int ToIndex) const;
   virtual bool DoCanFocusCell(int ACol, int ARow);
+
+  // --- Published properties and their setters -----------------------------
+  // Keeps one marking option and at least one focus display.
+  void SetOptions(TKyGridOptions Value);
+  // Give every vector of the axis the extent, even when unchanged.
+  void SetDefaultColWidth(int Value);
+  void SetDefaultRowHeight(int Value);
+  void SetGridLineWidth(int Value);
+  void SetFocusFrameStyle(TKyGridFocusFrameStyle Value);
+  // Both recreate the window.
+  void SetBorderStyle(TBorderStyle Value);
+  void SetScrollBars(TScrollStyle Value);
+  // By grid index; no lower limit.
+  void SetColWidths(int Index, int Value);
+  void SetRowHeights(int Index, int Value);
 
   // --- Colours, fonts, images and painting --------------------------------
 
@@ -230,6 +252,7 @@ public:
 
 protected:
   void Paint() override;
+  void CreateParams(vcl::TCreateParams& Params) override;
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
   // Called at the end of DoChangeSize with the counts before the change.
   virtual void SizeChanged(int OldColCount, int OldRowCount) {}
@@ -260,6 +283,8 @@ private:
   // Repaints the old highlight and the current one, by the options.
   void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
                           bool OldValid, bool Show);
+  // Keeps the top-left cell off the fixed cells after a sizing.
+  void KeepTopLeftInGrid();
   // Invalidation's helper: from the first cell whose position may have moved.
   void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxisDrawInfo& New, bool Cols);
 

@@ -53,6 +53,8 @@ public:
   void Refresh();
   // Repaints the union's area; skipped while the holder frees unions.
   void Invalidate();
+  // Marks or unmarks the whole union with consent for its main cell.
+  void SetMarked(bool Value);
 
 private:
   friend class TKyCellsUnions;
@@ -93,6 +95,14 @@ public:
   TKyCellsUnion* GetUnions(int Index) const;
   int GetUnionsCount() const { return FUnions.Count(); }
   void Refresh();
+
+  // Brings the unions touched by a column or row being marked up to date;
+  // true when a union's mark changed.
+  bool TryChangeMarked(TKyCellsVector* Vector, bool Value);
+  // Remembers every union's mark at the start of a range marking.
+  void StoreMarkStatuses();
+  // After a paint, every block is drawn again by the next one.
+  void ResetPaintCounters();
 
 private:
   friend class TKyCellsHolder;

@@ -1,6 +1,7 @@
 // The cell store: cells, column and row vectors, and the holder's sizing,
 // renumbering, access and range call-backs.
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -110,7 +111,8 @@ TKyCell* TKyCellsHolder::NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow) {
 void TKyCellsHolder::DestroyCell(TKyCell* Cell) {
   // Unions let go of their cells before the cells are destroyed.
   KY_CHECK(Cell->FUnion == nullptr);
-  if (Cell->FMarked) FMarksDropped = true;
+  // The lists must not hand out the cell once it is gone.
+  if (Cell->FMarked) MarkStateChanged();
   try {
     FireFreeCell(Cell);
   } catch (...) {
@@ -139,7 +141,7 @@ void TKyCellsHolder::DestroyCells(TKyCellList& Cells, int FromIndex) {
 void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
   Gone = false;
   if (Vector->FCells) DestroyCells(*Vector->FCells, 0);
-  if (Vector->FMarked) FMarksDropped = true;
+  if (Vector->FMarked) MarkStateChanged();
   try {
     FireFreeVector(Vector);
   } catch (...) {
@@ -306,52 +308,31 @@ void TKyCellsHolder::RunSizing(const TSizing& S) {
   }
   bool ColsGrew = S.Cols > S.OldCols;
   if (ColsGrew || S.Rows > S.OldRows) FillRows(ColsGrew || FFinishing ? 0 : S.OldRows, S.Cols);
-  if (FMarksDropped) DropMarkLists();
 }
 
 void TKyCellsHolder::PruneUnionsBeyond(int ACols, int ARows) {
   if (ACols >= GetColCount() && ARows >= GetRowCount()) return;
+  auto Doomed = [ACols, ARows](const TKyCell* Cell) {
+    return Cell->GetHolderCol() >= ACols || Cell->GetHolderRow() >= ARows;
+  };
+  // A block that shrinks or goes keeps its old pixels (text centred over it)
+  // unless its old area is repainted, in the layout of before the sizing.
+  for (int I = 0; I < FCellsUnions->GetUnionsCount(); ++I) {
+    const TKyCellsUnion* U = FCellsUnions->FUnions.List()[I];
+    const TKyCellList& Cells = *U->FCells;
+    if (std::none_of(Cells.List(), Cells.List() + Cells.Count(), Doomed)) continue;
+    for (int B = 0; B < U->GetGridUnionsCount(); ++B)
+      FGrid->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
+  }
   bool Was = FFreeingUnions;
   FFreeingUnions = true;
   try {
-    FCellsUnions->RemoveCellsWhere([ACols, ARows](const TKyCell* Cell) {
-      return Cell->GetHolderCol() >= ACols || Cell->GetHolderRow() >= ARows;
-    });
+    FCellsUnions->RemoveCellsWhere(Doomed);
   } catch (...) {
     FFreeingUnions = Was;
     throw;
   }
   FFreeingUnions = Was;
-}
-
-// The lists may name destroyed objects: empty them, mark them stale and
-// recount the marks that remain from the flags.
-void TKyCellsHolder::DropMarkLists() {
-  FMarksDropped = false;
-  FMarkList.Clear();
-  if (FGrid->FVisibleMarkList) FGrid->FVisibleMarkList->Clear();
-  FMarkListChanged = true;
-  int Count = 0, Visible = 0;
-  TKyGridOptions Options = FGrid->FOptions;
-  if (Options.Contains(kygoRowsMarking) || Options.Contains(kygoColsMarking)) {
-    const TKyVectorList& List = Options.Contains(kygoRowsMarking) ? FRows : FCols;
-    for (int I = 0; I < List.Count(); ++I) {
-      const TKyCellsVector* V = List.List()[I];
-      if (!V->FMarked || V->FFixed) continue;
-      ++Count;
-      Visible += V->FVisible;
-    }
-  } else if (Options.Contains(kygoCellsMarking)) {
-    for (int R = FFixedRows; R < GetRowCount(); ++R)
-      for (int C = FFixedCols; C < GetColCount(); ++C) {
-        const TKyCell* Cell = FRows.List()[R]->FCells->List()[C];
-        if (!Cell->FMarked) continue;
-        ++Count;
-        Visible += Cell->FColVector->FVisible && Cell->FRowVector->FVisible;
-      }
-  }
-  FMarkedCount = Count;
-  FGrid->FVisibleMarkedCount = Visible;
 }
 
 // ---------------------------------------------------------------------------
@@ -413,6 +394,7 @@ void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
     FGrid->FFixedRows = VisibleFixed;
     FGrid->FRowCount = Visible;
   }
+  MarkStateChanged();
   if (FCellsUnions) FCellsUnions->Refresh();
 }
 

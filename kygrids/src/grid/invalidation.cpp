@@ -91,9 +91,21 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxi
     return;
   }
   TRect R = Cols ? CellRect(First, 0) : CellRect(0, First);
-  R.Right = GetWidth();
+  // Mirrored, the cells after First lie to its left.
+  if (UseRightToLeftAlignment())
+    R.Left = 0;
+  else
+    R.Right = GetWidth();
   R.Bottom = GetHeight();
   win32::InvalidateRect(GetWindowHandle(), &R, false);
+}
+
+// A top-left cell among the fixed ones (or at -1 after an axis had no cell)
+// would stay wrong after the counts come back. One beyond the last cell is
+// pulled back by the scroll range.
+void TKyCustomGrid::KeepTopLeftInGrid() {
+  FTopLeft.X = vcl::Max(FTopLeft.X, vcl::Max(FFixedCols, 0));
+  FTopLeft.Y = vcl::Max(FTopLeft.Y, vcl::Max(FFixedRows, 0));
 }
 
 void TKyCustomGrid::DoChangeSize() {
@@ -103,6 +115,7 @@ void TKyCustomGrid::DoChangeSize() {
   if (FCurrent.X >= FColCount) FCurrent.X = FColCount - 1;
   if (FCurrent.Y < FFixedRows) FCurrent.Y = FFixedRows;
   if (FCurrent.X < FFixedCols) FCurrent.X = FFixedCols;
+  KeepTopLeftInGrid();
   try {
     if (FStructureChanged || FTopLeft.X != FOldDrawInfo.Horz.FirstGridCell ||
         FTopLeft.Y != FOldDrawInfo.Vert.FirstGridCell) {

@@ -75,6 +75,9 @@ void TKyCustomGrid::UpdateScrollRange() {
     }
     // Pulled back only to the greatest top-left of the final layout: the
     // first one assumes no bars and would pull too far.
+    // An axis without cells answers -1; its top-left stays at 0.
+    Max.X = vcl::Max(Max.X, vcl::Max(FFixedCols, 0));
+    Max.Y = vcl::Max(Max.Y, vcl::Max(FFixedRows, 0));
     if (FTopLeft.X > Max.X || FTopLeft.Y > Max.Y) {
       Update();
       FTopLeft.X = vcl::Min(FTopLeft.X, Max.X);

@@ -82,8 +82,7 @@ void TKyGridPainter::WorkOutState(TPosition& P) {
     return;
   }
   const TKyCell* Cell = P.Cell;
-  if (Cell->GetColVector()->GetMarked() || Cell->GetRowVector()->GetMarked() ||
-      Cell->GetOwnMarked() || (Cell->GetUnion() && Cell->GetUnion()->GetMarked()))
+  if (Cell->GetColVector()->GetMarked() || Cell->GetRowVector()->GetMarked() || Cell->GetMarked())
     P.State.Include(kygdMarked);
   if (InCol && InRow) {
     P.State.Include(kygdFocused);
@@ -203,6 +202,9 @@ void TKyGridPainter::DrawImage(TPosition& P) {
   Bitmap->SetWidth(0);
   Images->GetBitmap(ImageIndex, Bitmap);
   const int W = Bitmap->GetWidth(), H = Bitmap->GetHeight();
+  // Values outside the enumerations mean the defaults.
+  if (Hor > taCenter) Hor = taLeftJustify;
+  if (Vert > kyvaBottomJustify) Vert = kyvaCenter;
   const int X = Hor == taLeftJustify    ? R.Left
                 : Hor == taRightJustify ? R.Right - W
                                         : (R.Left + R.Right - W) / 2;

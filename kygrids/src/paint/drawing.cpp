@@ -90,6 +90,9 @@ void TKyCustomGrid::DrawCellTextEx(const std::string& Text, const TRect& Rect,
                                    bool Multiline) {
   static constexpr win32::UINT HorFlags[] = {win32::DT_LEFT, win32::DT_RIGHT, win32::DT_CENTER};
   static constexpr win32::UINT VertFlags[] = {win32::DT_TOP, win32::DT_VCENTER, win32::DT_BOTTOM};
+  // A value from outside the enumerations, as a handler may leave, means the default.
+  if (HorAlignment > taCenter) HorAlignment = taLeftJustify;
+  if (VertAlignment > kyvaBottomJustify) VertAlignment = kyvaCenter;
   if (Multiline) VertAlignment = kyvaTopJustify;
   const win32::UINT Format = HorFlags[HorAlignment] + VertFlags[VertAlignment] +
                              win32::DT_END_ELLIPSIS + win32::DT_NOPREFIX + win32::DT_EXPANDTABS +

@@ -9,6 +9,9 @@
 // visible one); its paint counter makes the others skip it. Positions whose
 // line rectangle lies outside the clip are skipped before any event fires.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
@@ -21,34 +24,32 @@ using vcl::TRect;
 
 namespace {
 
-void ResetPaintCounters(TKyCellsUnions* Unions) {
-  for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
-    TKyCellsUnion* Union = Unions->GetUnions(U);
-    for (int B = 0; B < Union->GetGridUnionsCount(); ++B)
-      Union->GetGridUnions(B)->SetPaintCounter(0);
-  }
-}
-
 // Start and end of cells First..Last on one axis, with the lines between
 // them; the cells scrolled off before the first scrollable one shown count
 // for nothing.
+// Only the cells that exist are walked, so no index can overflow; the sums
+// are wide and saturate at the int range.
 void BlockAxis(const TKyGridAxisDrawInfo& Axis, int First, int Last, int& Start, int& End) {
   const int W = Axis.EffectiveLineWidth;
-  Start = End = 0;
+  Last = vcl::Min(Last, Axis.GridCellCount - 1);
+  int64_t S = 0, E = 0;
   auto Walk = [&](int From, int To) {
     for (int I = From; I <= To; ++I) {
-      const int Step = Axis.GetExtent(I) + W;
+      const int64_t Step = int64_t(Axis.GetExtent(I)) + W;
       if (I < First) {
-        Start += Step;
-        End = Start;
+        S += Step;
+        E = S;
       } else {
-        End += Step;
+        E += Step;
       }
     }
   };
   Walk(0, vcl::Min(Last, Axis.FixedCellCount - 1));
   Walk(vcl::Max(Axis.FirstGridCell, Axis.FixedCellCount), Last);
-  End -= W;
+  E -= W;
+  auto Clamp = [](int64_t V) { return int(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); };
+  Start = Clamp(S);
+  End = Clamp(E);
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void TKyGridPainter::Run() {
 
 void TKyGridPainter::Finish() {
   if (Mirrored) G.ChangeGridOrientation(false);
-  ResetPaintCounters(G.FHolder->GetCellsUnions());
+  G.FHolder->GetCellsUnions()->ResetPaintCounters();
 }
 
 void TKyGridPainter::PaintRegions() {
@@ -146,6 +147,9 @@ void TKyGridPainter::PaintRegions() {
 void TKyGridPainter::PaintCells(int FirstCol, int FirstRow, int StartX, int StartY, int XLimit,
                                 int YLimit, TKyGridDrawStates InitialState) {
   const int ColCount = G.FColCount, RowCount = G.FRowCount;
+  // A fixed count of -1 (no cells on that axis) must not reach the cells.
+  FirstCol = vcl::Max(FirstCol, 0);
+  FirstRow = vcl::Max(FirstRow, 0);
   for (int R = FirstRow, Y = StartY; Y < YLimit && R < RowCount; ++R) {
     const int Bottom = Y + G.GetRowHeights(R);
     for (int C = FirstCol, X = StartX; X < XLimit && C < ColCount; ++C) {

@@ -156,7 +156,7 @@ void TKyCellsUnion::Refresh() {
   if (!FMainCell->FColVector->FFixed && !FMainCell->FRowVector->FFixed) FMarked = ComputeMarked();
   if (FOwner->FHolder->GetGrid()->GetOptions().Contains(kygoCellsMarking))
     for (int I = 0; I < FCells->Count(); ++I)
-      FCells->List()[I]->FMarked = FMarked;
+      FOwner->FHolder->SetCellMark(FCells->List()[I], FMarked);
   Project();
 }
 

@@ -1,23 +1,21 @@
 #include "text/text_cache.h"
 
-#include <cstring>
-
 #include <pango/pangocairo.h>
 
-namespace win32::detail {
+namespace kyplatform::text {
 
 TTextCache::TTextCache() = default;
 
 TTextCache::~TTextCache() {
-  FByHandle.clear();
+  FById.clear();
   FFaces.clear();
   if (FContext) g_object_unref(FContext);
   if (FFontMap) g_object_unref(FFontMap);
 }
 
-TFontFace& TTextCache::Face(HGDIOBJ Handle, const LOGFONTA& Font) {
-  auto Known = FByHandle.find(reinterpret_cast<uintptr_t>(Handle));
-  if (Known != FByHandle.end()) return *Known->second;
+TFontFace& TTextCache::Face(uintptr_t Id, const TFontSpec& Spec) {
+  auto Known = FById.find(Id);
+  if (Known != FById.end()) return *Known->second;
   if (!FContext) {
     FFontMap = pango_cairo_font_map_new();
     FContext = pango_font_map_create_context(FFontMap);
@@ -29,17 +27,17 @@ TFontFace& TTextCache::Face(HGDIOBJ Handle, const LOGFONTA& Font) {
     cairo_font_options_destroy(Options);
     pango_cairo_context_set_resolution(FContext, 96);
   }
-  std::string Key(Font.lfFaceName, strnlen(Font.lfFaceName, LF_FACESIZE));
+  std::string Key = Spec.Family;
   Key += '\0';
-  Key += std::to_string(Font.lfHeight) + ',' + std::to_string(Font.lfWeight) + ',' +
-         char('0' + Font.lfItalic) + char('0' + Font.lfUnderline) + char('0' + Font.lfStrikeOut);
+  Key += std::to_string(Spec.Height) + ',' + std::to_string(Spec.Weight) + ',' +
+         char('0' + Spec.Italic);
   std::unique_ptr<TFontFace>& Face = FFaces[Key];
-  if (!Face) Face = std::make_unique<TFontFace>(FContext, Font);
-  FByHandle[reinterpret_cast<uintptr_t>(Handle)] = Face.get();
+  if (!Face) Face = std::make_unique<TFontFace>(FContext, Spec);
+  FById[Id] = Face.get();
   return *Face;
 }
 
-} // namespace win32::detail
+} // namespace kyplatform::text
 
 // Fontconfig keeps a small allocation of its one-time set-up for the life of
 // the process; the leak checker is told so that it reports our own leaks only.

@@ -1,17 +1,17 @@
 #pragma once
-// Fonts and glyph images for text drawing, kept per desktop.
+// The text engine's state for one desktop: Pango's font map and context, and
+// the faces made so far.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
-#include "kyplatform/win32/gdi.h"
 #include "text/text_font.h"
-#include "text/text_layout.h"
 
 typedef struct _PangoFontMap PangoFontMap;
 
-namespace win32::detail {
+namespace kyplatform::text {
 
 class TTextCache {
 public:
@@ -20,18 +20,16 @@ public:
   TTextCache(const TTextCache&) = delete;
   TTextCache& operator=(const TTextCache&) = delete;
 
-  // The face for a font object; the same LOGFONTA always gives the same face.
-  TFontFace& Face(HGDIOBJ Handle, const LOGFONTA& Font);
-
-  // Reused by each DrawTextA call so that its lines keep their storage.
-  TTextLayout Scratch;
+  // The face for Spec; equal specs share a face. Id names the caller's font
+  // object so that the next look-up skips building the key; an id must never
+  // be reused for another spec.
+  TFontFace& Face(uintptr_t Id, const TFontSpec& Spec);
 
 private:
   PangoFontMap* FFontMap = nullptr;
   PangoContext* FContext = nullptr;
   std::unordered_map<std::string, std::unique_ptr<TFontFace>> FFaces;
-  // Font handles are never reused, so a handle keeps naming its face.
-  std::unordered_map<uintptr_t, TFontFace*> FByHandle;
+  std::unordered_map<uintptr_t, TFontFace*> FById;
 };
 
-} // namespace win32::detail
+} // namespace kyplatform::text

@@ -1,19 +1,22 @@
 #include "text/text_font.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #include <pango/pangocairo.h>
 
-namespace win32::detail {
+#include "text/text_utf8.h"
+
+namespace kyplatform::text {
 
 namespace {
 
 constexpr int DefaultPixelHeight = 11;
 
 int Pixels(int PangoUnits) {
-  return (PangoUnits + PANGO_SCALE / 2) / PANGO_SCALE;
+  return PANGO_PIXELS(PangoUnits);
 }
 
 void ReadMetrics(PangoContext* Context, PangoFontDescription* Desc, int& Ascent, int& Descent,
@@ -28,129 +31,166 @@ void ReadMetrics(PangoContext* Context, PangoFontDescription* Desc, int& Ascent,
   pango_font_metrics_unref(M);
 }
 
+// The em size in pixels the spec asks for, within what can be drawn.
+double EmPixels(int Height) {
+  if (Height == 0) return DefaultPixelHeight;
+  const int64_t Magnitude = std::abs(int64_t(Height));
+  return double(std::min<int64_t>(Magnitude, MaxFontPixels));
+}
+
+// Text the first font shapes on its own, in one item: nothing but Latin,
+// common and combining characters, left to right.
+bool IsSimple(std::string_view Text, bool& HasLatin) {
+  HasLatin = false;
+  for (size_t I = 0; I < Text.size();) {
+    const uint8_t C = uint8_t(Text[I]);
+    if (C < 0x80) {
+      HasLatin |= (C | 0x20) >= 'a' && (C | 0x20) <= 'z';
+      ++I;
+      continue;
+    }
+    const uint32_t Cp = NextCodepoint(Text, I);
+    if (Cp >= 0x0370) return false;
+    HasLatin |= g_unichar_get_script(Cp) == G_UNICODE_SCRIPT_LATIN;
+  }
+  return true;
+}
+
+void ClearRun(TShapedRun& Run) {
+  Run.Glyphs.clear();
+  Run.Width = 0;
+}
+
 } // namespace
 
-TFontFace::TFontFace(PangoContext* Context, const LOGFONTA& Font) : FFont(Font) {
+TFontFace::TFontFace(PangoContext* Context, const TFontSpec& Spec)
+    : FSpec(Spec), FContext(Context) {
   FDescription = pango_font_description_new();
-  std::string Family(Font.lfFaceName, strnlen(Font.lfFaceName, LF_FACESIZE));
-  // Fontconfig stands in a similar face when this one is not installed.
-  pango_font_description_set_family(FDescription, Family.empty() ? "Tahoma" : Family.c_str());
-  pango_font_description_set_weight(FDescription,
-                                    PangoWeight(Font.lfWeight <= 0 ? FW_NORMAL : Font.lfWeight));
+  pango_font_description_set_family(FDescription,
+                                    Spec.Family.empty() ? DefaultFontFamily : Spec.Family.c_str());
+  pango_font_description_set_weight(
+      FDescription, PangoWeight(std::clamp(Spec.Weight <= 0 ? 400 : Spec.Weight, 100, 1000)));
   pango_font_description_set_style(FDescription,
-                                   Font.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  int Em =
-      Font.lfHeight < 0 ? -Font.lfHeight : (Font.lfHeight ? Font.lfHeight : DefaultPixelHeight);
-  pango_font_description_set_absolute_size(FDescription, double(Em) * PANGO_SCALE);
+                                   Spec.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  const double Em = EmPixels(Spec.Height);
+  pango_font_description_set_absolute_size(FDescription, Em * PANGO_SCALE);
   ReadMetrics(Context, FDescription, FAscent, FDescent, FAverageWidth, FUnderlinePos, FStrikePos,
               FLineThickness);
-  if (Font.lfHeight > 0 && FAscent + FDescent > 0) {
+  if (Spec.Height > 0 && FAscent + FDescent > 0) {
     // A positive height is the cell height: scale the em to fit it.
-    double Scaled = double(Em) * Font.lfHeight / double(FAscent + FDescent);
+    const double Scaled = std::min<double>(Em * Em / double(FAscent + FDescent), MaxFontPixels);
     pango_font_description_set_absolute_size(FDescription, Scaled * PANGO_SCALE);
     ReadMetrics(Context, FDescription, FAscent, FDescent, FAverageWidth, FUnderlinePos, FStrikePos,
                 FLineThickness);
   }
   FLayout = pango_layout_new(Context);
   pango_layout_set_font_description(FLayout, FDescription);
+  pango_layout_set_single_paragraph_mode(FLayout, TRUE);
+  PangoFont* Own = pango_context_load_font(Context, FDescription);
+  if (Own) FFonts.push_back(Own);
 }
 
 TFontFace::~TFontFace() {
+  for (PangoFont* F : FFonts)
+    g_object_unref(F);
   if (FLayout) g_object_unref(FLayout);
   if (FDescription) pango_font_description_free(FDescription);
 }
 
-std::string TFontFace::FamilyName() const {
-  return std::string(FFont.lfFaceName, strnlen(FFont.lfFaceName, LF_FACESIZE));
+int TFontFace::Measure(std::string_view Text) {
+  return int(std::min<int64_t>(Shape(Text).Width, INT_MAX));
 }
 
-uint32_t TFontFace::NextCodepoint(std::string_view Text, size_t& I) {
-  auto B = [&](size_t K) { return K < Text.size() ? uint8_t(Text[K]) : uint8_t(0); };
-  uint8_t C = B(I);
-  if (C < 0x80) return ++I, C;
-  int Extra = C >= 0xF0 ? 3 : C >= 0xE0 ? 2 : C >= 0xC0 ? 1 : 0;
-  uint32_t Cp = Extra == 3 ? (C & 0x07) : Extra == 2 ? (C & 0x0F) : (C & 0x1F);
-  ++I;
-  for (int K = 0; K < Extra; ++K, ++I) {
-    if ((B(I) & 0xC0) != 0x80) return 0xFFFD;
-    Cp = (Cp << 6) | (B(I) & 0x3F);
-  }
-  return Extra ? Cp : 0xFFFD;
+const TShapedRun& TFontFace::Shape(std::string_view Text) {
+  if (TShapedRun* Known = FRuns.Find(Text)) return *Known;
+  TShapedRun Run = IsCleanUtf8(Text) ? ShapeClean(Text) : ShapeClean(CleanUtf8(Text));
+  return FRuns.Add(Text, std::move(Run));
 }
 
-bool TFontFace::Simple(std::string_view Text) {
-  for (size_t I = 0; I < Text.size();) {
-    if (uint8_t(Text[I]) < 0x80) {
-      ++I;
-      continue;
-    }
-    uint32_t Cp = NextCodepoint(Text, I);
-    // Combining marks and the scripts from Hebrew on need shaping.
-    if ((Cp >= 0x0300 && Cp < 0x0370) || Cp >= 0x0590) return false;
+TShapedRun TFontFace::ShapeClean(std::string_view Text) {
+  TShapedRun Run;
+  if (Text.empty()) return Run;
+  bool HasLatin = false;
+  if (IsSimple(Text, HasLatin) && ShapeSimple(Text, Run)) return Run;
+  ShapeWithLayout(Text, Run);
+  return Run;
+}
+
+// One item in the face's own font, as a layout would itemize such text.
+bool TFontFace::ShapeSimple(std::string_view Text, TShapedRun& Run) {
+  if (FFonts.empty() || Text.size() > size_t(INT_MAX / 2)) return false;
+  bool HasLatin = false;
+  IsSimple(Text, HasLatin);
+  PangoAnalysis A{};
+  A.font = FFonts[0];
+  A.level = 0;
+  A.gravity = PANGO_GRAVITY_SOUTH;
+  A.script = HasLatin ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
+  A.language = pango_context_get_language(FContext);
+  PangoGlyphString* GS = pango_glyph_string_new();
+  pango_shape_with_flags(Text.data(), int(Text.size()), Text.data(), int(Text.size()), &A, GS,
+                         PANGO_SHAPE_ROUND_POSITIONS);
+  bool Complete = true;
+  int64_t X = 0;
+  Run.Glyphs.reserve(size_t(GS->num_glyphs));
+  for (int I = 0; I < GS->num_glyphs && Complete; ++I) {
+    const PangoGlyphInfo& G = GS->glyphs[I];
+    Complete = !(G.glyph & PANGO_GLYPH_UNKNOWN_FLAG);
+    TPlacedGlyph P;
+    P.Glyph = G.glyph;
+    P.Cluster = uint32_t(GS->log_clusters[I]);
+    P.X = X + Pixels(G.geometry.x_offset);
+    P.Y = Pixels(G.geometry.y_offset);
+    P.Advance = Pixels(G.geometry.width);
+    X += P.Advance;
+    Run.Glyphs.push_back(P);
   }
+  pango_glyph_string_free(GS);
+  if (!Complete) {
+    // A character the font lacks: the layout picks a font that has it.
+    ClearRun(Run);
+    return false;
+  }
+  Run.Width = X;
   return true;
 }
 
-int TFontFace::Measure(std::string_view Text) {
-  int Width = 0;
-  ForEachImage(Text, [&](const TGlyphImage& G, int) { Width += G.Advance; });
-  return Width;
-}
-
-const TGlyphImage& TFontFace::Glyph(uint32_t Codepoint) {
-  if (Codepoint < 128) {
-    if (!FAsciiReady[Codepoint]) {
-      char C = char(Codepoint);
-      FAscii[Codepoint] = Render(std::string_view(&C, 1));
-      FAsciiReady[Codepoint] = true;
+void TFontFace::ShapeWithLayout(std::string_view Text, TShapedRun& Run) {
+  pango_layout_set_text(FLayout, Text.data(), int(std::min<size_t>(Text.size(), INT_MAX)));
+  PangoLayoutIter* It = pango_layout_get_iter(FLayout);
+  int64_t End = 0;
+  do {
+    PangoLayoutRun* R = pango_layout_iter_get_run_readonly(It);
+    if (!R) continue;
+    PangoRectangle Logical;
+    pango_layout_iter_get_run_extents(It, nullptr, &Logical);
+    const uint32_t Font = FontIndex(R->item->analysis.font);
+    int64_t X = Pixels(Logical.x);
+    for (int I = 0; I < R->glyphs->num_glyphs; ++I) {
+      const PangoGlyphInfo& G = R->glyphs->glyphs[I];
+      TPlacedGlyph P;
+      P.Glyph = G.glyph;
+      P.Font = Font;
+      P.Cluster = uint32_t(R->item->offset + R->glyphs->log_clusters[I]);
+      P.X = X + Pixels(G.geometry.x_offset);
+      P.Y = Pixels(G.geometry.y_offset);
+      P.Advance = Pixels(G.geometry.width);
+      X += P.Advance;
+      Run.Glyphs.push_back(P);
     }
-    return FAscii[Codepoint];
-  }
-  auto It = FGlyphs.find(Codepoint);
-  if (It != FGlyphs.end()) return It->second;
-  char Utf8[8] = {};
-  int N = g_unichar_to_utf8(gunichar(Codepoint), Utf8);
-  return FGlyphs.emplace(Codepoint, Render(std::string_view(Utf8, size_t(N)))).first->second;
+    End = std::max(End, X);
+  } while (pango_layout_iter_next_run(It));
+  pango_layout_iter_free(It);
+  Run.Width = End;
+  pango_layout_set_text(FLayout, "", 0);
 }
 
-const TGlyphImage& TFontFace::RunImage(std::string_view Text) {
-  std::string Key(Text);
-  auto It = FRuns.find(Key);
-  if (It != FRuns.end()) return It->second;
-  // Runs are seldom; a full cache starts over rather than grow without end.
-  if (FRuns.size() >= 4096) FRuns.clear();
-  return FRuns.emplace(std::move(Key), Render(Text)).first->second;
+uint32_t TFontFace::FontIndex(PangoFont* Font) {
+  for (size_t I = 0; I < FFonts.size(); ++I)
+    if (FFonts[I] == Font) return uint32_t(I);
+  // Held for the face's life, so that a cached glyph never outlives its font.
+  FFonts.push_back(PANGO_FONT(g_object_ref(Font)));
+  return uint32_t(FFonts.size() - 1);
 }
 
-TGlyphImage TFontFace::Render(std::string_view Text) {
-  TGlyphImage G;
-  pango_layout_set_text(FLayout, Text.data(), int(Text.size()));
-  PangoRectangle Ink, Logical;
-  pango_layout_get_pixel_extents(FLayout, &Ink, &Logical);
-  int Baseline = Pixels(pango_layout_get_baseline(FLayout));
-  G.Advance = Logical.width;
-  G.Left = Ink.x - Logical.x;
-  G.Top = Ink.y - Baseline;
-  G.Width = Ink.width;
-  G.Height = Ink.height;
-  if (G.Width <= 0 || G.Height <= 0) {
-    G.Width = G.Height = 0;
-    return G;
-  }
-  cairo_surface_t* S = cairo_image_surface_create(CAIRO_FORMAT_A8, G.Width, G.Height);
-  cairo_t* Cr = cairo_create(S);
-  cairo_move_to(Cr, -Ink.x, -Ink.y);
-  pango_cairo_show_layout(Cr, FLayout);
-  cairo_destroy(Cr);
-  cairo_surface_flush(S);
-  const unsigned char* Data = cairo_image_surface_get_data(S);
-  int Stride = cairo_image_surface_get_stride(S);
-  G.Alpha.resize(size_t(G.Width) * size_t(G.Height));
-  for (int Y = 0; Y < G.Height; ++Y)
-    std::memcpy(G.Alpha.data() + size_t(Y) * size_t(G.Width), Data + size_t(Y) * size_t(Stride),
-                size_t(G.Width));
-  cairo_surface_destroy(S);
-  return G;
-}
-
-} // namespace win32::detail
+} // namespace kyplatform::text

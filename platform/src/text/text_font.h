@@ -1,10 +1,8 @@
 #pragma once
-// A font resolved through Pango, with the images of the glyphs it has drawn.
-//
-// Text in scripts that read left to right without joining is drawn glyph by
-// glyph from cached images, which is what keeps a grid's cell text cheap.
-// Other text (right-to-left, combining, joining scripts) goes through Pango
-// whole, and the image of each such run is cached instead.
+// A font resolved through Pango: its metrics, its shaped runs and the
+// images of its glyphs. Every text is shaped with HarfBuzz (through Pango),
+// so kerning and ligatures come out as a text engine sets them; shaped runs
+// and glyph images are cached, so a repeated text costs no shaping.
 
 #include <cstdint>
 #include <memory>
@@ -13,27 +11,47 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kyplatform/win32/gdi.h"
+#include "text/text_run.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFont PangoFont;
 typedef struct _PangoFontDescription PangoFontDescription;
 
-namespace win32::detail {
+namespace kyplatform::text {
 
-// An alpha image placed relative to the pen position on the baseline.
-struct TGlyphImage {
-  int Advance = 0; // pixels
-  int Left = 0;    // image offset from the pen position
-  int Top = 0;     // image offset from the baseline (negative: above)
-  int Width = 0;
+struct TFontSpec {
+  std::string Family; // empty: the default face
+  // Negative: the em height in pixels; positive: the cell height (ascent
+  // plus descent); zero: the default size.
   int Height = 0;
-  std::vector<uint8_t> Alpha;
+  int Weight = 400; // 1 to 1000; zero or less: normal
+  bool Italic = false;
+};
+
+// Sizes beyond this many pixels are drawn at this size.
+constexpr int MaxFontPixels = 1 << 16;
+// The family used when a font names none.
+constexpr const char* DefaultFontFamily = "Tahoma";
+
+// Receives an image and where its top-left pixel goes.
+class TImageSink {
+public:
+  template <class F>
+  TImageSink(F& Fn)
+      : FObject(&Fn), FCall([](void* O, const TGlyphImage& I, int64_t X, int64_t Y) {
+          (*static_cast<F*>(O))(I, X, Y);
+        }) {}
+  void operator()(const TGlyphImage& I, int64_t X, int64_t Y) const { FCall(FObject, I, X, Y); }
+
+private:
+  void* FObject;
+  void (*FCall)(void*, const TGlyphImage&, int64_t, int64_t);
 };
 
 class TFontFace {
 public:
-  TFontFace(PangoContext* Context, const LOGFONTA& Font);
+  TFontFace(PangoContext* Context, const TFontSpec& Spec);
   ~TFontFace();
   TFontFace(const TFontFace&) = delete;
   TFontFace& operator=(const TFontFace&) = delete;
@@ -45,42 +63,39 @@ public:
   int UnderlinePos() const { return FUnderlinePos; } // below the baseline
   int StrikePos() const { return FStrikePos; }       // above the baseline
   int LineThickness() const { return FLineThickness; }
-  const LOGFONTA& Font() const { return FFont; }
-  std::string FamilyName() const;
+  const TFontSpec& Spec() const { return FSpec; }
 
-  // The width of a run of UTF-8 text in pixels.
+  // The shaped run of one line of text (any bytes: malformed UTF-8 shows as
+  // U+FFFD); valid until the next call.
+  const TShapedRun& Shape(std::string_view Text);
+  // The width of a line of text in pixels, at most INT32_MAX.
   int Measure(std::string_view Text);
-  // Calls Draw(image, x) for each image of the run, x from the run's start.
-  template <class F> void ForEachImage(std::string_view Text, F&& Draw) {
-    if (!Simple(Text)) {
-      Draw(RunImage(Text), 0);
-      return;
-    }
-    int X = 0;
-    for (size_t I = 0; I < Text.size();) {
-      const TGlyphImage& G = Glyph(NextCodepoint(Text, I));
-      Draw(G, X);
-      X += G.Advance;
-    }
-  }
-
-  static uint32_t NextCodepoint(std::string_view Text, size_t& Index);
+  // Hands Sink the ink of Run with its pen start at (X, Baseline), only
+  // what falls inside Window; pixel coordinates.
+  void Draw(const TShapedRun& Run, int64_t X, int64_t Baseline, const TPixelBox& Window,
+            TImageSink Sink);
 
 private:
-  static bool Simple(std::string_view Text);
-  const TGlyphImage& Glyph(uint32_t Codepoint);
-  const TGlyphImage& RunImage(std::string_view Text);
-  TGlyphImage Render(std::string_view Text);
+  TShapedRun ShapeClean(std::string_view Text);
+  bool ShapeSimple(std::string_view Text, TShapedRun& Run);
+  void ShapeWithLayout(std::string_view Text, TShapedRun& Run);
+  uint32_t FontIndex(PangoFont* Font);
+  // Null when the glyph is too large to keep as an image.
+  const TGlyphImage* Image(const TPlacedGlyph& G);
+  void MakeMask(TShapedRun& Run);
+  void DrawLarge(const TPlacedGlyph& G, int64_t PenX, int64_t PenY, const TPixelBox& Window,
+                 TImageSink Sink);
 
-  LOGFONTA FFont;
+  TFontSpec FSpec;
+  PangoContext* FContext = nullptr;
   PangoLayout* FLayout = nullptr;
   PangoFontDescription* FDescription = nullptr;
+  std::vector<PangoFont*> FFonts; // held; index 0 is the face's own
   int FAscent = 0, FDescent = 0, FAverageWidth = 1;
   int FUnderlinePos = 1, FStrikePos = 3, FLineThickness = 1;
-  TGlyphImage FAscii[128];
-  bool FAsciiReady[128] = {};
-  std::unordered_map<uint32_t, TGlyphImage> FGlyphs;
-  std::unordered_map<std::string, TGlyphImage> FRuns;
+  TRunCache FRuns;
+  std::unordered_map<uint64_t, TGlyphImage> FImages;
+  std::unordered_map<uint64_t, bool> FLarge;
 };
 
-} // namespace win32::detail
+} // namespace kyplatform::text

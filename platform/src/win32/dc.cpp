@@ -7,6 +7,7 @@
 #include "win32/gdi_state.h"
 #include "win32/raster.h"
 #include "win32/surface_dc.h"
+#include "win32/text_layout.h"
 
 namespace win32::detail {
 
@@ -58,7 +59,9 @@ TGdiObject MakeBitmap(int Width, int Height, int Bpp) {
 
 } // namespace
 
-TGdiState::TGdiState() : FText(std::make_unique<TTextCache>()) {
+TGdiState::TGdiState()
+    : FText(std::make_unique<kyplatform::text::TTextCache>()),
+      FTextScratch(std::make_unique<TTextLayout>()) {
   FStock.assign(20, nullptr);
   auto AddStock = [this](int Index, TGdiObject O) {
     O.Stock = true;

@@ -69,6 +69,11 @@ TRect ToSurface(const TDeviceContext& DC, const TRect& R) {
   return Rect(Min(A.X, B.X), Min(A.Y, B.Y), Max(A.X, B.X), Max(A.Y, B.Y));
 }
 
+TPoint PixelToSurface(const TDeviceContext& DC, TPoint P) {
+  const TRect S = ToSurface(DC, Rect(P.X, P.Y, P.X + 1, P.Y + 1));
+  return TPoint{S.Left, S.Top};
+}
+
 int ScaleX(const TDeviceContext& DC, int Logical) {
   if (!Scaled(DC) || DC.WindowExt.X == 0) return Max(1, Logical);
   int V = MulDiv(Logical, DC.ViewportExt.X, DC.WindowExt.X);
@@ -246,7 +251,7 @@ BOOL RectVisible(HDC DC, const RECT* R) {
 BOOL PtVisible(HDC DC, int X, int Y) {
   TDeviceContext* P = FindDC(DC);
   if (!P) return 0;
-  TPoint S = ToSurface(*P, TPoint{X, Y});
+  TPoint S = PixelToSurface(*P, TPoint{X, Y});
   for (const TRect& C : P->Clip)
     if (PtInRect(C, S)) return 1;
   return 0;

@@ -18,6 +18,7 @@ TDesktop::TDesktop(std::unique_ptr<THost> Host)
     : FHost(std::move(Host)), FWindows(std::make_unique<detail::TWindowState>()),
       FGdi(std::make_unique<detail::TGdiState>()), FPrevious(GCurrent) {
   GCurrent = this;
+  FHost->Attach(&FAccess);
 }
 
 TDesktop::~TDesktop() {
@@ -32,6 +33,7 @@ TDesktop::~TDesktop() {
     }
   }
   GCurrent = Saved == this ? FPrevious : Saved;
+  FHost->Attach(nullptr);
 }
 
 TDesktop* TDesktop::Current() {
@@ -61,15 +63,13 @@ int TDesktop::ProcessMessages() {
 
 void TDesktop::AdvanceTime(int Ms) {
   int64_t Target = FHost->Now() + Max(Ms, 0);
-  auto* Headless = dynamic_cast<THeadlessHost*>(FHost.get());
   ProcessMessages();
   for (;;) {
     int64_t Next = detail::NextTimerDue();
-    if (Next > Target || !Headless) break;
-    Headless->SetNow(Max(Next, Headless->Now()));
+    if (Next > Target || !FHost->MoveClockTo(Max(Next, FHost->Now()))) break;
     ProcessMessages();
   }
-  if (Headless) Headless->SetNow(Target);
+  FHost->MoveClockTo(Target);
   ProcessMessages();
 }
 

@@ -17,6 +17,10 @@
 #include "kyplatform/inspect.h"
 #include "kyplatform/win32/gdi.h"
 
+namespace kyplatform::text {
+class TTextCache;
+}
+
 namespace win32::detail {
 
 using kycore::InflateRect;
@@ -30,7 +34,7 @@ using kycore::PtInRect;
 using kycore::Rect;
 using kycore::UnionRect;
 
-class TTextCache;
+struct TTextLayout;
 
 struct TGdiBitmap {
   TSurface Surface;
@@ -105,7 +109,9 @@ public:
   TDeviceContext* DC(HDC Handle);
   void RemoveDC(HDC Handle);
 
-  TTextCache& Text() { return *FText; }
+  kyplatform::text::TTextCache& Text() { return *FText; }
+  // Reused by each DrawTextA call so that its lines keep their storage.
+  TTextLayout& TextScratch() { return *FTextScratch; }
 
   bool Recording = false;
   std::vector<TDrawTextRecord> Records;
@@ -116,7 +122,8 @@ private:
   std::unordered_map<uintptr_t, std::unique_ptr<TDeviceContext>> FDCs;
   std::vector<HGDIOBJ> FStock;
   std::vector<HGDIOBJ> FSysBrushes;
-  std::unique_ptr<TTextCache> FText;
+  std::unique_ptr<kyplatform::text::TTextCache> FText;
+  std::unique_ptr<TTextLayout> FTextScratch;
 };
 
 // The state of the current desktop; a check fails when there is none.

@@ -80,6 +80,19 @@ bool TakeQueued(TWindowState& S, MSG& Out, HWND Filter, UINT Min, UINT Max, bool
 
 } // namespace
 
+void RunDueInternalTimers() {
+  TWindowState* S = State();
+  int64_t T = Now();
+  for (;;) {
+    TTimer* Best = nullptr;
+    for (TTimer& X : S->Timers)
+      if (X.Internal && X.Due <= T && (!Best || X.Due < Best->Due)) Best = &X;
+    if (!Best) return;
+    Reschedule(*Best, T);
+    BarTrackingTick();
+  }
+}
+
 bool TakeDueTimer(MSG& Out, HWND Filter) {
   TWindowState* S = State();
   int64_t T = Now();
@@ -164,6 +177,9 @@ BOOL PeekMessageA(MSG* Msg, HWND Window, UINT FilterMin, UINT FilterMax, UINT Re
     if (Remove) S->QuitPosted = false;
     Got = true;
   }
+  // The scroll-bar repeat moves pixels and invalidates; it runs before the
+  // paint check so its strip is painted in the same turn, never shown stale.
+  if (!Got) RunDueInternalTimers();
   if (!Got && InFilter(WM_PAINT, FilterMin, FilterMax)) Got = TakePaint(*S, Out, Window);
   if (!Got && InFilter(WM_TIMER, FilterMin, FilterMax)) Got = TakeDueTimer(Out, Window);
   if (!Got) return 0;

@@ -72,7 +72,7 @@ void InvalidateClient(TWindow& W, const TRect* Rect) {
 
 void PresentWindow(HWND Window) {
   TWindow* W = Lookup(Window);
-  if (W && !W->Parent && (W->Style & WS_VISIBLE)) Desktop()->Host().Present(Window, W->Surface);
+  if (W && !W->Parent && (W->Style & WS_VISIBLE)) Desktop()->Host().Present(Window);
 }
 
 } // namespace detail
@@ -84,6 +84,21 @@ BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL Erase) {
   if (!W) return 0;
   InvalidateClient(*W, Rect);
   if (Erase) W->ErasePending = true;
+  return 1;
+}
+
+BOOL RedrawWindow(HWND Window, const TRect* Rect, HRGN Region, UINT Flags) {
+  TWindow* W = Lookup(Window);
+  if (!W || Region) return 0;
+  if (Flags & RDW_FRAME) DrawFrame(*W);
+  if (Flags & RDW_INVALIDATE) InvalidateRect(Window, Rect, (Flags & RDW_ERASE) != 0);
+  if (Flags & RDW_ALLCHILDREN) {
+    std::vector<HWND> Children = W->Children;
+    for (HWND C : Children)
+      RedrawWindow(C, nullptr, nullptr, Flags & ~RDW_UPDATENOW);
+  }
+  if (Flags & RDW_UPDATENOW) UpdateWindow(Window);
+  if (Flags & RDW_FRAME) PresentWindow(TopLevelOf(Window));
   return 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The raster engine's inner pieces, shared by the drawing calls.
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "win32/gdi_state.h"
@@ -15,6 +17,9 @@ TPoint ToDevice(const TDeviceContext& DC, TPoint P);
 TPoint ToSurface(const TDeviceContext& DC, TPoint P);
 // A logical rectangle in surface pixels, normalised.
 TRect ToSurface(const TDeviceContext& DC, const TRect& R);
+// The surface pixel of logical pixel P: the one its unit square maps to, so
+// that a mirrored axis maps pen positions as it maps rectangles.
+TPoint PixelToSurface(const TDeviceContext& DC, TPoint P);
 // How many surface pixels one logical unit spans horizontally, and
 // vertically, rounded, at least 1.
 int ScaleX(const TDeviceContext& DC, int Logical);
@@ -54,6 +59,11 @@ void MixSpan(TDeviceContext& DC, int Y, int X0, int X1, uint32_t Pixel, int Rop2
 void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2);
 // One pixel, kept to the clip.
 void MixPixel(TDeviceContext& DC, int X, int Y, uint32_t Pixel, int Rop2);
+
+// Blends an alpha mask of Width x Height whose top-left pixel goes to (X, Y)
+// in Ink, keeping to Limit and the clip; surface pixels.
+void BlendMask(TDeviceContext& DC, const uint8_t* Alpha, int Width, int Height, int64_t X,
+               int64_t Y, uint32_t Ink, const TRect& Limit);
 
 // Clip rectangles that are also inside the surface's current bounds.
 template <class F> void ForEachClip(TDeviceContext& DC, const TRect& R, F&& Fn) {

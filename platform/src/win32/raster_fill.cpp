@@ -21,7 +21,7 @@ inline void FillPixels(uint32_t* P, size_t N, uint32_t Pixel) {
 void MixRow(uint32_t* Row, int X0, int X1, uint32_t Pixel, int Rop2) {
   switch (Rop2) {
   case R2_COPYPEN:
-    std::fill(Row + X0, Row + X1, Pixel);
+    FillPixels(Row + X0, size_t(X1 - X0), Pixel);
     return;
   case R2_NOP:
     return;
@@ -144,7 +144,7 @@ BOOL PatBlt(HDC DC, int X, int Y, int Width, int Height, DWORD Rop) {
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
   TDeviceContext* P = FindDC(DC);
   if (!P) return CLR_INVALID;
-  TPoint S = ToSurface(*P, TPoint{X, Y});
+  TPoint S = PixelToSurface(*P, TPoint{X, Y});
   uint32_t Pixel = DevicePixel(*P, Color);
   MixPixel(*P, S.X, S.Y, Pixel, R2_COPYPEN);
   return PixelToColorRef(Pixel);
@@ -154,7 +154,7 @@ COLORREF GetPixel(HDC DC, int X, int Y) {
   TDeviceContext* P = FindDC(DC);
   TSurface* Surface = P ? P->Surface() : nullptr;
   if (!Surface) return CLR_INVALID;
-  TPoint S = ToSurface(*P, TPoint{X, Y});
+  TPoint S = PixelToSurface(*P, TPoint{X, Y});
   if (S.X < 0 || S.Y < 0 || S.X >= Surface->Width || S.Y >= Surface->Height) return CLR_INVALID;
   return PixelToColorRef(Surface->Pixel(S.X, S.Y));
 }

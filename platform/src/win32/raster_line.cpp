@@ -120,7 +120,7 @@ BOOL GetCurrentPositionEx(HDC DC, POINT* Pos) {
 BOOL LineTo(HDC DC, int X, int Y) {
   TDeviceContext* P = FindDC(DC);
   if (!P) return 0;
-  DrawLine(*P, ToSurface(*P, P->Position), ToSurface(*P, TPoint{X, Y}), SelectedPen(*P));
+  DrawLine(*P, PixelToSurface(*P, P->Position), PixelToSurface(*P, TPoint{X, Y}), SelectedPen(*P));
   P->Position = TPoint{X, Y};
   return 1;
 }
@@ -129,7 +129,7 @@ BOOL Polyline(HDC DC, const POINT* Points, int Count) {
   TDeviceContext* P = FindDC(DC);
   if (!P || !Points || Count < 2) return 0;
   for (int I = 1; I < Count; ++I)
-    DrawLine(*P, ToSurface(*P, Points[I - 1]), ToSurface(*P, Points[I]), SelectedPen(*P));
+    DrawLine(*P, PixelToSurface(*P, Points[I - 1]), PixelToSurface(*P, Points[I]), SelectedPen(*P));
   return 1;
 }
 

@@ -163,6 +163,8 @@ void DestroyingWindowInput(HWND Window);
 
 // Timers (messages.cpp).
 bool TakeDueTimer(MSG& Out, HWND Filter);
+// Runs the internal timers that are due (they make no messages).
+void RunDueInternalTimers();
 // The earliest due time of the timers a loop with these filters would take.
 int64_t NextTimerDue(HWND Filter = nullptr, UINT FilterMin = 0, UINT FilterMax = 0);
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "kyplatform/win32/host.h"
 #include "kyplatform/win32/types.h"
 
 namespace win32 {
@@ -16,39 +17,6 @@ namespace detail {
 class TWindowState; // windows, messages, timers, input: src/win32/window_state.h
 class TGdiState;    // device contexts and GDI objects: src/win32/gdi_state.h
 } // namespace detail
-
-// What the window system needs from the machine it runs on. The headless
-// host keeps a clock that only moves when told to; a real host reads the
-// system clock, waits for its own events and shows the surfaces.
-class THost {
-public:
-  virtual ~THost() = default;
-  // Milliseconds since the host started.
-  virtual int64_t Now() = 0;
-  // Waits at most TimeoutMs (negative: without limit) for input; false when
-  // nothing can ever arrive (the headless host with no time limit).
-  virtual bool WaitForEvents(int TimeoutMs) = 0;
-  // A top-level window's pixels changed.
-  virtual void Present(HWND Window, const TSurface& Surface) {}
-  // The cursor shape (an IDC_ number) to show.
-  virtual void ShowCursorShape(int Shape) {}
-  // A host that reports typed text (WM_CHAR for printable characters, as the
-  // keyboard layout makes them); TranslateMessage then makes only the
-  // control characters.
-  virtual bool ReportsText() const { return false; }
-};
-
-// The headless host: a clock at 0 that AdvanceTime moves.
-class THeadlessHost : public THost {
-public:
-  int64_t Now() override { return FNow; }
-  // Waiting with a limit lets that much time pass at once.
-  bool WaitForEvents(int TimeoutMs) override;
-  void SetNow(int64_t Value) { FNow = Value; }
-
-private:
-  int64_t FNow = 0;
-};
 
 class TDesktop {
 public:
@@ -66,6 +34,7 @@ public:
   detail::TWindowState& Windows() { return *FWindows; }
   detail::TGdiState& Gdi() { return *FGdi; }
   THost& Host() { return *FHost; }
+  THostAccess& Access() { return FAccess; }
 
   // A hook that sees every message the loop takes out before it is
   // translated and dispatched; returning true swallows it. The framework
@@ -92,6 +61,7 @@ public:
 
 private:
   std::unique_ptr<THost> FHost;
+  THostAccess FAccess{*this};
   std::unique_ptr<detail::TWindowState> FWindows;
   std::unique_ptr<detail::TGdiState> FGdi;
   TMessageHook FHook;

@@ -2,6 +2,7 @@
 // The window system's basic types: integers, handles, colours and the pixel
 // surface that windows and bitmaps draw into.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -334,6 +334,15 @@ BOOL EndPaint(HWND Window, const PAINTSTRUCT* Paint);
 HDC GetDC(HWND Window);
 int ReleaseDC(HWND Window, HDC DC);
 BOOL UpdateWindow(HWND Window);
+constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_ERASE = 0x0004;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
+constexpr UINT RDW_UPDATENOW = 0x0100;
+constexpr UINT RDW_FRAME = 0x0400;
+// Invalidates Rect (null: the client area), with RDW_ALLCHILDREN every
+// window inside too, RDW_FRAME redraws the non-client area, RDW_UPDATENOW
+// paints before returning. A region is refused (0).
+BOOL RedrawWindow(HWND Window, const TRect* Rect, HRGN Region, UINT Flags);
 // Moves the pixels of the scroll rectangle (clipped by Clip) by DX, DY and
 // the part of the update region inside it with them; the uncovered strip is
 // invalidated with SW_INVALIDATE. Returns the region kind of the uncovered

@@ -1,4 +1,6 @@
-#include "kyplatform/win32/desktop.h"
+// The host without a machine behind it.
+
+#include "kyplatform/win32/host.h"
 
 namespace win32 {
 

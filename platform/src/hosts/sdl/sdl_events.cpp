@@ -7,7 +7,6 @@
 
 #include "hosts/sdl/sdl_host.h"
 #include "kyplatform/win32/windows.h"
-#include "win32/window_state.h"
 
 namespace win32 {
 
@@ -22,28 +21,9 @@ int ModifierIndex(int VirtualKey) {
   return -1;
 }
 
-TDesktop& Desk() {
-  return *TDesktop::Current();
-}
-
-// The pointer talks to the window of the view it is over, so that window
-// goes on top of the others where the virtual screen has them overlap.
-void RaiseTopLevel(HWND Handle) {
-  detail::TWindowState* S = detail::State();
-  auto& T = S->TopLevels;
-  auto It = std::find(T.begin(), T.end(), Handle);
-  if (It == T.end() || It + 1 == T.end()) return;
-  T.erase(It);
-  T.push_back(Handle);
-}
-
+// Children are invalidated with their parent, RDW_ALLCHILDREN style.
 void InvalidateTree(HWND Handle) {
-  detail::TWindow* W = detail::Lookup(Handle);
-  if (!W) return;
-  InvalidateRect(Handle, nullptr, 1);
-  std::vector<HWND> Children = W->Children;
-  for (HWND C : Children)
-    InvalidateTree(C);
+  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 } // namespace
@@ -79,8 +59,8 @@ void TSdlHostImpl::Translate(const SDL_Event& E) {
   case SDL_MOUSEMOTION:
     if (!ViewOfId(E.motion.windowID, H)) return;
     FPointer[H] = TPoint{E.motion.x, E.motion.y};
-    RaiseTopLevel(H);
-    Desk().InjectMouseMove(ToScreen(H, E.motion.x, E.motion.y));
+    Access()->Raise(H);
+    Access()->InjectMouseMove(ToScreen(H, E.motion.x, E.motion.y));
     return;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP:
@@ -111,7 +91,7 @@ void TSdlHostImpl::TranslateWindowEvent(const SDL_WindowEvent& E) {
     InvalidateTree(H);
     return;
   case SDL_WINDOWEVENT_ENTER:
-    RaiseTopLevel(H);
+    Access()->Raise(H);
     return;
   case SDL_WINDOWEVENT_FOCUS_GAINED:
     MatchModifiers(Uint16(SDL_GetModState()), -1);
@@ -135,7 +115,7 @@ void TSdlHostImpl::TranslateWindowEvent(const SDL_WindowEvent& E) {
 void TSdlHostImpl::SetModifier(int Index, bool Down) {
   if (FModifiers[Index] == Down) return;
   FModifiers[Index] = Down;
-  Desk().InjectKey(ModifierKeys[Index], Down);
+  Access()->InjectKey(ModifierKeys[Index], Down);
 }
 
 void TSdlHostImpl::MatchModifiers(Uint16 Mods, int Skip) {
@@ -157,7 +137,7 @@ void TSdlHostImpl::TranslateKey(const SDL_KeyboardEvent& E) {
     SetModifier(Modifier, Down || (E.keysym.mod & ModifierMasks[Modifier]) != 0);
     return;
   }
-  if (Key) Desk().InjectKey(Key, Down);
+  if (Key) Access()->InjectKey(Key, Down);
 }
 
 void TSdlHostImpl::TranslateText(const SDL_TextInputEvent& E) {
@@ -180,8 +160,8 @@ void TSdlHostImpl::TranslateButton(const SDL_MouseButtonEvent& E) {
                                                : -1;
   if (Button < 0) return;
   FPointer[H] = TPoint{E.x, E.y};
-  RaiseTopLevel(H);
-  Desk().InjectMouseButton(Button, E.type == SDL_MOUSEBUTTONDOWN, ToScreen(H, E.x, E.y));
+  Access()->Raise(H);
+  Access()->InjectMouseButton(Button, E.type == SDL_MOUSEBUTTONDOWN, ToScreen(H, E.x, E.y));
 }
 
 void TSdlHostImpl::TranslateWheel(const SDL_MouseWheelEvent& E) {
@@ -199,7 +179,7 @@ void TSdlHostImpl::TranslateWheel(const SDL_MouseWheelEvent& E) {
 #endif
   if (E.direction == SDL_MOUSEWHEEL_FLIPPED) Notches = -Notches;
   int Delta = int(std::lround(Notches * 120));
-  if (Delta) Desk().InjectMouseWheel(Delta, ToScreen(H, At.X, At.Y));
+  if (Delta) Access()->InjectMouseWheel(Delta, ToScreen(H, At.X, At.Y));
 }
 
 } // namespace win32

@@ -9,7 +9,6 @@
 
 #include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/windows.h"
-#include "win32/window_state.h"
 
 namespace win32 {
 
@@ -60,8 +59,7 @@ bool TSdlHostImpl::WaitForEvents(int TimeoutMs) {
   SyncViews();
   // The program ends with its last window; a hidden one may still come
   // back, from a timer for instance.
-  detail::TWindowState* S = detail::State();
-  if (!S || S->TopLevels.empty()) return false;
+  if (!Access() || Access()->TopLevelWindows().empty()) return false;
   SDL_Event E;
   int Got = TimeoutMs < 0 ? SDL_WaitEvent(&E) : SDL_WaitEventTimeout(&E, TimeoutMs);
   if (Got) {
@@ -72,7 +70,7 @@ bool TSdlHostImpl::WaitForEvents(int TimeoutMs) {
   return true;
 }
 
-void TSdlHostImpl::Present(HWND Window, const TSurface&) {
+void TSdlHostImpl::Present(HWND Window) {
   auto It = FViews.find(Window);
   if (It != FViews.end()) It->second.Dirty = true;
 }
@@ -93,10 +91,9 @@ void TSdlHostImpl::SyncViews() {
     if (!IsWindow(It->first)) DropView(It);
     It = Next;
   }
-  detail::TWindowState* S = detail::State();
-  if (!S) return;
+  if (!Access()) return;
   // Matching may send messages, which may change the list.
-  std::vector<HWND> Tops = S->TopLevels;
+  std::vector<HWND> Tops = Access()->TopLevelWindows();
   for (HWND H : Tops) {
     bool Visible = IsWindowVisible(H) != 0;
     if (Visible && !FViews.count(H)) MakeView(H);
@@ -105,7 +102,7 @@ void TSdlHostImpl::SyncViews() {
     TView& V = It->second;
     TRect R;
     GetWindowRect(H, &R);
-    int W = Max(R.Width(), 1), Ht = Max(R.Height(), 1);
+    int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
     if (W != V.Width || Ht != V.Height) {
       SDL_SetWindowSize(V.Window, W, Ht);
       V.Width = W;
@@ -118,14 +115,16 @@ void TSdlHostImpl::SyncViews() {
       Visible ? SDL_ShowWindow(V.Window) : SDL_HideWindow(V.Window);
     }
   }
+  // A window with a paint pending holds pixels that are not right yet; it
+  // is shown once the paint ran.
   for (auto& [H, V] : FViews)
-    if (V.Dirty && V.Shown) PresentView(H, V);
+    if (V.Dirty && V.Shown && !Access()->PaintPending(H)) PresentView(H, V);
 }
 
 void TSdlHostImpl::MakeView(HWND Handle) {
   TRect R;
   GetWindowRect(Handle, &R);
-  int W = Max(R.Width(), 1), Ht = Max(R.Height(), 1);
+  int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
   SDL_Window* Window =
       SDL_CreateWindow(FTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, Ht,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -153,7 +152,7 @@ void TSdlHostImpl::DropView(std::map<HWND, TView>::iterator It) {
 void TSdlHostImpl::PresentView(HWND Handle, TView& View) {
   View.Dirty = false;
   TSurface Composed;
-  if (!ComposeWindow(Handle, &Composed) || Composed.Width == 0 || Composed.Height == 0) return;
+  if (!Access()->Compose(Handle, Composed) || Composed.Width == 0 || Composed.Height == 0) return;
   SDL_Surface* Target = SDL_GetWindowSurface(View.Window);
   if (!Target) return;
   SDL_Surface* Source =

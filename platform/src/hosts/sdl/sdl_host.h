@@ -35,7 +35,7 @@ public:
   // the time is up and translates every waiting event. False when no
   // top-level window is left.
   bool WaitForEvents(int TimeoutMs) override;
-  void Present(HWND Window, const TSurface& Surface) override;
+  void Present(HWND Window) override;
   void ShowCursorShape(int Shape) override;
   bool ReportsText() const override { return true; }
 

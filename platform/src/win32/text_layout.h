@@ -26,9 +26,17 @@ struct TTextLayout {
   int LineHeight = 0;
   int Top = 0;      // of the first line
   int MaxWidth = 0; // of the widest line
+  int Height = 0;   // of the whole text, lines that were not laid out included
 };
 
-void LayoutText(std::string_view Text, UINT Format, const TRect& R, TFontFace& Face,
-                TTextLayout& Out);
+// The logical rows that can show: lines wholly outside them are counted, not
+// laid out.
+struct TVisibleRows {
+  int Top = INT32_MIN;
+  int Bottom = INT32_MAX;
+};
+
+void LayoutText(std::string_view Text, UINT Format, const TRect& R, const TVisibleRows& Visible,
+                kyplatform::text::TFontFace& Face, TTextLayout& Out);
 
 } // namespace win32::detail

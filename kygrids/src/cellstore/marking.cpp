@@ -1,0 +1,261 @@
+// Marking: the flags of cells and vectors with their consent, the holder's
+// list of marked objects and the grid's list of the visible ones, and the
+// counters that let the counts be read without a rebuild.
+//
+// Vocabulary. The kind is what the options mark (rows win over columns,
+// columns over cells). An object counts when it is of the kind, its flag is
+// set and it is not fixed; it is visible when its column and row are. The
+// lists are current or stale; a stale list is empty and rebuilt by the next
+// read of an entry. The counters are exact unless marked for a recount,
+// which the next read of a count does without building the lists.
+
+#include "kygrids/grid.h"
+
+namespace KyGrids {
+
+// ---------------------------------------------------------------------------
+// Flags
+
+bool TKyCell::GetMarked() const {
+  return FMarked || (FUnion && FUnion->GetMarked());
+}
+
+void TKyCell::SetMarked(bool Value) {
+  TKyCellsHolder* Holder = FRowVector->FHolder;
+  TKyCustomGrid* Grid = Holder->FGrid;
+  if (!Grid->GetOptions().Contains(kygoCellsMarking) || Value == FMarked) return;
+  if (FColVector->FFixed || FRowVector->FFixed) return;
+  Holder->CheckNotChanging();
+  if (FUnion) return FUnion->SetMarked(Value);
+  if (!Grid->DoMarkCell(this, Value)) return;
+  Holder->SetCellMark(this, Value);
+  if (FColVector->FVisible && FRowVector->FVisible)
+    Grid->InvalidateCell(FColVector->FGridIndex, FRowVector->FGridIndex);
+}
+
+void TKyCellsVector::SetMarked(bool Value) {
+  TKyCustomGrid* Grid = FHolder->FGrid;
+  if (!Grid->GetOptions().Contains(FIsColumn ? kygoColsMarking : kygoRowsMarking)) return;
+  if (FFixed || Value == FMarked) return;
+  FHolder->CheckNotChanging();
+  if (!(FIsColumn ? Grid->DoMarkCol(this, Value) : Grid->DoMarkRow(this, Value))) return;
+  FHolder->SyncMarkKind();
+  FMarked = Value;
+  FHolder->FMarkListChanged = true;
+  const auto Kind = FIsColumn ? TKyCellsHolder::TMarkKind::Cols : TKyCellsHolder::TMarkKind::Rows;
+  if (FHolder->FMarkKind == Kind) FHolder->CountMark(Value, FVisible);
+  FHolder->FCellsUnions->TryChangeMarked(this, Value);
+  if (!FVisible) return;
+  if (FIsColumn)
+    Grid->InvalidateCol(FGridIndex);
+  else
+    Grid->InvalidateRow(FGridIndex);
+}
+
+// ---------------------------------------------------------------------------
+// Kind and counters
+
+TKyCellsHolder::TMarkKind TKyCellsHolder::MarkKind() const {
+  const TKyGridOptions Options = FGrid->FOptions;
+  if (Options.Contains(kygoRowsMarking)) return TMarkKind::Rows;
+  if (Options.Contains(kygoColsMarking)) return TMarkKind::Cols;
+  if (Options.Contains(kygoCellsMarking)) return TMarkKind::Cells;
+  return TMarkKind::None;
+}
+
+void TKyCellsHolder::SyncMarkKind() {
+  const TMarkKind Kind = MarkKind();
+  if (Kind == FMarkKind) return;
+  FMarkKind = Kind;
+  MarkStateChanged();
+}
+
+void TKyCellsHolder::MarkStateChanged() {
+  FMarkListChanged = true;
+  FMarkCountsStale = true;
+  // Keeps the blocks: a stale list is never read, only rebuilt.
+  FMarkList.SetCount(0);
+  if (FGrid->FVisibleMarkList) FGrid->FVisibleMarkList->SetCount(0);
+}
+
+void TKyCellsHolder::CountMark(bool Value, bool Visible) {
+  const int Step = Value ? 1 : -1;
+  FMarkedCount += Step;
+  if (Visible) FGrid->FVisibleMarkedCount += Step;
+}
+
+void TKyCellsHolder::SetCellMark(TKyCell* Cell, bool Value) {
+  if (Cell->FMarked == Value) return;
+  SyncMarkKind();
+  Cell->FMarked = Value;
+  FMarkListChanged = true;
+  const TKyCellsVector* Col = Cell->FColVector;
+  const TKyCellsVector* Row = Cell->FRowVector;
+  if (FMarkKind == TMarkKind::Cells && !Col->FFixed && !Row->FFixed)
+    CountMark(Value, Col->FVisible && Row->FVisible);
+}
+
+// Both walks need a whole store: refused while a change runs.
+void TKyCellsHolder::RecountMarks() {
+  CheckNotChanging();
+  int Count = 0, Visible = 0;
+  if (FMarkKind == TMarkKind::Rows || FMarkKind == TMarkKind::Cols) {
+    const TKyVectorList& List = FMarkKind == TMarkKind::Rows ? FRows : FCols;
+    const int From = FMarkKind == TMarkKind::Rows ? FFixedRows : FFixedCols;
+    TKyCellsVector* const* V = List.List();
+    for (int I = From, N = List.Count(); I < N; ++I)
+      if (V[I]->FMarked) {
+        ++Count;
+        Visible += V[I]->FVisible;
+      }
+  } else if (FMarkKind == TMarkKind::Cells) {
+    TKyCellsVector* const* Rows = FRows.List();
+    TKyCellsVector* const* Cols = FCols.List();
+    for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
+      TKyCell* const* Cells = Rows[R]->FCells->List();
+      const bool RowVisible = Rows[R]->FVisible;
+      for (int C = FFixedCols, NC = FCols.Count(); C < NC; ++C)
+        if (Cells[C]->FMarked) {
+          ++Count;
+          Visible += RowVisible && Cols[C]->FVisible;
+        }
+    }
+  }
+  FMarkedCount = Count;
+  FGrid->FVisibleMarkedCount = Visible;
+  FMarkCountsStale = false;
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+// Appends the marked vectors of List from holder index From on.
+void TKyCellsHolder::CollectMarkedVectors(const TKyVectorList& List, int From) {
+  vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
+  TKyCellsVector* const* V = List.List();
+  for (int I = From, N = List.Count(); I < N; ++I) {
+    if (!V[I]->FMarked) continue;
+    FMarkList.Add(V[I]);
+    if (V[I]->FVisible) Visible.Add(V[I]);
+  }
+}
+
+void TKyCellsHolder::CollectMarkedCells() {
+  vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
+  TKyCellsVector* const* Rows = FRows.List();
+  TKyCellsVector* const* Cols = FCols.List();
+  for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
+    TKyCell* const* Cells = Rows[R]->FCells->List();
+    const bool RowVisible = Rows[R]->FVisible;
+    for (int C = FFixedCols, NC = FCols.Count(); C < NC; ++C) {
+      if (!Cells[C]->FMarked) continue;
+      FMarkList.Add(Cells[C]);
+      if (RowVisible && Cols[C]->FVisible) Visible.Add(Cells[C]);
+    }
+  }
+}
+
+void TKyCellsHolder::GenerateMarkList() {
+  CheckNotChanging();
+  SyncMarkKind();
+  vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
+  FMarkList.SetCount(0);
+  Visible.SetCount(0);
+  // Exact counts size the lists exactly; otherwise vectors get room for all
+  // of their kind and cells grow, since rows times columns may be huge.
+  const bool Exact = !FMarkCountsStale;
+  switch (FMarkKind) {
+  case TMarkKind::Rows:
+  case TMarkKind::Cols: {
+    const bool Rows = FMarkKind == TMarkKind::Rows;
+    const TKyVectorList& List = Rows ? FRows : FCols;
+    FMarkList.SetCapacity(Exact ? FMarkedCount : List.Count());
+    Visible.SetCapacity(Exact ? FGrid->FVisibleMarkedCount
+                              : (Rows ? FGrid->FRowCount : FGrid->FColCount));
+    CollectMarkedVectors(List, Rows ? FFixedRows : FFixedCols);
+    break;
+  }
+  case TMarkKind::Cells:
+    if (Exact) {
+      FMarkList.SetCapacity(FMarkedCount);
+      Visible.SetCapacity(FGrid->FVisibleMarkedCount);
+    }
+    CollectMarkedCells();
+    break;
+  case TMarkKind::None:
+    FMarkList.SetCapacity(0);
+    Visible.SetCapacity(0);
+    break;
+  }
+  FMarkedCount = FMarkList.Count();
+  FGrid->FVisibleMarkedCount = Visible.Count();
+  FMarkCountsStale = false;
+  FMarkListChanged = false;
+}
+
+void* TKyCellsHolder::MarkedItem(TMarkKind Kind, int Index) {
+  SyncMarkKind();
+  if (FMarkListChanged) GenerateMarkList();
+  if (Index < 0 || Index >= FMarkList.Count()) RaiseIndexError();
+  return FMarkKind == Kind ? FMarkList.List()[Index] : nullptr;
+}
+
+TKyCellsVector* TKyCellsHolder::GetMarkedCols(int Index) {
+  return static_cast<TKyCellsVector*>(MarkedItem(TMarkKind::Cols, Index));
+}
+
+TKyCellsVector* TKyCellsHolder::GetMarkedRows(int Index) {
+  return static_cast<TKyCellsVector*>(MarkedItem(TMarkKind::Rows, Index));
+}
+
+TKyCell* TKyCellsHolder::GetMarkedCells(int Index) {
+  return static_cast<TKyCell*>(MarkedItem(TMarkKind::Cells, Index));
+}
+
+int TKyCellsHolder::GetMarkedCount() {
+  SyncMarkKind();
+  if (!FMarkListChanged) return FMarkList.Count();
+  if (FMarkCountsStale) RecountMarks();
+  return FMarkedCount;
+}
+
+void* TKyCellsHolder::VisibleMarkedItem(TMarkKind Kind, int Index) {
+  SyncMarkKind();
+  if (FMarkListChanged) GenerateMarkList();
+  const vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
+  if (Index < 0 || Index >= Visible.Count()) FGrid->RaiseIndexError();
+  return FMarkKind == Kind ? Visible.List()[Index] : nullptr;
+}
+
+int TKyCellsHolder::VisibleMarkedCount() {
+  SyncMarkKind();
+  if (!FMarkListChanged) return FGrid->FVisibleMarkList->Count();
+  if (FMarkCountsStale) RecountMarks();
+  return FGrid->FVisibleMarkedCount;
+}
+
+void TKyCellsHolder::ClearMark() {
+  CheckNotChanging();
+  for (int I = 0; I < FCols.Count(); ++I)
+    FCols.List()[I]->FMarked = false;
+  for (int R = 0; R < FRows.Count(); ++R) {
+    TKyCellsVector* Row = FRows.List()[R];
+    Row->FMarked = false;
+    TKyCell* const* Cells = Row->FCells->List();
+    for (int C = 0, N = Row->FCells->Count(); C < N; ++C)
+      Cells[C]->FMarked = false;
+  }
+  // A union left marked would show marked with nothing listed.
+  for (int I = 0; I < FCellsUnions->GetUnionsCount(); ++I)
+    FCellsUnions->GetUnions(I)->FMarked = false;
+  FMarkKind = MarkKind();
+  FMarkList.Clear();
+  FGrid->FVisibleMarkList->Clear();
+  FMarkListChanged = false;
+  FMarkCountsStale = false;
+  FMarkedCount = 0;
+  FGrid->FVisibleMarkedCount = 0;
+  FGrid->InvalidateGrid();
+}
+
+} // namespace KyGrids

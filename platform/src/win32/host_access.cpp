@@ -1,0 +1,66 @@
+// The part of the desktop a host may reach.
+
+#include <algorithm>
+
+#include "kyplatform/win32/host.h"
+#include "win32/window_state.h"
+
+namespace win32 {
+
+using namespace detail;
+
+namespace {
+
+bool TreePaintPending(const TWindowState& S, HWND Handle) {
+  TWindow* W = S.Find(Handle);
+  if (!W || !(W->Style & WS_VISIBLE)) return false;
+  if (!W->Update.Empty()) return true;
+  return std::any_of(W->Children.begin(), W->Children.end(),
+                     [&](HWND C) { return TreePaintPending(S, C); });
+}
+
+} // namespace
+
+std::vector<HWND> THostAccess::TopLevelWindows() const {
+  return FDesktop.Windows().TopLevels;
+}
+
+void THostAccess::Raise(HWND TopLevel) {
+  auto& T = FDesktop.Windows().TopLevels;
+  auto It = std::find(T.begin(), T.end(), TopLevel);
+  if (It == T.end() || It + 1 == T.end()) return;
+  T.erase(It);
+  T.push_back(TopLevel);
+}
+
+bool THostAccess::PaintPending(HWND TopLevel) const {
+  return TreePaintPending(FDesktop.Windows(), TopLevel);
+}
+
+bool THostAccess::Compose(HWND TopLevel, TSurface& Out) const {
+  const auto& T = FDesktop.Windows().TopLevels;
+  if (std::find(T.begin(), T.end(), TopLevel) == T.end()) return false;
+  return ComposeWindow(TopLevel, &Out) != 0;
+}
+
+void THostAccess::InjectMouseMove(TPoint ScreenPos) {
+  FDesktop.InjectMouseMove(ScreenPos);
+}
+
+void THostAccess::InjectMouseButton(int Button, bool Down, TPoint ScreenPos) {
+  FDesktop.InjectMouseButton(Button, Down, ScreenPos);
+}
+
+void THostAccess::InjectMouseWheel(int Delta, TPoint ScreenPos) {
+  FDesktop.InjectMouseWheel(Delta, ScreenPos);
+}
+
+void THostAccess::InjectKey(int VirtualKey, bool Down) {
+  FDesktop.InjectKey(VirtualKey, Down);
+}
+
+int64_t THostAccess::Now() const {
+  return FDesktop.Host().Now();
+}
+
+} // namespace win32
