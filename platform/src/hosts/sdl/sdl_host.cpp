@@ -220,4 +220,15 @@ void TSdlHostImpl::ShowCursorShape(int Shape) {
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+void TSdlHostImpl::SetClipboardText(const std::string& Text) {
+  SDL_SetClipboardText(Text.c_str());
+}
+
+std::string TSdlHostImpl::GetClipboardText() const {
+  char* Text = SDL_GetClipboardText();
+  std::string Out = Text ? Text : "";
+  SDL_free(Text);
+  return Out;
+}
+
 } // namespace win32

@@ -38,6 +38,8 @@ public:
   void Present(HWND Window) override;
   void ShowCursorShape(int Shape) override;
   bool ReportsText() const override { return true; }
+  void SetClipboardText(const std::string& Text) override;
+  std::string GetClipboardText() const override;
 
   // The view of a top-level window, or null while it has none.
   SDL_Window* GetView(HWND Window) const;
