@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "csv_text.h"
+#include "kyplatform/vcl/graphics.h"
 
 namespace kydemo {
 
@@ -21,29 +22,41 @@ int64_t DataIndex(const void* Data) {
 constexpr const char* ArrowUp = " \xE2\x96\xB2";   // U+25B2
 constexpr const char* ArrowDown = " \xE2\x96\xBC"; // U+25BC
 constexpr int SampleRows = 200;
-constexpr int MinWidth = 40, MaxWidth = 360, Padding = 14;
+constexpr int MinWidth = 40, MaxWidth = 360, TextInset = 4, Padding = 2 * TextInset + 6;
 
 } // namespace
 
 TCsvGrid::TCsvGrid(TKyGrid* Grid, TCsvDocument* Doc) : FGrid(Grid), FDoc(Doc) {}
 
 void TCsvGrid::Begin() {
-  for (TFieldRef F : FDoc->Heading()) FNames.push_back(FieldText(FDoc->Data(), F));
+  for (TFieldRef F : FDoc->Heading())
+    FNames.push_back(FieldText(FDoc->Data(), F));
   FGroups = FindHeadingGroups(FNames);
   FFixedRows = FGroups.empty() ? 1 : 2;
   TKyCellsHolder* H = FGrid->GetHolder();
-  // A grid needs a scrollable row; a file without records shows an empty one.
-  H->ChangeSize(1, FFixedRows + 1);
-  H->SetFixedRows(FFixedRows);
+  // A grid needs a scrollable column and row; a file without records shows
+  // an empty row, a file without a heading an empty column.
+  const int Columns = std::max({1, int(FNames.size()), FDoc->ColumnCount()});
+  H->ChangeSize(1 + Columns, FFixedRows + 1);
   H->SetFixedCols(1);
+  H->SetFixedRows(FFixedRows);
+  // A grid that showed another file keeps its vectors and cells: nothing of
+  // theirs may point into a mapping that is gone.
+  H->GetCellsUnions()->Clear();
+  for (int R = 0; R < H->GetRowCount(); ++R) {
+    H->GetRows(R)->Data = nullptr;
+    for (int C = 0; C < H->GetColCount(); ++C)
+      H->GetCells(C, R)->Data = nullptr;
+  }
+  for (int C = 0; C < H->GetColCount(); ++C)
+    H->GetCols(C)->Data = nullptr;
   FPlaceholder = true;
-  FRecordRows.clear();
-  AddColumns(std::max<int>(int(FNames.size()), FDoc->ColumnCount()));
+  AddColumns(Columns);
   MergeHeadings();
-  FGrid->SetOnDrawCellText([this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow,
-                                  TKyGridDrawStates, vcl::TRect&, std::string& Text, bool&,
-                                  TAlignment& Hor,
-                                  TKyVertAlignment&) { DrawText(Cell, ACol, ARow, Text, Hor); });
+  FGrid->SetOnDrawCellText(
+      [this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates, vcl::TRect& Rect,
+             std::string& Text, bool&, TAlignment& Hor,
+             TKyVertAlignment&) { DrawText(Cell, ACol, ARow, Rect, Text, Hor); });
   Pump();
 }
 
@@ -51,17 +64,19 @@ void TCsvGrid::AddColumns(int Count) {
   TKyCellsHolder* H = FGrid->GetHolder();
   int Old = int(FColVectors.size());
   if (Count <= Old) return;
-  H->ChangeSize(1 + Count, H->GetRowCount());
+  if (H->GetColCount() < 1 + Count) H->ChangeSize(1 + Count, H->GetRowCount());
   // New columns come at the end of the holder, whatever order the user made.
   for (int F = Old; F < Count; ++F) {
     TKyCellsVector* V = H->GetCols(H->GetColCount() - Count + F);
     V->Data = IndexData(F);
     FColVectors.push_back(V);
   }
-  while (int(FNames.size()) < Count) FNames.push_back("column " + std::to_string(FNames.size() + 1));
+  while (int(FNames.size()) < Count)
+    FNames.push_back("column " + std::to_string(FNames.size() + 1));
   FGroupOf.assign(Count, -1);
   for (size_t G = 0; G < FGroups.size(); ++G)
-    for (int F = FGroups[G].First; F <= FGroups[G].Last; ++F) FGroupOf[F] = int(G);
+    for (int F = FGroups[G].First; F <= FGroups[G].Last; ++F)
+      FGroupOf[F] = int(G);
 }
 
 void TCsvGrid::MergeHeadings() {
@@ -72,7 +87,8 @@ void TCsvGrid::MergeHeadings() {
     int Col = 1 + F;
     if (FGroupOf[F] < 0) U->Add({Col, 0}, {Col, 0}, {Col, 1}, false);
   }
-  for (const THeadingGroup& G : FGroups) U->Add({1 + G.First, 0}, {1 + G.First, 0}, {1 + G.Last, 0}, false);
+  for (const THeadingGroup& G : FGroups)
+    U->Add({1 + G.First, 0}, {1 + G.First, 0}, {1 + G.Last, 0}, false);
 }
 
 bool TCsvGrid::Pump() {
@@ -88,7 +104,8 @@ bool TCsvGrid::Pump() {
   H->ChangeSize(H->GetColCount(), First + int(Chunk.Records()));
   FPlaceholder = false;
   std::vector<int> HolderCols(FColVectors.size());
-  for (size_t F = 0; F < FColVectors.size(); ++F) HolderCols[F] = FColVectors[F]->GetHolderIndex();
+  for (size_t F = 0; F < FColVectors.size(); ++F)
+    HolderCols[F] = FColVectors[F]->GetHolderIndex();
   uint32_t From = 0;
   for (size_t R = 0; R < Chunk.Records(); ++R) {
     TKyCellsVector* Row = H->GetRows(First + int(R));
@@ -149,7 +166,11 @@ std::string TCsvGrid::CellText(int ACol, int ARow) const {
   return FieldText(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)));
 }
 
-void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, std::string& Text, TAlignment& Hor) {
+void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
+                        TAlignment& Hor) {
+  // Text keeps clear of the grid lines.
+  Rect.Left += TextInset;
+  Rect.Right -= TextInset;
   int FileCol = int(DataIndex(Cell->GetColVector()->Data));
   if (ARow < FFixedRows) {
     Text = HeadingText(FileCol, ARow);
@@ -165,12 +186,17 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, std::string& Text, TA
   }
   if (Cell->GetRowVector()->Data == nullptr) return;
   std::string Owned;
-  Text = DisplayText(FieldView(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)), Owned));
+  Text = DisplayText(
+      FieldView(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)), Owned));
   if (IsNumeric(ColumnType(FileCol))) Hor = taRightJustify;
 }
 
 void TCsvGrid::FitColumnWidths() {
-  vcl::TCanvas* Canvas = FGrid->GetCanvas();
+  // A bitmap's canvas measures whether or not the grid's window exists.
+  vcl::TBitmap Measure;
+  Measure.SetWidth(1);
+  Measure.SetHeight(1);
+  vcl::TCanvas* Canvas = Measure.GetCanvas();
   Canvas->GetFont()->Assign(FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark));
   int Rows = std::min<int>(SampleRows, int(FRecordRows.size()));
   for (int F = 0; F < FileColumns(); ++F) {
@@ -178,11 +204,13 @@ void TCsvGrid::FitColumnWidths() {
     if (Col < 0) continue;
     int W = Canvas->TextWidth(HeadingText(F, FFixedRows - 1) + ArrowUp);
     std::string Owned;
-    for (int R = 0; R < Rows; ++R) W = std::max(W, Canvas->TextWidth(DisplayText(FieldOf(R, F, Owned))));
+    for (int R = 0; R < Rows; ++R)
+      W = std::max(W, Canvas->TextWidth(DisplayText(FieldOf(R, F, Owned))));
     FGrid->SetColWidths(Col, std::clamp(W + Padding, MinWidth, MaxWidth));
   }
   int Digits = int(std::to_string(std::max<int64_t>(1, Records())).size());
-  FGrid->SetColWidths(0, std::max(MinWidth, Canvas->TextWidth(std::string(size_t(Digits), '0')) + Padding));
+  FGrid->SetColWidths(
+      0, std::max(MinWidth, Canvas->TextWidth(std::string(size_t(Digits), '0')) + Padding));
 }
 
 void TCsvGrid::SetSortMark(int FileCol, bool Descending) {

@@ -59,7 +59,7 @@ public:
 private:
   void AddColumns(int Count);
   void MergeHeadings();
-  void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, std::string& Text,
+  void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
                 KyGrids::TAlignment& Hor);
   std::string HeadingText(int FileCol, int ARow) const;
 

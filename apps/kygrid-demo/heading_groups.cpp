@@ -21,7 +21,8 @@ std::vector<THeadingGroup> FindHeadingGroups(const std::vector<std::string>& Nam
   while (I < N) {
     std::string Prefix = PrefixOf(Names[I]);
     int J = I + 1;
-    while (!Prefix.empty() && J < N && PrefixOf(Names[J]) == Prefix) ++J;
+    while (!Prefix.empty() && J < N && PrefixOf(Names[J]) == Prefix)
+      ++J;
     if (J - I >= 2) Groups.push_back({Prefix, I, J - 1});
     I = J;
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "csv_grid.h"
+#include "grid_structure.h"
 
 namespace kydemo {
 
@@ -20,10 +21,14 @@ constexpr const char* Magic = "kygrid-demo layout 1";
 std::string Escape(const std::string& S) {
   std::string Out;
   for (char C : S) {
-    if (C == '\\') Out += "\\\\";
-    else if (C == '\n') Out += "\\n";
-    else if (C == '\r') Out += "\\r";
-    else Out += C;
+    if (C == '\\')
+      Out += "\\\\";
+    else if (C == '\n')
+      Out += "\\n";
+    else if (C == '\r')
+      Out += "\\r";
+    else
+      Out += C;
   }
   return Out;
 }
@@ -43,7 +48,8 @@ std::string Unescape(const std::string& S) {
 
 uint64_t Fnv1a(const std::string& S) {
   uint64_t H = 1469598103934665603ull;
-  for (unsigned char C : S) H = (H ^ C) * 1099511628211ull;
+  for (unsigned char C : S)
+    H = (H ^ C) * 1099511628211ull;
   return H;
 }
 
@@ -86,9 +92,10 @@ bool ReadLine(const std::string& Line, TLayout& L, std::string& Why) {
 std::string WriteLayout(const TLayout& L) {
   std::string Out = std::string(Magic) + "\n";
   for (const TColumnLayout& C : L.Columns)
-    Out += "column " + std::to_string(C.Width) + " " + (C.Visible ? "1 " : "0 ") +
-           Escape(C.Name) + "\n";
-  if (!L.Sort.empty()) Out += std::string("sort ") + (L.Descending ? "desc " : "asc ") + Escape(L.Sort) + "\n";
+    Out += "column " + std::to_string(C.Width) + " " + (C.Visible ? "1 " : "0 ") + Escape(C.Name) +
+           "\n";
+  if (!L.Sort.empty())
+    Out += std::string("sort ") + (L.Descending ? "desc " : "asc ") + Escape(L.Sort) + "\n";
   return Out;
 }
 
@@ -190,7 +197,7 @@ TLayout CaptureLayout(const TCsvGrid& View) {
 void ApplyLayout(TCsvGrid& View, const TLayout& L) {
   TKyGrid* G = View.Grid();
   TKyCellsHolder* H = G->GetHolder();
-  H->SetVisibleAllCols();
+  ShowAllCols(H);
   auto FileColumn = [&](const std::string& Name) {
     for (int F = 0; F < View.FileColumns(); ++F)
       if (View.ColumnName(F) == Name) return F;
@@ -202,14 +209,15 @@ void ApplyLayout(TCsvGrid& View, const TLayout& L) {
     int F = FileColumn(C.Name);
     if (F < 0) continue;
     TKyCellsVector* V = View.ColumnVector(F);
-    if (V->GetHolderIndex() != Place) H->DoMoveColumn(V->GetHolderIndex(), Place);
+    if (V->GetHolderIndex() != Place) MoveHolderCol(H, V->GetHolderIndex(), Place);
     V->SetSize(std::max(C.Width, 0));
     if (!C.Visible) Hide.push_back(V);
     ++Place;
   }
   // At least one data column stays visible.
   if (int(Hide.size()) >= View.FileColumns()) Hide.pop_back();
-  for (TKyCellsVector* V : Hide) V->SetVisible(false);
+  for (TKyCellsVector* V : Hide)
+    SetVectorVisible(V, false);
   int S = L.Sort.empty() ? -1 : FileColumn(L.Sort);
   if (S >= 0) View.SetSortMark(S, L.Descending);
   G->InvalidateGrid();

@@ -17,6 +17,7 @@
 #include "kyplatform/vcl/forms.h"
 #include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
 #include "layout_store.h"
 #include "script.h"
 #include "viewer_form.h"
@@ -75,7 +76,9 @@ int Window(const TOptions& O) {
   vcl::TApplication App;
   kydemo::TViewerForm Form;
   Form.SetBounds(0, 0, O.Width, O.Height);
-  kydemo::TLayoutStore Store(O.NoLayout ? "" : O.Layout.empty() ? kydemo::DefaultLayoutPath(O.File) : O.Layout);
+  kydemo::TLayoutStore Store(O.NoLayout         ? ""
+                             : O.Layout.empty() ? kydemo::DefaultLayoutPath(O.File)
+                                                : O.Layout);
   Form.SetLayoutStore(&Store);
   Form.Open(O.File);
   App.SetMainForm(&Form);

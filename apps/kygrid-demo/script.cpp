@@ -71,11 +71,14 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
     if (Dash == std::string::npos || !ToNumber(Arg.substr(0, Dash), N) ||
         !ToNumber(Arg.substr(Dash + 1), M) || N < 1 || M < N || M > View.Records())
       return "no rows \"" + Arg + "\"";
-    for (int64_t R = N; R <= M; ++R) G->GetRows(int(View.FixedRows() + R - 1))->SetMarked(true);
+    for (int64_t R = N; R <= M; ++R)
+      G->GetRows(int(View.FixedRows() + R - 1))->SetMarked(true);
   } else if (Verb == "scroll" || Verb == "goto") {
     if (!ToNumber(Arg, N) || N < 1 || N > View.Records()) return "no row \"" + Arg + "\"";
-    if (Verb == "goto") GoToRow(View, N);
-    else G->SetTopRow(int(View.FixedRows() + N - 1));
+    if (Verb == "goto")
+      GoToRow(View, N);
+    else
+      G->SetTopRow(int(View.FixedRows() + N - 1));
   } else if (Verb == "find") {
     std::string Needle = Rest.empty() ? Arg : Arg + " " + Rest;
     if (!FindNext(View, Needle)) return "\"" + Needle + "\" not found";

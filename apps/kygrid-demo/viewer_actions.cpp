@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "csv_text.h"
+#include "grid_structure.h"
 #include "sort_keys.h"
 
 namespace kydemo {
@@ -32,7 +33,8 @@ bool ContainsFolded(std::string_view Text, std::string_view Needle) {
   auto Fold = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
   for (size_t I = 0; I + Needle.size() <= Text.size(); ++I) {
     size_t K = 0;
-    while (K < Needle.size() && Fold(Text[I + K]) == Needle[K]) ++K;
+    while (K < Needle.size() && Fold(Text[I + K]) == Needle[K])
+      ++K;
     if (K == Needle.size()) return true;
   }
   return false;
@@ -102,12 +104,10 @@ void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
     intptr_t Data = reinterpret_cast<intptr_t>(Row->Data);
     return Data <= 0 ? -1 : int64_t(Rank[size_t(Data - 1)]);
   };
-  View.Grid()->GetHolder()->Sort(
-      [&](TKyCellsVector* A, TKyCellsVector* B) {
-        int64_t X = RankOf(A), Y = RankOf(B);
-        return X < Y ? -1 : X > Y ? 1 : 0;
-      },
-      true);
+  SortHolderRows(View.Grid()->GetHolder(), [&](TKyCellsVector* A, TKyCellsVector* B) {
+    int64_t X = RankOf(A), Y = RankOf(B);
+    return X < Y ? -1 : X > Y ? 1 : 0;
+  });
   View.SetSortMark(FileCol, Descending);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "grid_structure.h"
 #include "kyplatform/win32/windows.h"
 #include "sample.h"
 #include "viewer_actions.h"
@@ -40,9 +41,8 @@ void TViewerForm::SetUpGrid() {
   O = O + kygoRowsMarking + kygoSupportFixedButtons + kygoColSizing + kygoColMoving +
       kygoZebraRows + kygoThumbTracking;
   FGrid->SetOptions(O);
-  FGrid->SetOnKeyDown([this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) {
-    GridKeyDown(Key, Shift);
-  });
+  FGrid->SetOnKeyDown(
+      [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
   FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });
   FGrid->SetOnFixedCellClick([this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow) {
     if (FView && ARow < FView->FixedRows() && ACol > 0) SortByColumn(FView->FileColumnOf(ACol));
@@ -177,12 +177,12 @@ void TViewerForm::HideCurrentColumn() {
   int Col = FGrid->GetCurrent().X;
   // The number column stays, and so does the last data column.
   if (Col < FGrid->GetFixedCols() || FGrid->GetColCount() - FGrid->GetFixedCols() <= 1) return;
-  FGrid->GetCols(Col)->SetVisible(false);
+  SetVectorVisible(FGrid->GetCols(Col), false);
   UpdateStatus();
 }
 
 void TViewerForm::ShowAllColumns() {
-  FGrid->GetHolder()->SetVisibleAllCols();
+  ShowAllCols(FGrid->GetHolder());
   UpdateStatus();
 }
 
@@ -238,7 +238,8 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
     } else if (Key == win32::VK_BACK) {
       if (!FInput.empty()) FInput.pop_back();
       // Whole UTF-8 characters go.
-      while (!FInput.empty() && (FInput.back() & 0xC0) == 0x80) FInput.pop_back();
+      while (!FInput.empty() && (FInput.back() & 0xC0) == 0x80)
+        FInput.pop_back();
       UpdateStatus();
     } else {
       return; // characters arrive as key presses; other keys still move

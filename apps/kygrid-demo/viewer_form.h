@@ -9,8 +9,8 @@
 #include "KyGrids.h"
 #include "csv_document.h"
 #include "csv_grid.h"
-#include "layout_store.h"
 #include "kyplatform/vcl/forms.h"
+#include "layout_store.h"
 #include "status_bar.h"
 
 namespace kydemo {
@@ -61,8 +61,8 @@ private:
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
 
-  KyGrids::TKyGrid* FGrid;   // owned by the form
-  TStatusBar* FStatusBar;    // owned by the form
+  KyGrids::TKyGrid* FGrid; // owned by the form
+  TStatusBar* FStatusBar;  // owned by the form
   std::unique_ptr<TCsvDocument> FDoc;
   std::unique_ptr<TCsvGrid> FView;
   std::string FProblem;
