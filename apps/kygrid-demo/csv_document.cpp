@@ -19,7 +19,11 @@ std::string BaseName(const std::string& Path) {
 } // namespace
 
 TCsvDocument::~TCsvDocument() {
-  FStop = true;
+  {
+    std::lock_guard<std::mutex> Hold(FLock);
+    FStop = true;
+  }
+  FTaken.notify_all();
   if (FThread.joinable()) FThread.join();
 }
 
@@ -54,6 +58,7 @@ bool TCsvDocument::Prepare(std::string& Error) {
 
 void TCsvDocument::StartLoad() {
   FStarted = std::chrono::steady_clock::now();
+  FThreaded = true;
   FThread = std::thread([this] { Run(); });
 }
 
@@ -72,6 +77,7 @@ void TCsvDocument::Run() {
   bool First = true;
   int Columns = 0, HeadingFields = 0;
   std::string Owned;
+  size_t Released = 0;
   while (!FStop && Scanner.Next(Fields, Issues)) {
     if (First) {
       First = false;
@@ -96,6 +102,9 @@ void TCsvDocument::Run() {
     if (Local.Records() >= Target) {
       FPosition = Scanner.Position();
       Publish(Local, Guesses, Issues, Columns);
+      // The text read so far stays in the file, not in this process.
+      FFile.Release(Released, Scanner.RecordStart());
+      Released = Scanner.RecordStart();
       Target = LaterChunk;
     }
   }
@@ -109,7 +118,9 @@ void TCsvDocument::Run() {
 
 void TCsvDocument::Publish(TRecordChunk& Local, const std::vector<TTypeGuess>& Guesses,
                            TCsvIssues& Issues, int Columns) {
-  std::lock_guard<std::mutex> Hold(FLock);
+  std::unique_lock<std::mutex> Hold(FLock);
+  if (FThreaded)
+    FTaken.wait(Hold, [this] { return FStop || FPending.Records() < MaxPending; });
   FRecords += int64_t(Local.Records());
   if (FPending.Records() == 0) {
     std::swap(FPending, Local);
@@ -134,6 +145,7 @@ bool TCsvDocument::TakeChunk(TRecordChunk& Chunk) {
   Chunk = TRecordChunk();
   if (FPending.Records() == 0) return false;
   std::swap(Chunk, FPending);
+  FTaken.notify_all();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -81,6 +82,12 @@ private:
   std::atomic<size_t> FPosition{0};
   std::chrono::steady_clock::time_point FStarted;
   std::atomic<int64_t> FElapsedMicros{-1};
+
+  // A thread that reads waits while this many records are not taken yet, so
+  // a slow taker never holds a second index of the whole file.
+  static constexpr size_t MaxPending = 1 << 18;
+  bool FThreaded = false;
+  std::condition_variable FTaken;
 
   mutable std::mutex FLock;
   // Under FLock.

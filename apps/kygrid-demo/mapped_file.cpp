@@ -1,5 +1,6 @@
 #include "mapped_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -71,6 +72,14 @@ bool TMappedFile::Open(const std::string& Path, std::string& Error) {
   }
   ::close(Fd);
   return Ok;
+}
+
+void TMappedFile::Release(size_t From, size_t To) const {
+  if (!FMapped) return;
+  const size_t Page = size_t(sysconf(_SC_PAGESIZE));
+  From = (From + Page - 1) / Page * Page;
+  To = std::min(To, FSize) / Page * Page;
+  if (From < To) madvise(const_cast<char*>(FData) + From, To - From, MADV_DONTNEED);
 }
 
 void TMappedFile::Adopt(std::string Bytes) {

@@ -20,6 +20,10 @@ public:
   // Adopts bytes that are not in a file (the embedded sample, tests).
   void Adopt(std::string Bytes);
 
+  // Lets the system take back the pages of a range already read; they come
+  // back from the file when touched again. Only for mapped files.
+  void Release(size_t From, size_t To) const;
+
   const char* Data() const { return FData; }
   size_t Size() const { return FSize; }
 

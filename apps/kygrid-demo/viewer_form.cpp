@@ -17,6 +17,7 @@ namespace {
 
 constexpr uintptr_t PumpTimer = 1;
 constexpr unsigned PumpPeriodMs = 40;
+constexpr int RowHeight = 22;
 // How long opening waits for the first records, so the first screen shows them.
 constexpr auto FirstScreenWait = std::chrono::milliseconds(200);
 
@@ -41,6 +42,7 @@ void TViewerForm::SetUpGrid() {
   O = O + kygoRowsMarking + kygoSupportFixedButtons + kygoColSizing + kygoColMoving +
       kygoZebraRows + kygoThumbTracking;
   FGrid->SetOptions(O);
+  FGrid->SetDefaultRowHeight(RowHeight);
   FGrid->SetOnKeyDown(
       [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
   FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });
