@@ -1,10 +1,12 @@
 // Drives a windowless grid's cell store and unions through random sequences
-// of sizing, visibility, fixed counts, union additions, deletions and
-// enabling, and focus moves, checking the invariants after every step.
+// of sizing, visibility, fixed counts, structural edits, union additions,
+// deletions and enabling, and focus moves, checking the invariants after
+// every step.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +76,8 @@ struct TRun {
   void Check();
   void Sizing(int Kind);
   void Visibility();
+  void Edit(int Kind);
+  TKyVectorList* PickVectors(bool Cols, TKyVectorList& List);
   void Fixed();
   void AddRect(bool GridCoords);
   void AddList(bool GridCoords);
@@ -114,7 +118,7 @@ std::string TRun::Args(std::initializer_list<int> Values) {
 }
 
 void TRun::Step() {
-  switch (In.Below(13)) {
+  switch (In.Below(15)) {
   case 0:
   case 1:
   case 2:
@@ -137,6 +141,9 @@ void TRun::Step() {
     return Invalidate();
   case 11:
     return ArmHandler();
+  case 12:
+  case 13:
+    return Edit(In.Below(9));
   default:
     Note("Clear");
     Unions().Clear();
@@ -195,7 +202,88 @@ void TRun::Visibility() {
   if (Count == 0) return;
   Note(std::string(Cols ? "SetVisible(col" : "SetVisible(row") + Args({Index, Visible}) + ")");
   TKyCellsVector* V = Cols ? Holder().GetCols(Index) : Holder().GetRows(Index);
-  TKyTestAccess::SetVisible(V, Visible);
+  const std::string Error = KyTest::ErrorOf([&] { V->SetVisible(Visible); });
+  if (V->GetVisible() != Visible) Fail("SetVisible did not take");
+  // Only a grid left without a cell to focus reports an error.
+  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
+  if (Error != "no error" && !Empty) Fail("hiding: " + Error);
+}
+
+// Up to four vectors of the kind, now and then one of the other kind or of
+// another holder, or no list at all.
+TKyVectorList* TRun::PickVectors(bool Cols, TKyVectorList& List) {
+  if (In.Below(8) == 0) return nullptr;
+  for (int I = 0, N = In.Range(0, 4); I < N; ++I) {
+    TKyCellsHolder& H = In.Below(6) == 0 ? *Other->GetHolder() : Holder();
+    const bool Kind = In.Below(6) == 0 ? !Cols : Cols;
+    const int Count = Kind ? H.GetColCount() : H.GetRowCount();
+    if (Count > 0) List.Add(Kind ? H.GetCols(In.Below(Count)) : H.GetRows(In.Below(Count)));
+  }
+  return &List;
+}
+
+void TRun::Edit(int Kind) {
+  const bool Cols = In.Bool(), Flag = In.Bool();
+  const int Count = Cols ? Holder().GetColCount() : Holder().GetRowCount();
+  const int A = In.Range(-2, Count + 1), B = In.Below(Count);
+  TKyVectorList List;
+  std::string Step;
+  std::function<void()> Do;
+  switch (Kind) {
+  case 0:
+    Step = "Add", Do = [&] { Cols ? Holder().AddCol(Flag) : Holder().AddRow(Flag); };
+    break;
+  case 1:
+    Step = "Insert", Do = [&] { Cols ? Holder().InsertCol(A, Flag) : Holder().InsertRow(A, Flag); };
+    break;
+  case 2:
+    if (Count == 0) return;
+    Step = "Delete", Do = [&] { Cols ? Holder().DeleteCol(B) : Holder().DeleteRow(B); };
+    break;
+  case 3:
+    Step = "DeleteRange", Do = [&, L = PickVectors(Cols, List)] {
+      Cols ? Holder().DeleteColsRange(L) : Holder().DeleteRowsRange(L);
+    };
+    break;
+  case 4:
+    if (Count == 0) return;
+    Step = "Move", Do = [&, To = In.Below(Count)] {
+      Cols ? Holder().DoMoveColumn(B, To) : Holder().DoMoveRow(B, To);
+    };
+    break;
+  case 5:
+    Step = "Sort", Do = [&] {
+      Holder().Sort([](void* X, void* Y) { return int(uintptr_t(X) % 7) - int(uintptr_t(Y) % 7); },
+                    Flag);
+    };
+    break;
+  case 6:
+  case 7:
+    Step = "SetVisibleRange", Do = [&, L = PickVectors(Cols, List)] {
+      Cols ? Holder().SetVisibleColsRange(L, Flag) : Holder().SetVisibleRowsRange(L, Flag);
+    };
+    break;
+  default:
+    Step = "SetVisibleAll",
+    Do = [&] { Cols ? Holder().SetVisibleAllCols() : Holder().SetVisibleAllRows(); };
+  }
+  Note(Step + (Cols ? "(col" : "(row") + Args({A, B, Flag}).substr(1) + " list " +
+       std::to_string(List.Count()));
+  const int Total = Holder().GetColCount() * Holder().GetRowCount();
+  // A sort needs a current cell; the store's own sizing leaves it as it was.
+  const TKyGridCoord Cur = Grid->GetCurrent();
+  const bool NoCurrent = Cur.X < 0 || Cur.X >= Grid->GetColCount() || Cur.Y < 0 ||
+                         Cur.Y >= Grid->GetRowCount();
+  std::string Error = "no error";
+  try {
+    Error = KyTest::ErrorOf(Do);
+  } catch (const THandlerFailure&) {
+  }
+  // An error of its own only when no cell is left to focus (or to sort by).
+  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
+  if (Error != "no error" && !Empty && !(Kind == 5 && NoCurrent)) Fail("edit: " + Error);
+  if (Total > 0 && Holder().GetColCount() * Holder().GetRowCount() == 0)
+    Fail("an edit deleted the last vector");
 }
 
 void TRun::Fixed() {

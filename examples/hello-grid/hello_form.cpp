@@ -39,6 +39,15 @@ void THelloForm::SetUpGrid() {
   FGrid->GetColors()->SetColor(kycDefaultCellColor2NotMark, vcl::TColor(0x00F5E6D8));
   FGrid->Initialize();
   FGridZebra = UseGridZebra(*FGrid);
+  // Whole rows marked with Shift and the arrow keys or a click, columns sized by
+  // their heading lines, headings that act as buttons.
+  FGrid->SetOptions(FGrid->GetOptions() + kygoRowsMarking + kygoColSizing +
+                    kygoSupportFixedButtons);
+  // A heading clicked takes the focus to its column or row.
+  FGrid->SetOnFixedCellClick([this](vcl::TObject*, TKyCell*, int ACol, int ARow) {
+    if (ARow == 0 && ACol >= FGrid->GetFixedCols()) FGrid->SetCol(ACol);
+    if (ACol == 0 && ARow >= FGrid->GetFixedRows()) FGrid->SetRow(ARow);
+  });
   FGrid->SetOnDrawCellText([this](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
                                   vcl::TRect&, std::string& Text, bool&, KyGrids::TAlignment& Hor,
                                   TKyVertAlignment&) { CellText(ACol, ARow, Text, Hor); });

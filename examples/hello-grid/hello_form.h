@@ -1,6 +1,8 @@
 #pragma once
 // The form of hello-grid: one grid filling the client area, 10,000 data rows
 // by 12 data columns under a fixed heading row and a fixed number column.
+// Rows are marked with Shift, columns sized from their headings, and the
+// headings are buttons.
 // Texts are made on the fly by OnDrawCellText; nothing is stored per cell.
 
 #include "KyGrids.h"

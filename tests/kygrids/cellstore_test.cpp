@@ -135,19 +135,23 @@ TEST_F(GridTest, HiddenVectorsLeaveTheMapAndTheVisibleFixedCount) {
     std::vector<int> Hidden;
     std::vector<int> Map;
     int GridFixed;
+    // Hiding the last visible column leaves no cell to focus.
+    std::string LastError = "no error";
   };
   const Case Cases[] = {
       {"fixed column hidden", 2, {0}, {1, 2, 3, 4}, 1},
       {"only fixed ones visible", 2, {2, 3, 4}, {0, 1}, 1},
       {"middle column hidden", 1, {2}, {0, 1, 3, 4}, 1},
-      {"all hidden", 1, {0, 1, 2, 3, 4}, {}, -1},
+      {"all hidden", 1, {0, 1, 2, 3, 4}, {}, -1, "TKyGrid::Index out of range"},
   };
   for (const Case& C : Cases) {
     for (int I = 0; I < 5; ++I)
-      TKyTestAccess::SetVisible(Holder().GetCols(I), true);
+      Holder().GetCols(I)->SetVisible(true);
     Holder().SetFixedCols(C.Fixed);
+    std::string Error;
     for (int I : C.Hidden)
-      TKyTestAccess::SetVisible(Holder().GetCols(I), false);
+      Error = ErrorOf([&] { Holder().GetCols(I)->SetVisible(false); });
+    EXPECT_EQ(Error, C.LastError) << C.Name;
     EXPECT_EQ(ColsMap(), C.Map) << C.Name;
     EXPECT_EQ(Grid->GetFixedCols(), C.GridFixed) << C.Name;
     EXPECT_EQ(KyTest::StoreViolations(*Grid), "") << C.Name;
@@ -157,7 +161,7 @@ TEST_F(GridTest, HiddenVectorsLeaveTheMapAndTheVisibleFixedCount) {
 }
 
 TEST_F(GridTest, HidingAColumnShiftsOnlyTheGridIndicesAfterIt) {
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(2)->SetVisible(false);
   std::vector<int> Grid_, HolderIdx;
   for (int I = 0; I < 5; ++I) {
     Grid_.push_back(Holder().GetCols(I)->GetGridIndex());
@@ -172,11 +176,11 @@ TEST_F(GridTest, RenumberingReusesTheMapWhileItFits) {
   Holder().SetRowCount(1000);
   const int32_t* Before = Grid->GetRowsMap();
   for (int I = 1; I < 1000; I += 3)
-    TKyTestAccess::SetVisible(Holder().GetRows(I), false);
+    Holder().GetRows(I)->SetVisible(false);
   EXPECT_EQ(Grid->GetRowsMap(), Before);
   EXPECT_EQ(KyTest::StoreViolations(*Grid), "");
   for (int I = 1; I < 1000; I += 3)
-    TKyTestAccess::SetVisible(Holder().GetRows(I), true);
+    Holder().GetRows(I)->SetVisible(true);
   EXPECT_EQ(Grid->GetRowsMap(), Before);
   EXPECT_EQ(KyTest::StoreViolations(*Grid), "");
   // Appending renumbers only the new rows and keeps what came before.
@@ -190,8 +194,8 @@ TEST_F(GridTest, RenumberingReusesTheMapWhileItFits) {
 }
 
 TEST_F(GridTest, AccessOutsideTheCountsRaises) {
-  TKyTestAccess::SetVisible(Holder().GetCols(3), false);
-  TKyTestAccess::SetVisible(Holder().GetRows(2), false);
+  Holder().GetCols(3)->SetVisible(false);
+  Holder().GetRows(2)->SetVisible(false);
   EXPECT_EQ(ErrorOf([&] { Holder().GetCells(5, 0); }), IndexError);
   EXPECT_EQ(ErrorOf([&] { Holder().GetCells(0, 5); }), IndexError);
   EXPECT_EQ(ErrorOf([&] { Holder().GetCells(-1, 0); }), IndexError);

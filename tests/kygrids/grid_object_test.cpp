@@ -53,8 +53,8 @@ TEST_F(GridTest, EnumerationOrdinalsAndBits) {
 }
 
 TEST_F(GridTest, GridIndicesMapToHolderIndices) {
-  TKyTestAccess::SetVisible(Holder().GetCols(1), false);
-  TKyTestAccess::SetVisible(Holder().GetRows(3), false);
+  Holder().GetCols(1)->SetVisible(false);
+  Holder().GetRows(3)->SetVisible(false);
   EXPECT_EQ(Grid->GridToHolderCol(Grid->GetColCount() - 1), 4);
   EXPECT_EQ(Grid->GridToHolderCol(1), 2);
   EXPECT_EQ(Grid->GridToHolderRow(3), 4);

@@ -245,7 +245,7 @@ TEST_F(LayoutTest, CellRectOfUnionsAndErrors) {
   EXPECT_EQ(Grid->CellRect(3, 3), vcl::Rect(195, 75, 259, 99));
   // A union cell without a visible neighbour is drawn alone.
   Unions().Add({3, 1}, {3, 1}, {4, 1}, true);
-  TKyTestAccess::SetVisible(Holder().GetCols(4), false);
+  Holder().GetCols(4)->SetVisible(false);
   EXPECT_TRUE(Grid->GetCells(3, 1)->GetBelongsToUnion());
   EXPECT_FALSE(Grid->GetCells(3, 1)->GetUnioned());
   EXPECT_EQ(Grid->CellRect(3, 1), vcl::Rect(195, 25, 259, 49));
@@ -259,6 +259,6 @@ TEST_F(LayoutTest, ExtentFunctionsFallBackToTheDefaults) {
   EXPECT_EQ(Grid->GetColWidths(-1), 64);
   EXPECT_EQ(Grid->GetColWidths(5), 64);
   EXPECT_EQ(Grid->GetRowHeights(99), 24);
-  TKyTestAccess::SetVisible(Holder().GetCols(1), false);
+  Holder().GetCols(1)->SetVisible(false);
   EXPECT_EQ(Grid->GetColWidths(1), 10); // grid column 1 is holder column 2 now
 }

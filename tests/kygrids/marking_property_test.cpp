@@ -194,7 +194,7 @@ private:
     TKyCellsVector* V = Cols ? Holder().GetCols(Pick(N)) : Holder().GetRows(Pick(N));
     const int Shown = Cols ? Grid->GetColCount() : Grid->GetRowCount();
     if (V->GetVisible() && Shown <= 3) return "keep visible";
-    TKyTestAccess::SetVisible(V, !V->GetVisible());
+    V->SetVisible(!V->GetVisible());
     return "visibility";
   }
 

@@ -171,7 +171,7 @@ TEST_F(MarkingTest, RefusedMarksLeaveCountersListsAndScreen) {
 
 TEST_F(MarkingTest, HiddenRowCountsInTheHolderOnlyAndRepaintsNothing) {
   Use(kygoRowsMarking);
-  TKyTestAccess::SetVisible(Holder().GetRows(3), false);
+  Holder().GetRows(3)->SetVisible(false);
   Settle();
   Holder().GetRows(3)->SetMarked(true);
   EXPECT_TRUE(NothingPending());
@@ -184,7 +184,7 @@ TEST_F(MarkingTest, HiddenRowCountsInTheHolderOnlyAndRepaintsNothing) {
   EXPECT_EQ(Listed(kygoRowsMarking, false), "row 3 row 5");
   EXPECT_EQ(Listed(kygoRowsMarking, true), "row 5");
   // Shown again, the row joins the grid's list in its place.
-  TKyTestAccess::SetVisible(Holder().GetRows(3), true);
+  Holder().GetRows(3)->SetVisible(true);
   EXPECT_EQ(Grid->GetMarkedCount(), 2);
   EXPECT_EQ(Listed(kygoRowsMarking, true), "row 3 row 5");
 }
@@ -302,7 +302,7 @@ TEST_F(MarkingTest, UnionStaysMarkedWhileAVisibleColumnOfItIsMarked) {
   // A hidden marked column does not keep it marked.
   Holder().GetCols(1)->SetMarked(true);
   Holder().GetCols(3)->SetMarked(true);
-  TKyTestAccess::SetVisible(Holder().GetCols(3), false);
+  Holder().GetCols(3)->SetVisible(false);
   Holder().GetCols(1)->SetMarked(false);
   EXPECT_FALSE(U->GetMarked());
   EXPECT_FALSE(Unions().TryChangeMarked(Holder().GetCols(3), true));

@@ -198,7 +198,7 @@ TEST_F(PaintTest, AUnionBlockIsDrawnOnceAtItsTopLeftWithTheMainCell) {
 
 TEST_F(PaintTest, ALoneVisibleUnionCellDrawsAloneForTheHiddenMainCell) {
   Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(3, 2), true);
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(2)->SetVisible(false);
   Show(330, 130);
   Rec.Attach(Grid);
   const vcl::TRect R = Grid->CellRect(2, 2);

@@ -126,8 +126,8 @@ TEST_F(GridTest, FixedCountsAreCheckedBeforeAnythingChanges) {
 }
 
 TEST_F(GridTest, FixedRangeCountsHiddenColumnsButTheGridOnlyVisibleOnes) {
-  TKyTestAccess::SetVisible(Holder().GetCols(1), false);
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(1)->SetVisible(false);
+  Holder().GetCols(2)->SetVisible(false);
   Holder().SetFixedCols(3);
   EXPECT_EQ(Grid->GetFixedCols(), 1);
   Holder().SetFixedCols(4);
@@ -205,15 +205,15 @@ TEST_F(PublishedFormTest, ExtentIndicesAreChecked) {
 }
 
 TEST_F(PublishedFormTest, AHiddenColumnKeepsTheWidthItIsGiven) {
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(2)->SetVisible(false);
   Holder().SetColWidths(2, 140);
   EXPECT_EQ(Sized, 1);
-  TKyTestAccess::SetVisible(Holder().GetCols(2), true);
+  Holder().GetCols(2)->SetVisible(true);
   EXPECT_EQ(Grid->GetColWidths(2), 140);
 }
 
 TEST_F(PublishedFormTest, DefaultExtentsReachEveryVectorAndAlwaysTell) {
-  TKyTestAccess::SetVisible(Holder().GetCols(3), false);
+  Holder().GetCols(3)->SetVisible(false);
   Holder().SetColWidths(0, 10);
   Sized = 0;
   Grid->SetDefaultColWidth(80);

@@ -106,7 +106,7 @@ TEST_F(UnionTest, RangeErrorsNameTheCollection) {
   EXPECT_EQ(ErrorOf([&] { Only()->GetGridUnions(0)->GetCells(2); }),
             "TKyGridUnion::Index out of range");
   // Grid coordinates count only visible columns.
-  TKyTestAccess::SetVisible(Holder().GetCols(7), false);
+  Holder().GetCols(7)->SetVisible(false);
   EXPECT_EQ(ErrorOf([&] { Unions().Add(GridCoord(7, 1), GridCoord(7, 1), GridCoord(7, 2), true); }),
             E);
   Unions().Add(GridCoord(7, 1), GridCoord(7, 1), GridCoord(7, 2), false);
@@ -127,13 +127,13 @@ TEST_F(UnionTest, AddingOverAnOlderUnionDestroysIt) {
 
 TEST_F(UnionTest, HiddenRowClosesTheGapAndApartCellsFormNoBlock) {
   Unions().Add(GridCoord(2, 2), GridCoord(1, 1), GridCoord(3, 3), true);
-  TKyTestAccess::SetVisible(Holder().GetRows(2), false);
+  Holder().GetRows(2)->SetVisible(false);
   TKyCellsUnion* U = Only();
   EXPECT_EQ(Blocks(U), "[1,1-3,2]");
   EXPECT_TRUE(Cell(2, 2)->GetBelongsToUnion());
   EXPECT_FALSE(Cell(2, 2)->GetUnioned());
   EXPECT_EQ(Cell(2, 2)->GetGridUnion(), nullptr);
-  TKyTestAccess::SetVisible(Holder().GetRows(2), true);
+  Holder().GetRows(2)->SetVisible(true);
   EXPECT_EQ(Blocks(U), "[1,1-3,3]");
 
   Unions().Clear();
@@ -153,7 +153,7 @@ TEST_F(UnionTest, ProjectionSplitsIntoGroupsInGatheringOrder) {
   EXPECT_EQ(Cell(6, 6)->GetGridUnionIndex(), -1);
   // Hiding the columns between joins them into one block.
   for (int C : {2, 3})
-    TKyTestAccess::SetVisible(Holder().GetCols(C), false);
+    Holder().GetCols(C)->SetVisible(false);
   EXPECT_EQ(Blocks(U), "[1,1-2,2]");
   const TKyGridUnion* B = U->GetGridUnions(0);
   ASSERT_EQ(B->GetCount(), 4);
@@ -187,7 +187,7 @@ TEST_F(UnionTest, ListAddRefusals) {
     EXPECT_FALSE(Cell(1, 1)->GetBelongsToUnion()) << C.Name;
   }
   // A hidden cell counts as fixed in grid coordinates.
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(2)->SetVisible(false);
   Unions().Add(Cell(1, 1), List({{1, 1}, {2, 1}}), true);
   EXPECT_EQ(Unions().GetUnionsCount(), 0);
   Unions().Add(Cell(1, 1), List({{1, 1}, {2, 1}}), false);
@@ -217,9 +217,9 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   EXPECT_TRUE(U->GetMarked());
   EXPECT_TRUE(U->GetGridUnions(0)->GetMarked());
   // A hidden marked column does not keep the union marked.
-  TKyTestAccess::SetVisible(Holder().GetCols(2), false);
+  Holder().GetCols(2)->SetVisible(false);
   EXPECT_FALSE(U->GetMarked());
-  TKyTestAccess::SetVisible(Holder().GetCols(2), true);
+  Holder().GetCols(2)->SetVisible(true);
 
   // Switching a marking option on clears every mark; a cell marked on its
   // own marks the union when it is projected again.
@@ -228,7 +228,7 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   U->SetEnabled(false);
   Cell(3, 2)->SetMarked(true);
   U->SetEnabled(true);
-  TKyTestAccess::SetVisible(Holder().GetRows(1), false);
+  Holder().GetRows(1)->SetVisible(false);
   EXPECT_TRUE(U->GetMarked());
   // The mark reaches every cell, hidden ones included.
   for (int I = 0; I < U->GetCellsCount(); ++I)

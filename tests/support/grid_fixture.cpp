@@ -5,15 +5,6 @@
 
 namespace KyGrids {
 
-void TKyTestAccess::SetVisible(TKyCellsVector* Vector, bool Value) {
-  Vector->FVisible = Value;
-  TKyCellsHolder* Holder = Vector->FHolder;
-  if (Vector->FIsColumn)
-    Holder->EnumerateCols(Vector->FHolderIndex);
-  else
-    Holder->EnumerateRows(Vector->FHolderIndex);
-}
-
 int TKyTestAccess::MarkListCount(const TKyCellsHolder* Holder) {
   return Holder->FMarkList.Count() + Holder->FGrid->FVisibleMarkList->Count();
 }

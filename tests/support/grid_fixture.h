@@ -16,8 +16,6 @@ namespace KyGrids {
 
 // Reaches state for which the public operations do not exist yet.
 struct TKyTestAccess {
-  // Shows or hides a vector and renumbers from it on.
-  static void SetVisible(TKyCellsVector* Vector, bool Value);
   // Entries in the holder's and the grid's mark lists as they stand.
   static int MarkListCount(const TKyCellsHolder* Holder);
   // Whether the lists wait for a rebuild.

@@ -2,10 +2,15 @@
 // The cell store: cells, column and row vectors, and their holder.
 
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 #include "kygrids/types.h"
 
 namespace KyGrids {
+
+// The platform list's comparison: <0, 0 or >0 for two items.
+using TListSortCompare = int32_t (*)(void* Item1, void* Item2);
 
 // Why a change of the store asked for while another runs is refused.
 extern const char* const SStoreChanging;
@@ -79,6 +84,8 @@ public:
   void SetMarked(bool Value);
   int GetSize() const { return FSize; }
   void SetSize(int Value);
+  // Hides or shows the vector; it keeps its holder index, cells and mark.
+  void SetVisible(bool Value);
   int GetHolderIndex() const { return FHolderIndex; }
   int GetGridIndex() const { return FGridIndex; }
   // The row's cells in holder column order; null for a column.
@@ -155,6 +162,33 @@ public:
   TKyCellsVector* GetRows(int Index) const;
   TKyCell* GetCells(int ACol, int ARow) const;
 
+  // --- Structural edits, in holder indices (edits.cpp) ---------------------
+  // AVisible false creates the vector hidden and leaves the grid untold.
+  TKyCellsVector* AddCol(bool AVisible);
+  TKyCellsVector* AddRow(bool AVisible);
+  // An Index beyond the end appends, a negative one inserts at the front.
+  TKyCellsVector* InsertCol(int Index, bool AVisible);
+  TKyCellsVector* InsertRow(int Index, bool AVisible);
+  // The last column or row is never deleted.
+  void DeleteCol(int Index);
+  void DeleteRow(int Index);
+  // Entries that are not this holder's vectors of the kind are ignored.
+  void DeleteColsRange(const TKyVectorList* Vectors);
+  void DeleteRowsRange(const TKyVectorList* Vectors);
+  // Only visible scrollable vectors move; neither repaints.
+  void DoMoveColumn(int FromIndex, int ToIndex);
+  void DoMoveRow(int FromIndex, int ToIndex);
+  // Compare is given two row vectors. The focus follows the current row.
+  void Sort(TListSortCompare Compare, bool KeepFixed);
+
+  // --- Visibility (visibility.cpp) -----------------------------------------
+  // HideListed false shows exactly the listed vectors, true hides them; one
+  // vector of the kind always stays visible.
+  void SetVisibleColsRange(const TKyVectorList* Vectors, bool HideListed);
+  void SetVisibleRowsRange(const TKyVectorList* Vectors, bool HideListed);
+  void SetVisibleAllCols();
+  void SetVisibleAllRows();
+
   // --- Fixed ranges and extents, by holder index ---------------------------
   // Both jump the current and the top-left cell to the first scrollable cell.
   void SetFixedCols(int Value);
@@ -230,6 +264,24 @@ private:
   void FireFreeCell(TKyCell* Cell);
   void FireInitVector(TKyCellsVector* Vector);
   void FireFreeVector(TKyCellsVector* Vector);
+
+  // Edits and visibility (edits.cpp, visibility.cpp).
+  TKyCellsVector* InsertVector(bool IsCols, int Index, bool AVisible, bool Appending);
+  std::vector<bool> OwnVectors(const TKyVectorList* Vectors, bool IsCols) const;
+  void DeleteVectors(bool IsCols, const std::vector<bool>& Doomed);
+  void DestroyDeletedCol(TKyCellsVector* Col, int Index);
+  void DestroyDeletedRow(TKyCellsVector* Row);
+  void PruneUnionsOf(const TKyCellsVector* Vector);
+  void MoveVector(bool IsCols, int FromIndex, int ToIndex);
+  void ClampCurrent(bool IsCols);
+  void ChangeVisible(TKyCellsVector* Vector, bool Value);
+  void SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed);
+  void SetVisibleAll(bool IsCols);
+  // Runs F; a handler's exception is kept in Err (the first one only) and
+  // the rest of the work goes on quietly.
+  template <class Fn> void Attempt(std::exception_ptr& Err, Fn&& F);
+  // The grid follows the store (when told), then the kept error goes on.
+  void FinishEdit(bool TellGrid, std::exception_ptr Err);
 
   // --- Marking (marking.cpp) ---------------------------------------------
   enum class TMarkKind : uint8_t { None, Rows, Cols, Cells };

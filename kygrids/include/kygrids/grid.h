@@ -175,6 +175,30 @@ public:
   void SetColWidths(int Index, int Value);
   void SetRowHeights(int Index, int Value);
 
+  // --- Keyboard, mouse, sizing, range marking, fixed-cell buttons -----------
+
+  // The one timer of the grid's window: it runs while the left button holds
+  // the focus or a range, and while a column or row is moved.
+  static constexpr uintptr_t MouseTimerId = 1;
+  static constexpr unsigned MouseTimerPeriod = 60;
+  // True while sizing or another mouse operation runs, or, idle, when a
+  // press at (X, Y) would start sizing.
+  bool Sizing(int X, int Y);
+  // XOR: drawn a second time at the same place, the line is gone.
+  void DrawSizingLine(const TKyGridDrawInfo& DrawInfo);
+  // Abandons the running mouse operation; marks made so far stay.
+  void CancelMode();
+  void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+  // Toggles what the range from the anchor gained or lost since its last step.
+  void ChangeMarkRange();
+  void TrackButton(int X, int Y);
+  void StopTracking();
+  bool GetTracking() const { return FTracking; }
+  bool GetTrackDown() const { return FTrackDown; }
+  TKyGridCoord GetMarkAnchor() const { return FMarkAnchor; }
+  TKyGridCoord GetMarkEnd() const { return FMarkEnd; }
+  bool GetKeyMarking() const { return FKeyMarking; }
+
   // --- Colours, fonts, images and painting --------------------------------
 
   // Both copy Value into the grid's own object, which the grid keeps.
@@ -257,6 +281,14 @@ protected:
   // Called at the end of DoChangeSize with the counts before the change.
   virtual void SizeChanged(int OldColCount, int OldRowCount) {}
   void Dispatch(vcl::TMessage& Message) override;
+  void KeyDown(vcl::Word& Key, vcl::TShiftState Shift) override;
+  void KeyUp(vcl::Word& Key, vcl::TShiftState Shift) override;
+  virtual bool CanGridAcceptKey(vcl::Word Key, vcl::TShiftState Shift);
+  void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+  void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+  void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+  virtual void CheckFixedCellButton(int ACol, int ARow, bool& Enabled);
+  virtual void DoFixedCellClick(int ACol, int ARow);
 
 private:
   friend class TKyCellsHolder;
@@ -283,6 +315,30 @@ private:
   // Repaints the old highlight and the current one, by the options.
   void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
                           bool OldValid, bool Show);
+  // Interaction's message handlers and steps (interaction/).
+  void WMGetDlgCode(vcl::TMessage& Message);
+  void WMCancelMode(vcl::TMessage& Message);
+  void CMCancelMode(vcl::TMessage& Message);
+  void WMSetCursor(vcl::TMessage& Message);
+  void WMNCHitTest(vcl::TMessage& Message);
+  void WMLButtonDblClk(vcl::TMessage& Message);
+  enum class TMarkMode { Unmark, Mark, Toggle };
+  void MarkKeyRange(const TKyGridCoord& Start, const TKyGridCoord& Finish, TMarkMode Mode);
+  void MarkAfterMovement(TKyGridCoord RangeStart, vcl::TShiftState Shift);
+  void ToggleCurrentMark();
+  void ToggleCurrentCellMark();
+  void ToggleCellRect(int Left, int Right, int Top, int Bottom, int SkipCol, int SkipRow);
+  void ChangeCellRange();
+  void ChangeUnionRange();
+  bool LeftPress(vcl::TShiftState Shift, int X, int Y);
+  void PressFixedButton(int ACol, int ARow, int X, int Y);
+  void PressScrollable(int ACol, int ARow, bool RangeMarking);
+  void FollowMouse(int X, int Y);
+  void FollowSizing(int X, int Y);
+  void EndSizing();
+  void ReleaseFixedButton(int X, int Y);
+  void StartMouseTimer();
+  void StopMouseTimer();
   // Keeps the top-left cell off the fixed cells after a sizing.
   void KeepTopLeftInGrid();
   // Invalidation's helper: from the first cell whose position may have moved.

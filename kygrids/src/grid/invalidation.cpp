@@ -148,16 +148,19 @@ void TKyCustomGrid::ResizeRow(int, int, int) {
 }
 
 void TKyCustomGrid::ColWidthsChanged() {
+  StopTracking();
   UpdateScrollRange();
   if (FOnColumnSized) FOnColumnSized(this);
 }
 
 void TKyCustomGrid::RowHeightsChanged() {
+  StopTracking();
   UpdateScrollRange();
   if (FOnRowSized) FOnRowSized(this);
 }
 
 void TKyCustomGrid::TopLeftChanged() {
+  StopTracking();
   if (FOnTopLeftChanged) FOnTopLeftChanged(this);
 }
 

@@ -328,6 +328,12 @@ void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
       {win32::WM_VSCROLL, &TKyCustomGrid::WMVScroll},
       {win32::WM_SIZE, &TKyCustomGrid::WMSize},
       {vcl::CM_SHOWINGCHANGED, &TKyCustomGrid::CMShowingChanged},
+      {win32::WM_GETDLGCODE, &TKyCustomGrid::WMGetDlgCode},
+      {win32::WM_CANCELMODE, &TKyCustomGrid::WMCancelMode},
+      {vcl::CM_CANCELMODE, &TKyCustomGrid::CMCancelMode},
+      {win32::WM_SETCURSOR, &TKyCustomGrid::WMSetCursor},
+      {win32::WM_NCHITTEST, &TKyCustomGrid::WMNCHitTest},
+      {win32::WM_LBUTTONDBLCLK, &TKyCustomGrid::WMLButtonDblClk},
   };
   if (!vcl::DispatchByNumber(this, Handlers, Message)) vcl::TCustomControl::Dispatch(Message);
 }

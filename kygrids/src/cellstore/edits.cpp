@@ -1,0 +1,303 @@
+// Structural edits of the cell store: appending, inserting, deleting, moving
+// and sorting vectors. Cells keep their identity throughout.
+//
+// Event handlers run only while the store is whole: new cells exist before
+// their creation events fire, and a handler that throws during a deletion
+// lets the deletion finish quietly before its error goes on.
+
+#include <algorithm>
+#include <optional>
+
+#include "kygrids/grid.h"
+#include "kyplatform/core/check.h"
+
+namespace KyGrids {
+
+template <class Fn> void TKyCellsHolder::Attempt(std::exception_ptr& Err, Fn&& F) {
+  try {
+    F();
+  } catch (...) {
+    if (!Err) Err = std::current_exception();
+    FFinishing = true;
+  }
+}
+
+void TKyCellsHolder::FinishEdit(bool TellGrid, std::exception_ptr Err) {
+  if (TellGrid) {
+    if (!Err) {
+      FGrid->DoChangeSize();
+    } else {
+      try {
+        FGrid->DoChangeSize();
+      } catch (...) {
+      }
+    }
+  }
+  if (Err) std::rethrow_exception(Err);
+}
+
+void TKyCellsHolder::ClampCurrent(bool IsCols) {
+  int& Current = IsCols ? FGrid->FCurrent.X : FGrid->FCurrent.Y;
+  const int Fixed = IsCols ? FGrid->FFixedCols : FGrid->FFixedRows;
+  const int Count = IsCols ? FGrid->FColCount : FGrid->FRowCount;
+  if (Current < Fixed) Current = Fixed;
+  if (Current >= Count) Current = Count - 1;
+}
+
+// ---------------------------------------------------------------------------
+// Appending and inserting
+
+TKyCellsVector* TKyCellsHolder::AddCol(bool AVisible) {
+  return InsertVector(true, GetColCount(), AVisible, true);
+}
+
+TKyCellsVector* TKyCellsHolder::AddRow(bool AVisible) {
+  return InsertVector(false, GetRowCount(), AVisible, true);
+}
+
+TKyCellsVector* TKyCellsHolder::InsertCol(int Index, bool AVisible) {
+  if (Index >= GetColCount()) return AddCol(AVisible);
+  return InsertVector(true, vcl::Max(Index, 0), AVisible, false);
+}
+
+TKyCellsVector* TKyCellsHolder::InsertRow(int Index, bool AVisible) {
+  if (Index >= GetRowCount()) return AddRow(AVisible);
+  return InsertVector(false, vcl::Max(Index, 0), AVisible, false);
+}
+
+TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisible,
+                                             bool Appending) {
+  TKyVectorList& List = IsCols ? FCols : FRows;
+  // Handlers of the store's events may not change it; the grid's own
+  // follow-up is no longer part of the change.
+  std::optional<TChangeScope> Scope(std::in_place, *this);
+  if (AVisible) FGrid->PrepareChangeSize();
+  const int Fixed = IsCols ? FFixedCols : FFixedRows;
+  const int Size = IsCols ? FGrid->FDefaultColWidth : FGrid->FDefaultRowHeight;
+  auto Cells = IsCols ? nullptr : std::make_unique<TKyCellList>();
+  if (Cells) Cells->SetCapacity(GetColCount());
+  auto Drop = [](TKyCellsVector* V) { delete V; };
+  std::unique_ptr<TKyCellsVector, decltype(Drop)> Vector(
+      new TKyCellsVector(this, IsCols, Index < Fixed, AVisible, Size, Cells.get()), Drop);
+  TKyCellsVector* V = Vector.get();
+  // Every list grows before anything is put in, so a failed allocation
+  // leaves the store as it was.
+  if (List.Count() == List.Capacity())
+    List.SetCapacity(List.Count() + vcl::Max(4, List.Count() / 4));
+  if (IsCols) {
+    // Row cell lists are kept at their exact size.
+    for (int R = 0; R < GetRowCount(); ++R) {
+      TKyCellList& RowCells = *FRows.List()[R]->FCells;
+      RowCells.SetCapacity(RowCells.Count() + 1);
+    }
+    for (int R = 0; R < GetRowCount(); ++R) {
+      TKyCellsVector* Row = FRows.List()[R];
+      Row->FCells->Insert(Index, NewCell(V, Row));
+    }
+  } else {
+    for (int C = 0; C < GetColCount(); ++C)
+      Cells->Add(NewCell(FCols.List()[C], V));
+  }
+  List.Insert(Index, Vector.release());
+  Cells.release();
+  Enumerate(IsCols, Index);
+
+  std::exception_ptr Err;
+  try {
+    FireInitVector(V);
+    if (IsCols) {
+      for (int R = 0; R < GetRowCount(); ++R)
+        FireInitCell(FRows.List()[R]->FCells->List()[Index]);
+    } else {
+      for (int C = 0; C < GetColCount(); ++C)
+        FireInitCell(V->FCells->List()[C]);
+    }
+  } catch (...) {
+    Err = std::current_exception();
+  }
+  if (AVisible && !Appending) {
+    FGrid->FStructureChanged = true;
+    ClampCurrent(IsCols);
+  }
+  Scope.reset();
+  FinishEdit(AVisible, Err);
+  return V;
+}
+
+// ---------------------------------------------------------------------------
+// Deleting
+
+void TKyCellsHolder::DeleteCol(int Index) {
+  if (Index < 0 || Index >= GetColCount()) RaiseIndexError();
+  if (GetColCount() == 1) return;
+  std::vector<bool> Doomed(GetColCount());
+  Doomed[Index] = true;
+  DeleteVectors(true, Doomed);
+}
+
+void TKyCellsHolder::DeleteRow(int Index) {
+  if (Index < 0 || Index >= GetRowCount()) RaiseIndexError();
+  if (GetRowCount() == 1) return;
+  std::vector<bool> Doomed(GetRowCount());
+  Doomed[Index] = true;
+  DeleteVectors(false, Doomed);
+}
+
+void TKyCellsHolder::DeleteColsRange(const TKyVectorList* Vectors) {
+  std::vector<bool> Own = OwnVectors(Vectors, true);
+  if (!Own.empty()) DeleteVectors(true, Own);
+}
+
+void TKyCellsHolder::DeleteRowsRange(const TKyVectorList* Vectors) {
+  std::vector<bool> Own = OwnVectors(Vectors, false);
+  if (!Own.empty()) DeleteVectors(false, Own);
+}
+
+// Which holder indices of the kind Vectors names; entries that are not this
+// holder's vectors of the kind are left out.
+std::vector<bool> TKyCellsHolder::OwnVectors(const TKyVectorList* Vectors, bool IsCols) const {
+  const TKyVectorList& List = IsCols ? FCols : FRows;
+  std::vector<bool> Own;
+  if (!Vectors) return Own;
+  for (int I = 0; I < Vectors->Count(); ++I) {
+    const TKyCellsVector* V = Vectors->List()[I];
+    if (!V || V->FHolder != this || V->FIsColumn != IsCols) continue;
+    const int Index = V->FHolderIndex;
+    if (Index < 0 || Index >= List.Count() || List.List()[Index] != V) continue;
+    if (Own.empty()) Own.resize(List.Count());
+    Own[Index] = true;
+  }
+  return Own;
+}
+
+void TKyCellsHolder::PruneUnionsOf(const TKyCellsVector* Vector) {
+  const bool Was = FFreeingUnions;
+  FFreeingUnions = true;
+  const bool IsCols = Vector->FIsColumn;
+  try {
+    FCellsUnions->RemoveCellsWhere([Vector, IsCols](const TKyCell* Cell) {
+      return (IsCols ? Cell->FColVector : Cell->FRowVector) == Vector;
+    });
+  } catch (...) {
+    FFreeingUnions = Was;
+    throw;
+  }
+  FFreeingUnions = Was;
+}
+
+// Destroys the cells of column Col (at holder index Index) in every row and
+// the column itself, leaving empty slots.
+void TKyCellsHolder::DestroyDeletedCol(TKyCellsVector* Col, int Index) {
+  std::exception_ptr Err;
+  for (int R = 0; R < GetRowCount(); ++R) {
+    TKyCell*& Slot = FRows.List()[R]->FCells->List()[Index];
+    TKyCell* Cell = Slot;
+    Slot = nullptr;
+    Attempt(Err, [&] { DestroyCell(Cell); });
+  }
+  FCols.List()[Index] = nullptr;
+  bool Gone = false;
+  Attempt(Err, [&] { DestroyVector(Col, Gone); });
+  if (Err) std::rethrow_exception(Err);
+}
+
+void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
+  FRows.List()[Row->FHolderIndex] = nullptr;
+  std::exception_ptr Err;
+  bool Gone = false;
+  // A handler that throws stops the cells' release part-way; the second
+  // pass runs quietly.
+  while (!Gone)
+    Attempt(Err, [&] { DestroyVector(Row, Gone); });
+  if (Err) std::rethrow_exception(Err);
+}
+
+// Doomed is indexed by holder index.
+void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
+  TKyVectorList& List = IsCols ? FCols : FRows;
+  std::optional<TChangeScope> Scope(std::in_place, *this);
+  FGrid->PrepareChangeSize();
+  const bool WasFinishing = FFinishing;
+  std::exception_ptr Err;
+  int Remaining = List.Count();
+  int First = List.Count();
+  // Holder indices stay those from before the call until the end.
+  for (int I = 0, N = List.Count(); I < N && Remaining > 1; ++I) {
+    if (!Doomed[I]) continue;
+    TKyCellsVector* V = List.List()[I];
+    Attempt(Err, [&] { PruneUnionsOf(V); });
+    Attempt(Err, [&] {
+      if (IsCols)
+        DestroyDeletedCol(V, I);
+      else
+        DestroyDeletedRow(V);
+    });
+    First = vcl::Min(First, I);
+    --Remaining;
+  }
+  FFinishing = WasFinishing;
+  if (IsCols) {
+    for (int R = 0; R < GetRowCount(); ++R) {
+      TKyCellList& Cells = *FRows.List()[R]->FCells;
+      Cells.Pack();
+      Cells.SetCapacity(Cells.Count());
+    }
+  }
+  List.Pack();
+  List.SetCapacity(List.Count());
+  FGrid->FStructureChanged = true;
+  Enumerate(IsCols, First);
+  ClampCurrent(IsCols);
+  Scope.reset();
+  FinishEdit(true, Err);
+}
+
+// ---------------------------------------------------------------------------
+// Moving and sorting
+
+void TKyCellsHolder::DoMoveColumn(int FromIndex, int ToIndex) {
+  MoveVector(true, FromIndex, ToIndex);
+}
+
+void TKyCellsHolder::DoMoveRow(int FromIndex, int ToIndex) {
+  MoveVector(false, FromIndex, ToIndex);
+}
+
+void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
+  TKyVectorList& List = IsCols ? FCols : FRows;
+  const int Fixed = IsCols ? FFixedCols : FFixedRows;
+  if (!List.Get(FromIndex)->FVisible || !List.Get(ToIndex)->FVisible) return;
+  if (FromIndex < Fixed || ToIndex < Fixed) return;
+  TChangeScope Scope(*this);
+  List.Move(FromIndex, ToIndex);
+  if (IsCols) {
+    for (int R = 0; R < GetRowCount(); ++R)
+      FRows.List()[R]->FCells->Move(FromIndex, ToIndex);
+  }
+  Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
+}
+
+void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
+  TKyCellsVector* Current = FGrid->GetRows(FGrid->FCurrent.Y);
+  auto Cmp = [Compare](TKyCellsVector* A, TKyCellsVector* B) { return Compare(A, B); };
+  const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
+  std::optional<TChangeScope> Scope(std::in_place, *this);
+  if (From == 0) {
+    FRows.Sort(Cmp);
+  } else {
+    TKyVectorList Tail;
+    Tail.SetCount(GetRowCount() - From);
+    std::copy(FRows.List() + From, FRows.List() + GetRowCount(), Tail.List());
+    Tail.Sort(Cmp);
+    std::copy(Tail.List(), Tail.List() + Tail.Count(), FRows.List() + From);
+  }
+  // The renumbering projects the unions afresh.
+  Enumerate(false, From);
+  Scope.reset();
+  FMarkListChanged = true;
+  FGrid->InvalidateGrid();
+  if (Current->FFixed || Current->FGridIndex < FGrid->FFixedRows) return;
+  FGrid->SetRow(Current->FGridIndex);
+}
+
+} // namespace KyGrids

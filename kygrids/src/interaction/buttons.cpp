@@ -1,0 +1,98 @@
+// Fixed cells as push buttons: a left press arms the button, it shows pressed
+// while the mouse is on it, and a release on the pressed cell clicks it. The
+// cells of a merged block are one button that speaks for the main cell.
+
+#include "kygrids/grid.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/win32/windows.h"
+
+namespace KyGrids {
+
+namespace {
+
+// The cell the owner hears of: a union's main cell stands for the union.
+TKyCell* SpeakingCell(TKyCell* Cell) {
+  return Cell->GetBelongsToUnion() ? Cell->GetUnion()->MainCell() : Cell;
+}
+
+} // namespace
+
+void TKyCustomGrid::CheckFixedCellButton(int ACol, int ARow, bool& Enabled) {
+  if (ACol < 0 || ARow < 0 || (ACol >= FFixedCols && ARow >= FFixedRows)) {
+    Enabled = false;
+    return;
+  }
+  if (FOnCheckButton) FOnCheckButton(this, SpeakingCell(GetCells(ACol, ARow)), ACol, ARow, Enabled);
+}
+
+void TKyCustomGrid::DoFixedCellClick(int ACol, int ARow) {
+  if (FOnFixedCellClick) FOnFixedCellClick(this, SpeakingCell(GetCells(ACol, ARow)), ACol, ARow);
+}
+
+void TKyCustomGrid::PressFixedButton(int ACol, int ARow, int X, int Y) {
+  bool Enabled = true;
+  CheckFixedCellButton(ACol, ARow, Enabled);
+  if (!Enabled) {
+    vcl::Beep();
+    return;
+  }
+  SetMouseCapture(true);
+  FTracking = true;
+  FTrackCol = ACol;
+  FTrackRow = ARow;
+  TrackButton(X, Y);
+}
+
+void TKyCustomGrid::TrackButton(int X, int Y) {
+  // The counts may have shrunk under a held button: its cell is gone, and
+  // the change repainted the grid already.
+  const bool CellExists =
+      FTrackCol >= 0 && FTrackRow >= 0 && FTrackCol < FColCount && FTrackRow < FRowCount;
+  TKyGridRect Area{FTrackCol, FTrackRow, FTrackCol, FTrackRow};
+  if (CellExists) {
+    const TKyCell* Cell = GetCells(FTrackCol, FTrackRow);
+    if (Cell->GetUnioned()) Area = Cell->GetGridUnion()->GridRect();
+  }
+  const TKyGridCoord Under = MouseCoord(X, Y);
+  const bool Down =
+      vcl::PtInRect(GetClientRect(), vcl::Point(X, Y)) && PtInGridRect(Under.X, Under.Y, Area);
+  if (Down == FTrackDown) return;
+  FTrackDown = Down;
+  if (CellExists) InvalidateCell(FTrackCol, FTrackRow);
+}
+
+void TKyCustomGrid::StopTracking() {
+  if (!FTracking) return;
+  TrackButton(-1, -1);
+  FTracking = false;
+  SetMouseCapture(false);
+}
+
+// Only a release on the very cell that was pressed clicks, although a whole
+// merged block shows pressed.
+void TKyCustomGrid::ReleaseFixedButton(int X, int Y) {
+  if (!FTracking || FTrackRow < 0 || FTrackCol < 0) return;
+  const int ACol = FTrackCol, ARow = FTrackRow;
+  const bool Counts =
+      vcl::PtInRect(GetClientRect(), vcl::Point(X, Y)) && MouseCoord(X, Y) == GridCoord(ACol, ARow);
+  StopTracking();
+  if (Counts && ARow < FRowCount && ACol < FColCount) DoFixedCellClick(ACol, ARow);
+}
+
+// A fast second click on a button is a second press, not a double click.
+void TKyCustomGrid::WMLButtonDblClk(vcl::TMessage& Message) {
+  const vcl::TWMMouse M(Message);
+  const TKyGridCoord Cell = MouseCoord(M.XPos, M.YPos);
+  const bool OnFixed = (0 <= Cell.X && Cell.X < FFixedCols) || (0 <= Cell.Y && Cell.Y < FFixedRows);
+  if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) {
+    vcl::TCustomControl::Dispatch(Message);
+    return;
+  }
+  SendCancelMode(this);
+  if (GetControlStyle().Contains(vcl::csCaptureMouse)) SetMouseCapture(true);
+  if (!GetControlStyle().Contains(vcl::csNoStdEvents))
+    MouseDown(vcl::mbLeft, vcl::KeysToShiftState(vcl::Word(M.Keys)) - vcl::ssDouble, M.XPos,
+              M.YPos);
+}
+
+} // namespace KyGrids

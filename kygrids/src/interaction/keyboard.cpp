@@ -1,0 +1,271 @@
+// The keyboard: the keys the window asks for, the Ctrl and plain key tables
+// that move the current cell and the top-left cell, the marking keys, and the
+// marking of what Shift or Alt with a movement key passes over.
+//
+// Vocabulary: a key first changes working values (where the focus and the
+// top-left are to go, where the range it passes over starts); both are then
+// limited to the scrollable cells and applied, and the marking follows.
+
+#include "kygrids/grid.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/win32/windows.h"
+
+namespace KyGrids {
+
+using vcl::ssAlt;
+using vcl::ssCtrl;
+using vcl::ssShift;
+using vcl::TShiftState;
+using vcl::Word;
+
+namespace {
+
+// The working values of one key-down call.
+struct TKeyMove {
+  TKyGridCoord Current;
+  TKyGridCoord TopLeft;
+  TKyGridCoord RangeStart;
+  int Factor = 1; // -1 in a right-to-left grid: horizontal steps go the other way
+  int PageWidth = 1;
+  int PageHeight = 1;
+  bool Movement = false;
+  bool RepaintAll = false;
+};
+
+// The current block spans more than one column or row.
+bool SpansCols(const TKyGridRect& R) {
+  return R.Left != R.Right;
+}
+bool SpansRows(const TKyGridRect& R) {
+  return R.Top != R.Bottom;
+}
+
+void CtrlKey(const TKyCustomGrid& G, Word Key, TKeyMove& M) {
+  using namespace win32;
+  switch (Key) {
+  case VK_UP:
+    --M.TopLeft.Y;
+    break;
+  case VK_DOWN:
+    ++M.TopLeft.Y;
+    break;
+  case VK_LEFT:
+    M.Current.X -= M.PageWidth * M.Factor;
+    M.TopLeft.X -= M.PageWidth * M.Factor;
+    break;
+  case VK_RIGHT:
+    M.Current.X += M.PageWidth * M.Factor;
+    M.TopLeft.X += M.PageWidth * M.Factor;
+    break;
+  case VK_PRIOR:
+    M.Current.Y = G.GetTopLeft().Y;
+    break;
+  case VK_NEXT:
+    M.Current.Y = G.CalcDrawInfo().Vert.LastFullVisibleCell;
+    break;
+  case VK_HOME:
+    M.Current = GridCoord(G.GetFixedCols(), G.GetFixedRows());
+    M.RepaintAll = G.UseRightToLeftAlignment();
+    break;
+  case VK_END:
+    M.Current = GridCoord(G.GetColCount() - 1, G.GetRowCount() - 1);
+    M.RepaintAll = G.UseRightToLeftAlignment();
+    break;
+  default:
+    break;
+  }
+}
+
+// Tab runs through the scrollable cells row by row and wraps at both ends.
+void TabKey(const TKyCustomGrid& G, bool Forwards, TKeyMove& M) {
+  const TKyGridRect& R = G.GetCurrentRect();
+  if (Forwards) {
+    M.Current.X = SpansCols(R) ? R.Right + 1 : M.Current.X + 1;
+    if (M.Current.X < G.GetColCount()) return;
+    M.Current.X = G.GetFixedCols();
+    M.Current.Y = SpansRows(R) ? R.Bottom + 1 : M.Current.Y + 1;
+    if (M.Current.Y >= G.GetRowCount()) M.Current.Y = G.GetFixedRows();
+  } else {
+    M.Current.X = SpansCols(R) ? R.Left - 1 : M.Current.X - 1;
+    if (M.Current.X >= G.GetFixedCols()) return;
+    M.Current.X = G.GetColCount() - 1;
+    M.Current.Y = SpansRows(R) ? R.Top - 1 : M.Current.Y - 1;
+    if (M.Current.Y < G.GetFixedRows()) M.Current.Y = G.GetRowCount() - 1;
+  }
+}
+
+// The movement keys of the plain table; false for any other key.
+bool PlainMovementKey(const TKyCustomGrid& G, Word Key, TKeyMove& M) {
+  using namespace win32;
+  const TKyGridRect& R = G.GetCurrentRect();
+  const bool CellsMarking = G.GetOptions().Contains(kygoCellsMarking);
+  switch (Key) {
+  case VK_UP:
+    if (SpansRows(R)) {
+      M.RangeStart.Y = R.Top;
+      M.Current.Y = R.Top - 1;
+    } else {
+      --M.Current.Y;
+    }
+    break;
+  case VK_DOWN:
+    if (SpansRows(R)) {
+      M.RangeStart.Y = R.Bottom;
+      M.Current.Y = R.Bottom + 1;
+    } else {
+      ++M.Current.Y;
+    }
+    break;
+  case VK_LEFT:
+    // Out of a block the keys follow the block's edges, whatever the direction.
+    if (SpansCols(R)) {
+      M.RangeStart.X = R.Left;
+      M.Current.X = R.Left - 1;
+    } else {
+      M.Current.X -= M.Factor;
+    }
+    break;
+  case VK_RIGHT:
+    if (SpansCols(R)) {
+      M.RangeStart.X = R.Left;
+      M.Current.X = R.Right + 1;
+    } else {
+      M.Current.X += M.Factor;
+    }
+    break;
+  case VK_PRIOR:
+    M.Current.Y -= M.PageHeight;
+    M.TopLeft.Y -= M.PageHeight;
+    break;
+  case VK_NEXT:
+    M.Current.Y += M.PageHeight;
+    M.TopLeft.Y += M.PageHeight;
+    break;
+  case VK_HOME:
+    M.Current.X = G.GetFixedCols();
+    M.Movement = CellsMarking;
+    return true;
+  case VK_END:
+    M.Current.X = G.GetColCount() - 1;
+    M.Movement = CellsMarking;
+    return true;
+  default:
+    return false;
+  }
+  M.Movement = true;
+  return true;
+}
+
+int Limit(int Value, int Low, int High) {
+  if (Value > High) return High;
+  if (Value < Low) return Low;
+  return Value;
+}
+
+} // namespace
+
+bool TKyCustomGrid::CanGridAcceptKey(Word, TShiftState) {
+  return true;
+}
+
+void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
+  vcl::TCustomControl::KeyDown(Key, Shift);
+  if (!CanGridAcceptKey(Key, Shift)) Key = 0;
+  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  TKeyMove M;
+  M.Current = M.RangeStart = FCurrent;
+  M.TopLeft = FTopLeft;
+  M.Factor = UseRightToLeftAlignment() ? -1 : 1;
+  M.PageWidth = vcl::Max(DrawInfo.Horz.LastFullVisibleCell - FTopLeft.X, 1);
+  M.PageHeight = vcl::Max(DrawInfo.Vert.LastFullVisibleCell - FTopLeft.Y, 1);
+  const TKyGridCoord AllFrom = GridCoord(FFixedCols, FFixedRows);
+  const TKyGridCoord AllTo = GridCoord(FColCount - 1, FRowCount - 1);
+
+  if (Shift.Contains(ssCtrl)) {
+    CtrlKey(*this, Key, M);
+  } else if (!PlainMovementKey(*this, Key, M)) {
+    switch (Key) {
+    case win32::VK_TAB:
+      if (Shift.Contains(ssAlt)) break;
+      TabKey(*this, !Shift.Contains(ssShift), M);
+      Shift = TShiftState{};
+      break;
+    case win32::VK_SPACE:
+      MarkKeyRange(FCurrent, FCurrent, TMarkMode::Toggle);
+      break;
+    case win32::VK_INSERT:
+      MarkKeyRange(FCurrent, FCurrent, TMarkMode::Toggle);
+      ++M.Current.Y;
+      break;
+    case win32::VK_MULTIPLY:
+      MarkKeyRange(AllFrom, AllTo, TMarkMode::Toggle);
+      break;
+    case win32::VK_ADD:
+      MarkKeyRange(AllFrom, AllTo, TMarkMode::Mark);
+      break;
+    case win32::VK_SUBTRACT:
+      MarkKeyRange(AllFrom, AllTo, TMarkMode::Unmark);
+      break;
+    default:
+      break;
+    }
+  }
+
+  const bool CellsMarking = FOptions.Contains(kygoCellsMarking);
+  if (Shift.Contains(ssShift) && M.Movement && CellsMarking) {
+    if (!FKeyMarking) {
+      FKeyMarking = true;
+      FHolder->GetCellsUnions()->StoreMarkStatuses();
+      ToggleCurrentCellMark();
+      FMarkAnchor = FMarkEnd = FCurrent;
+    }
+  } else {
+    FKeyMarking = false;
+  }
+
+  const TKyGridCoord Max = CalcMaxTopLeft(AllTo, DrawInfo);
+  const TKyGridCoord TopLeft =
+      GridCoord(Limit(M.TopLeft.X, FFixedCols, Max.X), Limit(M.TopLeft.Y, FFixedRows, Max.Y));
+  if (!(TopLeft == FTopLeft)) MoveTopLeft(TopLeft.X, TopLeft.Y);
+  const TKyGridCoord Current = GridCoord(Limit(M.Current.X, FFixedCols, FColCount - 1),
+                                         Limit(M.Current.Y, FFixedRows, FRowCount - 1));
+  if (!(Current == FCurrent)) FocusCell(Current.X, Current.Y, true);
+  if (M.RepaintAll) Invalidate();
+  if (M.Movement) MarkAfterMovement(M.RangeStart, Shift);
+}
+
+// What the focus passed over: from the cell (or block edge) it left up to the
+// cell before the new current cell or block; an axis the focus did not move
+// on keeps the current index.
+void TKyCustomGrid::MarkAfterMovement(TKyGridCoord RangeStart, TShiftState Shift) {
+  const bool CellsMarking = FOptions.Contains(kygoCellsMarking);
+  if ((Shift.Contains(ssShift) && !CellsMarking) || (Shift.Contains(ssAlt) && CellsMarking)) {
+    TKyGridCoord RangeEnd = FCurrent;
+    auto Axis = [](int& Start, int& End, int Low, int High, bool Spans) {
+      if (Start < End) {
+        End = Spans ? Low - 1 : End - 1;
+      } else if (Start > End) {
+        End = Spans ? High + 1 : End + 1;
+        std::swap(Start, End);
+      }
+    };
+    const TKyGridRect& R = FCurrentRect;
+    Axis(RangeStart.X, RangeEnd.X, R.Left, R.Right, SpansCols(R));
+    Axis(RangeStart.Y, RangeEnd.Y, R.Top, R.Bottom, SpansRows(R));
+    MarkKeyRange(RangeStart, RangeEnd, TMarkMode::Toggle);
+  } else if (Shift.Contains(ssShift) && CellsMarking) {
+    ChangeMarkRange();
+  }
+}
+
+void TKyCustomGrid::KeyUp(Word& Key, TShiftState Shift) {
+  if (!Shift.Contains(ssShift)) FKeyMarking = false;
+  vcl::TCustomControl::KeyUp(Key, Shift);
+}
+
+void TKyCustomGrid::WMGetDlgCode(vcl::TMessage& Message) {
+  Message.Result = win32::DLGC_WANTARROWS;
+  if (FOptions.Contains(kygoTabs)) Message.Result |= win32::DLGC_WANTTAB;
+}
+
+} // namespace KyGrids

@@ -1,0 +1,125 @@
+// Sizing a column or row by dragging its line in the headings: the XOR line
+// that follows the mouse, the new extent on release, and the split cursors
+// over the places where a drag may start.
+
+#include "kygrids/grid.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/windows.h"
+
+namespace KyGrids {
+
+namespace {
+
+// Outside a paint the canvas has no context: it borrows the window's for as
+// long as this lives, and its pen is given back as it was.
+class TLineCanvas {
+public:
+  TLineCanvas(vcl::TCanvas* Canvas, win32::HWND Window) : FCanvas(Canvas), FWindow(Window) {
+    if (!FCanvas->HandleAllocated()) {
+      FBorrowed = win32::GetDC(FWindow);
+      FCanvas->SetHandle(FBorrowed);
+    }
+    FSavedPen.Assign(FCanvas->GetPen());
+  }
+  ~TLineCanvas() {
+    FCanvas->GetPen()->Assign(&FSavedPen);
+    if (!FBorrowed) return;
+    FCanvas->SetHandle(nullptr);
+    win32::ReleaseDC(FWindow, FBorrowed);
+  }
+  TLineCanvas(const TLineCanvas&) = delete;
+  TLineCanvas& operator=(const TLineCanvas&) = delete;
+
+private:
+  vcl::TCanvas* FCanvas;
+  win32::HWND FWindow;
+  win32::HDC FBorrowed = nullptr;
+  vcl::TPen FSavedPen;
+};
+
+} // namespace
+
+void TKyCustomGrid::DrawSizingLine(const TKyGridDrawInfo& DrawInfo) {
+  if (!HandleAllocated()) return;
+  vcl::TCanvas* Canvas = GetCanvas();
+  TLineCanvas Scope(Canvas, GetWindowHandle());
+  vcl::TPen* Pen = Canvas->GetPen();
+  Pen->SetStyle(vcl::psDot);
+  Pen->SetMode(vcl::pmXor);
+  Pen->SetWidth(1);
+  if (FGridState == kygsRowSizing) {
+    const TKyGridAxisDrawInfo& H = DrawInfo.Horz;
+    if (UseRightToLeftAlignment()) {
+      Canvas->MoveTo(H.GridExtent, FSizingPos);
+      Canvas->LineTo(H.GridExtent - H.GridBoundary, FSizingPos);
+    } else {
+      Canvas->MoveTo(0, FSizingPos);
+      Canvas->LineTo(H.GridBoundary, FSizingPos);
+    }
+  } else {
+    Canvas->MoveTo(FSizingPos, 0);
+    Canvas->LineTo(FSizingPos, DrawInfo.Vert.GridBoundary);
+  }
+}
+
+void TKyCustomGrid::FollowSizing(int X, int Y) {
+  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  DrawSizingLine(DrawInfo);
+  Update();
+  if (FGridState == kygsRowSizing) FSizingPos = Y + FSizingOfs;
+  // The line is kept in mirrored client coordinates in a right-to-left grid,
+  // the offset in unmirrored ones.
+  else if (UseRightToLeftAlignment())
+    FSizingPos = X - FSizingOfs;
+  else
+    FSizingPos = X + FSizingOfs;
+  DrawSizingLine(DrawInfo);
+}
+
+void TKyCustomGrid::EndSizing() {
+  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  DrawSizingLine(DrawInfo);
+  const bool Cols = FGridState == kygsColSizing;
+  if (Cols && UseRightToLeftAlignment()) FSizingPos = GetClientWidth() - FSizingPos;
+  const TKyGridAxisDrawInfo& Axis = Cols ? DrawInfo.Horz : DrawInfo.Vert;
+  int Start = Axis.FixedBoundary;
+  for (int I = Axis.FirstGridCell; I < FSizingIndex; ++I)
+    Start += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
+  const int NewExtent = FSizingPos - Start;
+  if (NewExtent <= 1) return;
+  if (Cols)
+    SetColWidths(FSizingIndex, NewExtent);
+  else
+    SetRowHeights(FSizingIndex, NewExtent);
+  UpdateDesigner();
+}
+
+bool TKyCustomGrid::Sizing(int X, int Y) {
+  if (FGridState != kygsNormal) return true;
+  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  TKyGridState State = kygsNormal;
+  int Index = 0, Pos = 0, Ofs = 0;
+  CalcSizingState(X, Y, State, Index, Pos, Ofs, DrawInfo);
+  return State != kygsNormal;
+}
+
+void TKyCustomGrid::WMSetCursor(vcl::TMessage& Message) {
+  TKyGridState State = kygsNormal;
+  if (vcl::TWMSetCursor(Message).HitTest == win32::HTCLIENT) {
+    State = FGridState;
+    if (State == kygsNormal) {
+      TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+      int Index = 0, Pos = 0, Ofs = 0;
+      CalcSizingState(FHitTest.X, FHitTest.Y, State, Index, Pos, Ofs, DrawInfo);
+    }
+  }
+  if (State != kygsRowSizing && State != kygsColSizing) {
+    vcl::TCustomControl::Dispatch(Message);
+    return;
+  }
+  win32::SetCursor(vcl::Screen->GetCursors(State == kygsRowSizing ? vcl::crVSplit : vcl::crHSplit));
+  Message.Result = 1;
+}
+
+} // namespace KyGrids

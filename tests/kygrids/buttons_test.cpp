@@ -1,0 +1,133 @@
+// Fixed cells as push buttons through mouse input: which cells are buttons,
+// the pressed look while the mouse stays on the button, the one click of a
+// release on the pressed cell, merged headings, double clicks, and the end of
+// tracking when the grid scrolls or a column is sized.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input_fixture.h"
+#include "kyplatform/inspect.h"
+
+using namespace KyGrids;
+using namespace win32;
+using vcl::Point;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The default 5 x 5 grid with fixed buttons, 20 rows so that it can scroll.
+class ButtonsTest : public KyTest::InputGridTest {
+protected:
+  ButtonsTest() {
+    Holder().SetRowCount(20);
+    Grid->SetOptions(Grid->GetOptions() + kygoSupportFixedButtons);
+    Grid->SetOnFixedCellClick([this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow) {
+      Log.push_back("Click(" + std::to_string(ACol) + "," + std::to_string(ARow) + ") main " +
+                    std::to_string(Cell->GetGridCol()) + "," + std::to_string(Cell->GetGridRow()));
+    });
+    Grid->SetOnDblClick([this](vcl::TObject*) { Log.push_back("DblClick"); });
+    Show(400, 200);
+  }
+  Strings Take() {
+    Strings R;
+    R.swap(Log);
+    return R;
+  }
+  // The top-left pixel of a cell: light when raised, dark when sunken.
+  uint32_t Corner(int ACol, int ARow) {
+    Settle();
+    const vcl::TRect R = Grid->CellRect(ACol, ARow);
+    return Pixel(R.Left, R.Top);
+  }
+  Strings Log;
+};
+
+TEST_F(ButtonsTest, EveryFixedCellIsAButtonUnlessTheOwnerDisablesIt) {
+  for (TKyGridCoord Cell : {GridCoord(2, 0), GridCoord(0, 3), GridCoord(0, 0)}) {
+    Click(Center(Cell.X, Cell.Y));
+    const std::string Expected = "Click(" + std::to_string(Cell.X) + "," + std::to_string(Cell.Y) +
+                                 ") main " + std::to_string(Cell.X) + "," + std::to_string(Cell.Y);
+    EXPECT_EQ(Take(), Strings{Expected});
+  }
+  Grid->SetOnCheckButton(
+      [](vcl::TObject*, TKyCell*, int ACol, int, bool& Enabled) { Enabled = ACol != 3; });
+  const int Beeps = vcl::BeepCount();
+  Click(Center(3, 0));
+  EXPECT_EQ(vcl::BeepCount(), Beeps + 1);
+  EXPECT_FALSE(Grid->GetTracking());
+  Click(Center(2, 0));
+  EXPECT_EQ(Take(), (Strings{"Click(2,0) main 2,0"}));
+  EXPECT_EQ(vcl::BeepCount(), Beeps + 1);
+}
+
+TEST_F(ButtonsTest, TheButtonShowsPressedWhileTheMouseIsOnItAndClicksOnceOnRelease) {
+  const uint32_t Raised = Corner(2, 0);
+  Press(Center(2, 0));
+  EXPECT_TRUE(Grid->GetTrackDown());
+  EXPECT_NE(Corner(2, 0), Raised) << "drawn sunken";
+  Move(Center(3, 0));
+  EXPECT_FALSE(Grid->GetTrackDown());
+  EXPECT_EQ(Corner(2, 0), Raised);
+  Move(Point(500, 10));
+  EXPECT_FALSE(Grid->GetTrackDown()) << "outside the window";
+  Move(Center(2, 0));
+  EXPECT_TRUE(Grid->GetTrackDown());
+  Release(Center(2, 0));
+  EXPECT_EQ(Take(), (Strings{"Click(2,0) main 2,0"}));
+  EXPECT_FALSE(Grid->GetTracking());
+  EXPECT_EQ(Corner(2, 0), Raised);
+
+  // Released elsewhere: no click.
+  Press(Center(2, 0));
+  Move(Center(3, 0));
+  Release(Center(3, 0));
+  Press(Center(2, 0));
+  Release(Point(500, 10));
+  EXPECT_EQ(Take(), Strings{});
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(ButtonsTest, AMergedHeadingIsOneButtonThatSpeaksForItsMainCell) {
+  Unions().Add(GridCoord(2, 0), GridCoord(2, 0), GridCoord(3, 0), true);
+  Settle();
+  // Column 2 spans 130..193, column 3 195..259.
+  const vcl::TPoint In2 = Point(160, 10), In3 = Point(225, 10);
+  Press(In3);
+  EXPECT_TRUE(Grid->GetTrackDown());
+  Move(In2);
+  EXPECT_TRUE(Grid->GetTrackDown()) << "the whole block shows pressed";
+  Release(In2);
+  EXPECT_EQ(Take(), Strings{}) << "only the pressed cell clicks";
+  Press(In3);
+  Release(In3);
+  EXPECT_EQ(Take(), (Strings{"Click(3,0) main 2,0"}));
+}
+
+TEST_F(ButtonsTest, ADoubleClickOnAButtonIsTwoClicks) {
+  DoubleClick(Center(2, 0));
+  EXPECT_EQ(Take(), (Strings{"Click(2,0) main 2,0", "Click(2,0) main 2,0"}));
+  DoubleClick(Center(2, 2));
+  EXPECT_EQ(Take(), (Strings{"DblClick"})) << "a scrollable cell still double clicks";
+}
+
+TEST_F(ButtonsTest, ScrollingOrSizingWhileHeldEndsTrackingWithoutAClick) {
+  Grid->SetOptions(Grid->GetOptions() + kygoColSizing);
+  for (int Way = 0; Way < 2; ++Way) {
+    Press(Center(2, 0));
+    ASSERT_TRUE(Grid->GetTracking());
+    if (Way == 0)
+      Grid->SetTopRow(5);
+    else
+      Grid->SetColWidths(1, 80);
+    EXPECT_FALSE(Grid->GetTracking()) << Way;
+    EXPECT_FALSE(Grid->GetTrackDown()) << Way;
+    Release(Center(2, 0));
+    EXPECT_EQ(Take(), Strings{}) << Way;
+  }
+}
+
+} // namespace

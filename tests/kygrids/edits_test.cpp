@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KyGrids.h"
+#include "form_grid_fixture.h"
+#include "grid_fixture.h"
+
+using namespace KyGrids;
+using KyTest::ErrorOf;
+using KyTest::GridTest;
+
+namespace {
+
+const std::string HolderIndexError = "TKyCellsHolder::Index out of range";
+
+// The vectors of a kind named by letters A, B, C ... in their first order.
+class EditTest : public GridTest {
+protected:
+  EditTest() { Name(); }
+  void Name() {
+    for (int I = 0; I < Holder().GetColCount(); ++I)
+      Holder().GetCols(I)->Data = &Letters[I];
+    for (int I = 0; I < Holder().GetRowCount(); ++I)
+      Holder().GetRows(I)->Data = &Letters[I];
+  }
+  std::string Order(bool Cols) {
+    std::string S;
+    const int N = Cols ? Holder().GetColCount() : Holder().GetRowCount();
+    for (int I = 0; I < N; ++I) {
+      void* D = (Cols ? Holder().GetCols(I) : Holder().GetRows(I))->Data;
+      S += D ? *static_cast<char*>(D) : '?';
+    }
+    return S;
+  }
+  std::string Fixed(bool Cols) {
+    std::string S;
+    const int N = Cols ? Holder().GetColCount() : Holder().GetRowCount();
+    for (int I = 0; I < N; ++I)
+      S += (Cols ? Holder().GetCols(I) : Holder().GetRows(I))->GetFixed() ? 'F' : '-';
+    return S;
+  }
+  void Check(const std::string& What) { EXPECT_EQ(KyTest::StoreViolations(*Grid), "") << What; }
+  char Letters[27] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+};
+
+int CompareByLetter(void* A, void* B) {
+  const char* X = static_cast<char*>(static_cast<TKyCellsVector*>(A)->Data);
+  const char* Y = static_cast<char*>(static_cast<TKyCellsVector*>(B)->Data);
+  return (X ? *X : 0) - (Y ? *Y : 0);
+}
+
+int CompareReversed(void* A, void* B) {
+  return CompareByLetter(B, A);
+}
+
+} // namespace
+
+TEST_F(EditTest, InsertionsPlaceTheVectorAndDeriveItsFixedness) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+    int Index;
+    std::string Order, Fixed;
+  };
+  const Case Cases[] = {
+      {"beyond the end appends", true, 100, "ABCDE?", "F-----"},
+      {"negative inserts at the front", true, -3, "?ABCDE", "F-----"},
+      {"into the middle", true, 2, "AB?CDE", "F-----"},
+      {"row at the front", false, 0, "?ABCDE", "F-----"},
+      {"row at the end", false, 5, "ABCDE?", "F-----"},
+  };
+  for (const Case& C : Cases) {
+    Holder().DoChangeSize(5, 5);
+    Name();
+    Rec.Take();
+    TKyCellsVector* V =
+        C.Cols ? Holder().InsertCol(C.Index, true) : Holder().InsertRow(C.Index, true);
+    EXPECT_EQ(Order(C.Cols), C.Order) << C.Name;
+    EXPECT_EQ(Fixed(C.Cols), C.Fixed) << C.Name;
+    EXPECT_EQ(V->GetIsColumn(), C.Cols) << C.Name;
+    EXPECT_EQ(C.Cols ? Grid->GetColCount() : Grid->GetRowCount(), 6) << C.Name;
+    // One creation event for the vector, then one per cell it brought.
+    std::vector<std::string> Events = Rec.Take();
+    ASSERT_EQ(Events.size(), 6u) << C.Name;
+    EXPECT_EQ(Events[0].rfind("InitCellsVector", 0), 0u) << C.Name;
+    EXPECT_EQ(Events[5].rfind("InitCell(", 0), 0u) << C.Name;
+    Check(C.Name);
+    Holder().DoChangeSize(5, 5);
+  }
+}
+
+TEST_F(EditTest, AddedCellsAnnounceThemselvesInOrderAndHiddenOnesStayUncounted) {
+  TKyCellsVector* Col = Holder().AddCol(true);
+  EXPECT_EQ(Rec.Take(),
+            (std::vector<std::string>{"InitCellsVector(col 5)", "InitCell(5,0)", "InitCell(5,1)",
+                                      "InitCell(5,2)", "InitCell(5,3)", "InitCell(5,4)"}));
+  EXPECT_EQ(Col->GetGridIndex(), 5);
+  TKyCellsVector* Row = Holder().AddRow(false);
+  EXPECT_EQ(Rec.Take(), (std::vector<std::string>{"InitCellsVector(row 5)", "InitCell(0,5)",
+                                                  "InitCell(1,5)", "InitCell(2,5)", "InitCell(3,5)",
+                                                  "InitCell(4,5)", "InitCell(5,5)"}));
+  EXPECT_EQ(Grid->GetRowCount(), 5);
+  EXPECT_EQ(Row->GetGridIndex(), -1);
+  EXPECT_EQ(Row->GetCells()->Capacity(), 6);
+  Check("after adding");
+}
+
+TEST_F(EditTest, DeletionChecksItsIndexAndKeepsTheLastVector) {
+  EXPECT_EQ(ErrorOf([&] { Holder().DeleteCol(5); }), HolderIndexError);
+  EXPECT_EQ(ErrorOf([&] { Holder().DeleteRow(-1); }), HolderIndexError);
+  Holder().DoChangeSize(1, 1);
+  Rec.Take();
+  Holder().DeleteCol(0);
+  Holder().DeleteRow(0);
+  EXPECT_EQ(Holder().GetColCount(), 1);
+  EXPECT_EQ(Holder().GetRowCount(), 1);
+  EXPECT_TRUE(Rec.Take().empty());
+  EXPECT_EQ(ErrorOf([&] { Holder().DeleteCol(1); }), HolderIndexError);
+}
+
+TEST_F(EditTest, DeletionReleasesCellsThenTheVectorAndPullsFixednessIn) {
+  Holder().DeleteCol(0);
+  EXPECT_EQ(Rec.Take(),
+            (std::vector<std::string>{"FreeCell(0,0)", "FreeCell(0,1)", "FreeCell(0,2)",
+                                      "FreeCell(0,3)", "FreeCell(0,4)", "FreeCellsVector(col 0)"}));
+  EXPECT_EQ(Order(true), "BCDE");
+  EXPECT_EQ(Fixed(true), "F---");
+  Holder().DeleteRow(2);
+  EXPECT_EQ(Rec.Take(), (std::vector<std::string>{"FreeCell(1,2)", "FreeCell(2,2)", "FreeCell(3,2)",
+                                                  "FreeCell(4,2)", "FreeCellsVector(row 2)"}));
+  EXPECT_EQ(Order(false), "ABDE");
+  Check("after deleting");
+}
+
+TEST_F(EditTest, DeletingRowsMovesTheCurrentRowUpOnlyAtTheEnd) {
+  Grid->FocusCell(3, 4, true);
+  Holder().DeleteRow(1);
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(3, 3));
+  Holder().DeleteRow(1);
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(3, 2));
+  Grid->FocusCell(4, 1, true);
+  Holder().DeleteCol(4);
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(3, 1));
+}
+
+TEST_F(EditTest, RangeDeletionTakesOnlyThisHoldersVectorsOfTheKind) {
+  TKyGrid Other(nullptr);
+  struct Case {
+    const char* Name;
+    std::vector<TKyCellsVector*> List;
+    std::string Order;
+  };
+  auto Cols = [&](std::vector<int> I) {
+    std::vector<TKyCellsVector*> L;
+    for (int K : I)
+      L.push_back(Holder().GetCols(K));
+    return L;
+  };
+  const Case Cases[] = {
+      {"all five keeps the last", Cols({4, 3, 2, 1, 0}), "E"},
+      {"two of them, listed twice", Cols({3, 1, 3}), "ACE"},
+      {"only rows", {Holder().GetRows(1), Holder().GetRows(2)}, "ABCDE"},
+      {"another holder's", {Other.GetHolder()->GetCols(1)}, "ABCDE"},
+  };
+  for (const Case& C : Cases) {
+    Holder().DoChangeSize(5, 5);
+    Name();
+    TKyVectorList List;
+    for (TKyCellsVector* V : C.List)
+      List.Add(V);
+    Rec.Take();
+    Holder().DeleteColsRange(&List);
+    EXPECT_EQ(Order(true), C.Order) << C.Name;
+    EXPECT_EQ(List.Count(), int(C.List.size())) << C.Name;
+    if (C.Order == "ABCDE") {
+      EXPECT_TRUE(Rec.Take().empty()) << C.Name;
+    }
+    Check(C.Name);
+    Holder().DoChangeSize(5, 5);
+  }
+  Holder().DeleteColsRange(nullptr);
+  Holder().DeleteRowsRange(nullptr);
+  TKyVectorList Rows;
+  Rows.Add(Holder().GetRows(4));
+  Rows.Add(Holder().GetRows(0));
+  Holder().DeleteRowsRange(&Rows);
+  EXPECT_EQ(Holder().GetRowCount(), 3);
+  EXPECT_EQ(Fixed(false), "F--");
+  Check("rows");
+}
+
+TEST_F(EditTest, AThrowingReleaseHandlerStillLeavesAWholeStore) {
+  Rec.ThrowOn("FreeCell(2,1)");
+  TKyVectorList List;
+  List.Add(Holder().GetCols(2));
+  List.Add(Holder().GetCols(3));
+  EXPECT_THROW(Holder().DeleteColsRange(&List), std::exception);
+  EXPECT_EQ(Holder().GetColCount(), 3);
+  EXPECT_EQ(Grid->GetColCount(), 3);
+  Check("after the throw");
+}
+
+TEST_F(EditTest, UnionsLoseTheDeletedCellsAndKeepAMainCell) {
+  Holder().DoChangeSize(8, 8);
+  Name();
+  // Two cells: gone with either column.
+  Unions().Add(GridCoord(1, 1), GridCoord(1, 1), GridCoord(2, 1), false);
+  TKyCell* Other = Holder().GetCells(1, 1);
+  // Three columns of one row, main cell in the middle.
+  Unions().Add(GridCoord(4, 3), GridCoord(3, 3), GridCoord(5, 3), false);
+  TKyCell* Left = Holder().GetCells(3, 3);
+  TKyCell* Right = Holder().GetCells(5, 3);
+  Holder().DeleteCol(2);
+  EXPECT_FALSE(Other->GetBelongsToUnion());
+  ASSERT_EQ(Unions().GetUnionsCount(), 1);
+  TKyCellsUnion* U = Unions().GetUnions(0);
+  Holder().DeleteCol(3); // the main cell's column, now at holder index 3
+  EXPECT_EQ(U->GetCellsCount(), 2);
+  EXPECT_TRUE(U->MainCell() == Left || U->MainCell() == Right);
+  EXPECT_EQ(Left->GetGridUnion()->GridRect(), (TKyGridRect{2, 3, 3, 3}));
+  // The block takes the focus as a whole.
+  Grid->FocusCell(3, 3, true);
+  EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{2, 3, 3, 3}));
+  Check("after the unions");
+}
+
+TEST_F(EditTest, DeletedMarkedVectorsLeaveTheMarkLists) {
+  Grid->SetOptions({kygoRowsMarking});
+  TKyCellsVector* Kept = Holder().GetRows(1);
+  Kept->SetMarked(true);
+  Holder().GetRows(3)->SetMarked(true);
+  EXPECT_EQ(Holder().GetMarkedCount(), 2);
+  Holder().DeleteRow(3);
+  EXPECT_EQ(Holder().GetMarkedCount(), 1);
+  EXPECT_EQ(Grid->GetMarkedCount(), 1);
+  EXPECT_EQ(Holder().GetMarkedRows(0), Kept);
+  EXPECT_EQ(Grid->GetMarkedRows(0), Kept);
+  EXPECT_EQ(ErrorOf([&] { Holder().GetMarkedRows(1); }), HolderIndexError);
+}
+
+TEST_F(EditTest, MovesCarryCellsAndRefuseFixedOrHiddenEnds) {
+  TKyCell* Cell = Holder().GetCells(1, 2);
+  Holder().DoMoveColumn(1, 3);
+  EXPECT_EQ(Order(true), "ACDBE");
+  EXPECT_EQ(Holder().GetCells(3, 2), Cell);
+  EXPECT_EQ(Cell->GetGridCol(), 3);
+  Holder().DoMoveColumn(0, 3);
+  Holder().DoMoveColumn(3, 0);
+  EXPECT_EQ(Order(true), "ACDBE");
+  Holder().GetCols(4)->SetVisible(false);
+  Holder().DoMoveColumn(4, 1);
+  Holder().DoMoveColumn(1, 4);
+  EXPECT_EQ(Order(true), "ACDBE");
+  Holder().DoMoveRow(4, 1);
+  EXPECT_EQ(Order(false), "AEBCD");
+  EXPECT_THROW(Holder().DoMoveRow(1, 5), vcl::EListError);
+  Check("after moving");
+}
+
+TEST_F(EditTest, SortingKeepsOrMovesTheFixedRowAndTheFocusFollows) {
+  Grid->FocusCell(2, 3, true); // row D
+  Holder().Sort(CompareReversed, true);
+  EXPECT_EQ(Order(false), "AEDCB");
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 2));
+  Holder().Sort(CompareReversed, false);
+  EXPECT_EQ(Order(false), "EDCBA");
+  EXPECT_EQ(Fixed(false), "F----");
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 1));
+  Holder().Sort(CompareByLetter, false);
+  EXPECT_EQ(Order(false), "ABCDE");
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 3));
+  Check("after sorting");
+  for (int R = 0; R < 5; ++R)
+    ErrorOf([&] { Holder().GetRows(R)->SetVisible(false); });
+  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, true); }), "TKyGrid::Index out of range");
+}
+
+// ---------------------------------------------------------------------------
+// On a shown grid
+
+class ShownEditTest : public KyTest::FormGridTest {};
+
+TEST_F(ShownEditTest, HiddenAdditionsRepaintNothingAndVisibleOnesRepaint) {
+  Show(400, 200);
+  Settle();
+  Holder().AddRow(false);
+  Holder().InsertCol(2, false);
+  EXPECT_TRUE(NothingPending());
+  Holder().InsertRow(2, true);
+  EXPECT_TRUE(AllPending());
+}
+
+TEST_F(ShownEditTest, ADeletedMainCellLeavesAUnionThatStillDraws) {
+  Show(400, 200);
+  Unions().Add(GridCoord(1, 1), GridCoord(1, 1), GridCoord(3, 1), false);
+  Holder().DeleteCol(1);
+  Settle();
+  const vcl::TRect R = Grid->BoxRect(1, 1, 2, 1);
+  // No grid line between the two remaining cells of the block.
+  const int LineX = 129; // after 64 + 1 + 64 pixels
+  ASSERT_EQ(R.Left, 65);
+  EXPECT_EQ(Pixel(LineX, (R.Top + R.Bottom) / 2), Pixel(R.Left + 2, (R.Top + R.Bottom) / 2));
+  Grid->FocusCell(2, 1, true);
+  EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{1, 1, 2, 1}));
+}
+
+// ---------------------------------------------------------------------------
+// Re-entry: the store's handlers may not start another change
+
+namespace {
+
+const std::string Refused =
+    "TKyCellsHolder::The cells cannot be changed while they are being sized or restructured";
+
+} // namespace
+
+TEST_F(GridTest, EditsAskedForFromAnEditsHandlersAreRefusedAndTheEditFinishes) {
+  using Ask = std::function<void(TKyCellsHolder&)>;
+  struct Case {
+    const char* Name;
+    const char* Event; // InitCell, FreeCell, InitCellsVector or FreeCellsVector
+    Ask Inner, Outer;
+    int Cols, Rows;
+  };
+  auto Rows = [](TKyCellsHolder& H, std::vector<int> I) {
+    auto L = std::make_shared<TKyVectorList>();
+    for (int K : I)
+      L->Add(H.GetRows(K));
+    return L;
+  };
+  const Case Cases[] = {
+      {"a row from a new column's cell", "InitCell", [](auto& H) { H.AddRow(true); },
+       [](auto& H) { H.InsertCol(2, true); }, 6, 5},
+      {"a deletion from a deleted cell", "FreeCell", [](auto& H) { H.DeleteRow(1); },
+       [](auto& H) { H.DeleteCol(3); }, 4, 5},
+      {"hiding from a new row", "InitCellsVector", [](auto& H) { H.GetCols(2)->SetVisible(false); },
+       [](auto& H) { H.AddRow(true); }, 5, 6},
+      {"a sort from a deleted row", "FreeCellsVector",
+       [](auto& H) { H.Sort([](void*, void*) { return 0; }, true); },
+       [&](auto& H) {
+         H.DeleteRowsRange(Rows(H, {1, 2}).get());
+       },
+       5, 3},
+      {"a sizing from a new cell", "InitCell", [](auto& H) { H.SetColCount(2); },
+       [](auto& H) { H.AddCol(false); }, 6, 5},
+      {"a move from a deleted cell", "FreeCell", [](auto& H) { H.DoMoveColumn(1, 3); },
+       [](auto& H) { H.DeleteRow(4); }, 5, 4},
+  };
+  for (const Case& C : Cases) {
+    auto G = std::make_unique<TKyGrid>(nullptr);
+    TKyCellsHolder& H = *G->GetHolder();
+    std::string Seen;
+    bool Asked = false;
+    auto Inner = [&] {
+      if (!std::exchange(Asked, true)) Seen = ErrorOf([&] { C.Inner(H); });
+    };
+    const std::string E = C.Event;
+    if (E == "InitCell") G->SetOnInitCell([&](vcl::TObject*, TKyCell*) { Inner(); });
+    if (E == "FreeCell") G->SetOnFreeCell([&](vcl::TObject*, TKyCell*) { Inner(); });
+    if (E == "InitCellsVector")
+      G->SetOnInitCellsVector([&](vcl::TObject*, TKyCellsVector*) { Inner(); });
+    if (E == "FreeCellsVector")
+      G->SetOnFreeCellsVector([&](vcl::TObject*, TKyCellsVector*) { Inner(); });
+    C.Outer(H);
+    EXPECT_EQ(Seen, Refused) << C.Name;
+    EXPECT_EQ(H.GetColCount(), C.Cols) << C.Name;
+    EXPECT_EQ(H.GetRowCount(), C.Rows) << C.Name;
+    EXPECT_TRUE(H.GetCols(2)->GetVisible()) << C.Name;
+    EXPECT_FALSE(H.GetChanging()) << C.Name;
+    EXPECT_EQ(KyTest::StoreViolations(*G), "") << C.Name;
+    G->SetOnInitCell(nullptr);
+    G->SetOnFreeCell(nullptr);
+    G->SetOnInitCellsVector(nullptr);
+    G->SetOnFreeCellsVector(nullptr);
+  }
+}
