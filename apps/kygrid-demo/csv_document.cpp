@@ -119,8 +119,7 @@ void TCsvDocument::Run() {
 void TCsvDocument::Publish(TRecordChunk& Local, const std::vector<TTypeGuess>& Guesses,
                            TCsvIssues& Issues, int Columns) {
   std::unique_lock<std::mutex> Hold(FLock);
-  if (FThreaded)
-    FTaken.wait(Hold, [this] { return FStop || FPending.Records() < MaxPending; });
+  if (FThreaded) FTaken.wait(Hold, [this] { return FStop || FPending.Records() < MaxPending; });
   FRecords += int64_t(Local.Records());
   if (FPending.Records() == 0) {
     std::swap(FPending, Local);

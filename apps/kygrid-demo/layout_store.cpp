@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "csv_grid.h"
-#include "grid_structure.h"
 
 namespace kydemo {
 
@@ -197,7 +196,7 @@ TLayout CaptureLayout(const TCsvGrid& View) {
 void ApplyLayout(TCsvGrid& View, const TLayout& L) {
   TKyGrid* G = View.Grid();
   TKyCellsHolder* H = G->GetHolder();
-  ShowAllCols(H);
+  H->SetVisibleAllCols();
   auto FileColumn = [&](const std::string& Name) {
     for (int F = 0; F < View.FileColumns(); ++F)
       if (View.ColumnName(F) == Name) return F;
@@ -209,7 +208,7 @@ void ApplyLayout(TCsvGrid& View, const TLayout& L) {
     int F = FileColumn(C.Name);
     if (F < 0) continue;
     TKyCellsVector* V = View.ColumnVector(F);
-    if (V->GetHolderIndex() != Place) MoveHolderCol(H, V->GetHolderIndex(), Place);
+    if (V->GetHolderIndex() != Place) H->DoMoveColumn(V->GetHolderIndex(), Place);
     V->SetSize(std::max(C.Width, 0));
     if (!C.Visible) Hide.push_back(V);
     ++Place;
@@ -217,7 +216,7 @@ void ApplyLayout(TCsvGrid& View, const TLayout& L) {
   // At least one data column stays visible.
   if (int(Hide.size()) >= View.FileColumns()) Hide.pop_back();
   for (TKyCellsVector* V : Hide)
-    SetVectorVisible(V, false);
+    V->SetVisible(false);
   int S = L.Sort.empty() ? -1 : FileColumn(L.Sort);
   if (S >= 0) View.SetSortMark(S, L.Descending);
   G->InvalidateGrid();

@@ -101,6 +101,7 @@ std::vector<std::string> RunScript(TViewerForm& Form, const std::string& Steps) 
     std::string Error = PlayStep(Form, Step);
     if (!Error.empty()) Errors.push_back("step " + std::to_string(Index) + ": " + Error);
   }
+  Form.UpdateStatus();
   return Errors;
 }
 

@@ -3,12 +3,30 @@
 #include <algorithm>
 
 #include "csv_text.h"
-#include "grid_structure.h"
+#include "kyplatform/core/scope.h"
 #include "sort_keys.h"
 
 namespace kydemo {
 
 using namespace KyGrids;
+
+namespace {
+
+thread_local const std::vector<uint32_t>* SortRanks = nullptr;
+
+// Rows carry their record + 1; heading and placeholder rows sort first. The
+// ranks make the order total, so the unstable sort gives one result.
+int64_t RankOf(void* Row) {
+  intptr_t Data = reinterpret_cast<intptr_t>(static_cast<TKyCellsVector*>(Row)->Data);
+  return Data <= 0 ? -1 : int64_t((*SortRanks)[size_t(Data - 1)]);
+}
+
+int32_t CompareRanks(void* A, void* B) {
+  int64_t X = RankOf(A), Y = RankOf(B);
+  return X < Y ? -1 : X > Y ? 1 : 0;
+}
+
+} // namespace
 
 std::string TsvField(std::string_view Text) {
   if (Text.find_first_of("\t\r\n\"") == std::string_view::npos) return std::string(Text);
@@ -98,16 +116,10 @@ void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
       Count,
       [&](uint32_t Record, std::string& Owned) { return View.FieldOf(Record, FileCol, Owned); },
       View.ColumnType(FileCol), Descending);
-  // Rows carry their record + 1; ranks make the order total, so the grid's
-  // unstable sort gives one result.
-  auto RankOf = [&](const TKyCellsVector* Row) {
-    intptr_t Data = reinterpret_cast<intptr_t>(Row->Data);
-    return Data <= 0 ? -1 : int64_t(Rank[size_t(Data - 1)]);
-  };
-  SortHolderRows(View.Grid()->GetHolder(), [&](TKyCellsVector* A, TKyCellsVector* B) {
-    int64_t X = RankOf(A), Y = RankOf(B);
-    return X < Y ? -1 : X > Y ? 1 : 0;
-  });
+  // The holder's sort takes a plain function: it reads the ranks of this
+  // sort through SortRanks, which lives only while the sort runs.
+  kycore::TRestoreOnExit<const std::vector<uint32_t>*> Ranks(SortRanks, &Rank);
+  View.Grid()->GetHolder()->Sort(CompareRanks, true);
   View.SetSortMark(FileCol, Descending);
 }
 

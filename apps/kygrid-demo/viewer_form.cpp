@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "grid_structure.h"
 #include "kyplatform/win32/windows.h"
 #include "sample.h"
 #include "viewer_actions.h"
@@ -18,6 +17,7 @@ namespace {
 constexpr uintptr_t PumpTimer = 1;
 constexpr unsigned PumpPeriodMs = 40;
 constexpr int RowHeight = 22;
+constexpr unsigned StatusMessage = win32::WM_USER + 1;
 // How long opening waits for the first records, so the first screen shows them.
 constexpr auto FirstScreenWait = std::chrono::milliseconds(200);
 
@@ -49,7 +49,15 @@ void TViewerForm::SetUpGrid() {
   FGrid->SetOnFixedCellClick([this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow) {
     if (FView && ARow < FView->FixedRows() && ACol > 0) SortByColumn(FView->FileColumnOf(ACol));
   });
-  FGrid->SetOnChangeFocus([this](vcl::TObject*) { UpdateStatus(); });
+  // The grid has no event after the current cell moved: the status line
+  // catches up once the message that moved it is done.
+  FGrid->SetOnMouseUp(
+      [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { RequestStatus(); });
+  FGrid->SetOnMouseWheelDown(
+      [this](vcl::TObject*, vcl::TShiftState, const vcl::TPoint&, bool&) { RequestStatus(); });
+  FGrid->SetOnMouseWheelUp(
+      [this](vcl::TObject*, vcl::TShiftState, const vcl::TPoint&, bool&) { RequestStatus(); });
+  FGrid->SetOnTopLeftChanged([this](vcl::TObject*) { RequestStatus(); });
 }
 
 void TViewerForm::PlaceControls(int Width, int Height) {
@@ -179,12 +187,12 @@ void TViewerForm::HideCurrentColumn() {
   int Col = FGrid->GetCurrent().X;
   // The number column stays, and so does the last data column.
   if (Col < FGrid->GetFixedCols() || FGrid->GetColCount() - FGrid->GetFixedCols() <= 1) return;
-  SetVectorVisible(FGrid->GetCols(Col), false);
+  FGrid->GetCols(Col)->SetVisible(false);
   UpdateStatus();
 }
 
 void TViewerForm::ShowAllColumns() {
-  ShowAllCols(FGrid->GetHolder());
+  FGrid->GetHolder()->SetVisibleAllCols();
   UpdateStatus();
 }
 
@@ -230,7 +238,14 @@ void TViewerForm::AnswerPrompt() {
   if (!FMessage.empty()) UpdateStatus();
 }
 
+void TViewerForm::RequestStatus() {
+  if (FStatusRequested || !HandleAllocated()) return;
+  FStatusRequested = true;
+  win32::PostMessageA(GetHandle(), StatusMessage, 0, 0);
+}
+
 void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
+  RequestStatus();
   if (FPrompt != TPrompt::None) {
     if (Key == win32::VK_RETURN) {
       AnswerPrompt();
@@ -288,6 +303,11 @@ void TViewerForm::GridKeyPress(char& Key) {
 void TViewerForm::Dispatch(vcl::TMessage& Message) {
   if (Message.Msg == win32::WM_TIMER && Message.WParam == PumpTimer) {
     Pump();
+    return;
+  }
+  if (Message.Msg == StatusMessage) {
+    FStatusRequested = false;
+    UpdateStatus();
     return;
   }
   vcl::TForm::Dispatch(Message);

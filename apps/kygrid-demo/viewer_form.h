@@ -50,13 +50,16 @@ public:
   void SetLayoutStore(const TLayoutStore* Store) { FLayoutStore = Store; }
   void SaveLayout();
 
+  // Brings the status line up to date with the grid.
+  void UpdateStatus();
+
   void Dispatch(vcl::TMessage& Message) override;
 
 private:
+  void RequestStatus();
   void SetUpGrid();
   void Pump();
   void LoadingEnded();
-  void UpdateStatus();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
@@ -71,6 +74,7 @@ private:
   TPrompt FPrompt = TPrompt::None;
   std::string FInput;
   bool FPumping = false;
+  bool FStatusRequested = false;
   const TLayoutStore* FLayoutStore = nullptr;
 };
 
