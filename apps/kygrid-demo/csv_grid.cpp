@@ -192,12 +192,13 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std
 }
 
 void TCsvGrid::FitColumnWidths() {
-  // A bitmap's canvas measures whether or not the grid's window exists.
+  // A bitmap's canvas measures whether or not the grid's window exists;
+  // the marked font is the wider one.
   vcl::TBitmap Measure;
   Measure.SetWidth(1);
   Measure.SetHeight(1);
   vcl::TCanvas* Canvas = Measure.GetCanvas();
-  Canvas->GetFont()->Assign(FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark));
+  Canvas->GetFont()->Assign(FGrid->GetFonts()->GetFont(kyfDefaultCellFontMark));
   int Rows = std::min<int>(SampleRows, int(FRecordRows.size()));
   for (int F = 0; F < FileColumns(); ++F) {
     int Col = GridColumnOf(F);

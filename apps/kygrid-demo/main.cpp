@@ -24,6 +24,9 @@
 
 namespace {
 
+// The exit code without a display, so a script can fall back to a picture.
+constexpr int NoDisplay = 3;
+
 struct TOptions {
   std::string File;
   std::string Snapshot;
@@ -71,7 +74,7 @@ int Window(const TOptions& O) {
   if (dynamic_cast<win32::THeadlessHost*>(&Desktop.Host())) {
     std::fprintf(stderr, "kygrid-demo: no display to open a window on; for a picture run\n"
                          "  kygrid-demo [FILE] --snapshot OUT.png\n");
-    return 1;
+    return NoDisplay;
   }
   vcl::TApplication App;
   kydemo::TViewerForm Form;
