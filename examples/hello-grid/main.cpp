@@ -1,7 +1,7 @@
 // hello-grid: a form with a grid of 10,000 rows in a real window.
 //
-//   hello-grid                          opens the window (headless when no
-//                                       display can be opened)
+//   hello-grid                          opens the window; without a display it
+//                                       says how to get a picture and exits 1
 //   hello-grid --snapshot FILE.png      renders headlessly and writes the picture
 //   hello-grid --snapshot FILE.png --check
 //                                       also reads it back and fails unless it
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hello_form.h"
 #include "kyplatform/hosts.h"
@@ -33,7 +34,10 @@ int Snapshot(const std::string& File, bool Check) {
   }
   if (!Check) return 0;
   int Faults = 0;
-  for (const std::string& Fault : hello::CheckSnapshot(Form, File)) {
+  std::vector<std::string> Found = hello::CheckSnapshot(Form, File);
+  for (const std::string& Fault : hello::CheckScrolledHeading(Form, Desktop))
+    Found.push_back(Fault);
+  for (const std::string& Fault : Found) {
     std::fprintf(stderr, "hello-grid: %s: %s\n", File.c_str(), Fault.c_str());
     ++Faults;
   }
@@ -43,7 +47,10 @@ int Snapshot(const std::string& File, bool Check) {
 int Run() {
   win32::TDesktop Desktop(win32::CreateHost());
   if (dynamic_cast<win32::THeadlessHost*>(&Desktop.Host())) {
-    std::fprintf(stderr, "hello-grid: no display to open a window on; try --snapshot FILE.png\n");
+    std::fprintf(stderr, "hello-grid: no display to open a window on (DISPLAY is not set or "
+                         "cannot be opened).\n"
+                         "Run it on a desktop, or write a picture instead:\n"
+                         "  hello-grid --snapshot grid.png\n");
     return 1;
   }
   vcl::TApplication App;

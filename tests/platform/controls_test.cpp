@@ -41,6 +41,25 @@ TEST_F(ControlTest, BoundsFollowTheWindowWhenTheWindowSystemMovesIt) {
   EXPECT_EQ(P->GetBoundsRect(), Rect(20, 30, 120, 100)); // relative to its parent
 }
 
+TEST_F(ControlTest, BoundsWhoseSurfaceCannotBeHadRaiseAndChangeNothing) {
+  TProbe* P = Probe("P", Rect(10, 10, 60, 40));
+  Form->Show();
+  struct Case {
+    int Width, Height;
+  };
+  const Case Cases[] = {{40000, 20}, {20, 40000}, {20000, 20000}};
+  for (const Case& C : Cases) {
+    EXPECT_THROW(P->SetBounds(0, 0, C.Width, C.Height), EOutOfResources) << C.Width;
+    EXPECT_EQ(P->GetBoundsRect(), Rect(10, 10, 60, 40)) << C.Width;
+    TRect R;
+    GetWindowRect(P->GetHandle(), &R);
+    EXPECT_EQ(R.Width(), 50) << C.Width;
+    EXPECT_EQ(GetWindowSurface(P->GetHandle())->Width, 50) << C.Width;
+  }
+  P->SetBounds(0, 0, 4000, 30); // large, but a surface of it fits
+  EXPECT_EQ(GetWindowSurface(P->GetHandle())->Width, 4000);
+}
+
 TEST_F(ControlTest, RecreateWndMakesANewWindowAndKeepsTheFocus) {
   TProbe* P = Probe("P", Rect(10, 10, 60, 40));
   Form->Show();

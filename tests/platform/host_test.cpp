@@ -27,9 +27,11 @@ public:
     if (Now() >= StopAt) PostQuitMessage(0);
     return THeadlessHost::WaitForEvents(TimeoutMs);
   }
+  void CaptureMouse(bool On) override { Captures.push_back(On ? "on" : "off"); }
   int64_t StopAt = 0;
   int Waits = 0;
   int WaitsWithPaintPending = 0;
+  std::vector<std::string> Captures;
 };
 
 int GScrolls = 0;
@@ -86,6 +88,29 @@ TEST_F(HostTest, ArrowHeldInTheLoopNeverWaitsWithAStripUnpainted) {
   EXPECT_GE(GScrolls, 10);
   EXPECT_GE(Host->Waits, 10);
   EXPECT_EQ(Host->WaitsWithPaintPending, 0);
+}
+
+// The host must keep reporting the mouse outside its windows while a window
+// or a scroll bar holds it, and only then.
+TEST_F(HostTest, CaptureIsOnWhileAWindowOrAScrollBarHoldsTheMouse) {
+  using Lines = std::vector<std::string>;
+  HWND W = Make("W", WS_VSCROLL, 0);
+  Desktop->ProcessMessages();
+  TPoint Thumb{192, 30};
+  Desktop->InjectMouseButton(0, true, Thumb);
+  Desktop->ProcessMessages();
+  EXPECT_EQ(Host->Captures, Lines{"on"});
+  Desktop->InjectMouseButton(0, false, TPoint{500, 500});
+  Desktop->ProcessMessages();
+  EXPECT_EQ(Host->Captures, (Lines{"on", "off"}));
+  Host->Captures.clear();
+
+  SetCapture(W);
+  SetCapture(W);
+  ReleaseCapture();
+  SetCapture(W);
+  DestroyWindow(W);
+  EXPECT_EQ(Host->Captures, (Lines{"on", "off", "on", "off"}));
 }
 
 TEST_F(HostTest, AccessSeesTopLevelsInOrderRaisesAndComposesOnlyThem) {

@@ -121,6 +121,24 @@ TEST_F(ScrollBarMouse, DraggingTheThumbTracksThenReportsThePosition) {
   EXPECT_EQ(Take().size(), 2u);
 }
 
+// The release of the left button may be lost outside the window; the next
+// release of any button, or the host's report of one, ends the drag.
+TEST_F(ScrollBarMouse, AnyButtonReleaseEndsTheDrag) {
+  for (int Button : {0, 1, 2}) {
+    Press(0, {192, 100});
+    Desktop.InjectMouseMove({192, 138});
+    Release(Button, {300, 138});
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"W:WM_VSCROLL THUMBTRACK 75",
+                                        "W:WM_VSCROLL THUMBPOSITION 75", "W:WM_VSCROLL ENDSCROLL"}))
+        << Button;
+    Desktop.InjectMouseMove({192, 180}); // a drag would track this
+    Desktop.ProcessMessages();
+    EXPECT_TRUE(Take().empty()) << Button;
+    if (Button != 0) Release(0, {192, 180});
+  }
+}
+
 TEST_F(ScrollBarMouse, ThePositionFieldCarriesSixteenBits) {
   SetScrollRange(Window, SB_VERT, 0, 60000, 1);
   Press(0, {192, 20}); // the thumb of 50 in 60000 sits at the top

@@ -287,6 +287,66 @@ TEST_F(SdlHostTest, ViewShowsTheComposedWindowAndIdleTurnsPresentNothing) {
   SDL_UnlockSurface(S);
 }
 
+TEST_F(SdlHostTest, NothingIsPresentedWhileAPaintIsPending) {
+  int Presented = Host->GetPresentCount();
+  // A change on the form beside the probe, and the probe waiting to paint.
+  win32::HDC DC = win32::GetDC(Form->GetHandle());
+  win32::TRect Box = vcl::Rect(150, 100, 200, 150);
+  win32::HBRUSH Brush = win32::CreateSolidBrush(win32::RGB(0x99, 0x66, 0x33));
+  win32::FillRect(DC, &Box, Brush);
+  win32::DeleteObject(Brush);
+  win32::ReleaseDC(Form->GetHandle(), DC);
+  win32::InvalidateRect(Probe->GetHandle(), nullptr, 1);
+  Host->SyncViews();
+  EXPECT_EQ(Host->GetPresentCount(), Presented);
+  Desktop->ProcessMessages();
+  Host->SyncViews();
+  EXPECT_EQ(Host->GetPresentCount(), Presented + 1);
+}
+
+TEST_F(SdlHostTest, TheViewsTitleIsTheFormsCaption) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"Hello grid", "Hello grid"}, {"", "test"}, {"Zweite Überschrift", "Zweite Überschrift"}};
+  for (const auto& [Caption, Title] : Cases) {
+    Form->SetCaption(Caption);
+    Settle();
+    EXPECT_STREQ(SDL_GetWindowTitle(View()), Title);
+  }
+}
+
+// SDL saw the button go up where the window system was not told (outside
+// the window without keyboard focus): the next move releases it first.
+TEST_F(SdlHostTest, AMoveWithTheButtonUpReleasesALostButton) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, 30, 45);
+  Settle();
+  EXPECT_EQ(Take(), (Lines{"P.Down 0 Left 20,25"}));
+  SDL_Event E{};
+  E.type = SDL_MOUSEMOTION;
+  E.motion.windowID = ViewId();
+  E.motion.x = 40;
+  E.motion.y = 46;
+  E.motion.state = 0;
+  Push(E);
+  Settle();
+  EXPECT_EQ(Take(), (Lines{"P.Up 0 - 30,26"}));
+  E.motion.state = SDL_BUTTON_LMASK; // held: a move, no release
+  PushMouse(SDL_MOUSEBUTTONDOWN, 100, 60); // too far for a double click
+  Push(E);
+  Settle();
+  EXPECT_EQ(Take(), (Lines{"P.Down 0 Left 90,40"}));
+}
+
+TEST_F(SdlHostTest, DoubleClickSettingsComeFromSdl) {
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "250");
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "3");
+  EXPECT_EQ(win32::GetDoubleClickTime(), 250u);
+  EXPECT_EQ(win32::GetSystemMetrics(win32::SM_CXDOUBLECLK), 6);
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, nullptr);
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, nullptr);
+  EXPECT_EQ(win32::GetDoubleClickTime(), 500u);
+  EXPECT_EQ(win32::GetSystemMetrics(win32::SM_CXDOUBLECLK), 64);
+}
+
 TEST_F(SdlHostTest, ExposeRepaintsTheWholeTree) {
   int Paints = Probe->Paints;
   PushWindow(SDL_WINDOWEVENT_EXPOSED);

@@ -14,6 +14,8 @@ using TListSortCompare = int32_t (*)(void* Item1, void* Item2);
 
 // Why a change of the store asked for while another runs is refused.
 extern const char* const SStoreChanging;
+// Why a sizing to more cells than a grid can count is refused.
+extern const char* const STooManyCells;
 
 // One cell. Kept to 40 bytes and carved from the holder's pool, since a grid
 // holds millions of them; for that reason it has no virtual table.
@@ -96,6 +98,7 @@ public:
 private:
   friend class TKyCell;
   friend class TKyCellsHolder;
+  friend class TKyCellPool;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
   friend class TKyCustomGrid;
@@ -115,6 +118,8 @@ private:
   // Visible vectors of this kind before this one in holder order; lets a
   // renumbering start in the middle.
   int FVisibleBefore = 0;
+  // A column's chunks in the holder's cell pool, -1 before its first cell.
+  int FPoolBucket = -1;
   TKyCellList* FCells;
 };
 
@@ -200,6 +205,11 @@ public:
   void SetRowHeights(int Index, int Value);
   // --------------------------------------------------------------------------
 
+protected:
+  // The extents of every column and then every row, always stored.
+  void DefineProperties(vcl::TFiler* Filer) override;
+
+public:
   // A sizing, a structural edit or the holder's destruction is running.
   // Event handlers it calls may read the store but not change it: their
   // sizings, union changes and structural edits are refused.
@@ -249,6 +259,18 @@ private:
   friend struct TKyTestAccess;
 
   [[noreturn]] void RaiseIndexError() const;
+  // --- Stored extents -------------------------------------------------------
+  void ReadColWidths(vcl::TReader* Reader);
+  void ReadRowHeights(vcl::TReader* Reader);
+  void WriteColWidths(vcl::TWriter* Writer);
+  void WriteRowHeights(vcl::TWriter* Writer);
+  void ReadExtents(vcl::TReader* Reader, bool Cols);
+  // The grid's default extents are read after the lists and overwrite them;
+  // the lists are kept while the grid loads and applied once more at its end.
+  void ApplyLoadedExtents();
+  std::vector<int> FLoadedColWidths;
+  std::vector<int> FLoadedRowHeights;
+  // --------------------------------------------------------------------------
   TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
   void DestroyCell(TKyCell* Cell);
   void DestroyCells(TKyCellList& Cells, int FromIndex);
@@ -256,8 +278,13 @@ private:
   void DestroyVector(TKyCellsVector* Vector, bool& Gone);
   void PruneUnionsBeyond(int ACols, int ARows);
   struct TSizing;
-  void RunSizing(const TSizing& S);
-  void AppendVectors(bool IsCols, int ACount);
+  // Refuses (STooManyCells), before anything changes, what cannot be counted.
+  void CheckSizeFits(int ACols, int ARows) const;
+  void StageSizing(TSizing& S);
+  void UnstageSizing(TSizing& S) noexcept;
+  void RunSizing(TSizing& S);
+  void AppendVectors(TSizing& S, bool IsCols);
+  void ReserveMap(bool IsCols, int Needed);
   void FillRows(int FromRow, int ACols);
   void Enumerate(bool IsCols, int FromIndex);
   void FireInitCell(TKyCell* Cell);

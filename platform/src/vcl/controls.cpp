@@ -104,6 +104,20 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
   Invalidate();
 }
 
+std::string TControl::GetCaption() const {
+  if (FCaptionSet || !FControlStyle.Contains(csSetCaption)) return FCaption;
+  return GetName();
+}
+
+void TControl::SetCaption(const std::string& Value) {
+  if (FCaptionSet && Value == FCaption) return;
+  FCaption = Value;
+  FCaptionSet = true;
+  auto* Windowed = dynamic_cast<TWinControl*>(this);
+  if (Windowed && Windowed->HandleAllocated())
+    win32::SetWindowTextA(Windowed->GetWindowHandle(), Value.c_str());
+}
+
 win32::HWND TControl::OwnWindow() const {
   return FParent ? FParent->FHandle : nullptr;
 }

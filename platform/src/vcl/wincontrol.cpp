@@ -80,7 +80,7 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::CreateParams(TCreateParams& Params) {
   using namespace win32;
-  Params.Caption = GetName();
+  Params.Caption = GetCaption();
   Params.Style = FParent ? (WS_CHILD | WS_CLIPSIBLINGS) : WS_POPUP;
   if (FTabStop) Params.Style |= WS_TABSTOP;
   if (!FEnabled) Params.Style |= WS_DISABLED;
@@ -165,11 +165,14 @@ void TWinControl::UpdateShowing() {
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  // The window goes first: a size it cannot take leaves the control as it was.
+  if (FHandle && !win32::MoveWindow(FHandle, ALeft, ATop, AWidth, AHeight, 1))
+    throw EOutOfResources(std::string(ClassName()) + ": cannot size the window to " +
+                          std::to_string(AWidth) + " x " + std::to_string(AHeight));
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  if (FHandle) win32::MoveWindow(FHandle, ALeft, ATop, AWidth, AHeight, 1);
 }
 
 int TWinControl::GetClientWidth() const {

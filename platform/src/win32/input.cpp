@@ -6,6 +6,12 @@
 #include "win32/window_state.h"
 
 namespace win32 {
+
+namespace {
+// Used where the host does not know the user's setting.
+constexpr UINT KDefaultDoubleClickMs = 500;
+} // namespace
+
 namespace detail {
 
 namespace {
@@ -96,7 +102,9 @@ bool ResolveButton(TWindowState& S, const TQueued& Q, MSG& Out) {
   S.KeyDown[B == 0 ? VK_LBUTTON : B == 1 ? VK_RBUTTON : VK_MBUTTON] = Q.Down ? 1 : 0;
   S.Cursor = Q.Msg.pt;
   if (S.Tracking.Window) {
-    if (!Q.Down && B == 0) EndBarTracking(false);
+    // Any release ends it: the release of the tracking button may have been
+    // lost outside the window.
+    if (!Q.Down) EndBarTracking(false);
     return false;
   }
   UINT Base = WM_LBUTTONDOWN + UINT(3 * B);
@@ -170,6 +178,14 @@ void Activate(TWindowState& S, HWND Top, bool Focus) {
 
 } // namespace
 
+void SyncHostCapture() {
+  TWindowState& S = *State();
+  bool Held = S.Capture || S.Tracking.Window;
+  if (Held == S.HostCapture) return;
+  S.HostCapture = Held;
+  Desktop()->Host().CaptureMouse(Held);
+}
+
 bool ResolveInput(TQueued& Q, MSG& Out) {
   TWindowState& S = *State();
   switch (Q.Kind) {
@@ -241,6 +257,7 @@ HWND SetCapture(HWND Window) {
   if (!S || (Window && !S->Find(Window))) return nullptr;
   HWND Old = S->Capture;
   S->Capture = Window;
+  SyncHostCapture();
   if (Old && Old != Window) SendMessageA(Old, WM_CAPTURECHANGED, 0, LPARAM(Window));
   return Old;
 }
@@ -250,6 +267,7 @@ BOOL ReleaseCapture() {
   if (!S) return 0;
   HWND Old = S->Capture;
   S->Capture = nullptr;
+  SyncHostCapture();
   if (Old) SendMessageA(Old, WM_CAPTURECHANGED, 0, 0);
   return 1;
 }
@@ -323,7 +341,9 @@ HCURSOR GetCursor() {
 }
 
 UINT GetDoubleClickTime() {
-  return 500;
+  TDesktop* D = Desktop();
+  int Host = D ? D->Host().DoubleClickTime() : 0;
+  return Host > 0 ? UINT(Host) : KDefaultDoubleClickMs;
 }
 
 } // namespace win32

@@ -94,6 +94,7 @@ void BeginBarTracking(HWND Window, int Bar, TPoint ScreenPos) {
     T.GrabOffset = AlongBar(Thumb, Bar, P);
   }
   S.Tracking = T;
+  SyncHostCapture();
   Redraw(Window);
   if (Part == TBarTracking::kThumb) return;
   S.Timers.push_back(TTimer{Window, 0, KRepeatMs, Now() + KFirstRepeatMs, nullptr, true});
@@ -128,6 +129,7 @@ void EndBarTracking(bool Cancelled) {
   TBarTracking T = S.Tracking;
   S.Tracking = TBarTracking{};
   StopRepeat(S);
+  SyncHostCapture();
   if (!IsWindow(T.Window)) return;
   Redraw(T.Window);
   if (Cancelled) return;

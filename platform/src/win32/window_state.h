@@ -46,6 +46,7 @@ struct TWindow {
   DWORD ExStyle = 0;
   LONG_PTR UserData = 0;
   LONG_PTR Id = 0;
+  std::string Text; // the caption of a top-level window
   TRect Rect;
   TScrollBar Bars[2]; // SB_HORZ, SB_VERT
   TRectRegion Update; // client coordinates
@@ -117,6 +118,8 @@ public:
   TClickRecord LastClick;
   DWORD MessageTime = 0;
   TBarTracking Tracking;
+  // Whether the host was last told to capture the mouse.
+  bool HostCapture = false;
 
   TWindow* Find(HWND Window) const;
   std::vector<TWindow*> AllWindows() const;
@@ -159,6 +162,8 @@ void PresentWindow(HWND Window);
 
 // Input (input.cpp).
 bool ResolveInput(TQueued& Q, MSG& Out);
+// Tells the host whether the mouse is held by a window or a scroll bar.
+void SyncHostCapture();
 void DestroyingWindowInput(HWND Window);
 
 // Timers (messages.cpp).

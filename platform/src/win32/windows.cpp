@@ -1,6 +1,7 @@
 // Window handles, classes, the window tree, styles and geometry.
 
 #include <algorithm>
+#include <new>
 
 #include "win32/window_state.h"
 
@@ -13,6 +14,9 @@ namespace {
 uintptr_t GNextWindowId = 0x10;
 
 constexpr int KBarSize = 16;
+// Where the host knows no better.
+constexpr TPoint KDefaultScreen{1024, 768};
+constexpr int KDefaultDoubleClickBox = 4;
 } // namespace
 
 TWindowState* State() {
@@ -84,14 +88,33 @@ HWND TopLevelOf(HWND Window) {
 
 namespace {
 
-void ResizeSurfaceKeeping(TSurface& Surface, int Width, int Height) {
-  if (Surface.Width == Width && Surface.Height == Height) return;
+// Coordinates travel in 16 signed bits in messages; a window's surface also
+// stays within what a screen could hold many times over.
+constexpr int KMaxWindowExtent = 32767;
+constexpr int64_t KMaxSurfacePixels = int64_t(1) << 26;
+
+// A surface of the size with the old pixels in their places; false, and Out
+// untouched, when it cannot be had.
+bool MakeSurfaceKeeping(const TSurface& Surface, int Width, int Height, TSurface& Out) {
+  if (Width > KMaxWindowExtent || Height > KMaxWindowExtent ||
+      int64_t(Width) * Height > KMaxSurfacePixels)
+    return false;
   TSurface Next;
-  Next.Resize(Width, Height);
+  try {
+    Next.Resize(Width, Height);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   int W = Min(Width, Surface.Width), H = Min(Height, Surface.Height);
   for (int Y = 0; Y < H; ++Y)
     std::copy(Surface.Row(Y), Surface.Row(Y) + W, Next.Row(Y));
-  Surface = std::move(Next);
+  Out = std::move(Next);
+  return true;
+}
+
+void ResizeSurfaceKeeping(TSurface& Surface, int Width, int Height) {
+  if (Surface.Width == Width && Surface.Height == Height) return;
+  KY_CHECK(MakeSurfaceKeeping(Surface, Width, Height, Surface));
 }
 
 } // namespace
@@ -216,6 +239,8 @@ HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowNam
   auto It = S->Classes.find(ClassName);
   if (It == S->Classes.end()) return nullptr;
   if (Parent && !S->Find(Parent)) return nullptr;
+  TSurface Surface;
+  if (!MakeSurfaceKeeping(TSurface{}, Max(Width, 0), Max(Height, 0), Surface)) return nullptr;
   auto W = std::make_unique<TWindow>();
   HWND Handle = reinterpret_cast<HWND>(GNextWindowId++);
   W->Handle = Handle;
@@ -226,12 +251,13 @@ HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowNam
   W->ClassCursor = It->second.hCursor;
   W->Style = Style;
   W->ExStyle = ExStyle;
+  W->Text = WindowName ? WindowName : "";
   // A bar asked for by style starts with the standard range, as a new
   // window's bars do.
   if (Style & WS_HSCROLL) W->Bars[SB_HORZ] = {0, 100, 0};
   if (Style & WS_VSCROLL) W->Bars[SB_VERT] = {0, 100, 0};
   W->Rect = kycore::Rect(X, Y, X + Max(Width, 0), Y + Max(Height, 0));
-  W->Surface.Resize(W->Rect.Width(), W->Rect.Height());
+  W->Surface = std::move(Surface);
   TRect Client = ClientRectInWindow(*W);
   W->Update.Add(kycore::Rect(0, 0, Client.Width(), Client.Height()));
   W->ErasePending = true;
@@ -417,6 +443,28 @@ BOOL IsWindowEnabled(HWND Window) {
   return W && !(W->Style & WS_DISABLED) ? 1 : 0;
 }
 
+BOOL SetWindowTextA(HWND Window, const char* Text) {
+  TWindow* W = Lookup(Window);
+  if (!W) return 0;
+  W->Text = Text ? Text : "";
+  PresentWindow(TopLevelOf(Window));
+  return 1;
+}
+
+int GetWindowTextA(HWND Window, char* Buffer, int MaxCount) {
+  TWindow* W = Lookup(Window);
+  if (!W || !Buffer || MaxCount <= 0) return 0;
+  int N = Min(int(W->Text.size()), MaxCount - 1);
+  std::copy(W->Text.begin(), W->Text.begin() + N, Buffer);
+  Buffer[N] = '\0';
+  return N;
+}
+
+int GetWindowTextLengthA(HWND Window) {
+  TWindow* W = Lookup(Window);
+  return W ? int(W->Text.size()) : 0;
+}
+
 BOOL MoveWindow(HWND Window, int X, int Y, int Width, int Height, BOOL) {
   return SetWindowPos(Window, nullptr, X, Y, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -433,11 +481,16 @@ BOOL SetWindowPos(HWND Window, HWND, int X, int Y, int Width, int Height, UINT F
     New.Right = New.Left + Max(Width, 0);
     New.Bottom = New.Top + Max(Height, 0);
   }
+  // A size whose surface cannot be had fails before anything changes.
+  TSurface Resized;
+  bool NewSize = New.Width() != W->Surface.Width || New.Height() != W->Surface.Height;
+  if (NewSize && !MakeSurfaceKeeping(W->Surface, New.Width(), New.Height(), Resized)) return 0;
   if (!(Flags & SWP_NOZORDER)) {
     Unlink(*S, *W);
     Link(*S, *W);
   }
   W->Rect = New;
+  if (NewSize) W->Surface = std::move(Resized);
   bool Sized = New.Width() != Old.Width() || New.Height() != Old.Height();
   if (Sized || (Flags & SWP_FRAMECHANGED))
     FrameChanged(Window, OldClient.Width(), OldClient.Height());
@@ -493,11 +546,14 @@ HWND WindowFromPoint(TPoint ScreenPos) {
 }
 
 int GetSystemMetrics(int Index) {
+  TDesktop* D = Desktop();
+  TPoint Screen = D ? D->Host().ScreenSize() : TPoint{};
+  int Distance = D ? D->Host().DoubleClickDistance() : 0;
   switch (Index) {
   case SM_CXSCREEN:
-    return 1024;
+    return Screen.X > 0 ? Screen.X : KDefaultScreen.X;
   case SM_CYSCREEN:
-    return 768;
+    return Screen.Y > 0 ? Screen.Y : KDefaultScreen.Y;
   case SM_CXVSCROLL:
   case SM_CYHSCROLL:
   case SM_CYVSCROLL:
@@ -511,9 +567,10 @@ int GetSystemMetrics(int Index) {
   case SM_CXEDGE:
   case SM_CYEDGE:
     return 2;
+  // The double-click rectangle is centred on the first click.
   case SM_CXDOUBLECLK:
   case SM_CYDOUBLECLK:
-    return 4;
+    return Distance > 0 ? 2 * Distance : KDefaultDoubleClickBox;
   case SM_MOUSEWHEELPRESENT:
     return 1;
   default:

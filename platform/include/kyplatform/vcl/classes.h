@@ -40,6 +40,12 @@ public:
   using Exception::Exception;
 };
 
+// The window system could not give what was asked (a window, its surface).
+class EOutOfResources : public Exception {
+public:
+  using Exception::Exception;
+};
+
 // Texts of the run-time library's resource strings.
 extern const char* const SIndexOutOfRange;
 extern const char* const SFixedColTooBig;
@@ -200,6 +206,8 @@ private:
 };
 
 class TFiler;
+class TReader;
+class TWriter;
 
 class TPersistent : public TObject {
 public:

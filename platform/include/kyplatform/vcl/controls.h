@@ -269,6 +269,10 @@ public:
   void SetEnabled(bool Value);
   TCursor GetCursor() const { return FCursor; }
   void SetCursor(TCursor Value) { FCursor = Value; }
+  // The text a control shows as its caption (a form's window title). Until
+  // one is set, a control with csSetCaption shows its name.
+  std::string GetCaption() const;
+  void SetCaption(const std::string& Value);
 
   TBiDiMode GetBiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode Value);
@@ -332,6 +336,8 @@ protected:
   bool FEnabled = true;
   TCursor FCursor = crDefault;
   TBiDiMode FBiDiMode = bdLeftToRight;
+  std::string FCaption;
+  bool FCaptionSet = false;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDblClick;
   TMouseEvent FOnMouseDown;

@@ -57,6 +57,9 @@ public:
   // A top-level window's pixels changed; a host shows them when the window
   // has no paint pending.
   virtual void Present(HWND Window) {}
+  // While on, the host keeps reporting the mouse (moves and releases) when
+  // it leaves the windows: a window has the capture or a scroll bar tracks.
+  virtual void CaptureMouse(bool On) {}
   // The cursor shape (an IDC_ number) to show.
   virtual void ShowCursorShape(int Shape) {}
   // A host that reports typed text (WM_CHAR for printable characters, as the

@@ -297,6 +297,11 @@ BOOL IsWindowVisible(HWND Window);
 BOOL EnableWindow(HWND Window, BOOL Enable);
 BOOL IsWindowEnabled(HWND Window);
 BOOL MoveWindow(HWND Window, int X, int Y, int Width, int Height, BOOL Repaint);
+// The window's text (a top-level window's title). GetWindowTextA copies at
+// most MaxCount - 1 bytes and a terminating zero, and returns the bytes copied.
+BOOL SetWindowTextA(HWND Window, const char* Text);
+int GetWindowTextA(HWND Window, char* Buffer, int MaxCount);
+int GetWindowTextLengthA(HWND Window);
 BOOL SetWindowPos(HWND Window, HWND InsertAfter, int X, int Y, int Width, int Height, UINT Flags);
 // Screen coordinates.
 BOOL GetWindowRect(HWND Window, TRect* Rect);

@@ -44,7 +44,6 @@ TPoint TSdlHostImpl::ToScreen(HWND Handle, int X, int Y) const {
 }
 
 void TSdlHostImpl::Translate(const SDL_Event& E) {
-  HWND H = nullptr;
   switch (E.type) {
   case SDL_QUIT:
     PostQuitMessage(0);
@@ -57,11 +56,7 @@ void TSdlHostImpl::Translate(const SDL_Event& E) {
   case SDL_TEXTINPUT:
     return TranslateText(E.text);
   case SDL_MOUSEMOTION:
-    if (!ViewOfId(E.motion.windowID, H)) return;
-    FPointer[H] = TPoint{E.motion.x, E.motion.y};
-    Access()->Raise(H);
-    Access()->InjectMouseMove(ToScreen(H, E.motion.x, E.motion.y));
-    return;
+    return TranslateMotion(E.motion);
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP:
     return TranslateButton(E.button);
@@ -88,6 +83,7 @@ void TSdlHostImpl::TranslateWindowEvent(const SDL_WindowEvent& E) {
     return;
   case SDL_WINDOWEVENT_EXPOSED:
     V->Dirty = true;
+    V->Picture = TSurface{}; // what the screen shows is unknown now
     InvalidateTree(H);
     return;
   case SDL_WINDOWEVENT_ENTER:
@@ -161,7 +157,25 @@ void TSdlHostImpl::TranslateButton(const SDL_MouseButtonEvent& E) {
   if (Button < 0) return;
   FPointer[H] = TPoint{E.x, E.y};
   Access()->Raise(H);
-  Access()->InjectMouseButton(Button, E.type == SDL_MOUSEBUTTONDOWN, ToScreen(H, E.x, E.y));
+  FButtons[Button] = E.type == SDL_MOUSEBUTTONDOWN;
+  Access()->InjectMouseButton(Button, FButtons[Button], ToScreen(H, E.x, E.y));
+}
+
+void TSdlHostImpl::TranslateMotion(const SDL_MouseMotionEvent& E) {
+  HWND H = nullptr;
+  if (!ViewOfId(E.windowID, H)) return;
+  FPointer[H] = TPoint{E.x, E.y};
+  Access()->Raise(H);
+  TPoint At = ToScreen(H, E.x, E.y);
+  // A button SDL saw go up where this program could not (outside the
+  // window, while another had the keyboard) is released here first.
+  const Uint32 Masks[3] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK};
+  for (int B = 0; B < 3; ++B)
+    if (FButtons[B] && !(E.state & Masks[B])) {
+      FButtons[B] = false;
+      Access()->InjectMouseButton(B, false, At);
+    }
+  Access()->InjectMouseMove(At);
 }
 
 void TSdlHostImpl::TranslateWheel(const SDL_MouseWheelEvent& E) {

@@ -3,8 +3,11 @@
 
 #include "hosts/sdl/sdl_host.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "kyplatform/win32/gdi.h"
@@ -32,12 +35,38 @@ std::unique_ptr<THost> CreateSdlHost(bool AnyDriver, std::string& Error) {
   return nullptr;
 }
 
+namespace {
+
+// Wayland cannot work without a runtime directory, and its library says so
+// on stderr when SDL only probes it; without one SDL tries every other
+// driver. A driver the user names is left alone.
+void SkipWaylandWithoutRuntimeDir() {
+  if (std::getenv("SDL_VIDEODRIVER")) return;
+  const char* Dir = std::getenv("XDG_RUNTIME_DIR");
+  struct stat Info;
+  if (Dir && *Dir && stat(Dir, &Info) == 0 && S_ISDIR(Info.st_mode)) return;
+  std::string Others;
+  for (int I = 0; I < SDL_GetNumVideoDrivers(); ++I) {
+    std::string Name = SDL_GetVideoDriver(I);
+    if (Name == "wayland") continue;
+    Others += (Others.empty() ? "" : ",") + Name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, Others.c_str());
+}
+
+} // namespace
+
 TSdlHostImpl::TSdlHostImpl(std::string Title)
     : FTitle(std::move(Title)), FStart(std::chrono::steady_clock::now()) {
   // The window system decides when the program ends: when its last window
   // is gone, not when SDL's last window is asked to close.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The plain window surface: SDL's default draws it through GL, which
+  // without a GPU is a software GL with a dozen threads and a hundred MB.
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still has the last word.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  SkipWaylandWithoutRuntimeDir();
   FStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -73,103 +102,6 @@ bool TSdlHostImpl::WaitForEvents(int TimeoutMs) {
 void TSdlHostImpl::Present(HWND Window) {
   auto It = FViews.find(Window);
   if (It != FViews.end()) It->second.Dirty = true;
-}
-
-SDL_Window* TSdlHostImpl::GetView(HWND Window) const {
-  auto It = FViews.find(Window);
-  return It == FViews.end() ? nullptr : It->second.Window;
-}
-
-uint32_t TSdlHostImpl::GetViewId(HWND Window) const {
-  SDL_Window* View = GetView(Window);
-  return View ? SDL_GetWindowID(View) : 0;
-}
-
-void TSdlHostImpl::SyncViews() {
-  for (auto It = FViews.begin(); It != FViews.end();) {
-    auto Next = std::next(It);
-    if (!IsWindow(It->first)) DropView(It);
-    It = Next;
-  }
-  if (!Access()) return;
-  // Matching may send messages, which may change the list.
-  std::vector<HWND> Tops = Access()->TopLevelWindows();
-  for (HWND H : Tops) {
-    bool Visible = IsWindowVisible(H) != 0;
-    if (Visible && !FViews.count(H)) MakeView(H);
-    auto It = FViews.find(H);
-    if (It == FViews.end()) continue;
-    TView& V = It->second;
-    TRect R;
-    GetWindowRect(H, &R);
-    int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
-    if (W != V.Width || Ht != V.Height) {
-      SDL_SetWindowSize(V.Window, W, Ht);
-      V.Width = W;
-      V.Height = Ht;
-      V.Dirty = true;
-    }
-    if (Visible != V.Shown) {
-      V.Shown = Visible;
-      V.Dirty = Visible;
-      Visible ? SDL_ShowWindow(V.Window) : SDL_HideWindow(V.Window);
-    }
-  }
-  // A window with a paint pending holds pixels that are not right yet; it
-  // is shown once the paint ran.
-  for (auto& [H, V] : FViews)
-    if (V.Dirty && V.Shown && !Access()->PaintPending(H)) PresentView(H, V);
-}
-
-void TSdlHostImpl::MakeView(HWND Handle) {
-  TRect R;
-  GetWindowRect(Handle, &R);
-  int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
-  SDL_Window* Window =
-      SDL_CreateWindow(FTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, Ht,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (!Window) {
-    SDL_Log("cannot open a window: %s", SDL_GetError());
-    return;
-  }
-  TView& V = FViews[Handle];
-  V.Window = Window;
-  V.Width = W;
-  V.Height = Ht;
-  // The window takes the place SDL gave its view.
-  int X = 0, Y = 0;
-  SDL_GetWindowPosition(Window, &X, &Y);
-  if (X != R.Left || Y != R.Top)
-    SetWindowPos(Handle, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TSdlHostImpl::DropView(std::map<HWND, TView>::iterator It) {
-  SDL_DestroyWindow(It->second.Window);
-  FPointer.erase(It->first);
-  FViews.erase(It);
-}
-
-void TSdlHostImpl::PresentView(HWND Handle, TView& View) {
-  View.Dirty = false;
-  TSurface Composed;
-  if (!Access()->Compose(Handle, Composed) || Composed.Width == 0 || Composed.Height == 0) return;
-  SDL_Surface* Target = SDL_GetWindowSurface(View.Window);
-  if (!Target) return;
-  SDL_Surface* Source =
-      SDL_CreateRGBSurfaceWithFormatFrom(Composed.Pixels.data(), Composed.Width, Composed.Height,
-                                         32, Composed.Width * 4, SDL_PIXELFORMAT_RGB888);
-  if (!Source) return;
-  // Whatever the window surface has beyond the window (a size change on its
-  // way) shows the window colour instead of old pixels.
-  if (Target->w > Composed.Width || Target->h > Composed.Height) {
-    uint32_t Face = ColorRefToPixel(GetSysColor(COLOR_BTNFACE));
-    SDL_FillRect(Target, nullptr,
-                 SDL_MapRGB(Target->format, Uint8(Face >> 16), Uint8(Face >> 8), Uint8(Face)));
-  }
-  SDL_BlitSurface(Source, nullptr, Target, nullptr);
-  SDL_FreeSurface(Source);
-  SDL_UpdateWindowSurface(View.Window);
-  ++FPresentCount;
 }
 
 namespace {
@@ -218,6 +150,39 @@ void TSdlHostImpl::ShowCursorShape(int Shape) {
   if (!Cursor) Cursor = SDL_CreateSystemCursor(SystemCursorOf(Shape));
   if (Cursor) SDL_SetCursor(Cursor);
   SDL_ShowCursor(SDL_ENABLE);
+}
+
+void TSdlHostImpl::CaptureMouse(bool On) {
+  // Without it a release outside the window is lost once the window has no
+  // keyboard focus, and the drag would go on.
+  if (FStarted) SDL_CaptureMouse(On ? SDL_TRUE : SDL_FALSE);
+}
+
+TPoint TSdlHostImpl::ScreenSize() const {
+  SDL_DisplayMode Mode;
+  if (!FStarted || SDL_GetDesktopDisplayMode(0, &Mode) != 0) return TPoint{};
+  return TPoint{Mode.w, Mode.h};
+}
+
+namespace {
+
+// SDL's own click counting uses these settings, with these defaults.
+constexpr int KSdlDoubleClickMs = 500;
+constexpr int KSdlDoubleClickRadius = 32;
+
+int HintOr(const char* Name, int Default) {
+  const char* Value = SDL_GetHint(Name);
+  return Value && *Value ? SDL_atoi(Value) : Default;
+}
+
+} // namespace
+
+int TSdlHostImpl::DoubleClickTime() const {
+  return HintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, KSdlDoubleClickMs);
+}
+
+int TSdlHostImpl::DoubleClickDistance() const {
+  return HintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, KSdlDoubleClickRadius);
 }
 
 void TSdlHostImpl::SetClipboardText(const std::string& Text) {

@@ -38,6 +38,10 @@ public:
   void Present(HWND Window) override;
   void ShowCursorShape(int Shape) override;
   bool ReportsText() const override { return true; }
+  void CaptureMouse(bool On) override;
+  TPoint ScreenSize() const override;
+  int DoubleClickTime() const override;
+  int DoubleClickDistance() const override;
   void SetClipboardText(const std::string& Text) override;
   std::string GetClipboardText() const override;
 
@@ -56,12 +60,18 @@ private:
     int Height = 0;
     bool Shown = false;
     bool Dirty = true;
+    std::string Title;
+    // What the view shows now, to present only the rows that change, and
+    // the window surface it is in (SDL makes a new one on a size change).
+    TSurface Picture;
+    SDL_Surface* Target = nullptr;
   };
 
   TView* ViewOfId(Uint32 WindowId, HWND& Handle);
   void MakeView(HWND Handle);
   void DropView(std::map<HWND, TView>::iterator It);
   void PresentView(HWND Handle, TView& View);
+  void MatchView(HWND Handle, TView& View, bool Visible);
 
   // Event translation (sdl_events.cpp).
   void Translate(const SDL_Event& E);
@@ -70,6 +80,7 @@ private:
   void TranslateText(const SDL_TextInputEvent& E);
   void TranslateButton(const SDL_MouseButtonEvent& E);
   void TranslateWheel(const SDL_MouseWheelEvent& E);
+  void TranslateMotion(const SDL_MouseMotionEvent& E);
   // Screen point of a view's pixel.
   TPoint ToScreen(HWND Handle, int X, int Y) const;
   // Reports Shift, Ctrl and Alt up or down so that the window system's key
@@ -83,6 +94,9 @@ private:
   std::map<HWND, TView> FViews;
   std::map<int, SDL_Cursor*> FCursors;
   int FPresentCount = 0;
+  // The buttons (left, right, middle) last reported down; a release SDL
+  // never delivered is made up when a move shows the button up.
+  bool FButtons[3] = {false, false, false};
   // Shift, Ctrl, Alt as last reported to the window system (which learns of
   // them only when the loop takes the keys out).
   bool FModifiers[3] = {false, false, false};
