@@ -200,6 +200,11 @@ public:
   void SetRowHeights(int Index, int Value);
   // --------------------------------------------------------------------------
 
+protected:
+  // The extents of every column and then every row, always stored.
+  void DefineProperties(vcl::TFiler* Filer) override;
+
+public:
   // A sizing, a structural edit or the holder's destruction is running.
   // Event handlers it calls may read the store but not change it: their
   // sizings, union changes and structural edits are refused.
@@ -249,6 +254,18 @@ private:
   friend struct TKyTestAccess;
 
   [[noreturn]] void RaiseIndexError() const;
+  // --- Stored extents -------------------------------------------------------
+  void ReadColWidths(vcl::TReader* Reader);
+  void ReadRowHeights(vcl::TReader* Reader);
+  void WriteColWidths(vcl::TWriter* Writer);
+  void WriteRowHeights(vcl::TWriter* Writer);
+  void ReadExtents(vcl::TReader* Reader, bool Cols);
+  // The grid's default extents are read after the lists and overwrite them;
+  // the lists are kept while the grid loads and applied once more at its end.
+  void ApplyLoadedExtents();
+  std::vector<int> FLoadedColWidths;
+  std::vector<int> FLoadedRowHeights;
+  // --------------------------------------------------------------------------
   TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
   void DestroyCell(TKyCell* Cell);
   void DestroyCells(TKyCellList& Cells, int FromIndex);

@@ -277,6 +277,8 @@ public:
 protected:
   void Paint() override;
   void CreateParams(vcl::TCreateParams& Params) override;
+  // Applies the stored extents after the default ones.
+  void Loaded() override;
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
   // Called at the end of DoChangeSize with the counts before the change.
   virtual void SizeChanged(int OldColCount, int OldRowCount) {}

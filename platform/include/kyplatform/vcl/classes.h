@@ -206,6 +206,8 @@ private:
 };
 
 class TFiler;
+class TReader;
+class TWriter;
 
 class TPersistent : public TObject {
 public:

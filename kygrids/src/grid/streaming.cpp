@@ -1,0 +1,238 @@
+// What the grid stores in a form file: the published properties of the grid,
+// its holder, colours and fonts, and the holder's lists of extents.
+
+#include "kyplatform/vcl/streaming.h"
+#include "kygrids/grid.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/vcl/imglist.h"
+#include "kyplatform/vcl/streaming_props.h"
+
+namespace KyGrids {
+
+using vcl::TPropInfo;
+using vcl::TPropKind;
+
+namespace {
+
+const std::vector<std::string> OptionNames = {"kygoFixedVertLine",
+                                              "kygoFixedHorzLine",
+                                              "kygoVertLine",
+                                              "kygoHorzLine",
+                                              "kygoShowFocusCell",
+                                              "kygoShowFocusFrame",
+                                              "kygoShowCurCol",
+                                              "kygoShowCurRow",
+                                              "kygoHideFocusCellOnExit",
+                                              "kygoHideCurColRowOnExit",
+                                              "kygoAutoColorCurColRow",
+                                              "kygoDrawMaskedImages",
+                                              "kygoSupportFixedButtons",
+                                              "kygoRowsMarking",
+                                              "kygoColsMarking",
+                                              "kygoCellsMarking",
+                                              "kygoZebraCols",
+                                              "kygoZebraRows",
+                                              "kygoRowSizing",
+                                              "kygoColSizing",
+                                              "kygoRowMoving",
+                                              "kygoColMoving",
+                                              "kygoTabs",
+                                              "kygoThumbTracking"};
+
+const char* const ColorNames[TKyGridColors::PublishedCount] = {"BakgroundFieldColor",
+                                                               "CurColRowColorNotMark",
+                                                               "CurColRowColorMark",
+                                                               "CurColRowColorNotMarkUnActive",
+                                                               "CurColRowColorMarkUnActive",
+                                                               "DefaultCellColor1NotMark",
+                                                               "DefaultCellColor2NotMark",
+                                                               "DefaultCellColorMark",
+                                                               "DefaultCellColorMarkUnActive",
+                                                               "FocusCellColorNotMark",
+                                                               "FocusCellColorMark",
+                                                               "FocusCellColorNotMarkUnActive",
+                                                               "FocusCellColorMarkUnActive",
+                                                               "FocusFrameColorNotMark",
+                                                               "FocusFrameColorMark",
+                                                               "FixedButtonsColor",
+                                                               "GridLineColor"};
+
+const char* const FontNames[TKyGridFonts::Count] = {"CurColRowFontNotMark",
+                                                    "CurColRowFontMark",
+                                                    "CurColRowFontNotMarkUnActive",
+                                                    "CurColRowFontMarkUnActive",
+                                                    "DefaultCellFont1NotMark",
+                                                    "DefaultCellFont2NotMark",
+                                                    "DefaultCellFontMark",
+                                                    "DefaultCellFontMarkUnActive",
+                                                    "FocusCellFontNotMark",
+                                                    "FocusCellFontMark",
+                                                    "FocusCellFontNotMarkUnActive",
+                                                    "FocusCellFontMarkUnActive",
+                                                    "FixedButtonsFont"};
+
+TPropInfo Counted(TPropInfo P) {
+  P.Min = 0;
+  return P;
+}
+
+std::vector<TPropInfo> GridProperties() {
+  using G = TKyCustomGrid;
+  using W = vcl::TWinControl;
+  using C = vcl::TControl;
+  const TKyGridOptions Lines{kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine};
+  return {
+      OrdProp("TabStop", TPropKind::Boolean, &W::GetTabStop, &W::SetTabStop, 1),
+      OrdProp(
+          "BiDiMode", TPropKind::Enum, &C::GetBiDiMode, &C::SetBiDiMode, vcl::bdLeftToRight,
+          {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"}),
+      OrdProp("BorderStyle", TPropKind::Enum, &G::GetBorderStyle, &G::SetBorderStyle, bsSingle,
+              {"bsNone", "bsSingle"}),
+      vcl::ObjectProp("Colors", &G::GetColors),
+      vcl::ObjectProp("Fonts", &G::GetFonts),
+      vcl::ObjectProp("Holder", &G::GetHolder),
+      vcl::ComponentProp("Images", &G::GetImages, &G::SetImages),
+      OrdProp("ColCount", TPropKind::Integer, &G::GetColCount, nullptr),
+      OrdProp("RowCount", TPropKind::Integer, &G::GetRowCount, nullptr),
+      OrdProp("FixedCols", TPropKind::Integer, &G::GetFixedCols, nullptr),
+      OrdProp("FixedRows", TPropKind::Integer, &G::GetFixedRows, nullptr),
+      OrdProp("DefaultColWidth", TPropKind::Integer, &G::GetDefaultColWidth, &G::SetDefaultColWidth,
+              64),
+      OrdProp("DefaultRowHeight", TPropKind::Integer, &G::GetDefaultRowHeight,
+              &G::SetDefaultRowHeight, 24),
+      OrdProp("Ctl3D", TPropKind::Boolean, &W::GetCtl3D, &W::SetCtl3D, 1),
+      OrdProp("Enabled", TPropKind::Boolean, &C::GetEnabled, &C::SetEnabled, 1),
+      OrdProp("FocusFrameStyle", TPropKind::Enum, &G::GetFocusFrameStyle, &G::SetFocusFrameStyle,
+              std::nullopt, {"kyffDotRect", "kyffRect"}),
+      OrdProp("GridLineWidth", TPropKind::Integer, &G::GetGridLineWidth, &G::SetGridLineWidth, 1),
+      OrdProp("Options", TPropKind::Set, &G::GetOptions, &G::SetOptions, Lines.ToBits(),
+              OptionNames),
+      OrdProp("ParentColor", TPropKind::Boolean, &C::GetParentColor, &C::SetParentColor, 0),
+      OrdProp("ScrollBars", TPropKind::Enum, &G::GetScrollBars, &G::SetScrollBars, ssBoth,
+              {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}),
+      OrdProp("TabOrder", TPropKind::Integer, &W::GetTabOrder, &W::SetTabOrder, -1),
+      OrdProp("Visible", TPropKind::Boolean, &C::GetVisible, &C::SetVisible, 1),
+      OrdProp("VisibleColCount", TPropKind::Integer, &G::GetVisibleColCount, nullptr),
+      OrdProp("VisibleRowCount", TPropKind::Integer, &G::GetVisibleRowCount, nullptr),
+  };
+}
+
+std::vector<TPropInfo> HolderProperties() {
+  using H = TKyCellsHolder;
+  return {
+      Counted(OrdProp("ColCount", TPropKind::Integer, &H::GetColCount, &H::SetColCount, 5)),
+      Counted(OrdProp("RowCount", TPropKind::Integer, &H::GetRowCount, &H::SetRowCount, 5)),
+      OrdProp("FixedCols", TPropKind::Integer, &H::GetFixedCols, &H::SetFixedCols, 1),
+      OrdProp("FixedRows", TPropKind::Integer, &H::GetFixedRows, &H::SetFixedRows, 1),
+  };
+}
+
+std::vector<TPropInfo> ColorProperties() {
+  std::vector<TPropInfo> Out;
+  for (int I = 0; I < TKyGridColors::PublishedCount; ++I) {
+    TPropInfo P;
+    P.Name = ColorNames[I];
+    P.Kind = TPropKind::Color;
+    P.Default = TKyGridColors::DefaultColor(I);
+    P.GetOrd = [I](vcl::TPersistent& O) {
+      return int64_t(static_cast<TKyGridColors&>(O).GetColor(I));
+    };
+    P.SetOrd = [I](vcl::TPersistent& O, int64_t V) {
+      static_cast<TKyGridColors&>(O).SetColor(I, vcl::TColor(V));
+    };
+    Out.push_back(std::move(P));
+  }
+  return Out;
+}
+
+std::vector<TPropInfo> FontProperties() {
+  std::vector<TPropInfo> Out;
+  for (int I = 0; I < TKyGridFonts::Count; ++I) {
+    TPropInfo P;
+    P.Name = FontNames[I];
+    P.Kind = TPropKind::Object;
+    P.GetObj = [I](vcl::TPersistent& O) -> vcl::TPersistent* {
+      return static_cast<TKyGridFonts&>(O).GetFont(I);
+    };
+    Out.push_back(std::move(P));
+  }
+  return Out;
+}
+
+const bool Registered = [] {
+  vcl::RegisterStreamClass(
+      {"TKyGrid", "TControl", GridProperties(),
+       [](vcl::TComponent* Owner) -> vcl::TComponent* { return new TKyGrid(Owner); }});
+  vcl::RegisterStreamClass({"TKyCellsHolder", "", HolderProperties(), nullptr});
+  vcl::RegisterStreamClass({"TKyGridColors", "", ColorProperties(), nullptr});
+  vcl::RegisterStreamClass({"TKyGridFonts", "", FontProperties(), nullptr});
+  return true;
+}();
+
+} // namespace
+
+void TKyCellsHolder::DefineProperties(vcl::TFiler* Filer) {
+  vcl::TPersistent::DefineProperties(Filer);
+  (void)Registered;
+  Filer->DefineProperty(
+      "ColWidths", [this](vcl::TReader* R) { ReadColWidths(R); },
+      [this](vcl::TWriter* W) { WriteColWidths(W); }, true);
+  Filer->DefineProperty(
+      "RowHeights", [this](vcl::TReader* R) { ReadRowHeights(R); },
+      [this](vcl::TWriter* W) { WriteRowHeights(W); }, true);
+}
+
+void TKyCellsHolder::WriteColWidths(vcl::TWriter* Writer) {
+  Writer->WriteListBegin();
+  for (int I = 0; I < GetColCount(); ++I)
+    Writer->WriteInteger(GetColWidths(I));
+  Writer->WriteListEnd();
+}
+
+void TKyCellsHolder::WriteRowHeights(vcl::TWriter* Writer) {
+  Writer->WriteListBegin();
+  for (int I = 0; I < GetRowCount(); ++I)
+    Writer->WriteInteger(GetRowHeights(I));
+  Writer->WriteListEnd();
+}
+
+void TKyCellsHolder::ReadColWidths(vcl::TReader* Reader) {
+  ReadExtents(Reader, true);
+}
+
+void TKyCellsHolder::ReadRowHeights(vcl::TReader* Reader) {
+  ReadExtents(Reader, false);
+}
+
+// One integer per vector of the current count, each through the setter.
+void TKyCellsHolder::ReadExtents(vcl::TReader* Reader, bool Cols) {
+  std::vector<int>& Loaded = Cols ? FLoadedColWidths : FLoadedRowHeights;
+  const bool Loading = FGrid->GetComponentState().Contains(vcl::csLoading);
+  Loaded.clear();
+  Reader->ReadListBegin();
+  for (int I = 0, N = Cols ? GetColCount() : GetRowCount(); I < N; ++I) {
+    const int64_t V = Reader->ReadInteger();
+    if (V < 0 || V > INT32_MAX)
+      Reader->Error("an extent of " + std::to_string(V) + " at " + std::to_string(I));
+    Cols ? SetColWidths(I, int(V)) : SetRowHeights(I, int(V));
+    if (Loading) Loaded.push_back(int(V));
+  }
+  Reader->ReadListEnd();
+}
+
+void TKyCellsHolder::ApplyLoadedExtents() {
+  std::vector<int> ColWidths, RowHeights;
+  ColWidths.swap(FLoadedColWidths);
+  RowHeights.swap(FLoadedRowHeights);
+  for (int I = 0, N = vcl::Min(int(ColWidths.size()), GetColCount()); I < N; ++I)
+    SetColWidths(I, ColWidths[size_t(I)]);
+  for (int I = 0, N = vcl::Min(int(RowHeights.size()), GetRowCount()); I < N; ++I)
+    SetRowHeights(I, RowHeights[size_t(I)]);
+}
+
+void TKyCustomGrid::Loaded() {
+  FHolder->ApplyLoadedExtents();
+  vcl::TCustomControl::Loaded();
+}
+
+} // namespace KyGrids
