@@ -49,9 +49,13 @@ void THelloForm::SetUpGrid() {
     if (ARow == 0 && ACol >= FGrid->GetFixedCols()) FGrid->SetCol(ACol);
     if (ACol == 0 && ARow >= FGrid->GetFixedRows()) FGrid->SetRow(ARow);
   });
-  FGrid->SetOnDrawCellText([this](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
+  // Texts belong to the cell, not to where it is drawn: a merged heading
+  // drawn from its first shown column hands over its main cell.
+  FGrid->SetOnDrawCellText([this](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
                                   vcl::TRect&, std::string& Text, bool&, KyGrids::TAlignment& Hor,
-                                  TKyVertAlignment&) { CellText(ACol, ARow, Text, Hor); });
+                                  TKyVertAlignment&) {
+    CellText(Cell->GetHolderCol(), Cell->GetHolderRow(), Text, Hor);
+  });
   if (FGridZebra) return;
   FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell*, int, int ARow, TKyGridDrawStates State,
                                    const vcl::TRect& Rect, bool& CustomDraw) {
@@ -63,20 +67,21 @@ void THelloForm::SetUpGrid() {
   });
 }
 
-void THelloForm::CellText(int ACol, int ARow, std::string& Text, KyGrids::TAlignment& Hor) {
-  if (ARow == 0) {
+void THelloForm::CellText(int HolderCol, int HolderRow, std::string& Text,
+                          KyGrids::TAlignment& Hor) {
+  if (HolderRow == 0) {
     Hor = taCenter;
-    Text = ACol == HeadingFirstCol ? HeadingText
-           : ACol == 0             ? "#"
-                                   : "Column " + std::to_string(ACol);
+    Text = HolderCol == HeadingFirstCol ? HeadingText
+           : HolderCol == 0             ? "#"
+                                        : "Column " + std::to_string(HolderCol);
     return;
   }
-  if (ACol == 0) {
+  if (HolderCol == 0) {
     Hor = taRightJustify;
-    Text = std::to_string(ARow);
+    Text = std::to_string(HolderRow);
     return;
   }
-  Text = "R" + std::to_string(ARow) + " C" + std::to_string(ACol);
+  Text = "R" + std::to_string(HolderRow) + " C" + std::to_string(HolderCol);
 }
 
 void THelloForm::Dispatch(vcl::TMessage& Message) {

@@ -28,7 +28,8 @@ public:
 
 private:
   void SetUpGrid();
-  void CellText(int ACol, int ARow, std::string& Text, KyGrids::TAlignment& Hor);
+  // The text of the cell at holder column HolderCol and holder row HolderRow.
+  void CellText(int HolderCol, int HolderRow, std::string& Text, KyGrids::TAlignment& Hor);
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   bool FGridZebra = false;

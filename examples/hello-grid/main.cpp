@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hello_form.h"
 #include "kyplatform/hosts.h"
@@ -33,7 +34,10 @@ int Snapshot(const std::string& File, bool Check) {
   }
   if (!Check) return 0;
   int Faults = 0;
-  for (const std::string& Fault : hello::CheckSnapshot(Form, File)) {
+  std::vector<std::string> Found = hello::CheckSnapshot(Form, File);
+  for (const std::string& Fault : hello::CheckScrolledHeading(Form, Desktop))
+    Found.push_back(Fault);
+  for (const std::string& Fault : Found) {
     std::fprintf(stderr, "hello-grid: %s: %s\n", File.c_str(), Fault.c_str());
     ++Faults;
   }

@@ -1,5 +1,6 @@
 #include "snapshot_check.h"
 
+#include "kyplatform/inspect.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/windows.h"
@@ -81,6 +82,31 @@ void CheckHeading(const TPicture& P, std::vector<std::string>& Faults) {
 }
 
 } // namespace
+
+std::vector<std::string> CheckScrolledHeading(THelloForm& Form, win32::TDesktop& Desktop) {
+  TKyGrid& Grid = *Form.GetGrid();
+  // Narrow enough that the grid scrolls sideways.
+  Form.SetBounds(0, 0, 400, 300);
+  Desktop.ProcessMessages();
+  win32::StartDrawTextRecord();
+  std::vector<std::string> Faults;
+  for (int Left = HeadingFirstCol + 1; Left <= HeadingLastCol; ++Left) {
+    win32::ClearDrawTextRecords();
+    Grid.SetLeftCol(Left);
+    if (Grid.GetLeftCol() != Left) Faults.push_back("the view does not scroll sideways");
+    Grid.Invalidate();
+    Desktop.ProcessMessages();
+    // The heading is drawn from its first shown column, with its own text.
+    bool Seen = false;
+    for (const win32::TDrawTextRecord& R : win32::DrawTextRecords())
+      Seen = Seen || R.Text == HeadingText;
+    if (!Seen)
+      Faults.push_back("the merged heading loses its text scrolled to column " +
+                       std::to_string(Left));
+  }
+  win32::StopDrawTextRecord();
+  return Faults;
+}
 
 std::vector<std::string> CheckSnapshot(THelloForm& Form, const std::string& File) {
   std::vector<std::string> Faults;

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "hello_form.h"
+#include "kyplatform/win32/desktop.h"
 
 namespace hello {
 
 // What is wrong with the picture in File; empty when it shows the grid.
 std::vector<std::string> CheckSnapshot(THelloForm& Form, const std::string& File);
+// What goes wrong with the merged heading while the view scrolls sideways
+// through it; empty when it keeps its text.
+std::vector<std::string> CheckScrolledHeading(THelloForm& Form, win32::TDesktop& Desktop);
 
 } // namespace hello

@@ -150,33 +150,42 @@ TEST_F(EditTest, DeletingRowsMovesTheCurrentRowUpOnlyAtTheEnd) {
 
 TEST_F(EditTest, RangeDeletionTakesOnlyThisHoldersVectorsOfTheKind) {
   TKyGrid Other(nullptr);
+  // Vectors are picked after each case's sizing: a deletion destroys them.
   struct Case {
     const char* Name;
-    std::vector<TKyCellsVector*> List;
+    std::function<std::vector<TKyCellsVector*>()> List;
     std::string Order;
   };
   auto Cols = [&](std::vector<int> I) {
-    std::vector<TKyCellsVector*> L;
-    for (int K : I)
-      L.push_back(Holder().GetCols(K));
-    return L;
+    return [this, I] {
+      std::vector<TKyCellsVector*> L;
+      for (int K : I)
+        L.push_back(Holder().GetCols(K));
+      return L;
+    };
   };
   const Case Cases[] = {
       {"all five keeps the last", Cols({4, 3, 2, 1, 0}), "E"},
       {"two of them, listed twice", Cols({3, 1, 3}), "ACE"},
-      {"only rows", {Holder().GetRows(1), Holder().GetRows(2)}, "ABCDE"},
-      {"another holder's", {Other.GetHolder()->GetCols(1)}, "ABCDE"},
+      {"only rows",
+       [&]() -> std::vector<TKyCellsVector*> {
+         return {Holder().GetRows(1), Holder().GetRows(2)};
+       },
+       "ABCDE"},
+      {"another holder's",
+       [&]() -> std::vector<TKyCellsVector*> { return {Other.GetHolder()->GetCols(1)}; }, "ABCDE"},
   };
   for (const Case& C : Cases) {
     Holder().DoChangeSize(5, 5);
     Name();
     TKyVectorList List;
-    for (TKyCellsVector* V : C.List)
+    const std::vector<TKyCellsVector*> Picked = C.List();
+    for (TKyCellsVector* V : Picked)
       List.Add(V);
     Rec.Take();
     Holder().DeleteColsRange(&List);
     EXPECT_EQ(Order(true), C.Order) << C.Name;
-    EXPECT_EQ(List.Count(), int(C.List.size())) << C.Name;
+    EXPECT_EQ(List.Count(), int(Picked.size())) << C.Name;
     if (C.Order == "ABCDE") {
       EXPECT_TRUE(Rec.Take().empty()) << C.Name;
     }

@@ -106,6 +106,17 @@ TEST_F(FocusTest, RefusedRepeatedAndOutOfRangeMoves) {
   EXPECT_TRUE(NothingPending());
 }
 
+TEST_F(FocusTest, AHandlerThatShrinksTheGridLeavesTheCurrentCellValid) {
+  Holder().ChangeSize(8, 40);
+  Grid->SetOnFocusCell([&](vcl::TObject*, TKyCell*, int, int ARow, bool&) {
+    if (ARow == 30) Holder().SetRowCount(2);
+  });
+  EXPECT_EQ(ErrorOf([&] { Grid->MoveCurrent(5, 30, true); }), "TKyGrid::Index out of range");
+  EXPECT_EQ(Grid->GetRowCount(), 2);
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(1, 1));
+  EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{1, 1, 1, 1}));
+}
+
 TEST_F(FocusTest, WritersAndClicks) {
   Grid->SetCol(3);
   EXPECT_EQ(Grid->GetCurrent(), GridCoord(3, 1));
@@ -146,6 +157,22 @@ TEST_F(ClampTest, ClampInViewBothWays) {
   // Without Show nothing scrolls.
   Grid->MoveCurrent(25, 900, false);
   EXPECT_EQ(Grid->GetTopLeft(), GridCoord(3, 2));
+}
+
+// A fixed cell is always shown: focusing one scrolls only its other axis.
+TEST_F(ClampTest, AFixedCellLeavesItsAxisAlone) {
+  struct Case {
+    int Col, Row;
+    TKyGridCoord TopLeft;
+  };
+  const Case Cases[] = {{0, 12, GridCoord(10, 12)}, // row already shown
+                        {0, 2, GridCoord(10, 2)},   // row above the view
+                        {3, 0, GridCoord(3, 12)}};  // a column heading
+  for (const Case& C : Cases) {
+    Grid->MoveTopLeft(10, 12);
+    Grid->FocusCell(C.Col, C.Row, true);
+    EXPECT_EQ(Grid->GetTopLeft(), C.TopLeft) << C.Col << "," << C.Row;
+  }
 }
 
 TEST_F(ClampTest, TopLeftWritersAreLimited) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "KyGrids.h"
+#include "form_grid_fixture.h"
 #include "grid_fixture.h"
 
 using namespace KyGrids;
@@ -157,4 +158,23 @@ TEST_F(GridTest, AThrowingHandlerStillLetsTheGridFollowTheStore) {
     EXPECT_LT(Cur.Y, C.Rows) << C.Throw;
     EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{Cur.X, Cur.Y, Cur.X, Cur.Y})) << C.Throw;
   }
+}
+
+namespace {
+using GridLifetimeTest = KyTest::FormGridTest;
+} // namespace
+
+TEST_F(GridLifetimeTest, TheWindowIsGoneWhenTheCellsAreReleased) {
+  Show(300, 200);
+  TKyGrid* G = Grid.get();
+  int WithWindow = 0, Frees = 0;
+  G->SetOnFreeCell([&](vcl::TObject*, TKyCell*) {
+    ++Frees;
+    WithWindow += G->HandleAllocated();
+  });
+  G->SetOnFreeCellsVector(
+      [&](vcl::TObject*, TKyCellsVector*) { WithWindow += G->HandleAllocated(); });
+  Grid.reset();
+  EXPECT_EQ(Frees, 25);
+  EXPECT_EQ(WithWindow, 0);
 }

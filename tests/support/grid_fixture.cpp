@@ -1,5 +1,7 @@
 #include "grid_fixture.h"
 
+#include "cellstore/cellpool.h"
+
 #include <sstream>
 #include <stdexcept>
 
@@ -19,6 +21,10 @@ bool TKyTestAccess::MarkListChanged(const TKyCellsHolder* Holder) {
 int TKyTestAccess::MapCapacity(const TKyCellsHolder* Holder, bool Cols) {
   return Cols ? Holder->FColsMapCapacity : Holder->FRowsMapCapacity;
 }
+int64_t TKyTestAccess::CellPoolBytes(const TKyCellsHolder* Holder) {
+  return Holder->FCellPool->ChunkBytes();
+}
+
 int TKyTestAccess::VectorListCapacity(const TKyCellsHolder* Holder, bool Cols) {
   return Cols ? Holder->FCols.Capacity() : Holder->FRows.Capacity();
 }

@@ -23,6 +23,8 @@ struct TKyTestAccess {
   static int MapCapacity(const TKyCellsHolder* Holder, bool Cols);
   // Capacity of the holder's list of columns or of rows.
   static int VectorListCapacity(const TKyCellsHolder* Holder, bool Cols);
+  // Bytes the holder's cells take in its pool, free slots included.
+  static int64_t CellPoolBytes(const TKyCellsHolder* Holder);
   // As the holder sets it when visible vectors come or go.
   static void SetStructureChanged(TKyCustomGrid* Grid, bool Value);
   // The fixed-cell button held down at (Col, Row).

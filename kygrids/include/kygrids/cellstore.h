@@ -14,6 +14,8 @@ using TListSortCompare = int32_t (*)(void* Item1, void* Item2);
 
 // Why a change of the store asked for while another runs is refused.
 extern const char* const SStoreChanging;
+// Why a sizing to more cells than a grid can count is refused.
+extern const char* const STooManyCells;
 
 // One cell. Kept to 40 bytes and carved from the holder's pool, since a grid
 // holds millions of them; for that reason it has no virtual table.
@@ -96,6 +98,7 @@ public:
 private:
   friend class TKyCell;
   friend class TKyCellsHolder;
+  friend class TKyCellPool;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
   friend class TKyCustomGrid;
@@ -115,6 +118,8 @@ private:
   // Visible vectors of this kind before this one in holder order; lets a
   // renumbering start in the middle.
   int FVisibleBefore = 0;
+  // A column's chunks in the holder's cell pool, -1 before its first cell.
+  int FPoolBucket = -1;
   TKyCellList* FCells;
 };
 
@@ -273,8 +278,13 @@ private:
   void DestroyVector(TKyCellsVector* Vector, bool& Gone);
   void PruneUnionsBeyond(int ACols, int ARows);
   struct TSizing;
-  void RunSizing(const TSizing& S);
-  void AppendVectors(bool IsCols, int ACount);
+  // Refuses (STooManyCells), before anything changes, what cannot be counted.
+  void CheckSizeFits(int ACols, int ARows) const;
+  void StageSizing(TSizing& S);
+  void UnstageSizing(TSizing& S) noexcept;
+  void RunSizing(TSizing& S);
+  void AppendVectors(TSizing& S, bool IsCols);
+  void ReserveMap(bool IsCols, int Needed);
   void FillRows(int FromRow, int ACols);
   void Enumerate(bool IsCols, int FromIndex);
   void FireInitCell(TKyCell* Cell);

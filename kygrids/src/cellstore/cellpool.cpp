@@ -1,5 +1,6 @@
 #include "cellstore/cellpool.h"
 
+#include <algorithm>
 #include <new>
 
 #include "kyplatform/core/check.h"
@@ -8,87 +9,179 @@ namespace KyGrids {
 
 static_assert(sizeof(TKyCell) == 40, "a cell is two vectors, union, index, mark and Data");
 
+namespace {
+
+// The chunk index a cell keeps has 24 bits.
+constexpr uint32_t KMaxChunks = 1u << 24;
+
+} // namespace
+
 TKyCellPool::~TKyCellPool() {
   KY_CHECK(FLive == 0);
   for (TChunk* Chunk : FChunks)
-    delete Chunk;
+    if (Chunk) ::operator delete(Chunk);
 }
 
-TKyCell* TKyCellPool::New(TKyCellsVector* AColVector, TKyCellsVector* ARowVector) {
+uint32_t TKyCellPool::BucketOf(TKyCellsVector* Col) {
+  if (Col->FPoolBucket >= 0) return uint32_t(Col->FPoolBucket);
   uint32_t Index;
-  TChunk* Chunk;
-  if (!FAvail.empty()) {
-    Index = FAvail.back();
-    Chunk = FChunks[Index];
+  if (!FFreeBuckets.empty()) {
+    Index = FFreeBuckets.back();
+    FFreeBuckets.pop_back();
   } else {
-    Chunk = NewChunk(Index);
+    // A dropped bucket's index must find room without allocating.
+    FFreeBuckets.reserve(FBuckets.size() + 1);
+    FBuckets.emplace_back();
+    Index = uint32_t(FBuckets.size() - 1);
   }
-  void* Slot;
-  if (Chunk->FreeList) {
-    Slot = Chunk->FreeList;
-    Chunk->FreeList = Chunk->FreeList->Next;
-  } else {
-    Slot = Chunk->Slots + size_t(Chunk->Bump++) * sizeof(TKyCell);
-  }
-  ++Chunk->Live;
-  ++FLive;
-  if (!Chunk->FreeList && Chunk->Bump == SlotsPerChunk) MakeUnavailable(Chunk);
-  TKyCell* Cell = new (Slot) TKyCell(AColVector, ARowVector);
-  Cell->FChunk = Index;
-  return Cell;
+  FBuckets[Index] = TBucket{};
+  FBuckets[Index].InUse = true;
+  Col->FPoolBucket = int(Index);
+  return Index;
 }
 
-void TKyCellPool::Delete(TKyCell* Cell) {
-  uint32_t Index = Cell->FChunk;
-  KY_CHECK(Index < FChunks.size() && FChunks[Index]);
-  TChunk* Chunk = FChunks[Index];
-  Cell->~TKyCell();
-  TFreeSlot* Slot = reinterpret_cast<TFreeSlot*>(Cell);
-  Slot->Next = Chunk->FreeList;
-  Chunk->FreeList = Slot;
-  --FLive;
-  if (--Chunk->Live == 0)
-    ReleaseChunk(Chunk, Index);
-  else if (Chunk->Avail < 0)
-    MakeAvailable(Chunk, Index);
-}
-
-TKyCellPool::TChunk* TKyCellPool::NewChunk(uint32_t& Index) {
-  TChunk* Chunk = new TChunk;
+// Everything that can fail comes before the chunk joins the pool.
+void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
+  TBucket& B = FBuckets[BucketIndex];
+  if (FFreeIndices.empty() && FChunks.size() >= KMaxChunks) throw std::bad_alloc();
+  void* Block = ::operator new(SlotsOffset + size_t(Slots) * sizeof(TKyCell));
+  try {
+    B.Avail.reserve(size_t(B.Chunks) + 1);
+    if (FFreeIndices.empty()) {
+      FChunks.reserve(FChunks.size() + 1);
+      FFreeIndices.reserve(FChunks.size() + 1);
+    }
+  } catch (...) {
+    ::operator delete(Block);
+    throw;
+  }
+  TChunk* Chunk = new (Block) TChunk;
+  Chunk->Slots = Slots;
+  Chunk->Bucket = BucketIndex;
+  uint32_t Index;
   if (!FFreeIndices.empty()) {
     Index = FFreeIndices.back();
     FFreeIndices.pop_back();
     FChunks[Index] = Chunk;
   } else {
     Index = uint32_t(FChunks.size());
-    KY_CHECK(Index < (1u << 24));
     FChunks.push_back(Chunk);
   }
   ++FChunkCount;
-  MakeAvailable(Chunk, Index);
-  return Chunk;
+  FChunkBytes += int64_t(SlotsOffset + size_t(Slots) * sizeof(TKyCell));
+  ++B.Chunks;
+  B.Slots += Slots;
+  B.Free += Slots;
+  Chunk->Avail = int(B.Avail.size());
+  B.Avail.push_back(Index);
 }
 
-void TKyCellPool::MakeAvailable(TChunk* Chunk, uint32_t Index) {
-  Chunk->Avail = int(FAvail.size());
-  FAvail.push_back(Index);
+void TKyCellPool::Reserve(TKyCellsVector* Col, int Count) {
+  const uint32_t Bucket = BucketOf(Col);
+  for (;;) {
+    const TBucket& B = FBuckets[Bucket];
+    const int64_t Need = int64_t(Count) - B.Free;
+    if (Need <= 0) return;
+    // Doubling the column's room keeps the number of chunks logarithmic
+    // while a column grows a little at a time.
+    const int64_t Want = std::max(Need, B.Slots);
+    NewChunk(Bucket, int(std::min<int64_t>(Want, MaxSlotsPerChunk)));
+  }
 }
 
-void TKyCellPool::MakeUnavailable(TChunk* Chunk) {
+TKyCell* TKyCellPool::New(TKyCellsVector* Col, TKyCellsVector* Row) {
+  const uint32_t Bucket = BucketOf(Col);
+  if (FBuckets[Bucket].Avail.empty()) {
+    const int64_t Room = std::max<int64_t>(FBuckets[Bucket].Slots, 8);
+    NewChunk(Bucket, int(std::min<int64_t>(Room, MaxSlotsPerChunk)));
+  }
+  TBucket& B = FBuckets[Bucket];
+  const uint32_t Index = B.Avail.back();
+  TChunk* Chunk = FChunks[Index];
+  void* Slot;
+  if (Chunk->FreeList) {
+    Slot = Chunk->FreeList;
+    Chunk->FreeList = Chunk->FreeList->Next;
+  } else {
+    Slot = Chunk->Slot(Chunk->Bump++);
+  }
+  ++Chunk->Live;
+  ++FLive;
+  --B.Free;
+  if (!Chunk->FreeList && Chunk->Bump == Chunk->Slots) MakeUnavailable(B, Chunk);
+  TKyCell* Cell = new (Slot) TKyCell(Col, Row);
+  Cell->FChunk = Index;
+  return Cell;
+}
+
+void TKyCellPool::Delete(TKyCell* Cell) noexcept {
+  const uint32_t Index = Cell->FChunk;
+  KY_CHECK(Index < FChunks.size() && FChunks[Index]);
+  TChunk* Chunk = FChunks[Index];
+  TBucket& B = FBuckets[Chunk->Bucket];
+  Cell->~TKyCell();
+  TFreeSlot* Slot = reinterpret_cast<TFreeSlot*>(Cell);
+  Slot->Next = Chunk->FreeList;
+  Chunk->FreeList = Slot;
+  --FLive;
+  ++B.Free;
+  if (--Chunk->Live == 0) {
+    ReleaseChunk(Index);
+  } else if (Chunk->Avail < 0) {
+    Chunk->Avail = int(B.Avail.size());
+    B.Avail.push_back(Index); // within the capacity of one entry a chunk
+  }
+}
+
+void TKyCellPool::MakeUnavailable(TBucket& B, TChunk* Chunk) noexcept {
   // Swap with the last entry so that removal stays constant-time.
-  uint32_t Last = FAvail.back();
-  FAvail[size_t(Chunk->Avail)] = Last;
+  const uint32_t Last = B.Avail.back();
+  B.Avail[size_t(Chunk->Avail)] = Last;
   FChunks[Last]->Avail = Chunk->Avail;
-  FAvail.pop_back();
+  B.Avail.pop_back();
   Chunk->Avail = -1;
 }
 
-void TKyCellPool::ReleaseChunk(TChunk* Chunk, uint32_t Index) {
-  if (Chunk->Avail >= 0) MakeUnavailable(Chunk);
-  delete Chunk;
+void TKyCellPool::ReleaseChunk(uint32_t Index) noexcept {
+  TChunk* Chunk = FChunks[Index];
+  const uint32_t Bucket = Chunk->Bucket;
+  TBucket& B = FBuckets[Bucket];
+  if (Chunk->Avail >= 0) MakeUnavailable(B, Chunk);
+  --B.Chunks;
+  B.Slots -= Chunk->Slots;
+  B.Free -= Chunk->Slots;
+  FChunkBytes -= int64_t(SlotsOffset + size_t(Chunk->Slots) * sizeof(TKyCell));
+  Chunk->~TChunk();
+  ::operator delete(Chunk);
   FChunks[Index] = nullptr;
   FFreeIndices.push_back(Index);
   --FChunkCount;
+  DropBucketIfDone(Bucket);
+}
+
+void TKyCellPool::CloseBucket(TKyCellsVector* Col) noexcept {
+  if (Col->FPoolBucket < 0) return;
+  const uint32_t Bucket = uint32_t(Col->FPoolBucket);
+  Col->FPoolBucket = -1;
+  FBuckets[Bucket].Closed = true;
+  // Reserved but unused room of a closed bucket is never used again. From
+  // the back: a release moves the last entry, already seen, into its place.
+  const std::vector<uint32_t>& Avail = FBuckets[Bucket].Avail;
+  for (size_t I = Avail.size(); I-- > 0;)
+    if (I < Avail.size() && FChunks[Avail[I]]->Live == 0) ReleaseChunk(Avail[I]);
+  DropBucketIfDone(Bucket);
+}
+
+void TKyCellPool::DropBucketIfDone(uint32_t BucketIndex) noexcept {
+  TBucket& B = FBuckets[BucketIndex];
+  if (!B.InUse || !B.Closed || B.Chunks > 0) return;
+  B = TBucket{};
+  FFreeBuckets.push_back(BucketIndex);
+}
+
+void TKyCellPool::ReleaseUnused() noexcept {
+  for (uint32_t Index = 0; Index < FChunks.size(); ++Index)
+    if (FChunks[Index] && FChunks[Index]->Live == 0) ReleaseChunk(Index);
 }
 
 } // namespace KyGrids

@@ -1,8 +1,15 @@
 #pragma once
-// The holder's cell allocator: cells are carved from chunks of a fixed number
-// of slots instead of one heap block each, which keeps a cell at its own 40
-// bytes and its creation at a few instructions. A chunk whose last cell goes
-// is handed back, so shrinking a grid returns its memory.
+// The holder's cell allocator. Cells are carved from chunks instead of one
+// heap block each, which keeps a cell at its own 40 bytes and its creation at
+// a few instructions. Each column has chunks of its own (its bucket): the
+// cells of removed columns leave whole chunks empty, and so do the rows
+// removed last, since a column's cells fill its chunks in creation order. A
+// chunk whose last cell goes is handed back, so shrinking either axis returns
+// the memory.
+//
+// Reserve makes room beforehand: the New calls it made room for allocate
+// nothing, and Delete never allocates, so a sizing can take everything it
+// needs before it changes the store.
 
 #include <cstdint>
 #include <vector>
@@ -18,35 +25,63 @@ public:
   TKyCellPool& operator=(const TKyCellPool&) = delete;
   ~TKyCellPool();
 
-  TKyCell* New(TKyCellsVector* AColVector, TKyCellsVector* ARowVector);
-  void Delete(TKyCell* Cell);
+  // Room for Count more cells of column Col. Throws std::bad_alloc; what it
+  // took before the failure stays until ReleaseUnused.
+  void Reserve(TKyCellsVector* Col, int Count);
+  TKyCell* New(TKyCellsVector* Col, TKyCellsVector* Row);
+  void Delete(TKyCell* Cell) noexcept;
+  // Col goes: its bucket goes with its last cell.
+  void CloseBucket(TKyCellsVector* Col) noexcept;
+  // Hands back every chunk without a cell.
+  void ReleaseUnused() noexcept;
+
   int LiveCount() const { return FLive; }
   int ChunkCount() const { return FChunkCount; }
+  // Bytes of all chunks, headers included.
+  int64_t ChunkBytes() const { return FChunkBytes; }
 
-  static constexpr int SlotsPerChunk = 1024;
+  static constexpr int MaxSlotsPerChunk = 1024;
 
 private:
   struct TFreeSlot {
     TFreeSlot* Next;
   };
+  // A chunk's header; its slots follow it in the same block.
   struct TChunk {
     TFreeSlot* FreeList = nullptr;
     int Live = 0;
     int Bump = 0;   // slots handed out at least once
-    int Avail = -1; // position in FAvail, -1 when full
-    alignas(TKyCell) unsigned char Slots[SlotsPerChunk * sizeof(TKyCell)];
+    int Slots = 0;  // slots in the block
+    int Avail = -1; // position in the bucket's Avail, -1 when full
+    uint32_t Bucket = 0;
+    unsigned char* Slot(int I) {
+      return reinterpret_cast<unsigned char*>(this) + SlotsOffset + size_t(I) * sizeof(TKyCell);
+    }
+  };
+  static constexpr size_t SlotsOffset =
+      (sizeof(TChunk) + alignof(TKyCell) - 1) / alignof(TKyCell) * alignof(TKyCell);
+  struct TBucket {
+    std::vector<uint32_t> Avail; // chunks with a free slot; capacity one per chunk
+    int Chunks = 0;
+    int64_t Slots = 0; // in all its chunks
+    int64_t Free = 0;  // of those, not holding a cell
+    bool Closed = false;
+    bool InUse = false;
   };
 
-  TChunk* NewChunk(uint32_t& Index);
-  void MakeAvailable(TChunk* Chunk, uint32_t Index);
-  void MakeUnavailable(TChunk* Chunk);
-  void ReleaseChunk(TChunk* Chunk, uint32_t Index);
+  uint32_t BucketOf(TKyCellsVector* Col);
+  void NewChunk(uint32_t BucketIndex, int Slots);
+  void ReleaseChunk(uint32_t Index) noexcept;
+  void MakeUnavailable(TBucket& B, TChunk* Chunk) noexcept;
+  void DropBucketIfDone(uint32_t BucketIndex) noexcept;
 
   std::vector<TChunk*> FChunks;       // by chunk index; null once released
-  std::vector<uint32_t> FFreeIndices; // released chunk indices, for reuse
-  std::vector<uint32_t> FAvail;       // chunks with a free slot
+  std::vector<uint32_t> FFreeIndices; // released chunk indices; capacity FChunks.size()
+  std::vector<TBucket> FBuckets;      // by bucket index
+  std::vector<uint32_t> FFreeBuckets; // dropped bucket indices; capacity FBuckets.size()
   int FLive = 0;
   int FChunkCount = 0;
+  int64_t FChunkBytes = 0;
 };
 
 } // namespace KyGrids

@@ -1,7 +1,6 @@
 // The cell store: cells, column and row vectors, and the holder's sizing,
 // renumbering, access and range call-backs.
 
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -25,6 +24,7 @@ TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFi
 TKyCellsVector::~TKyCellsVector() {
   KY_CHECK(!FCells || FCells->Count() == 0);
   delete FCells;
+  if (FIsColumn) FHolder->FCellPool->CloseBucket(this);
 }
 
 void TKyCellsVector::SetSize(int Value) {
@@ -167,174 +167,6 @@ void TKyCellsHolder::DestroyVectors(TKyVectorList& Vectors, int FromIndex) {
   Vectors.SetCount(FromIndex);
 }
 
-void TKyCellsHolder::AppendVectors(bool IsCols, int ACount) {
-  TKyVectorList& List = IsCols ? FCols : FRows;
-  int Fixed = IsCols ? FFixedCols : FFixedRows;
-  int Size = IsCols ? FGrid->FDefaultColWidth : FGrid->FDefaultRowHeight;
-  for (int I = List.Count(); I < ACount; ++I) {
-    auto Cells = IsCols ? nullptr : std::make_unique<TKyCellList>();
-    List.Add(new TKyCellsVector(this, IsCols, I < Fixed, true, Size, Cells.get()));
-    Cells.release();
-  }
-}
-
-// Gives every row from FromRow on a cell for each of the first ACols columns.
-void TKyCellsHolder::FillRows(int FromRow, int ACols) {
-  TKyCellsVector* const* Cols = FCols.List();
-  TKyCellsVector* const* Rows = FRows.List();
-  for (int R = FromRow, N = FRows.Count(); R < N; ++R) {
-    TKyCellsVector* Row = Rows[R];
-    TKyCellList& Cells = *Row->FCells;
-    if (Cells.Count() >= ACols) continue;
-    Cells.SetCapacity(ACols);
-    while (Cells.Count() < ACols) {
-      TKyCell* Cell = NewCell(Cols[Cells.Count()], Row);
-      Cells.Add(Cell);
-      FireInitCell(Cell);
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Sizing
-
-struct TKyCellsHolder::TSizing {
-  int Cols, Rows;         // the new counts
-  int OldCols, OldRows;   // the counts before
-  int ColsFrom, RowsFrom; // first holder index whose numbering may change
-};
-
-void TKyCellsHolder::SetColCount(int Value) {
-  if (Value < 1) Value = 1;
-  if (Value != GetColCount()) ChangeSize(Value, GetRowCount());
-}
-
-void TKyCellsHolder::SetRowCount(int Value) {
-  if (Value < 1) Value = 1;
-  if (Value != GetRowCount()) ChangeSize(GetColCount(), Value);
-}
-
-void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
-  CheckNotChanging();
-  FGrid->PrepareChangeSize();
-  const int OldCols = GetColCount(), OldRows = GetRowCount();
-  const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
-  try {
-    DoChangeSize(ACols, ARows);
-  } catch (...) {
-    // A handler stopped the sizing after the store had changed: the grid
-    // follows the store before the handler's error goes on.
-    if (OldCols != GetColCount() || OldRows != GetRowCount() || OldFixedCols != FFixedCols ||
-        OldFixedRows != FFixedRows) {
-      try {
-        FGrid->DoChangeSize();
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-  FGrid->DoChangeSize();
-}
-
-void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
-  TChangeScope Scope(*this);
-  TSizing S;
-  S.Cols = vcl::Max(ACols, 0);
-  S.Rows = vcl::Max(ARows, 0);
-  S.OldCols = GetColCount();
-  S.OldRows = GetRowCount();
-  S.ColsFrom = vcl::Min(S.OldCols, S.Cols);
-  S.RowsFrom = vcl::Min(S.OldRows, S.Rows);
-  if (FFixedCols >= S.Cols) {
-    FFixedCols = S.Cols > 1 ? S.Cols - 1 : 0;
-    S.ColsFrom = vcl::Min(S.ColsFrom, FFixedCols);
-  }
-  if (FFixedRows >= S.Rows) {
-    FFixedRows = S.Rows > 1 ? S.Rows - 1 : 0;
-    S.RowsFrom = vcl::Min(S.RowsFrom, FFixedRows);
-  }
-  PruneUnionsBeyond(S.Cols, S.Rows);
-  try {
-    RunSizing(S);
-  } catch (...) {
-    // A handler stopped the sizing: finish it quietly so that no list keeps
-    // a destroyed object and every row keeps one cell per column.
-    FFinishing = true;
-    try {
-      RunSizing(S);
-    } catch (...) {
-      FFinishing = false;
-      throw;
-    }
-    FFinishing = false;
-    throw;
-  }
-}
-
-// Each step only does what is still missing, so a sizing interrupted by a
-// handler can be run again to completion. A handler that threw on the last
-// removal leaves nothing to remove but the trimming still to do.
-void TKyCellsHolder::RunSizing(const TSizing& S) {
-  if (S.Cols > GetColCount()) {
-    FCols.SetCapacity(S.Cols);
-    AppendVectors(true, S.Cols);
-  } else {
-    if (S.Cols < GetColCount()) DestroyVectors(FCols, S.Cols);
-    FCols.SetCapacity(S.Cols);
-  }
-  if (S.Rows <= GetRowCount()) {
-    if (S.Rows < GetRowCount()) DestroyVectors(FRows, S.Rows);
-    FRows.SetCapacity(S.Rows);
-  }
-  if (S.Cols < S.OldCols) {
-    for (int R = 0; R < GetRowCount(); ++R) {
-      TKyCellList& Cells = *FRows.List()[R]->FCells;
-      if (Cells.Count() > S.Cols) DestroyCells(Cells, S.Cols);
-      // A row appended by an interrupted run gets its cells further on.
-      if (Cells.Count() == S.Cols) Cells.SetCapacity(S.Cols);
-    }
-  }
-  if (S.Rows > GetRowCount()) {
-    FRows.SetCapacity(S.Rows);
-    AppendVectors(false, S.Rows);
-  }
-  EnumerateCols(S.ColsFrom);
-  EnumerateRows(S.RowsFrom);
-  if (!FFinishing) {
-    for (int I = S.OldCols; I < GetColCount(); ++I)
-      FireInitVector(FCols.List()[I]);
-    for (int I = S.OldRows; I < GetRowCount(); ++I)
-      FireInitVector(FRows.List()[I]);
-  }
-  bool ColsGrew = S.Cols > S.OldCols;
-  if (ColsGrew || S.Rows > S.OldRows) FillRows(ColsGrew || FFinishing ? 0 : S.OldRows, S.Cols);
-}
-
-void TKyCellsHolder::PruneUnionsBeyond(int ACols, int ARows) {
-  if (ACols >= GetColCount() && ARows >= GetRowCount()) return;
-  auto Doomed = [ACols, ARows](const TKyCell* Cell) {
-    return Cell->GetHolderCol() >= ACols || Cell->GetHolderRow() >= ARows;
-  };
-  // A block that shrinks or goes keeps its old pixels (text centred over it)
-  // unless its old area is repainted, in the layout of before the sizing.
-  for (int I = 0; I < FCellsUnions->GetUnionsCount(); ++I) {
-    const TKyCellsUnion* U = FCellsUnions->FUnions.List()[I];
-    const TKyCellList& Cells = *U->FCells;
-    if (std::none_of(Cells.List(), Cells.List() + Cells.Count(), Doomed)) continue;
-    for (int B = 0; B < U->GetGridUnionsCount(); ++B)
-      FGrid->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
-  }
-  bool Was = FFreeingUnions;
-  FFreeingUnions = true;
-  try {
-    FCellsUnions->RemoveCellsWhere(Doomed);
-  } catch (...) {
-    FFreeingUnions = Was;
-    throw;
-  }
-  FFreeingUnions = Was;
-}
-
 // ---------------------------------------------------------------------------
 // Renumbering
 
@@ -343,6 +175,20 @@ void TKyCellsHolder::EnumerateCols(int FromIndex) {
 }
 void TKyCellsHolder::EnumerateRows(int FromIndex) {
   Enumerate(false, FromIndex);
+}
+
+// Room for Needed entries in the grid's map of that kind, growing by half at
+// least; the entries it holds stay.
+void TKyCellsHolder::ReserveMap(bool IsCols, int Needed) {
+  PIntArray& Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
+  int& Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
+  if (Needed <= Capacity) return;
+  const int NewCapacity =
+      int(vcl::Min<int64_t>(vcl::Max<int64_t>(Needed, int64_t(Capacity) * 3 / 2), INT32_MAX));
+  void* P = std::realloc(Map, size_t(NewCapacity) * sizeof(int32_t));
+  if (!P) throw std::bad_alloc();
+  Map = static_cast<PIntArray>(P);
+  Capacity = NewCapacity;
 }
 
 void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
@@ -357,13 +203,14 @@ void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
 
   // The map keeps its block while it fits; entries before From stay valid.
   const int Needed = Visible + (N - From);
-  if (Needed > Capacity || (Capacity > 64 && Needed < Capacity / 4)) {
-    int NewCapacity = Needed > Capacity ? vcl::Max(Needed, Capacity + Capacity / 2) : Needed;
-    void* P = NewCapacity ? std::realloc(Map, size_t(NewCapacity) * sizeof(int32_t)) : nullptr;
-    if (NewCapacity && !P) throw std::bad_alloc();
-    if (!NewCapacity) std::free(Map);
-    Map = static_cast<PIntArray>(P);
-    Capacity = NewCapacity;
+  if (Needed > Capacity) {
+    ReserveMap(IsCols, Needed);
+  } else if (Capacity > 64 && Needed < Capacity / 4) {
+    // Shrinking in place does not fail; a block that stays large does no harm.
+    if (void* P = std::realloc(Map, size_t(vcl::Max(Needed, 1)) * sizeof(int32_t))) {
+      Map = static_cast<PIntArray>(P);
+      Capacity = vcl::Max(Needed, 1);
+    }
   }
   int32_t* M = Map;
   for (int I = From; I < N; ++I) {

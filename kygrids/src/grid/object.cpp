@@ -49,6 +49,8 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
 TKyCustomGrid::~TKyCustomGrid() {
   FOnChangeFocus = nullptr;
   BeforeDestruction();
+  // The window goes before the cells: release handlers find no window.
+  DestroyHandle();
   delete FColors;
   FColors = nullptr;
   delete FFonts;

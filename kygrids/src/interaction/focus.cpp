@@ -23,6 +23,8 @@ bool ClipOld(TKyGridRect& R, int ColCount, int RowCount) {
 void TKyCustomGrid::MoveCurrent(int ACol, int ARow, bool Show) {
   if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) RaiseIndexError();
   if (!DoCanFocusCell(ACol, ARow)) return;
+  // The owner may have changed the counts while it was asked.
+  if (ACol >= FColCount || ARow >= FRowCount) RaiseIndexError();
   const TKyGridCoord OldCell = FCurrent;
   const TKyGridRect OldRect = FCurrentRect;
   FCurrent = GridCoord(ACol, ARow);
@@ -130,22 +132,25 @@ void TKyCustomGrid::SetTopRow(int Value) {
 void TKyCustomGrid::ClampInView(const TKyGridCoord& Coord) {
   if (!HandleAllocated()) return;
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  if (Coord.X <= DrawInfo.Horz.LastFullVisibleCell &&
-      Coord.Y <= DrawInfo.Vert.LastFullVisibleCell && Coord.X >= FTopLeft.X &&
-      Coord.Y >= FTopLeft.Y)
-    return;
+  // A fixed cell is always shown: its axis needs no scrolling.
+  const bool FixedX = Coord.X < FFixedCols, FixedY = Coord.Y < FFixedRows;
+  const bool ShownX =
+      FixedX || (FTopLeft.X <= Coord.X && Coord.X <= DrawInfo.Horz.LastFullVisibleCell);
+  const bool ShownY =
+      FixedY || (FTopLeft.Y <= Coord.Y && Coord.Y <= DrawInfo.Vert.LastFullVisibleCell);
+  if (ShownX && ShownY) return;
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TKyGridCoord MaxTopLeft = CalcMaxTopLeft(Coord, DrawInfo);
   Update();
-  // A fixed cell is always shown; it never becomes the top-left cell.
-  if (Coord.X < FTopLeft.X)
-    FTopLeft.X = vcl::Max(Coord.X, FFixedCols);
-  else if (Coord.X > DrawInfo.Horz.LastFullVisibleCell)
-    FTopLeft.X = MaxTopLeft.X;
-  if (Coord.Y < FTopLeft.Y)
-    FTopLeft.Y = vcl::Max(Coord.Y, FFixedRows);
-  else if (Coord.Y > DrawInfo.Vert.LastFullVisibleCell)
-    FTopLeft.Y = MaxTopLeft.Y;
+  auto Scroll = [](int& TopLeft, int C, bool Fixed, int Last, int Max) {
+    if (Fixed) return;
+    if (C < TopLeft)
+      TopLeft = C;
+    else if (C > Last)
+      TopLeft = Max;
+  };
+  Scroll(FTopLeft.X, Coord.X, FixedX, DrawInfo.Horz.LastFullVisibleCell, MaxTopLeft.X);
+  Scroll(FTopLeft.Y, Coord.Y, FixedY, DrawInfo.Vert.LastFullVisibleCell, MaxTopLeft.Y);
   TopLeftMoved(OldTopLeft);
 }
 

@@ -1,0 +1,264 @@
+// The holder's sizing: the counts, ChangeSize and DoChangeSize.
+//
+// A sizing first takes everything it will allocate (the new vectors, room
+// in the lists, in the cell pool and in the grid's maps), so that running
+// out of memory leaves the store, the unions and the marks as they were.
+// Only then does it change the store, firing its events on the way.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cellstore/cellpool.h"
+#include "kygrids/grid.h"
+
+namespace KyGrids {
+
+const char* const STooManyCells = "A grid holds at most 2147483647 cells";
+
+struct TKyCellsHolder::TSizing {
+  int Cols = 0, Rows = 0;         // the new counts
+  int OldCols = 0, OldRows = 0;   // the counts before
+  int ColsFrom = 0, RowsFrom = 0; // first holder index whose numbering may change
+  // Made before the store changes; appended in order.
+  std::vector<TKyCellsVector*> NewCols, NewRows;
+  size_t ColsTaken = 0, RowsTaken = 0;
+};
+
+void TKyCellsHolder::SetColCount(int Value) {
+  if (Value < 1) Value = 1;
+  if (Value != GetColCount()) ChangeSize(Value, GetRowCount());
+}
+
+void TKyCellsHolder::SetRowCount(int Value) {
+  if (Value < 1) Value = 1;
+  if (Value != GetRowCount()) ChangeSize(GetColCount(), Value);
+}
+
+void TKyCellsHolder::CheckSizeFits(int ACols, int ARows) const {
+  if (int64_t(vcl::Max(ACols, 0)) * vcl::Max(ARows, 0) > INT32_MAX)
+    throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + STooManyCells);
+}
+
+void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
+  CheckNotChanging();
+  CheckSizeFits(ACols, ARows);
+  FGrid->PrepareChangeSize();
+  const int OldCols = GetColCount(), OldRows = GetRowCount();
+  const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
+  try {
+    DoChangeSize(ACols, ARows);
+  } catch (...) {
+    // A handler stopped the sizing after the store had changed: the grid
+    // follows the store before the handler's error goes on.
+    if (OldCols != GetColCount() || OldRows != GetRowCount() || OldFixedCols != FFixedCols ||
+        OldFixedRows != FFixedRows) {
+      try {
+        FGrid->DoChangeSize();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  FGrid->DoChangeSize();
+}
+
+void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
+  CheckSizeFits(ACols, ARows);
+  TChangeScope Scope(*this);
+  TSizing S;
+  S.Cols = vcl::Max(ACols, 0);
+  S.Rows = vcl::Max(ARows, 0);
+  S.OldCols = GetColCount();
+  S.OldRows = GetRowCount();
+  S.ColsFrom = vcl::Min(S.OldCols, S.Cols);
+  S.RowsFrom = vcl::Min(S.OldRows, S.Rows);
+  StageSizing(S);
+  try {
+    PruneUnionsBeyond(S.Cols, S.Rows);
+  } catch (...) {
+    UnstageSizing(S);
+    throw;
+  }
+  if (FFixedCols >= S.Cols) {
+    FFixedCols = S.Cols > 1 ? S.Cols - 1 : 0;
+    S.ColsFrom = vcl::Min(S.ColsFrom, FFixedCols);
+  }
+  if (FFixedRows >= S.Rows) {
+    FFixedRows = S.Rows > 1 ? S.Rows - 1 : 0;
+    S.RowsFrom = vcl::Min(S.RowsFrom, FFixedRows);
+  }
+  try {
+    RunSizing(S);
+  } catch (...) {
+    // A handler stopped the sizing: finish it quietly so that no list keeps
+    // a destroyed object and every row keeps one cell per column.
+    FFinishing = true;
+    try {
+      RunSizing(S);
+    } catch (...) {
+      FFinishing = false;
+      UnstageSizing(S);
+      throw;
+    }
+    FFinishing = false;
+    UnstageSizing(S);
+    throw;
+  }
+  UnstageSizing(S);
+}
+
+// Everything the sizing allocates, taken before the store changes. On
+// failure what was taken goes back.
+void TKyCellsHolder::StageSizing(TSizing& S) {
+  const int NewCols = vcl::Max(S.Cols - S.OldCols, 0);
+  const int NewRows = vcl::Max(S.Rows - S.OldRows, 0);
+  const int KeptCols = vcl::Min(S.OldCols, S.Cols), KeptRows = vcl::Min(S.OldRows, S.Rows);
+  try {
+    S.NewCols.reserve(size_t(NewCols));
+    for (int I = 0; I < NewCols; ++I)
+      S.NewCols.push_back(
+          new TKyCellsVector(this, true, false, true, FGrid->FDefaultColWidth, nullptr));
+    S.NewRows.reserve(size_t(NewRows));
+    for (int I = 0; I < NewRows; ++I) {
+      auto Cells = std::make_unique<TKyCellList>();
+      Cells->SetCapacity(S.Cols);
+      S.NewRows.push_back(
+          new TKyCellsVector(this, false, false, true, FGrid->FDefaultRowHeight, Cells.get()));
+      Cells.release();
+    }
+    if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
+    if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
+    for (int R = 0; NewCols > 0 && R < KeptRows; ++R) {
+      TKyCellList& Cells = *FRows.List()[R]->FCells;
+      if (S.Cols > Cells.Capacity()) Cells.SetCapacity(S.Cols);
+    }
+    for (int C = 0; NewRows > 0 && C < KeptCols; ++C)
+      FCellPool->Reserve(FCols.List()[C], NewRows);
+    for (TKyCellsVector* Col : S.NewCols)
+      FCellPool->Reserve(Col, S.Rows);
+    ReserveMap(true, S.Cols);
+    ReserveMap(false, S.Rows);
+  } catch (...) {
+    UnstageSizing(S);
+    throw;
+  }
+}
+
+// Gives back what the sizing took and did not use; the lists keep exactly
+// the room of their counts again.
+void TKyCellsHolder::UnstageSizing(TSizing& S) noexcept {
+  for (size_t I = S.ColsTaken; I < S.NewCols.size(); ++I)
+    delete S.NewCols[I];
+  for (size_t I = S.RowsTaken; I < S.NewRows.size(); ++I)
+    delete S.NewRows[I];
+  S.NewCols.clear();
+  S.NewRows.clear();
+  S.ColsTaken = S.RowsTaken = 0;
+  // Shrinking a block in place does not fail; should it, the room stays.
+  auto Trim = [](auto& List) {
+    try {
+      List.SetCapacity(List.Count());
+    } catch (...) {
+    }
+  };
+  Trim(FCols);
+  Trim(FRows);
+  for (int R = 0; R < FRows.Count(); ++R)
+    Trim(*FRows.List()[R]->FCells);
+  FCellPool->ReleaseUnused();
+}
+
+// Each step only does what is still missing, so a sizing interrupted by a
+// handler can be run again to completion. A handler that threw on the last
+// removal leaves nothing to remove but the trimming still to do.
+void TKyCellsHolder::RunSizing(TSizing& S) {
+  if (S.Cols > GetColCount()) {
+    AppendVectors(S, true);
+  } else {
+    if (S.Cols < GetColCount()) DestroyVectors(FCols, S.Cols);
+    FCols.SetCapacity(S.Cols);
+  }
+  if (S.Rows <= GetRowCount()) {
+    if (S.Rows < GetRowCount()) DestroyVectors(FRows, S.Rows);
+    FRows.SetCapacity(S.Rows);
+  }
+  if (S.Cols < S.OldCols) {
+    for (int R = 0; R < GetRowCount(); ++R) {
+      TKyCellList& Cells = *FRows.List()[R]->FCells;
+      if (Cells.Count() > S.Cols) DestroyCells(Cells, S.Cols);
+      // A row appended by an interrupted run gets its cells further on.
+      if (Cells.Count() == S.Cols) Cells.SetCapacity(S.Cols);
+    }
+  }
+  if (S.Rows > GetRowCount()) AppendVectors(S, false);
+  EnumerateCols(S.ColsFrom);
+  EnumerateRows(S.RowsFrom);
+  if (!FFinishing) {
+    for (int I = S.OldCols; I < GetColCount(); ++I)
+      FireInitVector(FCols.List()[I]);
+    for (int I = S.OldRows; I < GetRowCount(); ++I)
+      FireInitVector(FRows.List()[I]);
+  }
+  bool ColsGrew = S.Cols > S.OldCols;
+  if (ColsGrew || S.Rows > S.OldRows) FillRows(ColsGrew || FFinishing ? 0 : S.OldRows, S.Cols);
+}
+
+// Appends the staged vectors of one kind up to the new count.
+void TKyCellsHolder::AppendVectors(TSizing& S, bool IsCols) {
+  TKyVectorList& List = IsCols ? FCols : FRows;
+  const int Fixed = IsCols ? FFixedCols : FFixedRows;
+  const int Count = IsCols ? S.Cols : S.Rows;
+  std::vector<TKyCellsVector*>& Staged = IsCols ? S.NewCols : S.NewRows;
+  size_t& Taken = IsCols ? S.ColsTaken : S.RowsTaken;
+  for (int I = List.Count(); I < Count; ++I) {
+    TKyCellsVector* V = Staged[Taken++];
+    V->FFixed = I < Fixed;
+    List.Add(V);
+  }
+}
+
+// Gives every row from FromRow on a cell for each of the first ACols columns.
+void TKyCellsHolder::FillRows(int FromRow, int ACols) {
+  TKyCellsVector* const* Cols = FCols.List();
+  TKyCellsVector* const* Rows = FRows.List();
+  for (int R = FromRow, N = FRows.Count(); R < N; ++R) {
+    TKyCellsVector* Row = Rows[R];
+    TKyCellList& Cells = *Row->FCells;
+    if (Cells.Count() >= ACols) continue;
+    Cells.SetCapacity(ACols);
+    while (Cells.Count() < ACols) {
+      TKyCell* Cell = NewCell(Cols[Cells.Count()], Row);
+      Cells.Add(Cell);
+      FireInitCell(Cell);
+    }
+  }
+}
+
+void TKyCellsHolder::PruneUnionsBeyond(int ACols, int ARows) {
+  if (ACols >= GetColCount() && ARows >= GetRowCount()) return;
+  auto Doomed = [ACols, ARows](const TKyCell* Cell) {
+    return Cell->GetHolderCol() >= ACols || Cell->GetHolderRow() >= ARows;
+  };
+  // A block that shrinks or goes keeps its old pixels (text centred over it)
+  // unless its old area is repainted, in the layout of before the sizing.
+  for (int I = 0; I < FCellsUnions->GetUnionsCount(); ++I) {
+    const TKyCellsUnion* U = FCellsUnions->FUnions.List()[I];
+    const TKyCellList& Cells = *U->FCells;
+    if (std::none_of(Cells.List(), Cells.List() + Cells.Count(), Doomed)) continue;
+    for (int B = 0; B < U->GetGridUnionsCount(); ++B)
+      FGrid->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
+  }
+  bool Was = FFreeingUnions;
+  FFreeingUnions = true;
+  try {
+    FCellsUnions->RemoveCellsWhere(Doomed);
+  } catch (...) {
+    FFreeingUnions = Was;
+    throw;
+  }
+  FFreeingUnions = Was;
+}
+
+} // namespace KyGrids

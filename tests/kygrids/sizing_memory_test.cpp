@@ -1,0 +1,176 @@
+// Sizings at the limits of memory: counts that cannot be held are refused
+// before anything changes, a sizing that runs out of memory leaves the store
+// as it was, and shrinking either axis gives the cells' memory back.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "KyGrids.h"
+#include "failing_new.h"
+#include "grid_fixture.h"
+
+using namespace KyGrids;
+using KyTest::ErrorOf;
+using KyTest::GridTest;
+
+namespace {
+
+const std::string TooMany = "TKyCellsHolder::A grid holds at most 2147483647 cells";
+
+// Everything a failed sizing must leave as it was: counts, fixed counts,
+// the grid's mirrors, every cell by identity, the unions and the room of
+// the lists.
+std::string Snapshot(TKyGrid& G) {
+  TKyCellsHolder& H = *G.GetHolder();
+  std::ostringstream S;
+  S << H.GetColCount() << "x" << H.GetRowCount() << " fixed " << H.GetFixedCols() << ","
+    << H.GetFixedRows() << " grid " << G.GetColCount() << "x" << G.GetRowCount() << " "
+    << G.GetFixedCols() << "," << G.GetFixedRows() << " room "
+    << TKyTestAccess::VectorListCapacity(&H, true) << ","
+    << TKyTestAccess::VectorListCapacity(&H, false) << "\n";
+  for (int R = 0; R < H.GetRowCount(); ++R) {
+    S << "row " << R << " room " << H.GetRows(R)->GetCells()->Capacity() << ":";
+    for (int C = 0; C < H.GetColCount(); ++C)
+      S << " " << H.GetCells(C, R);
+    S << "\n";
+  }
+  TKyCellsUnions& U = *H.GetCellsUnions();
+  for (int I = 0; I < U.GetUnionsCount(); ++I) {
+    S << "union " << U.GetUnions(I)->MainCell() << ":";
+    for (int K = 0; K < U.GetUnions(I)->GetCellsCount(); ++K)
+      S << " " << U.GetUnions(I)->GetCells(K);
+    S << " blocks " << U.GetUnions(I)->GetGridUnionsCount() << "\n";
+  }
+  return S.str();
+}
+
+} // namespace
+
+TEST_F(GridTest, CountsBeyondWhatAGridCanHoldAreRefusedFirst) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const Case Cases[] = {
+      {"ChangeSize(INT_MAX, 2)", [&] { Holder().ChangeSize(INT_MAX, 2); }},
+      {"SetRowCount(2^30)", [&] { Holder().SetRowCount(1 << 30); }},
+      {"SetColCount(INT_MAX)", [&] { Holder().SetColCount(INT_MAX); }},
+      {"DoChangeSize(65536, 65536)", [&] { Holder().DoChangeSize(65536, 65536); }},
+  };
+  // A union over the last rows, which a sizing to two rows would cut.
+  Unions().Add(GridCoord(1, 3), GridCoord(1, 3), GridCoord(2, 4), false);
+  Rec.Take();
+  const std::string Before = Snapshot(*Grid);
+  for (const Case& C : Cases) {
+    EXPECT_EQ(ErrorOf(C.Act), TooMany) << C.Name;
+    EXPECT_EQ(Snapshot(*Grid), Before) << C.Name;
+    EXPECT_TRUE(Rec.Take().empty()) << C.Name;
+  }
+  EXPECT_FALSE(Holder().GetChanging());
+}
+
+// Every allocation a sizing makes is made to fail in turn: each failure
+// leaves the store exactly as it was, and the sizing then succeeds.
+TEST(SizingAllocation, ARunOutOfMemoryLeavesTheStoreAsItWas) {
+  struct Case {
+    int Cols, Rows;
+  };
+  const Case Cases[] = {{5, 40}, {30, 5}, {12, 12}, {3, 20}, {9, 2}};
+  for (const Case& C : Cases) {
+    auto G = std::make_unique<TKyGrid>(nullptr);
+    const std::string Before = Snapshot(*G);
+    int Failures = 0;
+    for (long N = 1;; ++N) {
+      KyTest::FailAllocation(N);
+      bool Threw = false;
+      try {
+        G->GetHolder()->ChangeSize(C.Cols, C.Rows);
+      } catch (const std::bad_alloc&) {
+        Threw = true;
+      }
+      const bool Failed = KyTest::AllocationFailed();
+      KyTest::FailAllocation(0);
+      if (!Failed) {
+        EXPECT_FALSE(Threw);
+        break;
+      }
+      ++Failures;
+      ASSERT_TRUE(Threw) << C.Cols << "x" << C.Rows << " allocation " << N;
+      ASSERT_EQ(Snapshot(*G), Before) << C.Cols << "x" << C.Rows << " allocation " << N;
+      ASSERT_EQ(KyTest::StoreViolations(*G), "");
+    }
+    EXPECT_GT(Failures, 0);
+    EXPECT_EQ(G->GetHolder()->GetColCount(), C.Cols);
+    EXPECT_EQ(G->GetHolder()->GetRowCount(), C.Rows);
+    EXPECT_EQ(KyTest::StoreViolations(*G), "");
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
+// Run in a child process: 0 when the sizing failed and changed nothing.
+[[noreturn]] void HundredMillionRowsInTwoGigabytes() {
+  auto G = std::make_unique<TKyGrid>(nullptr);
+  G->GetHolder()->SetColCount(20);
+  const std::string Before = Snapshot(*G);
+  const rlimit Limit{rlim_t(2048) << 20, rlim_t(2048) << 20};
+  if (setrlimit(RLIMIT_AS, &Limit) != 0) std::_Exit(3);
+  bool Threw = false;
+  try {
+    G->GetHolder()->SetRowCount(100000000);
+  } catch (const std::bad_alloc&) {
+    Threw = true;
+  }
+  const bool Same = Snapshot(*G) == Before && KyTest::StoreViolations(*G).empty();
+  std::_Exit(Threw && Same ? 0 : 1);
+}
+
+} // namespace
+
+// A real shortage: 100,000,000 rows of 20 columns in a process allowed 2 GB.
+TEST(SizingAllocationDeathTest, AHundredMillionRowsInTwoGigabytesChangeNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(HundredMillionRowsInTwoGigabytes(), ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+// The pool's bytes after shrinking, against a store built at the smaller
+// size: within a tenth (a column keeps at most one part-used chunk). Growing
+// again takes no more than building did.
+TEST(SizingMemory, ShrinkingEitherAxisGivesTheCellsBack) {
+  struct Case {
+    const char* Name;
+    int Cols, Rows;     // built
+    int ToCols, ToRows; // shrunk to
+  };
+  const Case Cases[] = {
+      {"columns", 20, 20000, 1, 20000},
+      {"rows", 20, 60000, 20, 20000},
+      {"both", 30, 30000, 4, 20000},
+  };
+  for (const Case& C : Cases) {
+    auto Small = std::make_unique<TKyGrid>(nullptr);
+    Small->GetHolder()->ChangeSize(C.ToCols, C.ToRows);
+    const int64_t Built = TKyTestAccess::CellPoolBytes(Small->GetHolder());
+
+    auto G = std::make_unique<TKyGrid>(nullptr);
+    G->GetHolder()->ChangeSize(C.Cols, C.Rows);
+    const int64_t Full = TKyTestAccess::CellPoolBytes(G->GetHolder());
+    G->GetHolder()->ChangeSize(C.ToCols, C.ToRows);
+    const int64_t Shrunk = TKyTestAccess::CellPoolBytes(G->GetHolder());
+    EXPECT_LE(Shrunk, Built + Built / 10) << C.Name << ": " << Shrunk << " for " << Built;
+    G->GetHolder()->ChangeSize(C.Cols, C.Rows);
+    EXPECT_LE(TKyTestAccess::CellPoolBytes(G->GetHolder()), Full + Full / 10) << C.Name;
+    EXPECT_EQ(KyTest::StoreViolations(*G), "") << C.Name;
+  }
+}
