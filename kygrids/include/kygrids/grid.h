@@ -326,6 +326,7 @@ private:
   void WMLButtonDblClk(vcl::TMessage& Message);
   enum class TMarkMode { Unmark, Mark, Toggle };
   void MarkKeyRange(const TKyGridCoord& Start, const TKyGridCoord& Finish, TMarkMode Mode);
+  void StartKeyRange(vcl::TShiftState Shift, bool Movement);
   void MarkAfterMovement(TKyGridCoord RangeStart, vcl::TShiftState Shift);
   void ToggleCurrentMark();
   void ToggleCurrentCellMark();
