@@ -424,6 +424,9 @@ private:
   TScrollStyle FScrollBars = ssBoth;
   vcl::TPoint FHitTest;
   TKyGridDrawInfo FOldDrawInfo;
+  // Set by the painter while a cell's text goes over the cell's own brush
+  // fill, which then serves as the text's background.
+  bool FTextOnFill = false;
   int FOldColCount = 0;
   int FOldRowCount = 0;
   // Owned; the scratch bitmap each cell's image is fetched into.
