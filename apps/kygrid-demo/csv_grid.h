@@ -42,6 +42,7 @@ public:
   // The grid column that shows a file column, or -1 while it is hidden.
   int GridColumnOf(int FileCol) const;
   KyGrids::TKyCellsVector* ColumnVector(int FileCol) const { return FColVectors[FileCol]; }
+  KyGrids::TKyCellsVector* RecordRow(int64_t Record) const { return FRecordRows[size_t(Record)]; }
   // The record a grid row shows, or -1 for heading and placeholder rows.
   int64_t RecordOf(int ARow) const;
   // The exact text of a cell (copy, find); heading cells give their names.
@@ -49,8 +50,9 @@ public:
   // The text of a record's field, without a copy where possible.
   std::string_view FieldOf(int64_t Record, int FileCol, std::string& Owned) const;
 
-  // Widths from the heading and the first rows' texts.
-  void FitColumnWidths();
+  // Widths from the heading and a sample of the rows' texts. KeepChanged
+  // leaves alone what was sized since the last fit (by the user or a layout).
+  void FitColumnWidths(bool KeepChanged = false);
   // The sort shown by an arrow in the heading; -1 for none.
   int SortColumn() const { return FSortColumn; }
   bool SortDescending() const { return FSortDescending; }
@@ -59,6 +61,8 @@ public:
 private:
   void AddColumns(int Count);
   void MergeHeadings();
+  // The holder index of the row-number column.
+  int NumberColumn() const;
   void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
                 KyGrids::TAlignment& Hor);
   std::string HeadingText(int FileCol, int ARow) const;
@@ -71,6 +75,8 @@ private:
   std::vector<KyGrids::TKyCellsVector*> FColVectors;
   std::vector<KyGrids::TKyCellsVector*> FRecordRows;
   std::vector<TColumnType> FTypes;
+  // The widths the last fit gave, number column first; -1 before any.
+  std::vector<int> FFitted;
   int FFixedRows = 1;
   bool FPlaceholder = false;
   int FSortColumn = -1;

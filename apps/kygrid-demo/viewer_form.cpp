@@ -21,6 +21,10 @@ constexpr unsigned StatusMessage = win32::WM_USER + 1;
 // How long opening waits for the first records, so the first screen shows them.
 constexpr auto FirstScreenWait = std::chrono::milliseconds(200);
 
+double SecondsSince(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
 } // namespace
 
 TViewerForm::TViewerForm()
@@ -133,9 +137,26 @@ void TViewerForm::LoadingEnded() {
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   std::string Problem = FDoc->Issues().Summary();
   if (FProblem.empty()) FProblem = Problem;
+  if (FTimings)
+    std::fprintf(stderr, "timing: %lld records read and shown after %.3f s\n",
+                 static_cast<long long>(FView->Records()), SecondsSince(FStart));
+  // Widths fitted to the first records now see the whole file.
+  FView->FitColumnWidths(true);
   // A sort chosen while reading covers the records that came after it.
   if (FView->SortColumn() >= 0) SortRows(*FView, FView->SortColumn(), FView->SortDescending());
   UpdateStatus();
+}
+
+void TViewerForm::ReportTimings(std::chrono::steady_clock::time_point Start) {
+  FTimings = true;
+  FStart = Start;
+  FGrid->SetOnAfterDrawCell(
+      [this](vcl::TObject*, TKyCell* Cell, int, int ARow, TKyGridDrawStates, const vcl::TRect&) {
+        if (FDrawnReported || !FView || ARow < FView->FixedRows() || !Cell->GetRowVector()->Data)
+          return;
+        FDrawnReported = true;
+        std::fprintf(stderr, "timing: first records drawn after %.3f s\n", SecondsSince(FStart));
+      });
 }
 
 void TViewerForm::SaveLayout() {
@@ -177,8 +198,17 @@ void TViewerForm::UpdateStatus() {
 
 void TViewerForm::SortByColumn(int FileCol) {
   if (!FView || FileCol < 0) return;
-  bool Descending = FView->SortColumn() == FileCol && !FView->SortDescending();
+  SortBy(FileCol, FView->SortColumn() == FileCol && !FView->SortDescending());
+}
+
+void TViewerForm::SortBy(int FileCol, bool Descending) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  auto Began = std::chrono::steady_clock::now();
   SortRows(*FView, FileCol, Descending);
+  if (FTimings)
+    std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",
+                 FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
+                 SecondsSince(Began));
   FMessage.clear();
   UpdateStatus();
 }
