@@ -91,33 +91,42 @@ void TCsvGrid::MergeHeadings() {
     U->Add({1 + G.First, 0}, {1 + G.First, 0}, {1 + G.Last, 0}, false);
 }
 
-bool TCsvGrid::Pump() {
-  TRecordChunk Chunk;
-  bool Any = FDoc->TakeChunk(Chunk);
-  // Read after the chunk: the count then covers every record in it.
-  FTypes = FDoc->ColumnTypes();
-  AddColumns(FDoc->ColumnCount());
-  if (!Any) return false;
+bool TCsvGrid::Pump(size_t MaxRecords) {
+  if (FChunkDone >= FChunk.Records()) {
+    FChunk = TRecordChunk();
+    FChunkDone = 0;
+    bool Any = FDoc->TakeChunk(FChunk);
+    // Read after the chunk: the count then covers every record in it.
+    FTypes = FDoc->ColumnTypes();
+    AddColumns(FDoc->ColumnCount());
+    if (!Any) return false;
+  }
+  const size_t Count = std::min(MaxRecords, FChunk.Records() - FChunkDone);
   TKyCellsHolder* H = FGrid->GetHolder();
   int Old = H->GetRowCount();
   int First = FPlaceholder ? Old - 1 : Old;
-  H->ChangeSize(H->GetColCount(), First + int(Chunk.Records()));
+  H->ChangeSize(H->GetColCount(), First + int(Count));
   FPlaceholder = false;
   std::vector<int> HolderCols(FColVectors.size());
   for (size_t F = 0; F < FColVectors.size(); ++F)
     HolderCols[F] = FColVectors[F]->GetHolderIndex();
-  uint32_t From = 0;
-  for (size_t R = 0; R < Chunk.Records(); ++R) {
+  uint32_t From = FChunkDone == 0 ? 0 : FChunk.Ends[FChunkDone - 1];
+  for (size_t R = 0; R < Count; ++R) {
     TKyCellsVector* Row = H->GetRows(First + int(R));
     Row->Data = IndexData(int64_t(FRecordRows.size()));
     FRecordRows.push_back(Row);
     TKyCellList* Cells = Row->GetCells();
-    uint32_t End = Chunk.Ends[R];
+    uint32_t End = FChunk.Ends[FChunkDone + R];
     for (uint32_t I = From; I < End && I - From < HolderCols.size(); ++I)
-      Cells->Get(HolderCols[I - From])->Data = reinterpret_cast<void*>(Chunk.Fields[I].Bits());
+      Cells->Get(HolderCols[I - From])->Data = reinterpret_cast<void*>(FChunk.Fields[I].Bits());
     From = End;
   }
+  FChunkDone += Count;
   return true;
+}
+
+bool TCsvGrid::Pending() const {
+  return FChunkDone < FChunk.Records();
 }
 
 std::string TCsvGrid::ColumnName(int FileCol) const {

@@ -7,6 +7,7 @@
 // records), and each cell the place of its field in the file. No text is
 // copied: cells point into the mapping.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ public:
   // draws through the grid's events from then on. Call once the first chunk
   // is out (or the document is done).
   void Begin();
-  // Rows for the records read since the last call; true when any came.
-  bool Pump();
+  // Rows for at most MaxRecords of the records read so far; true when any
+  // came. Small slices keep the window answering while a big file loads.
+  bool Pump(size_t MaxRecords = SIZE_MAX);
+  // Records taken from the document but not in the grid yet.
+  bool Pending() const;
 
   KyGrids::TKyGrid* Grid() const { return FGrid; }
   TCsvDocument* Document() const { return FDoc; }
@@ -79,6 +83,8 @@ private:
   std::vector<int> FFitted;
   int FFixedRows = 1;
   bool FPlaceholder = false;
+  TRecordChunk FChunk; // taken from the document, FChunkDone of them shown
+  size_t FChunkDone = 0;
   int FSortColumn = -1;
   bool FSortDescending = false;
 };

@@ -15,7 +15,11 @@ using namespace KyGrids;
 namespace {
 
 constexpr uintptr_t PumpTimer = 1;
-constexpr unsigned PumpPeriodMs = 40;
+// Rows join the grid for at most PumpBudget a tick, so input and paint wait
+// no longer than that while a big file loads.
+constexpr unsigned PumpPeriodMs = 10;
+constexpr auto PumpBudget = std::chrono::milliseconds(40);
+constexpr size_t PumpSlice = 32768;
 constexpr int RowHeight = 22;
 constexpr unsigned StatusMessage = win32::WM_USER + 1;
 // How long opening waits for the first records, so the first screen shows them.
@@ -73,6 +77,7 @@ void TViewerForm::PlaceControls(int Width, int Height) {
 void TViewerForm::Open(const std::string& Path) {
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   FView.reset();
+  FLoaded = false;
   FDoc = std::make_unique<TCsvDocument>();
   FProblem.clear();
   bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
@@ -97,7 +102,7 @@ void TViewerForm::Open(const std::string& Path) {
   if (FProblem.empty() && !LayoutError.empty()) FProblem = "layout not used: " + LayoutError;
   FGrid->Initialize();
   if (FDoc->Done()) {
-    LoadingEnded();
+    FinishLoading();
   } else if (GetHandle()) {
     win32::SetTimer(GetHandle(), PumpTimer, PumpPeriodMs, nullptr);
   }
@@ -105,27 +110,30 @@ void TViewerForm::Open(const std::string& Path) {
 }
 
 bool TViewerForm::Loading() const {
-  return FDoc && !FDoc->Done();
+  return FView && !FLoaded;
 }
 
 void TViewerForm::FinishLoading() {
-  while (FDoc && (!FDoc->Done() || FView->Pump())) {
-    if (!FView->Pump()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (!FView || FLoaded) return;
+  while (true) {
+    bool Done = FDoc->Done();
+    bool Any = FView->Pump();
+    if (Done && !Any) break;
+    if (!Any) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  if (FDoc) {
-    while (FView->Pump()) {
-    }
-    LoadingEnded();
-  }
+  LoadingEnded();
 }
 
 void TViewerForm::Pump() {
   if (!FView || FPumping) return;
   FPumping = true;
   bool Done = FDoc->Done();
-  FView->Pump();
+  // Slices until the tick's time is used, then the window answers again.
+  auto Until = std::chrono::steady_clock::now() + PumpBudget;
+  while (FView->Pump(PumpSlice) && std::chrono::steady_clock::now() < Until) {
+  }
   FPumping = false;
-  if (Done) {
+  if (Done && !FView->Pending()) {
     while (FView->Pump()) {
     }
     LoadingEnded();
@@ -134,6 +142,8 @@ void TViewerForm::Pump() {
 }
 
 void TViewerForm::LoadingEnded() {
+  if (FLoaded) return;
+  FLoaded = true;
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   std::string Problem = FDoc->Issues().Summary();
   if (FProblem.empty()) FProblem = Problem;
@@ -183,7 +193,7 @@ void TViewerForm::UpdateStatus() {
     S.Sort = FView->ColumnName(FView->SortColumn());
     S.Descending = FView->SortDescending();
   }
-  S.Loading = !FDoc->Done();
+  S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
   S.LoadSeconds = FDoc->LoadSeconds();
   S.Problem = FProblem;

@@ -81,6 +81,7 @@ private:
   TPrompt FPrompt = TPrompt::None;
   std::string FInput;
   bool FPumping = false;
+  bool FLoaded = false; // every record of the document is in the grid
   bool FStatusRequested = false;
   bool FTimings = false;
   bool FDrawnReported = false;
