@@ -89,10 +89,12 @@ void TViewerForm::Open(const std::string& Path) {
     FDoc = std::make_unique<TCsvDocument>();
     FDoc->OpenBytes(Name, "", Ignored);
   }
+  FOpened = std::chrono::steady_clock::now();
   FDoc->StartLoad();
   auto Until = std::chrono::steady_clock::now() + FirstScreenWait;
   while (!FDoc->Done() && FDoc->RecordCount() == 0 && std::chrono::steady_clock::now() < Until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  SetCaption(FDoc->Name() + " - kygrid-demo");
   FView = std::make_unique<TCsvGrid>(FGrid, FDoc.get());
   FView->Begin();
   FView->FitColumnWidths();
@@ -144,6 +146,7 @@ void TViewerForm::Pump() {
 void TViewerForm::LoadingEnded() {
   if (FLoaded) return;
   FLoaded = true;
+  FLoadSeconds = SecondsSince(FOpened);
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   std::string Problem = FDoc->Issues().Summary();
   if (FProblem.empty()) FProblem = Problem;
@@ -195,7 +198,7 @@ void TViewerForm::UpdateStatus() {
   }
   S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
-  S.LoadSeconds = FDoc->LoadSeconds();
+  S.LoadSeconds = FLoaded ? FLoadSeconds : FDoc->LoadSeconds();
   S.Problem = FProblem;
   S.Message = FMessage;
   if (FPrompt != TPrompt::None) {

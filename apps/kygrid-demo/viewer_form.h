@@ -82,6 +82,8 @@ private:
   std::string FInput;
   bool FPumping = false;
   bool FLoaded = false; // every record of the document is in the grid
+  std::chrono::steady_clock::time_point FOpened;
+  double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;
   bool FTimings = false;
   bool FDrawnReported = false;
