@@ -7,6 +7,7 @@
 #include "cellstore/cellpool.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/check.h"
+#include "kyplatform/core/scope.h"
 
 namespace KyGrids {
 
@@ -113,13 +114,8 @@ void TKyCellsHolder::DestroyCell(TKyCell* Cell) {
   KY_CHECK(Cell->FUnion == nullptr);
   // The lists must not hand out the cell once it is gone.
   if (Cell->FMarked) MarkStateChanged();
-  try {
-    FireFreeCell(Cell);
-  } catch (...) {
-    FCellPool->Delete(Cell);
-    throw;
-  }
-  FCellPool->Delete(Cell);
+  kycore::TRunOnExit Release([&] { FCellPool->Delete(Cell); });
+  FireFreeCell(Cell);
 }
 
 // Destroys Cells[FromIndex ..] in order and removes them from the list, also
@@ -142,15 +138,11 @@ void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
   Gone = false;
   if (Vector->FCells) DestroyCells(*Vector->FCells, 0);
   if (Vector->FMarked) MarkStateChanged();
-  try {
-    FireFreeVector(Vector);
-  } catch (...) {
+  kycore::TRunOnExit Release([&] {
     delete Vector;
     Gone = true;
-    throw;
-  }
-  delete Vector;
-  Gone = true;
+  });
+  FireFreeVector(Vector);
 }
 
 void TKyCellsHolder::DestroyVectors(TKyVectorList& Vectors, int FromIndex) {

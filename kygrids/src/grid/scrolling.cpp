@@ -8,6 +8,7 @@
 // (FColOffset, range 0..width - window).
 
 #include "kygrids/grid.h"
+#include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/windows.h"
 
@@ -62,10 +63,10 @@ void TKyCustomGrid::UpdateScrollRange() {
 
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TScrollStyle OldScrollBars = FScrollBars;
-  // Showing or hiding a bar resizes the window, which comes back here.
-  FScrollBars = ssNone;
-  TKyGridCoord Max = FTopLeft;
-  try {
+  {
+    // Showing or hiding a bar resizes the window, which comes back here.
+    kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
+    TKyGridCoord Max = FTopLeft;
     if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout);
     Layout.Vert.GridExtent = GetClientHeight();
     if (AllowsVert(OldScrollBars)) Max.Y = SetAxisScrollRange(false, Layout);
@@ -83,11 +84,7 @@ void TKyCustomGrid::UpdateScrollRange() {
       FTopLeft.X = vcl::Min(FTopLeft.X, Max.X);
       FTopLeft.Y = vcl::Min(FTopLeft.Y, Max.Y);
     }
-  } catch (...) {
-    FScrollBars = OldScrollBars;
-    throw;
   }
-  FScrollBars = OldScrollBars;
   UpdateScrollPos();
   if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
 }
