@@ -4,6 +4,7 @@
 // every step.
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,8 @@ enum class TExpect { Refuse, Either, Add };
 
 struct TRun {
   std::unique_ptr<TKyGrid> Grid = std::make_unique<TKyGrid>(nullptr);
+  // The grid while it is destroyed too, when the handlers still reach it.
+  TKyGrid* const Raw = Grid.get();
   // The source of foreign cells.
   std::unique_ptr<TKyGrid> Other = std::make_unique<TKyGrid>(nullptr);
   KyFuzz::TByteReader In;
@@ -62,11 +65,15 @@ struct TRun {
   // Creation and release events left until a handler throws; -1 for never.
   int ThrowIn = -1;
   bool HandlerThrew = false;
+  // Creation and release events, and the one whose handler changes the store.
+  int EventCount = 0;
+  int ReenterIn = -1, ReenterKind = 0;
+  bool ReenterThrows = false;
 
   TRun(const uint8_t* Data, size_t Size);
   // The handlers count on the members: the grid goes first.
   ~TRun() { Grid.reset(); }
-  TKyCellsHolder& Holder() { return *Grid->GetHolder(); }
+  TKyCellsHolder& Holder() { return *Raw->GetHolder(); }
   TKyCellsUnions& Unions() { return *Holder().GetCellsUnions(); }
   [[noreturn]] void Fail(const std::string& What) { KyFuzz::Fail(Log, What); }
   void Note(const std::string& Step) { Log += Step + "\n"; }
@@ -74,6 +81,7 @@ struct TRun {
 
   void Step();
   void Check();
+  void WildCounts(int& Cols, int& Rows);
   void Sizing(int Kind);
   void Visibility();
   void Edit(int Kind);
@@ -86,7 +94,9 @@ struct TRun {
   void Move();
   void Invalidate();
   void ArmHandler();
+  void ArmReentry();
   void CountEvent();
+  void Reenter();
   void CheckAdd(const TShot& Before, TKyCell* Main, std::vector<TKyCell*> Cells, TExpect Expect);
   TKyCell* PickCell(int& Col, int& Row, bool& Foreign);
   bool NonFixed(const TKyCell* Cell) const;
@@ -100,8 +110,50 @@ TRun::TRun(const uint8_t* Data, size_t Size) : In(Data, Size) {
 }
 
 void TRun::CountEvent() {
+  ++EventCount;
+  if (ReenterIn >= 0 && ReenterIn-- == 0) Reenter();
   if (ThrowIn < 0 || ThrowIn-- > 0) return;
   throw THandlerFailure{};
+}
+
+// A handler that changes the store it is called from: while a change runs
+// every such call is refused, before it changes anything.
+void TRun::Reenter() {
+  if (!Holder().GetChanging()) return;
+  const std::string Error = KyTest::ErrorOf([&]() -> void {
+    switch (ReenterKind) {
+    case 0:
+      return Holder().ChangeSize(1, 1);
+    case 1:
+      return Holder().SetRowCount(Holder().GetRowCount() + 1);
+    case 2:
+      return Unions().Add(GridCoord(0, 0), GridCoord(0, 0), GridCoord(1, 1), false);
+    case 3:
+      return Unions().Clear();
+    case 4:
+      Holder().InsertCol(0, true);
+      return;
+    case 5:
+      return Holder().DeleteRow(0);
+    case 6:
+      return Holder().SetFixedCols(0);
+    default:
+      if (Holder().GetColCount() > 0) Holder().GetCols(0)->SetVisible(false);
+      return;
+    }
+  });
+  const bool Refused = Error.find("cannot be changed while") != std::string::npos;
+  if (!Refused && !(ReenterKind == 7 && Holder().GetColCount() == 0))
+    Fail("a change from inside a change was not refused: " + Error);
+  // Now and then the handler lets the refusal go on.
+  if (ReenterThrows) throw THandlerFailure{};
+}
+
+void TRun::ArmReentry() {
+  ReenterIn = In.Range(0, 40);
+  ReenterKind = In.Below(8);
+  ReenterThrows = In.Bool();
+  Note("ReenterAfter" + Args({ReenterIn, ReenterKind, ReenterThrows}));
 }
 
 // The next sizing's handlers fail after a number of events.
@@ -118,7 +170,7 @@ std::string TRun::Args(std::initializer_list<int> Values) {
 }
 
 void TRun::Step() {
-  switch (In.Below(15)) {
+  switch (In.Below(16)) {
   case 0:
   case 1:
   case 2:
@@ -141,6 +193,8 @@ void TRun::Step() {
     return Invalidate();
   case 11:
     return ArmHandler();
+  case 15:
+    return ArmReentry();
   case 12:
   case 13:
     return Edit(In.Below(9));
@@ -151,9 +205,55 @@ void TRun::Step() {
   }
 }
 
+// Counts as a careless caller passes them: mostly small, now and then
+// negative or far beyond what a grid can count.
+void TRun::WildCounts(int& Cols, int& Rows) {
+  Cols = In.Range(0, MaxCount);
+  Rows = In.Range(0, MaxCount);
+  switch (In.Below(8)) {
+  case 0:
+    Cols = -1 - In.Byte();
+    break;
+  case 1:
+    Rows = INT_MIN + In.Byte();
+    break;
+  case 2:
+    Cols = INT_MAX - In.Byte();
+    break;
+  case 3:
+    Cols = Rows = 65536 + In.Byte();
+    break;
+  default:
+    break;
+  }
+}
+
 void TRun::Sizing(int Kind) {
-  const int Cols = In.Range(0, MaxCount), Rows = In.Range(0, MaxCount);
+  int Cols, Rows;
+  WildCounts(Cols, Rows);
   const int OldCols = Holder().GetColCount(), OldRows = Holder().GetRowCount();
+  // The counts the call asks for, as the store would take them.
+  const int64_t ToCols = Kind == 1 ? OldCols : std::max(Kind == 0 ? std::max(Cols, 1) : Cols, 0);
+  const int64_t ToRows = Kind == 0 ? OldRows : std::max(Kind == 1 ? std::max(Rows, 1) : Rows, 0);
+  const bool TooMany = ToCols * ToRows > INT32_MAX;
+  // A store that can be counted but not held in memory is not asked for.
+  if (!TooMany && (ToCols > 4 * MaxCount || ToRows > 4 * MaxCount)) return;
+  if (TooMany) {
+    Note("too many cells" + Args({int(ToCols), int(ToRows)}));
+    const std::string Before = KyFuzz::GridViolations(*Grid);
+    const int Events = EventCount;
+    const std::string Error = KyTest::ErrorOf([&] {
+      if (Kind == 0) Holder().SetColCount(Cols);
+      if (Kind == 1) Holder().SetRowCount(Rows);
+      if (Kind == 2) Holder().ChangeSize(Cols, Rows);
+      if (Kind == 3) Holder().DoChangeSize(Cols, Rows);
+    });
+    if (Error != "TKyCellsHolder::A grid holds at most 2147483647 cells") Fail("refusal: " + Error);
+    if (Holder().GetColCount() != OldCols || Holder().GetRowCount() != OldRows ||
+        EventCount != Events)
+      Fail("a refused sizing changed the store");
+    return;
+  }
   std::string Error = "no error";
   HandlerThrew = false;
   auto Run = [&](auto&& F) {
@@ -167,24 +267,22 @@ void TRun::Sizing(int Kind) {
   case 0:
     Note("SetColCount" + Args({Cols}));
     Run([&] { Holder().SetColCount(Cols); });
-    if (Holder().GetColCount() != std::max(Cols, 1)) Fail("column count");
     break;
   case 1:
     Note("SetRowCount" + Args({Rows}));
     Run([&] { Holder().SetRowCount(Rows); });
-    if (Holder().GetRowCount() != std::max(Rows, 1)) Fail("row count");
     break;
   case 2:
     Note("ChangeSize" + Args({Cols, Rows}));
     Run([&] { Holder().ChangeSize(Cols, Rows); });
-    if (Holder().GetColCount() != Cols || Holder().GetRowCount() != Rows) Fail("counts");
     break;
   default:
     Note("DoChangeSize" + Args({Cols, Rows}));
     Run([&] { Holder().DoChangeSize(Cols, Rows); });
-    if (Holder().GetColCount() != Cols || Holder().GetRowCount() != Rows) Fail("counts");
-    return;
+    break;
   }
+  if (Holder().GetColCount() != ToCols || Holder().GetRowCount() != ToRows) Fail("counts");
+  if (Kind == 3) return;
   // The grid's re-focusing finds no cell in a grid without columns or rows;
   // the count setters skip the sizing when nothing changes.
   const bool Sized =
@@ -272,8 +370,8 @@ void TRun::Edit(int Kind) {
   const int Total = Holder().GetColCount() * Holder().GetRowCount();
   // A sort needs a current cell; the store's own sizing leaves it as it was.
   const TKyGridCoord Cur = Grid->GetCurrent();
-  const bool NoCurrent = Cur.X < 0 || Cur.X >= Grid->GetColCount() || Cur.Y < 0 ||
-                         Cur.Y >= Grid->GetRowCount();
+  const bool NoCurrent =
+      Cur.X < 0 || Cur.X >= Grid->GetColCount() || Cur.Y < 0 || Cur.Y >= Grid->GetRowCount();
   std::string Error = "no error";
   try {
     Error = KyTest::ErrorOf(Do);
