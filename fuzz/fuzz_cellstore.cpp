@@ -120,6 +120,13 @@ void TRun::CountEvent() {
 // every such call is refused, before it changes anything.
 void TRun::Reenter() {
   if (!Holder().GetChanging()) return;
+  // Calls that do nothing at all are not changes: the last row is never
+  // deleted, a count or flag set to its value is left alone.
+  TKyCellsHolder& H = Holder();
+  const bool Idle =
+      (ReenterKind == 5 && H.GetRowCount() < 2) || (ReenterKind == 6 && H.GetFixedCols() == 0) ||
+      (ReenterKind == 7 && (H.GetColCount() == 0 || !H.GetCols(0) || !H.GetCols(0)->GetVisible()));
+  if (Idle) return;
   const std::string Error = KyTest::ErrorOf([&]() -> void {
     switch (ReenterKind) {
     case 0:
@@ -138,12 +145,10 @@ void TRun::Reenter() {
     case 6:
       return Holder().SetFixedCols(0);
     default:
-      if (Holder().GetColCount() > 0) Holder().GetCols(0)->SetVisible(false);
-      return;
+      return Holder().GetCols(0)->SetVisible(false);
     }
   });
-  const bool Refused = Error.find("cannot be changed while") != std::string::npos;
-  if (!Refused && !(ReenterKind == 7 && Holder().GetColCount() == 0))
+  if (Error.find("cannot be changed while") == std::string::npos)
     Fail("a change from inside a change was not refused: " + Error);
   // Now and then the handler lets the refusal go on.
   if (ReenterThrows) throw THandlerFailure{};
