@@ -2,6 +2,8 @@
 # make check-sanitize  the same under AddressSanitizer and UBSan
 # make bench           build and run the benchmarks
 # make fuzz            build the fuzz targets with clang and run each for a while
+# make demo            build and run the CSV viewer on its sample (a picture without a display)
+# make consumer        install the package and build tests/consumer against it
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -10,7 +12,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 30
 FUZZ_RUNS ?= 200000
 
-.PHONY: deps configure build test check-sanitize bench fuzz format clean
+.PHONY: deps configure build test check-sanitize bench fuzz demo consumer format clean
 
 deps:
 	@scripts/install-deps
@@ -44,6 +46,22 @@ fuzz: deps
 	  $(FUZZ_BUILD)/fuzz/$$t $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
 	    -max_total_time=$(FUZZ_TIME) -runs=$(FUZZ_RUNS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/ || exit 1; done
+
+DEMO = $(BUILD)/apps/kygrid-demo/kygrid-demo
+# The viewer answers 3 when there is no display to open a window on.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kygrid-demo
+	@$(DEMO) $(DEMO_ARGS); rc=$$?; \
+	if [ $$rc -eq 3 ]; then \
+	  $(DEMO) $(DEMO_ARGS) --snapshot $(BUILD)/kygrid-demo.png && \
+	  echo "make demo: no display here; the viewer's picture is $(BUILD)/kygrid-demo.png"; \
+	else exit $$rc; fi
+
+consumer: build
+	cmake --install $(BUILD) --prefix $(BUILD)/install
+	cmake -S tests/consumer -B $(BUILD)/consumer -DCMAKE_PREFIX_PATH=$(CURDIR)/$(BUILD)/install
+	cmake --build $(BUILD)/consumer -j $(JOBS)
+	$(BUILD)/consumer/consumer
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

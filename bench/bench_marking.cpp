@@ -61,11 +61,15 @@ struct TScene {
     Scene.Row(First + I)->SetMarked(false);
 }
 
-// Every third row marked.
+// Every third row marked, every tenth hidden.
 void MarkForRebuild(TScene& Scene) {
   KyGrids::TKyCellsHolder& H = *Scene.Grid->GetHolder();
   for (int I = 1; I < H.GetRowCount(); I += 3)
     H.GetRows(I)->SetMarked(true);
+  KyGrids::TKyVectorList Hidden;
+  for (int I = 5; I < H.GetRowCount(); I += 10)
+    Hidden.Add(H.GetRows(I));
+  H.SetVisibleRowsRange(&Hidden, true);
 }
 
 void MarkAndUnmarkRows(benchmark::State& State) {

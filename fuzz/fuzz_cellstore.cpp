@@ -1,7 +1,7 @@
 // Drives a windowless grid's cell store and unions through random sequences
 // of sizing, visibility, fixed counts, structural edits, union additions,
-// deletions and enabling, and focus moves, checking the invariants after
-// every step.
+// deletions and enabling, marking, and focus moves, checking the invariants
+// and the mark lists after every step.
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +16,7 @@
 #include "byte_reader.h"
 #include "grid_fixture.h"
 #include "grid_invariants.h"
+#include "mark_model.h"
 
 using namespace KyGrids;
 
@@ -93,6 +94,7 @@ struct TRun {
   void EnableUnion();
   void Move();
   void Invalidate();
+  void Mark();
   void ArmHandler();
   void ArmReentry();
   void CountEvent();
@@ -203,6 +205,8 @@ void TRun::Step() {
   case 12:
   case 13:
     return Edit(In.Below(9));
+  case 14:
+    return Mark();
   default:
     Note("Clear");
     Unions().Clear();
@@ -566,9 +570,31 @@ void TRun::Invalidate() {
   Grid->InvalidateRow(Row);
 }
 
+// A vector, a cell or a union marked through its setter, or another
+// marking option; refused marks change nothing.
+void TRun::Mark() {
+  const int Cols = Holder().GetColCount(), Rows = Holder().GetRowCount();
+  const int C = In.Below(Cols), R = In.Below(Rows);
+  const bool Value = In.Bool();
+  const int Kind = In.Below(5);
+  Note("Mark" + Args({Kind, C, R, Value}));
+  if (Kind == 0 && Rows > 0) Holder().GetRows(R)->SetMarked(Value);
+  if (Kind == 1 && Cols > 0) Holder().GetCols(C)->SetMarked(Value);
+  if (Kind == 2 && Rows > 0 && Cols > 0) Holder().GetCells(C, R)->SetMarked(Value);
+  if (Kind == 3 && Unions().GetUnionsCount() > 0)
+    Unions().GetUnions(In.Below(Unions().GetUnionsCount()))->SetMarked(Value);
+  if (Kind == 4) {
+    static const TKyGridOption Options[] = {kygoRowsMarking, kygoColsMarking, kygoCellsMarking};
+    const int Option = In.Below(4);
+    Grid->SetOptions(Option == 3 ? TKyGridOptions{} : TKyGridOptions{Options[Option]});
+  }
+}
+
 void TRun::Check() {
   const std::string Broken = KyFuzz::GridViolations(*Grid);
   if (!Broken.empty()) Fail(Broken);
+  const std::string Marks = KyTest::MarkDisagreement(*Grid, true);
+  if (!Marks.empty()) Fail("marks: " + Marks);
 }
 
 } // namespace

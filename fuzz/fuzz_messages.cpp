@@ -1,11 +1,11 @@
 // Drives a grid on a form of a headless desktop with random window messages
 // (mouse, keys, wheel, scroll-bar requests at any position, resizing, time)
 // mixed with changes of its size (zero, negative and far too large counts
-// among them), unions, focus, scrolling, right-to-left alignment, and event
-// handlers that change the grid they are called from or throw. After every
-// step the store and the unions keep their invariants, the current and
-// top-left cells lie inside the grid, and a paint of the whole grid raises
-// nothing.
+// among them), structure, visibility, unions, focus, scrolling and
+// right-to-left alignment, and with event handlers that change the grid
+// they are called from or throw. After every step the store and the unions
+// keep their invariants, the current and top-left cells lie inside the
+// grid, and a paint of the whole grid raises nothing.
 
 #include <algorithm>
 #include <climits>
@@ -39,7 +39,8 @@ const int Keys[] = {win32::VK_LEFT,  win32::VK_RIGHT, win32::VK_UP,      win32::
 // Options that change how the grid scrolls, paints and takes input.
 const TKyGridOption Switchable[] = {kygoThumbTracking, kygoShowCurCol,  kygoShowCurRow,
                                     kygoRowsMarking,   kygoColsMarking, kygoCellsMarking,
-                                    kygoColSizing,     kygoRowSizing,   kygoTabs};
+                                    kygoColSizing,     kygoRowSizing,   kygoTabs,
+                                    kygoColMoving,     kygoRowMoving};
 
 // What a handler throws when armed.
 struct THandlerFailure {};
@@ -69,10 +70,13 @@ struct TRun {
   // The next focus or top-left event's handler does this once.
   int HandlerAction = -1;
   int HandlerArg = 0;
+  // The armed action ran during this step.
+  bool HandlerRan = false;
 
   void Step();
   void Input();
   void Structure();
+  void Edit();
   void Wild();
   void RunHandlerAction();
   void ArmHandler();
@@ -108,6 +112,7 @@ void TRun::ArmHandler() {
 void TRun::RunHandlerAction() {
   const int Action = std::exchange(HandlerAction, -1);
   const int A = HandlerArg;
+  HandlerRan = HandlerRan || Action >= 0;
   switch (Action) {
   case 0:
     return Grid->GetHolder()->ChangeSize(A % 7, A / 7 % 9);
@@ -224,11 +229,23 @@ void TRun::Input() {
 // Changes that make the grid re-lay itself out while it is shown.
 void TRun::Structure() {
   TKyCellsHolder& H = *Grid->GetHolder();
-  switch (In.Below(4)) {
+  switch (In.Below(6)) {
+  case 4:
+  case 5:
+    return Edit();
   case 0: {
     const int Cols = In.Range(1, MaxCount), Rows = In.Range(1, MaxCount);
     Note("ChangeSize " + std::to_string(Cols) + "," + std::to_string(Rows));
-    return H.ChangeSize(Cols, Rows);
+    const std::string Error = KyTest::ErrorOf([&] { H.ChangeSize(Cols, Rows); });
+    if (Error == "no error") return;
+    // Only hidden vectors of a kind may be left: then nothing can be focused.
+    // A handler's own error passes through the sizing.
+    if (Grid->GetColCount() > 0 && Grid->GetRowCount() > 0 && !HandlerRan)
+      Fail("ChangeSize: " + Error);
+    Note("show all");
+    H.SetVisibleAllCols();
+    H.SetVisibleAllRows();
+    return;
   }
   case 1: {
     const int Col = In.Range(Grid->GetFixedCols(), Grid->GetColCount() - 1);
@@ -256,7 +273,52 @@ void TRun::Structure() {
   }
 }
 
+// Structural edits, visibility and moves of a shown grid, which always keep
+// a cell to focus; and the focus going away and back.
+void TRun::Edit() {
+  TKyCellsHolder& H = *Grid->GetHolder();
+  const bool Cols = In.Bool();
+  const int Count = Cols ? H.GetColCount() : H.GetRowCount();
+  const int Shown = Cols ? Grid->GetColCount() : Grid->GetRowCount();
+  const int A = In.Below(Count), B = In.Below(Count);
+  TKyCellsVector* V = Cols ? H.GetCols(A) : H.GetRows(A);
+  const std::string Kind = Cols ? " col " : " row ";
+  switch (In.Below(6)) {
+  case 0:
+    Note("insert" + Kind + std::to_string(A));
+    Cols ? H.InsertCol(A, In.Bool()) : H.InsertRow(A, In.Bool());
+    return;
+  case 1:
+    Note("delete" + Kind + std::to_string(A));
+    // The last visible vector of a kind goes only with the grid's error.
+    if (V->GetVisible() && Shown <= 2) return;
+    return Cols ? H.DeleteCol(A) : H.DeleteRow(A);
+  case 2:
+    Note("visible" + Kind + std::to_string(A));
+    if (V->GetVisible() && Shown <= 2) return;
+    return V->SetVisible(!V->GetVisible());
+  case 3: {
+    const int From = In.Below(Shown), To = In.Below(Shown);
+    Note("move" + Kind + std::to_string(From) + " to " + std::to_string(To));
+    return Cols ? Grid->MoveColumn(From, To) : Grid->MoveRow(From, To);
+  }
+  case 4:
+    Note("sort by holder index parity, keep fixed " + std::to_string(B % 2));
+    return H.Sort(
+        [](void* X, void* Y) {
+          return static_cast<TKyCellsVector*>(X)->GetHolderIndex() % 2 -
+                 static_cast<TKyCellsVector*>(Y)->GetHolderIndex() % 2;
+        },
+        B % 2);
+  default:
+    Note("focus away and back");
+    win32::SetFocus(nullptr);
+    Grid->SetFocus();
+  }
+}
+
 void TRun::Step() {
+  HandlerRan = false;
   try {
     switch (In.Below(8)) {
     case 0:

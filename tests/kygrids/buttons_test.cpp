@@ -130,4 +130,21 @@ TEST_F(ButtonsTest, ScrollingOrSizingWhileHeldEndsTrackingWithoutAClick) {
   }
 }
 
+TEST_F(ButtonsTest, NoButtonBeyondTheCellsAndNoneLeftWhenItsColumnGoes) {
+  // Below the last row of the fixed column lies no cell: no button, no beep.
+  Holder().SetRowCount(5);
+  Settle();
+  const int Beeps = vcl::BeepCount();
+  Click(Point(30, 180));
+  EXPECT_EQ(vcl::BeepCount(), Beeps);
+  EXPECT_EQ(Take(), Strings{});
+  // The held button's column is deleted: the release neither clicks nor fails.
+  Press(Center(4, 0));
+  ASSERT_TRUE(Grid->GetTrackDown());
+  Holder().SetColCount(3);
+  EXPECT_NO_THROW(Release(Center(2, 0)));
+  EXPECT_FALSE(Grid->GetTracking());
+  EXPECT_EQ(Take(), Strings{});
+}
+
 } // namespace

@@ -183,6 +183,7 @@ TEST_F(KeyboardTest, ShiftWithCellsMarkingGrowsARangeFromOneAnchorUntilShiftIsRe
   EXPECT_EQ(Grid->GetMarkAnchor(), GridCoord(2, 2));
   EXPECT_EQ(MarkedCells(), (Strings{"2,2", "3,2"}));
   Tap(VK_DOWN);
+  Hold(VK_SHIFT); // the key repeats while held; the range goes on
   Tap(VK_RIGHT);
   EXPECT_EQ(MarkedCells(), (Strings{"2,2", "2,3", "3,2", "3,3", "4,2", "4,3"}));
   Tap(VK_LEFT);

@@ -1,6 +1,6 @@
-// Random sequences of marks, unions, sizings, visibility, fixed counts and
-// option changes; after each step the counts and lists of the holder and of
-// the grid must agree with a model worked out from the flags alone.
+// Random sequences of marks, unions, sizings, visibility, fixed counts,
+// option changes, deletions, insertions, moves and sorts; after each step the counts and lists of
+// the holder and of the grid must agree with a model worked out from the flags alone.
 
 #include <gtest/gtest.h>
 
@@ -10,83 +10,11 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "mark_model.h"
 
 using namespace KyGrids;
 
 namespace {
-
-struct TModel {
-  std::vector<const void*> All, Visible;
-};
-
-TKyGridOption KindOf(TKyGridOptions O) {
-  if (O.Contains(kygoRowsMarking)) return kygoRowsMarking;
-  if (O.Contains(kygoColsMarking)) return kygoColsMarking;
-  return kygoCellsMarking;
-}
-
-bool AnyMarking(TKyGridOptions O) {
-  return O.Contains(kygoRowsMarking) || O.Contains(kygoColsMarking) || O.Contains(kygoCellsMarking);
-}
-
-TModel ModelOf(TKyCustomGrid& Grid) {
-  TModel M;
-  TKyCellsHolder& H = *Grid.GetHolder();
-  const TKyGridOptions O = Grid.GetOptions();
-  if (!AnyMarking(O)) return M;
-  const TKyGridOption Kind = KindOf(O);
-  if (Kind == kygoCellsMarking) {
-    for (int R = H.GetFixedRows(); R < H.GetRowCount(); ++R)
-      for (int C = H.GetFixedCols(); C < H.GetColCount(); ++C) {
-        TKyCell* Cell = H.GetCells(C, R);
-        if (!Cell->GetOwnMarked()) continue;
-        M.All.push_back(Cell);
-        if (Cell->GetColVector()->GetVisible() && Cell->GetRowVector()->GetVisible())
-          M.Visible.push_back(Cell);
-      }
-    return M;
-  }
-  const bool Rows = Kind == kygoRowsMarking;
-  const int N = Rows ? H.GetRowCount() : H.GetColCount();
-  for (int I = Rows ? H.GetFixedRows() : H.GetFixedCols(); I < N; ++I) {
-    TKyCellsVector* V = Rows ? H.GetRows(I) : H.GetCols(I);
-    if (!V->GetMarked()) continue;
-    M.All.push_back(V);
-    if (V->GetVisible()) M.Visible.push_back(V);
-  }
-  return M;
-}
-
-const void* Entry(TKyCustomGrid& Grid, TKyGridOption Kind, bool GridList, int I) {
-  TKyCellsHolder& H = *Grid.GetHolder();
-  if (Kind == kygoRowsMarking) return GridList ? Grid.GetMarkedRows(I) : H.GetMarkedRows(I);
-  if (Kind == kygoColsMarking) return GridList ? Grid.GetMarkedCols(I) : H.GetMarkedCols(I);
-  return GridList ? Grid.GetMarkedCells(I) : H.GetMarkedCells(I);
-}
-
-// Empty when the grid agrees with the model. Counts first, since reading an
-// entry rebuilds the lists.
-std::string Disagreement(TKyCustomGrid& Grid, bool Entries) {
-  const TModel M = ModelOf(Grid);
-  TKyCellsHolder& H = *Grid.GetHolder();
-  if (H.GetMarkedCount() != int(M.All.size()))
-    return "holder count " + std::to_string(H.GetMarkedCount()) + " for " +
-           std::to_string(M.All.size());
-  if (Grid.GetMarkedCount() != int(M.Visible.size()))
-    return "grid count " + std::to_string(Grid.GetMarkedCount()) + " for " +
-           std::to_string(M.Visible.size());
-  if (!Entries || !AnyMarking(Grid.GetOptions())) return "";
-  const TKyGridOption Kind = KindOf(Grid.GetOptions());
-  for (bool GridList : {false, true}) {
-    const std::vector<const void*>& L = GridList ? M.Visible : M.All;
-    for (int I = 0; I < int(L.size()); ++I)
-      if (Entry(Grid, Kind, GridList, I) != L[size_t(I)])
-        return std::string(GridList ? "grid" : "holder") + " entry " + std::to_string(I);
-    if (KyTest::ErrorOf([&] { Entry(Grid, Kind, GridList, int(L.size())); }) == "no error")
-      return "entry past the end";
-  }
-  return "";
-}
 
 class MarkingWalk {
 public:
@@ -96,7 +24,7 @@ public:
   }
 
   std::string Step() {
-    const int Op = Pick(100);
+    const int Op = Pick(120);
     if (Op < 40) return Mark();
     if (Op < 50) return AddUnion();
     if (Op < 54)
@@ -130,7 +58,11 @@ public:
         Grid->SetDesigning(false);
       });
     if (Op < 94) return Act("clear", [&] { Holder().ClearMark(); });
-    return Act("read", [&] { Disagreement(*Grid, true); });
+    if (Op < 100) return Act("read", [&] { KyTest::MarkDisagreement(*Grid, true); });
+    if (Op < 105) return Delete();
+    if (Op < 110) return Insert();
+    if (Op < 115) return Move();
+    return Act("sort", [&] { Holder().Sort(CompareScrambled, Pick(2)); });
   }
 
   TKyCustomGrid& GetGrid() { return *Grid; }
@@ -187,6 +119,43 @@ private:
     return "sizing " + std::to_string(Cols) + "x" + std::to_string(Rows);
   }
 
+  // Rows in an order unrelated to their holder order.
+  static int CompareScrambled(void* A, void* B) {
+    auto Key = [](void* V) { return static_cast<TKyCellsVector*>(V)->GetHolderIndex() * 7 % 11; };
+    return Key(A) - Key(B);
+  }
+
+  std::string Delete() {
+    const bool Cols = Pick(2);
+    const int N = Cols ? Holder().GetColCount() : Holder().GetRowCount();
+    TKyCellsVector* V = Cols ? Holder().GetCols(Pick(N)) : Holder().GetRows(Pick(N));
+    const int Shown = Cols ? Grid->GetColCount() : Grid->GetRowCount();
+    if (N <= 2 || (V->GetVisible() && Shown <= 3)) return "keep";
+    if (Pick(2)) {
+      Cols ? Holder().DeleteCol(V->GetHolderIndex()) : Holder().DeleteRow(V->GetHolderIndex());
+      return "delete one";
+    }
+    TKyVectorList List;
+    List.Add(V);
+    Cols ? Holder().DeleteColsRange(&List) : Holder().DeleteRowsRange(&List);
+    return "delete range";
+  }
+
+  std::string Insert() {
+    const bool Cols = Pick(2), Visible = Pick(3) != 0;
+    const int At = Pick((Cols ? Holder().GetColCount() : Holder().GetRowCount()) + 1);
+    Cols ? Holder().InsertCol(At, Visible) : Holder().InsertRow(At, Visible);
+    return "insert";
+  }
+
+  std::string Move() {
+    const bool Cols = Pick(2);
+    const int N = Cols ? Holder().GetColCount() : Holder().GetRowCount();
+    const int From = Pick(N), To = Pick(N);
+    Cols ? Holder().DoMoveColumn(From, To) : Holder().DoMoveRow(From, To);
+    return "move";
+  }
+
   // Keeps two vectors of each kind visible, so a cell stays current.
   std::string ToggleVisible() {
     const bool Cols = Pick(2);
@@ -194,6 +163,15 @@ private:
     TKyCellsVector* V = Cols ? Holder().GetCols(Pick(N)) : Holder().GetRows(Pick(N));
     const int Shown = Cols ? Grid->GetColCount() : Grid->GetRowCount();
     if (V->GetVisible() && Shown <= 3) return "keep visible";
+    if (Pick(2)) {
+      // The list call shows exactly the listed vectors.
+      TKyVectorList Listed;
+      for (int I = 0; I < N; ++I)
+        if (Pick(3)) Listed.Add(Cols ? Holder().GetCols(I) : Holder().GetRows(I));
+      Cols ? Holder().SetVisibleColsRange(&Listed, false)
+           : Holder().SetVisibleRowsRange(&Listed, false);
+      return "visible range";
+    }
     V->SetVisible(!V->GetVisible());
     return "visibility";
   }
@@ -208,7 +186,7 @@ TEST(MarkingProperty, AccessorsAgreeWithTheFlagsAfterEveryStep) {
     std::vector<std::string> Trail;
     for (int I = 0; I < 250; ++I) {
       Trail.push_back(Walk.Step());
-      const std::string D = Disagreement(Walk.GetGrid(), Walk.Coin());
+      const std::string D = KyTest::MarkDisagreement(Walk.GetGrid(), Walk.Coin());
       if (D.empty()) continue;
       std::string Last;
       for (size_t K = Trail.size() > 12 ? Trail.size() - 12 : 0; K < Trail.size(); ++K)

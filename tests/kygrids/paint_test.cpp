@@ -237,11 +237,10 @@ TEST_F(PaintTest, CustomDrawSuppressesWhatItSays) {
   Rec.Attach(Grid);
   Grid->GetColors()->SetDefaultCellColor1NotMark(vcl::clYellow);
   Desktop.ProcessMessages();
-  Grid->BeginLoading(); // stored without a repaint
-  Grid->GetColors()->SetDefaultCellColor1NotMark(vcl::clAqua);
-  Grid->EndLoading();
   Grid->SetOnDrawCellField([&](vcl::TObject*, TKyCell*, int, int, TKyGridDrawStates,
                                const vcl::TRect&, bool& Custom) { Custom = true; });
+  Grid->GetColors()->SetDefaultCellColor1NotMark(vcl::clAqua);
+  Desktop.ProcessMessages();
   Rec.Take();
   PaintCell();
   EXPECT_EQ(CellPixel(3, 3), PixelOf(vcl::clYellow));

@@ -1,6 +1,8 @@
 // The standard scroll bars: range, position, the client size they leave and
 // the requests that the mouse makes on them.
 
+#include <functional>
+
 #include "windows_fixture.h"
 
 using namespace win32;
@@ -158,6 +160,61 @@ TEST_F(ScrollBarMouse, TheThumbIsDrawnWhereThePositionIs) {
   SetScrollPos(Window, SB_VERT, 0, 1);
   EXPECT_EQ(S.Pixel(192, 24), Face);
   EXPECT_FALSE(S.Pixel(192, 100) == Face && S.Pixel(193, 100) == Face);
+}
+
+// A bar is drawn again only where its look changed; each step must leave
+// the same pixels as drawing the whole frame afresh.
+TEST_F(ScrollBarMouse, RedrawingOnlyWhatChangedGivesTheWholeDrawingsPixels) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Step;
+  };
+  const Case Cases[] = {
+      {"range, same thumb", [&] { SetScrollRange(Window, SB_VERT, 0, 100, 1); }},
+      {"thumb down", [&] { SetScrollPos(Window, SB_VERT, 90, 1); }},
+      {"thumb up a little", [&] { SetScrollPos(Window, SB_VERT, 85, 1); }},
+      {"thumb to the top", [&] { SetScrollPos(Window, SB_VERT, 0, 1); }},
+      {"range moves the thumb", [&] { SetScrollRange(Window, SB_VERT, 0, 3, 1); }},
+      {"horizontal bar appears", [&] { SetScrollRange(Window, SB_HORZ, 0, 50, 1); }},
+      {"horizontal thumb", [&] { SetScrollPos(Window, SB_HORZ, 31, 1); }},
+      {"page pressed",
+       [&] {
+         Press(0, {192, 150});
+       }},
+      {"page released",
+       [&] {
+         Release(0, {192, 150});
+       }},
+      {"arrow pressed",
+       [&] {
+         Press(0, {192, 5});
+       }},
+      {"arrow released",
+       [&] {
+         Release(0, {192, 5});
+       }},
+      {"thumb dragged",
+       [&] {
+         Press(0, {192, 20});
+         Desktop.InjectMouseMove({192, 120});
+         Desktop.ProcessMessages();
+       }},
+      {"drag released",
+       [&] {
+         Release(0, {192, 120});
+       }},
+  };
+  for (const Case& C : Cases) {
+    C.Step();
+    TSurface Stepped = *GetWindowSurface(Window);
+    RedrawWindow(Window, nullptr, nullptr, RDW_FRAME);
+    const TSurface& Whole = *GetWindowSurface(Window);
+    int Differ = 0;
+    for (int Y = 0; Y < Whole.Height; ++Y)
+      for (int X = 0; X < Whole.Width; ++X)
+        Differ += Stepped.Pixel(X, Y) != Whole.Pixel(X, Y);
+    EXPECT_EQ(Differ, 0) << C.Name;
+  }
 }
 
 TEST_F(ScrollBarMouse, CancelModeEndsTrackingWithoutARequest) {

@@ -199,6 +199,24 @@ public:
   TKyGridCoord GetMarkEnd() const { return FMarkEnd; }
   bool GetKeyMarking() const { return FKeyMarking; }
 
+  // --- Moving columns and rows, timer, wheel and focus --------------------
+
+  // Grid indices, checked by the index mapping. A fixed or hidden end
+  // leaves the order as it is; the repaint and the event still happen.
+  void MoveColumn(int FromIndex, int ToIndex);
+  void MoveRow(int FromIndex, int ToIndex);
+  // XOR: drawn a second time at the same place, the indicator is gone.
+  void DrawMove();
+  // One step of a drag towards the mouse; Axis is DrawInfo's Horz or Vert
+  // and follows it when the grid scrolls.
+  void MoveAndScroll(int MousePos, int HitIndex, TKyGridDrawInfo& DrawInfo,
+                     TKyGridAxisDrawInfo& Axis, int ScrollBar, const vcl::TPoint& MousePt);
+  int GetMoveIndex() const { return FMoveIndex; }
+  int GetMovePos() const { return FMovePos; }
+  // One step of the current cell in each given direction, within the
+  // scrollable cells.
+  virtual void TimedScroll(TKyGridScrollDirection Direction);
+
   // --- Colours, fonts, images and painting --------------------------------
 
   // Both copy Value into the grid's own object, which the grid keeps.
@@ -291,6 +309,19 @@ protected:
   void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
   virtual void CheckFixedCellButton(int ACol, int ARow, bool& Enabled);
   virtual void DoFixedCellClick(int ACol, int ARow);
+  // Consents to a drag of a column or row: its start, each new drop place
+  // and the drop. They may change the two indices.
+  virtual bool BeginColumnDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
+  virtual bool BeginRowDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
+  virtual bool CheckColumnDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
+  virtual bool CheckRowDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
+  virtual bool EndColumnDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
+  virtual bool EndRowDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
+  virtual void DoColumnMoved(int FromIndex, int ToIndex);
+  virtual void DoRowMoved(int FromIndex, int ToIndex);
+  // The wheel moves the current cell by one row, or one column with Ctrl.
+  bool DoMouseWheelDown(vcl::TShiftState Shift, const vcl::TPoint& MousePos) override;
+  bool DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& MousePos) override;
 
 private:
   friend class TKyCellsHolder;
@@ -326,6 +357,7 @@ private:
   void WMLButtonDblClk(vcl::TMessage& Message);
   enum class TMarkMode { Unmark, Mark, Toggle };
   void MarkKeyRange(const TKyGridCoord& Start, const TKyGridCoord& Finish, TMarkMode Mode);
+  void StartKeyRange(vcl::TShiftState Shift, bool Movement);
   void MarkAfterMovement(TKyGridCoord RangeStart, vcl::TShiftState Shift);
   void ToggleCurrentMark();
   void ToggleCurrentCellMark();
@@ -341,6 +373,17 @@ private:
   void ReleaseFixedButton(int X, int Y);
   void StartMouseTimer();
   void StopMouseTimer();
+  // Moving, timer, wheel and focus (moving.cpp, timed.cpp).
+  bool RightPress(int X, int Y);
+  void FollowMoving(int X, int Y);
+  void EndMoving(int X, int Y);
+  void CancelMoving();
+  void WMTimer(vcl::TMessage& Message);
+  void WMSetFocus(vcl::TMessage& Message);
+  void WMKillFocus(vcl::TMessage& Message);
+  void CMFontChanged(vcl::TMessage& Message);
+  void CMCtl3DChanged(vcl::TMessage& Message);
+  void CMDesignHitTest(vcl::TMessage& Message);
   // Keeps the top-left cell off the fixed cells after a sizing.
   void KeepTopLeftInGrid();
   // Invalidation's helper: from the first cell whose position may have moved.
@@ -381,6 +424,9 @@ private:
   TScrollStyle FScrollBars = ssBoth;
   vcl::TPoint FHitTest;
   TKyGridDrawInfo FOldDrawInfo;
+  // Set by the painter while a cell's text goes over the cell's own brush
+  // fill, which then serves as the text's background.
+  bool FTextOnFill = false;
   int FOldColCount = 0;
   int FOldRowCount = 0;
   // Owned; the scratch bitmap each cell's image is fetched into.

@@ -339,6 +339,12 @@ void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
       {win32::WM_SETCURSOR, &TKyCustomGrid::WMSetCursor},
       {win32::WM_NCHITTEST, &TKyCustomGrid::WMNCHitTest},
       {win32::WM_LBUTTONDBLCLK, &TKyCustomGrid::WMLButtonDblClk},
+      {win32::WM_TIMER, &TKyCustomGrid::WMTimer},
+      {win32::WM_SETFOCUS, &TKyCustomGrid::WMSetFocus},
+      {win32::WM_KILLFOCUS, &TKyCustomGrid::WMKillFocus},
+      {vcl::CM_FONTCHANGED, &TKyCustomGrid::CMFontChanged},
+      {vcl::CM_CTL3DCHANGED, &TKyCustomGrid::CMCtl3DChanged},
+      {vcl::CM_DESIGNHITTEST, &TKyCustomGrid::CMDesignHitTest},
   };
   if (!vcl::DispatchByNumber(this, Handlers, Message)) vcl::TCustomControl::Dispatch(Message);
 }

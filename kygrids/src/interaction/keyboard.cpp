@@ -211,17 +211,8 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     }
   }
 
-  const bool CellsMarking = FOptions.Contains(kygoCellsMarking);
-  if (Shift.Contains(ssShift) && M.Movement && CellsMarking) {
-    if (!FKeyMarking) {
-      FKeyMarking = true;
-      FHolder->GetCellsUnions()->StoreMarkStatuses();
-      ToggleCurrentCellMark();
-      FMarkAnchor = FMarkEnd = FCurrent;
-    }
-  } else {
-    FKeyMarking = false;
-  }
+  // A Shift held down repeats its own key-down; that is no other key.
+  if (Key != win32::VK_SHIFT) StartKeyRange(Shift, M.Movement);
 
   const TKyGridCoord Max = CalcMaxTopLeft(AllTo, DrawInfo);
   const TKyGridCoord TopLeft =
@@ -232,6 +223,20 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (!(Current == FCurrent)) FocusCell(Current.X, Current.Y, true);
   if (M.RepaintAll) Invalidate();
   if (M.Movement) MarkAfterMovement(M.RangeStart, Shift);
+}
+
+// The first Shift with a movement key in cells marking anchors a range at
+// the cell the focus leaves; any other key ends the range.
+void TKyCustomGrid::StartKeyRange(TShiftState Shift, bool Movement) {
+  if (!Shift.Contains(ssShift) || !Movement || !FOptions.Contains(kygoCellsMarking)) {
+    FKeyMarking = false;
+    return;
+  }
+  if (FKeyMarking) return;
+  FKeyMarking = true;
+  FHolder->GetCellsUnions()->StoreMarkStatuses();
+  ToggleCurrentCellMark();
+  FMarkAnchor = FMarkEnd = FCurrent;
 }
 
 // What the focus passed over: from the cell (or block edge) it left up to the

@@ -3,9 +3,10 @@
 //
 // Vocabulary:
 //   press    a button goes down: it may start an operation (focus moving,
-//            range marking, sizing) or arm a fixed-cell button;
+//            range marking, sizing; with the right button on a heading,
+//            moving) or arm a fixed-cell button;
 //   follow   a move while an operation runs carries it on;
-//   release  the left button goes up: the operation ends with its last step;
+//   release  a button goes up: the operation ends with its last step;
 //   cancel   the window system or another control takes the mouse away: the
 //            operation ends without its last step.
 // Button tracking runs beside the state, which stays kygsNormal meanwhile.
@@ -41,7 +42,10 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
       return;
     }
   }
-  if (Button == vcl::mbLeft) {
+  bool Moving = false;
+  if (Button == vcl::mbRight) {
+    Moving = RightPress(X, Y);
+  } else if (Button == vcl::mbLeft) {
     if (Shift.Contains(vcl::ssDouble)) {
       const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, CalcDrawInfo());
       const bool OnFixed =
@@ -55,6 +59,12 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
   try {
     vcl::TCustomControl::MouseDown(Button, Shift, X, Y);
   } catch (...) {
+    // A drag begun by this press ends whole: a removed indicator with the
+    // drag still running would leave the XOR marker out of step.
+    if (Moving && (FGridState == kygsColMoving || FGridState == kygsRowMoving)) {
+      CancelMoving();
+      FGridState = kygsNormal;
+    }
   }
 }
 
@@ -109,6 +119,10 @@ void TKyCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
   case kygsColSizing:
     FollowSizing(X, Y);
     break;
+  case kygsRowMoving:
+  case kygsColMoving:
+    FollowMoving(X, Y);
+    break;
   default:
     break;
   }
@@ -142,6 +156,10 @@ void TKyCustomGrid::MouseUp(vcl::TMouseButton Button, TShiftState Shift, int X, 
   case kygsColSizing:
     EndSizing();
     break;
+  case kygsRowMoving:
+  case kygsColMoving:
+    EndMoving(X, Y);
+    break;
   default:
     break;
   }
@@ -158,6 +176,10 @@ void TKyCustomGrid::CancelMode() {
   case kygsRowSizing:
   case kygsColSizing:
     DrawSizingLine(CalcDrawInfo());
+    break;
+  case kygsRowMoving:
+  case kygsColMoving:
+    CancelMoving();
     break;
   default:
     break;

@@ -2,6 +2,7 @@
 // and font by state, and the drawing sequence with its events.
 
 #include "kygrids/grid.h"
+#include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
 #include "kyplatform/win32/gdi.h"
@@ -171,7 +172,11 @@ void TKyGridPainter::ChooseBrushAndFont(const TPosition& P) {
 void TKyGridPainter::DrawSequence(TPosition& P) {
   if (G.DoBeforeDrawCell(P.Cell, P.Col, P.Row, P.State, P.CellRect) && !Designing) return;
   P.FieldDrawn = G.DoDrawCellField(P.DrawCell, P.Col, P.Row, P.State, P.CellRect);
-  if (!P.FieldDrawn) Canvas->FillRect(P.CellRect);
+  if (!P.FieldDrawn) {
+    Canvas->FillRect(P.CellRect);
+    P.OnlyFilled = true;
+    P.FillColor = Canvas->GetBrush()->GetColor();
+  }
   if (G.FImages) DrawImage(P);
   DrawText(P);
   DrawEdges(P);
@@ -190,6 +195,8 @@ TRect TKyGridPainter::InnerRect(const TPosition& P) const {
 }
 
 void TKyGridPainter::DrawImage(TPosition& P) {
+  // The image, or what the event draws, lies over the fill.
+  P.OnlyFilled = false;
   int ImageIndex = -1;
   TAlignment Hor = taLeftJustify;
   TKyVertAlignment Vert = kyvaCenter;
@@ -225,7 +232,14 @@ void TKyGridPainter::DrawText(TPosition& P) {
   TKyVertAlignment Vert = kyvaCenter;
   TRect R = InnerRect(P);
   G.DoDrawCellText(P.DrawCell, P.Col, P.Row, P.State, R, Text, Multiline, Hor, Vert);
-  if (!Text.empty()) G.DrawCellTextEx(Text, R, Hor, Vert, Multiline);
+  if (Text.empty()) return;
+  // Over a fill of the brush's own colour, a text background would paint
+  // the same pixels again.
+  const vcl::TBrush* Brush = Canvas->GetBrush();
+  const bool OnFill =
+      P.OnlyFilled && Brush->GetStyle() == vcl::bsSolid && Brush->GetColor() == P.FillColor;
+  kycore::TRestoreOnExit<bool> Transparent(G.FTextOnFill, OnFill);
+  G.DrawCellTextEx(Text, R, Hor, Vert, Multiline);
 }
 
 void TKyGridPainter::DrawEdges(const TPosition& P) {

@@ -99,7 +99,9 @@ void TKyCustomGrid::DrawCellTextEx(const std::string& Text, const TRect& Rect,
                              win32::DT_END_ELLIPSIS + win32::DT_NOPREFIX + win32::DT_EXPANDTABS +
                              (Multiline ? win32::DT_WORDBREAK : win32::DT_SINGLELINE);
   TRect R = Rect;
-  win32::DrawTextA(GetCanvas()->GetPreparedHandle(), Text.data(), int(Text.size()), &R, Format);
+  win32::HDC DC = GetCanvas()->GetPreparedHandle();
+  if (FTextOnFill) win32::SetBkMode(DC, win32::TRANSPARENT);
+  win32::DrawTextA(DC, Text.data(), int(Text.size()), &R, Format);
 }
 
 void TKyCustomGrid::DrawCellText(const std::string& Text, const TRect& Rect,

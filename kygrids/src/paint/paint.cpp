@@ -146,11 +146,15 @@ void TKyGridPainter::PaintCells(int FirstCol, int FirstRow, int StartX, int Star
   // A fixed count of -1 (no cells on that axis) must not reach the cells.
   FirstCol = vcl::Max(FirstCol, 0);
   FirstRow = vcl::Max(FirstRow, 0);
+  // Positions wholly outside the clip are passed over here: a merged block
+  // that reaches into the clip has a member position there.
   for (int R = FirstRow, Y = StartY; Y < YLimit && R < RowCount; ++R) {
     const int Bottom = Y + G.GetRowHeights(R);
-    for (int C = FirstCol, X = StartX; X < XLimit && C < ColCount; ++C) {
+    const bool RowShows = Y < ClipBounds.Bottom && Bottom + RowLine > ClipBounds.Top;
+    for (int C = FirstCol, X = StartX; RowShows && X < XLimit && C < ColCount; ++C) {
       const int Right = X + G.GetColWidths(C);
-      PaintPosition(C, R, vcl::Rect(X, Y, Right, Bottom), InitialState);
+      if (X < ClipBounds.Right && Right + ColLine > ClipBounds.Left)
+        PaintPosition(C, R, vcl::Rect(X, Y, Right, Bottom), InitialState);
       X = Right + ColLine;
     }
     Y = Bottom + RowLine;

@@ -21,6 +21,9 @@ private:
     vcl::TRect CellRect;
     TKyGridDrawStates State;
     bool FieldDrawn = false;
+    // Nothing but the brush fill of FillColor is in the cell yet.
+    bool OnlyFilled = false;
+    vcl::TColor FillColor = vcl::TColor(0);
   };
 
   void PaintRegions();

@@ -29,8 +29,9 @@ struct TFontSpec {
   bool Italic = false;
 };
 
-// Sizes beyond this many pixels are drawn at this size.
-constexpr int MaxFontPixels = 1 << 16;
+// Sizes beyond this many pixels are drawn at this size (the font engine
+// takes at most 65535).
+constexpr int MaxFontPixels = 60000;
 // The family used when a font names none.
 constexpr const char* DefaultFontFamily = "Tahoma";
 

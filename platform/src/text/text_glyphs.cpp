@@ -156,20 +156,30 @@ void TFontFace::MakeMask(TShapedRun& Run) {
   TGlyphImage& M = Run.Mask;
   M = TGlyphImage{};
   if (!Box.Empty()) {
-    const int64_t W = Box.Right - Box.Left, H = Box.Bottom - Box.Top;
+    // Rows padded to whole eights of pixels, which the blender takes at once.
+    const int64_t W = (Box.Right - Box.Left + 7) / 8 * 8, H = Box.Bottom - Box.Top;
     if (W > MaxMaskWidth || W * H > MaxMaskPixels) return;
     M.Left = int(Box.Left);
     M.Top = int(Box.Top);
     M.Width = int(W);
     M.Height = int(H);
     M.Alpha.assign(size_t(W * H), 0);
+    // Glyphs left of all ink so far are copied; overlapping ones mix.
+    int64_t InkRight = INT64_MIN;
     for (size_t K = 0; K < Images.size(); ++K) {
       const TGlyphImage& I = *Images[K];
+      if (I.Width == 0) continue;
       const int64_t X0 = Run.Glyphs[K].X + I.Left - Box.Left;
       const int64_t Y0 = Run.Glyphs[K].Y + I.Top - Box.Top;
+      const bool Clear = X0 >= InkRight;
+      InkRight = std::max(InkRight, X0 + I.Width);
       for (int Y = 0; Y < I.Height; ++Y) {
         uint8_t* To = M.Alpha.data() + size_t(Y0 + Y) * size_t(W) + size_t(X0);
         const uint8_t* From = I.Alpha.data() + size_t(Y) * size_t(I.Width);
+        if (Clear) {
+          std::memcpy(To, From, size_t(I.Width));
+          continue;
+        }
         for (int X = 0; X < I.Width; ++X)
           To[X] = Over(To[X], From[X]);
       }

@@ -136,8 +136,13 @@ HDC TGdiState::AddDC(std::unique_ptr<TDeviceContext> DC) {
 }
 
 TDeviceContext* TGdiState::DC(HDC Handle) {
-  auto It = FDCs.find(reinterpret_cast<uintptr_t>(Handle));
-  return It == FDCs.end() ? nullptr : It->second.get();
+  const uintptr_t Id = reinterpret_cast<uintptr_t>(Handle);
+  // A paint makes dozens of calls in a row on one context.
+  if (Id == FLastDCId && FLastDC) return FLastDC;
+  auto It = FDCs.find(Id);
+  if (It == FDCs.end()) return nullptr;
+  FLastDCId = Id;
+  return FLastDC = It->second.get();
 }
 
 void TGdiState::RemoveDC(HDC Handle) {
@@ -146,6 +151,7 @@ void TGdiState::RemoveDC(HDC Handle) {
   for (HGDIOBJ H : {DC->Pen, DC->Brush, DC->Font, DC->Bitmap, DC->Palette})
     if (TGdiObject* O = Object(H)) --O->Selected;
   FDCs.erase(reinterpret_cast<uintptr_t>(Handle));
+  if (FLastDC == DC) FLastDC = nullptr;
 }
 
 TGdiState& Gdi() {

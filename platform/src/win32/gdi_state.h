@@ -120,6 +120,9 @@ private:
   uintptr_t FNextId = 0x100;
   std::unordered_map<uintptr_t, TGdiObject> FObjects;
   std::unordered_map<uintptr_t, std::unique_ptr<TDeviceContext>> FDCs;
+  // The context found last; reset when it goes.
+  uintptr_t FLastDCId = 0;
+  TDeviceContext* FLastDC = nullptr;
   std::vector<HGDIOBJ> FStock;
   std::vector<HGDIOBJ> FSysBrushes;
   std::unique_ptr<kyplatform::text::TTextCache> FText;

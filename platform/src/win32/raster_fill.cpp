@@ -56,6 +56,19 @@ void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2) {
       FillPixels(S.Row(Part.Top), size_t(S.Row(Part.Bottom) - S.Row(Part.Top)), Pixel);
       return;
     }
+    if (Rop2 == R2_COPYPEN) {
+      const int W = Part.Width();
+      // Narrow columns (lines, frames) cost less stored in place than called.
+      if (W <= 4) {
+        for (int Y = Part.Top; Y < Part.Bottom; ++Y)
+          for (uint32_t *P = S.Row(Y) + Part.Left, *End = P + W; P < End; ++P)
+            *P = Pixel;
+        return;
+      }
+      for (int Y = Part.Top; Y < Part.Bottom; ++Y)
+        FillPixels(S.Row(Y) + Part.Left, size_t(W), Pixel);
+      return;
+    }
     for (int Y = Part.Top; Y < Part.Bottom; ++Y)
       MixRow(S.Row(Y), Part.Left, Part.Right, Pixel, Rop2);
   });

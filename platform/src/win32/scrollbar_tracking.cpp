@@ -39,10 +39,8 @@ void StopRepeat(TWindowState& S) {
 }
 
 void Redraw(HWND Window) {
-  if (TWindow* W = State()->Find(Window)) {
-    DrawFrame(*W);
-    PresentWindow(TopLevelOf(Window));
-  }
+  TWindow* W = State()->Find(Window);
+  if (W && RedrawBars(*W)) PresentWindow(TopLevelOf(Window));
 }
 
 TPoint InWindow(const TWindow& W, TPoint ScreenPos) {

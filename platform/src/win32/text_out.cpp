@@ -41,8 +41,11 @@ TVisibleRows VisibleRows(const TDeviceContext& DC, const TRect& Limit) {
   if (!S) return {0, 0};
   // Surface rows map back to logical rows through the context's mapping;
   // a line is dropped only when it cannot reach the clip at all.
+  TRect Clip;
+  for (const TRect& C : DC.Clip)
+    UnionRect(Clip, Clip, C);
   TRect Box;
-  if (!IntersectRect(Box, Limit, Rect(0, 0, S->Width, S->Height))) return {0, 0};
+  if (!IntersectRect(Box, Limit, Clip)) return {0, 0};
   const TPoint A = ToSurface(DC, TPoint{0, 0});
   const TPoint B = ToSurface(DC, TPoint{0, 1 << 16});
   const int64_t Scale = int64_t(B.Y) - A.Y; // surface rows per 65536 logical rows

@@ -33,6 +33,26 @@ struct TScrollBar {
   int Pos = 0;
 };
 
+// How a bar was last drawn into the window's surface: its place, the
+// thumb's, and which part showed pressed. Drawing again with the same look
+// changes no pixel, so it is skipped. Valid only while the surface keeps
+// its pixels (DrawFrame redraws everything and sets it).
+struct TBarLook {
+  TRect Bar;
+  TRect Thumb;
+  int Pressed = 0; // a TBarTracking::TPart, kNone when nothing is pressed
+  bool Drawn = false;
+  friend bool operator==(const TBarLook&, const TBarLook&) = default;
+};
+
+// Two rows of the classic track's dither, one starting with each colour,
+// kept so a track is drawn by copying rows.
+struct TTrackPattern {
+  uint32_t First = 0;
+  uint32_t Second = 0;
+  std::vector<uint32_t> Row; // First, Second, First, ... one longer than asked
+};
+
 struct TWindow {
   HWND Handle = nullptr;
   HWND Parent = nullptr;
@@ -49,6 +69,7 @@ struct TWindow {
   std::string Text; // the caption of a top-level window
   TRect Rect;
   TScrollBar Bars[2]; // SB_HORZ, SB_VERT
+  TBarLook BarLooks[2];
   TRectRegion Update; // client coordinates
   bool ErasePending = false;
   bool Destroying = false;
@@ -118,6 +139,8 @@ public:
   TClickRecord LastClick;
   DWORD MessageTime = 0;
   TBarTracking Tracking;
+  // The track patterns, plain and pressed (scrollbars.cpp).
+  TTrackPattern TrackPatterns[2];
   // Whether the host was last told to capture the mouse.
   bool HostCapture = false;
 
@@ -145,10 +168,13 @@ HWND ChildWindowAt(HWND Window, TPoint ScreenPos);
 
 // Non-client area (scrollbars.cpp).
 void DrawFrame(TWindow& W);
+// Draws the bars whose look changed; false when no pixel changed.
+bool RedrawBars(TWindow& W);
 int HitTestFrame(const TWindow& W, TPoint WindowPos);
 TRect BarRect(const TWindow& W, int Bar); // window coordinates
 TBarTracking::TPart BarPartAt(const TWindow& W, int Bar, TPoint WindowPos, int ThumbPos);
 TRect ThumbRect(const TWindow& W, int Bar, int Pos);
+TRect BarArrowRect(const TWindow& W, int Bar, bool Down); // window coordinates
 
 // Scroll-bar mouse handling (scrollbar_tracking.cpp).
 void BeginBarTracking(HWND Window, int Bar, TPoint ScreenPos);

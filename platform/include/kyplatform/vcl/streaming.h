@@ -14,7 +14,8 @@
 //   end
 //
 // Values: integers, True/False, identifiers (enumerations, colour names,
-// component references), 'strings' ('' is a quote, #n a character outside
+// component references: the root, a component it owns, or one its owner
+// holds), 'strings' ('' is a quote, #n a character outside
 // printable ASCII), [sets] and (lists). The same form always gives the same
 // bytes: properties in table order, only those that differ from their default.
 
@@ -156,9 +157,11 @@ public:
   // Reads the form into Root, whose class the file's first object must name;
   // an unnamed Root takes the object's name.
   // Components named in the file that Root does not own yet are created.
-  // On a read error the components this read created are destroyed again;
-  // Root and the components that existed keep what the lines before the
-  // error set, and are out of the loading state.
+  // The file is parsed whole first: one that is not well formed changes
+  // nothing. A property that cannot be set raises the read error there: the
+  // components this read created are destroyed again, Root and the
+  // components that existed keep what the lines before the error set, and
+  // all are out of the loading state (Loaded has run).
   void ReadRootComponent(TComponent* Root);
 
   void DefineProperty(const std::string& Name, const TReaderProc& ReadData,

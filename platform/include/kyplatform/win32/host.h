@@ -4,6 +4,7 @@
 // reach (THostAccess). Hosts see no other state of the desktop.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kyplatform/win32/types.h"
@@ -71,12 +72,17 @@ public:
   // two clicks may lie apart; zero where the host does not know them.
   virtual int DoubleClickTime() const { return 0; }
   virtual int DoubleClickDistance() const { return 0; }
+  // The clipboard's text. Kept here where the host has no desktop to share
+  // it with; a real host hands it to the desktop's clipboard.
+  virtual void SetClipboardText(const std::string& Text) { FClipboard = Text; }
+  virtual std::string GetClipboardText() const { return FClipboard; }
 
 protected:
   THostAccess* Access() const { return FDesktop; }
 
 private:
   THostAccess* FDesktop = nullptr;
+  std::string FClipboard;
 };
 
 // The host without a machine behind it: a clock at 0 that moves only when

@@ -3,6 +3,8 @@
 // loop, painting, scroll bars, timers, focus, capture, cursor and keys.
 // Everything acts on the current desktop (desktop.h).
 
+#include <string>
+
 #include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/types.h"
 
@@ -398,5 +400,9 @@ TPoint GetClientOrigin(HWND Window);
 // child window drawn over it in its place, children on top of each other in
 // z-order. False for an invalid handle.
 BOOL ComposeWindow(HWND Window, TSurface* Out);
+
+// The clipboard's text (UTF-8), through the desktop's host.
+void SetClipboardText(const std::string& Text);
+std::string GetClipboardText();
 
 } // namespace win32

@@ -185,4 +185,15 @@ int TSdlHostImpl::DoubleClickDistance() const {
   return HintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, KSdlDoubleClickRadius);
 }
 
+void TSdlHostImpl::SetClipboardText(const std::string& Text) {
+  SDL_SetClipboardText(Text.c_str());
+}
+
+std::string TSdlHostImpl::GetClipboardText() const {
+  char* Text = SDL_GetClipboardText();
+  std::string Out = Text ? Text : "";
+  SDL_free(Text);
+  return Out;
+}
+
 } // namespace win32

@@ -42,6 +42,8 @@ public:
   TPoint ScreenSize() const override;
   int DoubleClickTime() const override;
   int DoubleClickDistance() const override;
+  void SetClipboardText(const std::string& Text) override;
+  std::string GetClipboardText() const override;
 
   // The view of a top-level window, or null while it has none.
   SDL_Window* GetView(HWND Window) const;

@@ -1,0 +1,30 @@
+#pragma once
+// What a column holds, told from its values. The text of a value is never
+// changed by this: the type only chooses alignment and sort order.
+
+#include <string_view>
+
+namespace kydemo {
+
+enum class TColumnType { Empty, Integer, Decimal, Date, Text };
+
+const char* TypeName(TColumnType Type);
+bool IsNumeric(TColumnType Type);
+
+// The narrowest type of one value; Empty for an empty or all-blank value.
+// Integers with a leading zero ("0041") are codes, so text.
+TColumnType ClassifyValue(std::string_view Value);
+
+// Merges the types of a column's values: integers and decimals make decimals,
+// any other mix is text, empty values change nothing.
+class TTypeGuess {
+public:
+  void Add(std::string_view Value) { Merge(ClassifyValue(Value)); }
+  void Merge(TColumnType Type);
+  TColumnType Type() const { return FType; }
+
+private:
+  TColumnType FType = TColumnType::Empty;
+};
+
+} // namespace kydemo

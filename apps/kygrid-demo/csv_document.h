@@ -1,0 +1,102 @@
+#pragma once
+// A CSV file being read: its mapping, heading, column types and problems, and
+// the records read so far, handed over in chunks. Reading runs on a thread of
+// its own; everything public may be called from the user-interface thread
+// while it runs.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "column_types.h"
+#include "csv_scan.h"
+#include "mapped_file.h"
+
+namespace kydemo {
+
+// Records read since the last hand-over; record I has the fields
+// [Ends[I - 1], Ends[I]) of Fields (from 0 for the first).
+struct TRecordChunk {
+  std::vector<TFieldRef> Fields;
+  std::vector<uint32_t> Ends;
+  std::vector<int64_t> Lines; // the line each record starts on
+  size_t Records() const { return Ends.size(); }
+};
+
+class TCsvDocument {
+public:
+  TCsvDocument() = default;
+  TCsvDocument(const TCsvDocument&) = delete;
+  TCsvDocument& operator=(const TCsvDocument&) = delete;
+  ~TCsvDocument();
+
+  // Maps the file. False with Error set ("data.csv: permission denied") when
+  // it cannot be read as text; nothing is loaded then.
+  bool Open(const std::string& Path, std::string& Error);
+  // Reads bytes that are not a file (the embedded sample, tests).
+  bool OpenBytes(const std::string& Name, std::string Bytes, std::string& Error);
+
+  // Reading on a thread; chunks become available through TakeChunk. The first
+  // chunk is small so the first screen comes at once.
+  void StartLoad();
+  // Reading on the calling thread, to the end.
+  void LoadAll();
+  // Moves what was read since the last call into Chunk; false when there was
+  // nothing new.
+  bool TakeChunk(TRecordChunk& Chunk);
+  bool Done() const { return FDone.load(); }
+  // How far reading is, from 0 to 1.
+  double Progress() const;
+  double LoadSeconds() const;
+
+  const std::string& Name() const { return FName; }
+  const std::string& Path() const { return FPath; }
+  char Delimiter() const { return FDelimiter; }
+  const char* Data() const { return FFile.Data(); }
+  size_t Size() const { return FFile.Size(); }
+  // The heading's fields; known once the first chunk is out.
+  std::vector<TFieldRef> Heading() const;
+  int ColumnCount() const;
+  int64_t RecordCount() const;
+  std::vector<TColumnType> ColumnTypes() const;
+  TCsvIssues Issues() const;
+
+private:
+  bool Prepare(std::string& Error);
+  void Run();
+  void Publish(TRecordChunk& Local, const std::vector<TTypeGuess>& Guesses, TCsvIssues& Issues,
+               int Columns);
+
+  TMappedFile FFile;
+  std::string FPath, FName;
+  char FDelimiter = ',';
+  size_t FStart = 0;
+  std::thread FThread;
+  std::atomic<bool> FStop{false};
+  std::atomic<bool> FDone{false};
+  std::atomic<size_t> FPosition{0};
+  std::chrono::steady_clock::time_point FStarted;
+  std::atomic<int64_t> FElapsedMicros{-1};
+
+  // A thread that reads waits while this many records are not taken yet, so
+  // a slow taker never holds a second index of the whole file.
+  static constexpr size_t MaxPending = 1 << 18;
+  bool FThreaded = false;
+  std::condition_variable FTaken;
+
+  mutable std::mutex FLock;
+  // Under FLock.
+  TRecordChunk FPending;
+  std::vector<TFieldRef> FHeading;
+  std::vector<TColumnType> FTypes;
+  TCsvIssues FIssues;
+  int FColumns = 0;
+  int64_t FRecords = 0;
+};
+
+} // namespace kydemo

@@ -1,0 +1,223 @@
+#include "csv_grid.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "csv_text.h"
+#include "kyplatform/vcl/graphics.h"
+
+namespace kydemo {
+
+using namespace KyGrids;
+
+namespace {
+
+void* IndexData(int64_t Index) {
+  return reinterpret_cast<void*>(static_cast<intptr_t>(Index + 1));
+}
+int64_t DataIndex(const void* Data) {
+  return int64_t(reinterpret_cast<intptr_t>(Data)) - 1;
+}
+
+constexpr const char* ArrowUp = " \xE2\x96\xB2";   // U+25B2
+constexpr const char* ArrowDown = " \xE2\x96\xBC"; // U+25BC
+constexpr int SampleRows = 200;
+constexpr int MinWidth = 40, MaxWidth = 360, TextInset = 4, Padding = 2 * TextInset + 6;
+
+} // namespace
+
+TCsvGrid::TCsvGrid(TKyGrid* Grid, TCsvDocument* Doc) : FGrid(Grid), FDoc(Doc) {}
+
+void TCsvGrid::Begin() {
+  for (TFieldRef F : FDoc->Heading())
+    FNames.push_back(FieldText(FDoc->Data(), F));
+  FGroups = FindHeadingGroups(FNames);
+  FFixedRows = FGroups.empty() ? 1 : 2;
+  TKyCellsHolder* H = FGrid->GetHolder();
+  // A grid needs a scrollable column and row; a file without records shows
+  // an empty row, a file without a heading an empty column.
+  const int Columns = std::max({1, int(FNames.size()), FDoc->ColumnCount()});
+  H->ChangeSize(1 + Columns, FFixedRows + 1);
+  H->SetFixedCols(1);
+  H->SetFixedRows(FFixedRows);
+  // A grid that showed another file keeps its vectors and cells: nothing of
+  // theirs may point into a mapping that is gone.
+  H->GetCellsUnions()->Clear();
+  for (int R = 0; R < H->GetRowCount(); ++R) {
+    H->GetRows(R)->Data = nullptr;
+    for (int C = 0; C < H->GetColCount(); ++C)
+      H->GetCells(C, R)->Data = nullptr;
+  }
+  for (int C = 0; C < H->GetColCount(); ++C)
+    H->GetCols(C)->Data = nullptr;
+  FPlaceholder = true;
+  AddColumns(Columns);
+  MergeHeadings();
+  FGrid->SetOnDrawCellText(
+      [this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates, vcl::TRect& Rect,
+             std::string& Text, bool&, TAlignment& Hor,
+             TKyVertAlignment&) { DrawText(Cell, ACol, ARow, Rect, Text, Hor); });
+  Pump();
+}
+
+void TCsvGrid::AddColumns(int Count) {
+  TKyCellsHolder* H = FGrid->GetHolder();
+  int Old = int(FColVectors.size());
+  if (Count <= Old) return;
+  if (H->GetColCount() < 1 + Count) H->ChangeSize(1 + Count, H->GetRowCount());
+  // New columns come at the end of the holder, whatever order the user made.
+  for (int F = Old; F < Count; ++F) {
+    TKyCellsVector* V = H->GetCols(H->GetColCount() - Count + F);
+    V->Data = IndexData(F);
+    FColVectors.push_back(V);
+  }
+  while (int(FNames.size()) < Count)
+    FNames.push_back("column " + std::to_string(FNames.size() + 1));
+  FGroupOf.assign(Count, -1);
+  for (size_t G = 0; G < FGroups.size(); ++G)
+    for (int F = FGroups[G].First; F <= FGroups[G].Last; ++F)
+      FGroupOf[F] = int(G);
+}
+
+void TCsvGrid::MergeHeadings() {
+  if (FFixedRows < 2) return;
+  TKyCellsUnions* U = FGrid->GetHolder()->GetCellsUnions();
+  U->Add({0, 0}, {0, 0}, {0, 1}, false);
+  for (int F = 0; F < FileColumns(); ++F) {
+    int Col = 1 + F;
+    if (FGroupOf[F] < 0) U->Add({Col, 0}, {Col, 0}, {Col, 1}, false);
+  }
+  for (const THeadingGroup& G : FGroups)
+    U->Add({1 + G.First, 0}, {1 + G.First, 0}, {1 + G.Last, 0}, false);
+}
+
+bool TCsvGrid::Pump() {
+  TRecordChunk Chunk;
+  bool Any = FDoc->TakeChunk(Chunk);
+  // Read after the chunk: the count then covers every record in it.
+  FTypes = FDoc->ColumnTypes();
+  AddColumns(FDoc->ColumnCount());
+  if (!Any) return false;
+  TKyCellsHolder* H = FGrid->GetHolder();
+  int Old = H->GetRowCount();
+  int First = FPlaceholder ? Old - 1 : Old;
+  H->ChangeSize(H->GetColCount(), First + int(Chunk.Records()));
+  FPlaceholder = false;
+  std::vector<int> HolderCols(FColVectors.size());
+  for (size_t F = 0; F < FColVectors.size(); ++F)
+    HolderCols[F] = FColVectors[F]->GetHolderIndex();
+  uint32_t From = 0;
+  for (size_t R = 0; R < Chunk.Records(); ++R) {
+    TKyCellsVector* Row = H->GetRows(First + int(R));
+    Row->Data = IndexData(int64_t(FRecordRows.size()));
+    FRecordRows.push_back(Row);
+    TKyCellList* Cells = Row->GetCells();
+    uint32_t End = Chunk.Ends[R];
+    for (uint32_t I = From; I < End && I - From < HolderCols.size(); ++I)
+      Cells->Get(HolderCols[I - From])->Data = reinterpret_cast<void*>(Chunk.Fields[I].Bits());
+    From = End;
+  }
+  return true;
+}
+
+std::string TCsvGrid::ColumnName(int FileCol) const {
+  return FileCol >= 0 && FileCol < int(FNames.size()) ? FNames[FileCol] : std::string();
+}
+
+TColumnType TCsvGrid::ColumnType(int FileCol) const {
+  return FileCol >= 0 && FileCol < int(FTypes.size()) ? FTypes[FileCol] : TColumnType::Empty;
+}
+
+int TCsvGrid::FileColumnOf(int ACol) const {
+  if (ACol < 0 || ACol >= FGrid->GetColCount()) return -1;
+  return int(DataIndex(FGrid->GetCols(ACol)->Data));
+}
+
+int TCsvGrid::GridColumnOf(int FileCol) const {
+  return FColVectors[FileCol]->GetGridIndex();
+}
+
+int64_t TCsvGrid::RecordOf(int ARow) const {
+  if (ARow < 0 || ARow >= FGrid->GetRowCount()) return -1;
+  return DataIndex(FGrid->GetRows(ARow)->Data);
+}
+
+std::string_view TCsvGrid::FieldOf(int64_t Record, int FileCol, std::string& Owned) const {
+  TKyCellsVector* Row = FRecordRows[size_t(Record)];
+  TKyCell* Cell = Row->GetCells()->Get(FColVectors[FileCol]->GetHolderIndex());
+  return FieldView(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)),
+                   Owned);
+}
+
+std::string TCsvGrid::HeadingText(int FileCol, int ARow) const {
+  if (FileCol < 0) return "#";
+  const std::string& Name = FNames[FileCol];
+  if (FFixedRows == 2 && FGroupOf[FileCol] >= 0)
+    return ARow == 0 ? FGroups[FGroupOf[FileCol]].Prefix : NameAfterPrefix(Name);
+  return Name;
+}
+
+std::string TCsvGrid::CellText(int ACol, int ARow) const {
+  int FileCol = FileColumnOf(ACol);
+  if (ARow < FFixedRows) return FileCol < 0 ? std::string("#") : ColumnName(FileCol);
+  if (FileCol < 0) return std::to_string(ARow - FFixedRows + 1);
+  TKyCell* Cell = FGrid->GetCells(ACol, ARow);
+  if (RecordOf(ARow) < 0) return {};
+  return FieldText(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)));
+}
+
+void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
+                        TAlignment& Hor) {
+  // Text keeps clear of the grid lines.
+  Rect.Left += TextInset;
+  Rect.Right -= TextInset;
+  int FileCol = int(DataIndex(Cell->GetColVector()->Data));
+  if (ARow < FFixedRows) {
+    Text = HeadingText(FileCol, ARow);
+    if (FileCol >= 0 && FileCol == FSortColumn && (ARow == FFixedRows - 1 || FGroupOf[FileCol] < 0))
+      Text += FSortDescending ? ArrowDown : ArrowUp;
+    Hor = taCenter;
+    return;
+  }
+  if (FileCol < 0) {
+    Text = std::to_string(ARow - FFixedRows + 1);
+    Hor = taRightJustify;
+    return;
+  }
+  if (Cell->GetRowVector()->Data == nullptr) return;
+  std::string Owned;
+  Text = DisplayText(
+      FieldView(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)), Owned));
+  if (IsNumeric(ColumnType(FileCol))) Hor = taRightJustify;
+}
+
+void TCsvGrid::FitColumnWidths() {
+  // A bitmap's canvas measures whether or not the grid's window exists;
+  // the marked font is the wider one.
+  vcl::TBitmap Measure;
+  Measure.SetWidth(1);
+  Measure.SetHeight(1);
+  vcl::TCanvas* Canvas = Measure.GetCanvas();
+  Canvas->GetFont()->Assign(FGrid->GetFonts()->GetFont(kyfDefaultCellFontMark));
+  int Rows = std::min<int>(SampleRows, int(FRecordRows.size()));
+  for (int F = 0; F < FileColumns(); ++F) {
+    int Col = GridColumnOf(F);
+    if (Col < 0) continue;
+    int W = Canvas->TextWidth(HeadingText(F, FFixedRows - 1) + ArrowUp);
+    std::string Owned;
+    for (int R = 0; R < Rows; ++R)
+      W = std::max(W, Canvas->TextWidth(DisplayText(FieldOf(R, F, Owned))));
+    FGrid->SetColWidths(Col, std::clamp(W + Padding, MinWidth, MaxWidth));
+  }
+  int Digits = int(std::to_string(std::max<int64_t>(1, Records())).size());
+  FGrid->SetColWidths(
+      0, std::max(MinWidth, Canvas->TextWidth(std::string(size_t(Digits), '0')) + Padding));
+}
+
+void TCsvGrid::SetSortMark(int FileCol, bool Descending) {
+  FSortColumn = FileCol;
+  FSortDescending = Descending;
+  FGrid->InvalidateGrid();
+}
+
+} // namespace kydemo

@@ -1,0 +1,80 @@
+#pragma once
+// Shows a CSV document in a grid. Vocabulary: a *file column* is a column of
+// the file (0 = its first field); a *record* is a data row of the file (0 =
+// the first after the heading). The grid's column vectors carry their file
+// column + 1 in Data (0 for the row-number column), its row vectors their
+// record + 1 (0 for heading rows and the placeholder row of a file without
+// records), and each cell the place of its field in the file. No text is
+// copied: cells point into the mapping.
+
+#include <string>
+#include <vector>
+
+#include "KyGrids.h"
+#include "column_types.h"
+#include "csv_document.h"
+#include "heading_groups.h"
+
+namespace kydemo {
+
+class TCsvGrid {
+public:
+  TCsvGrid(KyGrids::TKyGrid* Grid, TCsvDocument* Doc);
+
+  // Columns, heading rows and merged headings from the document's heading;
+  // draws through the grid's events from then on. Call once the first chunk
+  // is out (or the document is done).
+  void Begin();
+  // Rows for the records read since the last call; true when any came.
+  bool Pump();
+
+  KyGrids::TKyGrid* Grid() const { return FGrid; }
+  TCsvDocument* Document() const { return FDoc; }
+  int FixedRows() const { return FFixedRows; }
+  int FileColumns() const { return int(FColVectors.size()); }
+  int64_t Records() const { return int64_t(FRecordRows.size()); }
+  const std::vector<THeadingGroup>& Groups() const { return FGroups; }
+  // The full heading name of a file column ("address.city").
+  std::string ColumnName(int FileCol) const;
+  TColumnType ColumnType(int FileCol) const;
+  // -1 for the row-number column and for anything not a file column.
+  int FileColumnOf(int ACol) const;
+  // The grid column that shows a file column, or -1 while it is hidden.
+  int GridColumnOf(int FileCol) const;
+  KyGrids::TKyCellsVector* ColumnVector(int FileCol) const { return FColVectors[FileCol]; }
+  // The record a grid row shows, or -1 for heading and placeholder rows.
+  int64_t RecordOf(int ARow) const;
+  // The exact text of a cell (copy, find); heading cells give their names.
+  std::string CellText(int ACol, int ARow) const;
+  // The text of a record's field, without a copy where possible.
+  std::string_view FieldOf(int64_t Record, int FileCol, std::string& Owned) const;
+
+  // Widths from the heading and the first rows' texts.
+  void FitColumnWidths();
+  // The sort shown by an arrow in the heading; -1 for none.
+  int SortColumn() const { return FSortColumn; }
+  bool SortDescending() const { return FSortDescending; }
+  void SetSortMark(int FileCol, bool Descending);
+
+private:
+  void AddColumns(int Count);
+  void MergeHeadings();
+  void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
+                KyGrids::TAlignment& Hor);
+  std::string HeadingText(int FileCol, int ARow) const;
+
+  KyGrids::TKyGrid* FGrid;
+  TCsvDocument* FDoc;
+  std::vector<std::string> FNames;
+  std::vector<THeadingGroup> FGroups;
+  std::vector<int> FGroupOf; // per file column, index into FGroups or -1
+  std::vector<KyGrids::TKyCellsVector*> FColVectors;
+  std::vector<KyGrids::TKyCellsVector*> FRecordRows;
+  std::vector<TColumnType> FTypes;
+  int FFixedRows = 1;
+  bool FPlaceholder = false;
+  int FSortColumn = -1;
+  bool FSortDescending = false;
+};
+
+} // namespace kydemo

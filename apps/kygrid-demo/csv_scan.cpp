@@ -1,0 +1,292 @@
+#include "csv_scan.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace kydemo {
+
+std::string DescribeIssue(const TCsvIssue& I) {
+  std::string Where = "line " + std::to_string(I.Line) + ", column " + std::to_string(I.Column);
+  switch (I.Kind) {
+  case TCsvIssueKind::UnbalancedQuote:
+    return Where + ": unbalanced quote";
+  case TCsvIssueKind::TextAfterQuote:
+    return Where + ": text after a closing quote";
+  case TCsvIssueKind::ShortRow:
+    return "line " + std::to_string(I.Line) + ": " + std::to_string(I.Fields) + " fields of " +
+           std::to_string(I.Expected) + ", padded";
+  case TCsvIssueKind::LongRow:
+    return "line " + std::to_string(I.Line) + ": " + std::to_string(I.Fields) + " fields of " +
+           std::to_string(I.Expected) + ", extra columns added";
+  case TCsvIssueKind::InvalidUtf8:
+    return Where + ": invalid UTF-8";
+  case TCsvIssueKind::LongField:
+    return Where + ": field longer than 8 MiB, cut";
+  }
+  return Where;
+}
+
+void TCsvIssues::Add(const TCsvIssue& Issue) {
+  if (FFirst.size() < Kept) FFirst.push_back(Issue);
+  ++FCount;
+  ++FByKind[int(Issue.Kind)];
+}
+
+void TCsvIssues::Append(const TCsvIssues& Other) {
+  for (const TCsvIssue& I : Other.FFirst) {
+    if (FFirst.size() >= Kept) break;
+    FFirst.push_back(I);
+  }
+  FCount += Other.FCount;
+  for (int K = 0; K < 6; ++K)
+    FByKind[K] += Other.FByKind[K];
+}
+
+std::string TCsvIssues::Summary() const {
+  if (FCount == 0) return {};
+  std::string S = DescribeIssue(FFirst.front());
+  if (FCount > 1) S += " (and " + std::to_string(FCount - 1) + " more)";
+  return S;
+}
+
+size_t BomLength(const char* Data, size_t Size) {
+  return Size >= 3 && std::memcmp(Data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+std::string CheckTextFile(const char* Data, size_t Size) {
+  if (Size >= 2 &&
+      ((Data[0] == '\xFF' && Data[1] == '\xFE') || (Data[0] == '\xFE' && Data[1] == '\xFF')))
+    return "UTF-16 text; save the file as UTF-8";
+  // Text never holds NUL; a handful of other control bytes may be stray.
+  const size_t Probe = std::min<size_t>(Size, 64 * 1024);
+  int64_t Line = 1;
+  size_t LineStart = 0;
+  for (size_t I = 0; I < Probe; ++I) {
+    if (Data[I] == '\n') {
+      ++Line;
+      LineStart = I + 1;
+    } else if (Data[I] == '\0') {
+      return "binary data (NUL byte at line " + std::to_string(Line) + ", column " +
+             std::to_string(I - LineStart + 1) + ")";
+    }
+  }
+  return {};
+}
+
+char DetectDelimiter(const char* Data, size_t Size, const std::string& Name) {
+  static constexpr char Candidates[] = {',', '\t', ';', '|'};
+  constexpr int MaxLines = 30;
+  const size_t Probe = std::min<size_t>(Size, 64 * 1024);
+  // Counts per line, outside quotes.
+  std::vector<std::array<int, 4>> Lines;
+  std::array<int, 4> Cur{};
+  bool InQuotes = false;
+  for (size_t I = 0; I < Probe && int(Lines.size()) < MaxLines; ++I) {
+    char C = Data[I];
+    if (C == '"') InQuotes = !InQuotes;
+    if (InQuotes) continue;
+    if (C == '\n') {
+      Lines.push_back(Cur);
+      Cur = {};
+      continue;
+    }
+    for (int K = 0; K < 4; ++K)
+      Cur[K] += C == Candidates[K];
+  }
+  if (int(Lines.size()) < MaxLines && Cur != std::array<int, 4>{}) Lines.push_back(Cur);
+  const bool Tsv = Name.size() >= 4 &&
+                   (Name.ends_with(".tsv") || Name.ends_with(".TSV") || Name.ends_with(".tab"));
+  int Best = -1, BestScore = 0, BestCount = 0;
+  for (int K = 0; K < 4; ++K) {
+    if (Lines.empty() || Lines[0][K] == 0) continue;
+    int Score = 0;
+    for (const auto& L : Lines)
+      Score += L[K] == Lines[0][K];
+    if (Tsv && Candidates[K] == '\t') Score += int(Lines.size());
+    if (Score > BestScore || (Score == BestScore && Lines[0][K] > BestCount)) {
+      Best = K;
+      BestScore = Score;
+      BestCount = Lines[0][K];
+    }
+  }
+  return Best < 0 ? (Tsv ? '\t' : ',') : Candidates[Best];
+}
+
+bool ValidUtf8(const char* Bytes, size_t Size, size_t& Bad) {
+  const auto* S = reinterpret_cast<const unsigned char*>(Bytes);
+  size_t I = 0;
+  while (I < Size) {
+    unsigned char C = S[I];
+    if (C < 0x80) {
+      ++I;
+      continue;
+    }
+    int Len = 0;
+    uint32_t Min = 0, Cp = 0;
+    if ((C & 0xE0) == 0xC0) {
+      Len = 2, Min = 0x80, Cp = C & 0x1F;
+    } else if ((C & 0xF0) == 0xE0) {
+      Len = 3, Min = 0x800, Cp = C & 0x0F;
+    } else if ((C & 0xF8) == 0xF0) {
+      Len = 4, Min = 0x10000, Cp = C & 0x07;
+    } else {
+      Bad = I;
+      return false;
+    }
+    if (I + Len > Size) {
+      Bad = I;
+      return false;
+    }
+    for (int K = 1; K < Len; ++K) {
+      if ((S[I + K] & 0xC0) != 0x80) {
+        Bad = I;
+        return false;
+      }
+      Cp = (Cp << 6) | (S[I + K] & 0x3F);
+    }
+    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) {
+      Bad = I;
+      return false;
+    }
+    I += Len;
+  }
+  return true;
+}
+
+TCsvScanner::TCsvScanner(const char* Data, size_t Size, char Delimiter, size_t Start)
+    : FData(Data), FSize(Size), FDelim(Delimiter), FPos(Start), FLineStart(Start),
+      FNoQuoteFrom(Size + 1) {
+  FSpecial[static_cast<unsigned char>(Delimiter)] = true;
+  FSpecial[static_cast<unsigned char>('\n')] = true;
+  FSpecial[static_cast<unsigned char>('\r')] = true;
+}
+
+void TCsvScanner::NewLineAt(size_t Pos) {
+  ++FLine;
+  FLineStart = Pos + 1;
+}
+
+bool TCsvScanner::AtRecordEnd() const {
+  return FPos >= FSize || FData[FPos] == '\n' || FData[FPos] == '\r';
+}
+
+void TCsvScanner::EndRecord() {
+  if (FPos >= FSize) return;
+  if (FData[FPos] == '\r' && FPos + 1 < FSize && FData[FPos + 1] == '\n') ++FPos;
+  NewLineAt(FPos);
+  ++FPos;
+}
+
+void TCsvScanner::Push(size_t From, size_t To, bool Escaped, std::vector<TFieldRef>& Fields,
+                       TCsvIssues& Issues, bool HighBytes) {
+  size_t Len = To - From;
+  if (Len > TFieldRef::MaxLength) {
+    Issues.Add({TCsvIssueKind::LongField, FRecordLine, 1});
+    Len = TFieldRef::MaxLength;
+  }
+  size_t Bad = 0;
+  if (HighBytes && !ValidUtf8(FData + From, Len, Bad)) {
+    // The line of a bad byte inside a multi-line field is found by counting;
+    // only for the issues that are kept, so a bad long line stays linear.
+    const char* B = FData + From + Bad;
+    int64_t Line = FRecordLine, Column = 0;
+    if (Issues.First().size() < TCsvIssues::Kept) {
+      Line = FLine - std::count(B, FData + To, '\n');
+      const char* Start = B;
+      while (Start > FData && Start[-1] != '\n')
+        --Start;
+      Column = int64_t(B - Start) + 1;
+    }
+    Issues.Add({TCsvIssueKind::InvalidUtf8, Line, Column});
+  }
+  Fields.emplace_back(From, Len, Escaped);
+}
+
+void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
+  unsigned char High = 0;
+  while (FPos < FSize) {
+    unsigned char C = static_cast<unsigned char>(FData[FPos]);
+    if (FSpecial[C]) break;
+    High |= C;
+    ++FPos;
+  }
+  Push(From, FPos, false, Fields, Issues, High & 0x80);
+}
+
+void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
+  const size_t Open = FPos;
+  const int64_t OpenLine = FLine;
+  const size_t OpenLineStart = FLineStart;
+  size_t P = Open + 1;
+  bool Escaped = false;
+  while (true) {
+    const void* Q =
+        P < FNoQuoteFrom && P < FSize ? std::memchr(FData + P, '"', FSize - P) : nullptr;
+    if (!Q) {
+      // Nothing closes it: report, read the field as plain text to the next
+      // delimiter so one stray quote does not swallow the rest of the file.
+      FNoQuoteFrom = std::min(FNoQuoteFrom, P);
+      Issues.Add({TCsvIssueKind::UnbalancedQuote, OpenLine, int64_t(Open - OpenLineStart) + 1});
+      FPos = Open;
+      ScanUnquoted(Open, Fields, Issues);
+      return;
+    }
+    size_t QPos = static_cast<const char*>(Q) - FData;
+    if (QPos + 1 < FSize && FData[QPos + 1] == '"') {
+      Escaped = true;
+      P = QPos + 2;
+      continue;
+    }
+    // Line breaks inside the field count as lines.
+    for (const char* L = FData + Open + 1; L < FData + QPos;) {
+      const void* N = std::memchr(L, '\n', size_t(FData + QPos - L));
+      if (!N) break;
+      L = static_cast<const char*>(N);
+      NewLineAt(size_t(L - FData));
+      ++L;
+    }
+    FPos = QPos + 1;
+    if (AtRecordEnd() || FData[FPos] == FDelim) {
+      bool High = false;
+      for (size_t I = Open + 1; I < QPos && !High; ++I)
+        High = FData[I] & 0x80;
+      Push(Open + 1, QPos, Escaped, Fields, Issues, High);
+      return;
+    }
+    // `"ab"c,`: the whole run is kept as it stands, quotes included.
+    Issues.Add({TCsvIssueKind::TextAfterQuote, FLine, ColumnOf(FPos)});
+    ScanUnquoted(Open, Fields, Issues);
+    return;
+  }
+}
+
+bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
+  Fields.clear();
+  // Blank lines hold no record.
+  while (FPos < FSize && (FData[FPos] == '\n' || FData[FPos] == '\r'))
+    EndRecord();
+  if (FPos >= FSize) return false;
+  FRecordStart = FPos;
+  FRecordLine = FLine;
+  while (true) {
+    if (FData[FPos] == '"') {
+      ScanQuoted(Fields, Issues);
+    } else {
+      ScanUnquoted(FPos, Fields, Issues);
+    }
+    if (FPos < FSize && FData[FPos] == FDelim) {
+      ++FPos;
+      if (FPos >= FSize) {
+        Fields.emplace_back(FPos, 0, false);
+        break;
+      }
+      continue;
+    }
+    break;
+  }
+  EndRecord();
+  return true;
+}
+
+} // namespace kydemo

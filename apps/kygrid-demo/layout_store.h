@@ -1,0 +1,57 @@
+#pragma once
+// The column layout the viewer keeps per file: order, widths, hidden columns
+// and the sort, as lines of text under the user's configuration directory.
+//
+//   kygrid-demo layout 1
+//   column WIDTH VISIBLE NAME      one line a column, in screen order
+//   sort asc|desc NAME
+
+#include <string>
+#include <vector>
+
+namespace kydemo {
+
+class TCsvGrid;
+
+struct TColumnLayout {
+  std::string Name;
+  int Width = 0;
+  bool Visible = true;
+  bool operator==(const TColumnLayout&) const = default;
+};
+
+struct TLayout {
+  std::vector<TColumnLayout> Columns;
+  std::string Sort;
+  bool Descending = false;
+  bool operator==(const TLayout&) const = default;
+};
+
+std::string WriteLayout(const TLayout& Layout);
+// False with Error naming the line when the text is not a layout; Layout is
+// then left as it was.
+bool ReadLayout(const std::string& Text, TLayout& Layout, std::string& Error);
+
+// $XDG_CONFIG_HOME (or ~/.config)/kygrid-demo/layouts/NAME-HASH.layout, the
+// hash taken of the file's absolute path; the sample has one of its own.
+std::string DefaultLayoutPath(const std::string& File);
+
+// Reads and writes one layout file; an empty path keeps nothing.
+class TLayoutStore {
+public:
+  explicit TLayoutStore(std::string Path) : FPath(std::move(Path)) {}
+  const std::string& Path() const { return FPath; }
+  // False without a file (no error) or with a bad one (Error says why).
+  bool Load(TLayout& Layout, std::string& Error) const;
+  bool Save(const TLayout& Layout, std::string& Error) const;
+
+private:
+  std::string FPath;
+};
+
+TLayout CaptureLayout(const TCsvGrid& View);
+// Columns are matched by name; names the file no longer has are passed over,
+// columns the layout does not name keep their places after the named ones.
+void ApplyLayout(TCsvGrid& View, const TLayout& Layout);
+
+} // namespace kydemo

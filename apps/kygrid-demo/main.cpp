@@ -1,0 +1,112 @@
+// kygrid-demo: a CSV viewer on the grid.
+//
+//   kygrid-demo [FILE]                      opens FILE (or the embedded sample)
+//   kygrid-demo FILE --snapshot OUT.png [--script STEPS]
+//                                           renders headlessly, plays the steps,
+//                                           writes the picture and exits
+//   --layout FILE / --no-layout             where the column layout is kept
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kyplatform/hosts.h"
+#include "kyplatform/vcl/forms.h"
+#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
+#include "layout_store.h"
+#include "script.h"
+#include "viewer_form.h"
+
+namespace {
+
+// The exit code without a display, so a script can fall back to a picture.
+constexpr int NoDisplay = 3;
+
+struct TOptions {
+  std::string File;
+  std::string Snapshot;
+  std::string Script;
+  std::string Layout;
+  bool NoLayout = false;
+  int Width = 1100, Height = 700;
+};
+
+// A script is a file's contents when it names one, else the steps themselves.
+std::string ScriptText(const std::string& Script) {
+  std::ifstream In(Script);
+  if (!In) return Script;
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+int Snapshot(const TOptions& O) {
+  win32::TDesktop Desktop(win32::CreateHost(win32::THostKind::Headless));
+  kydemo::TViewerForm Form;
+  Form.SetBounds(0, 0, O.Width, O.Height);
+  Form.Open(O.File);
+  Form.FinishLoading();
+  Form.Show();
+  Desktop.ProcessMessages();
+  int Failed = 0;
+  for (const std::string& E : kydemo::RunScript(Form, ScriptText(O.Script))) {
+    std::fprintf(stderr, "kygrid-demo: %s\n", E.c_str());
+    ++Failed;
+  }
+  Desktop.ProcessMessages();
+  win32::TSurface Picture;
+  if (!win32::ComposeWindow(Form.GetHandle(), &Picture) ||
+      !win32::WriteSurfacePng(Picture, O.Snapshot)) {
+    std::fprintf(stderr, "kygrid-demo: cannot write %s\n", O.Snapshot.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "kygrid-demo: wrote %s\n", O.Snapshot.c_str());
+  return Failed ? 1 : 0;
+}
+
+int Window(const TOptions& O) {
+  win32::TDesktop Desktop(win32::CreateHost());
+  if (dynamic_cast<win32::THeadlessHost*>(&Desktop.Host())) {
+    std::fprintf(stderr, "kygrid-demo: no display to open a window on; for a picture run\n"
+                         "  kygrid-demo [FILE] --snapshot OUT.png\n");
+    return NoDisplay;
+  }
+  vcl::TApplication App;
+  kydemo::TViewerForm Form;
+  Form.SetBounds(0, 0, O.Width, O.Height);
+  kydemo::TLayoutStore Store(O.NoLayout         ? ""
+                             : O.Layout.empty() ? kydemo::DefaultLayoutPath(O.File)
+                                                : O.Layout);
+  Form.SetLayoutStore(&Store);
+  Form.Open(O.File);
+  App.SetMainForm(&Form);
+  App.Run();
+  Form.SaveLayout();
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  TOptions O;
+  CLI::App Cli{"kygrid-demo: a CSV viewer"};
+  Cli.add_option("file", O.File, "CSV or TSV file; the embedded sample when none");
+  Cli.add_option("--snapshot", O.Snapshot, "render headlessly into this PNG and exit");
+  Cli.add_option("--script", O.Script, "steps to play before the snapshot (text or a file)");
+  Cli.add_option("--layout", O.Layout, "keep the column layout in this file");
+  Cli.add_flag("--no-layout", O.NoLayout, "keep no layout");
+  Cli.add_option("--width", O.Width, "window width")->check(CLI::Range(200, 8000));
+  Cli.add_option("--height", O.Height, "window height")->check(CLI::Range(150, 8000));
+  CLI11_PARSE(Cli, argc, argv);
+  try {
+    return O.Snapshot.empty() ? Window(O) : Snapshot(O);
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "kygrid-demo: %s\n", E.what());
+    return 1;
+  }
+}

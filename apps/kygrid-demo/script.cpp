@@ -1,0 +1,108 @@
+#include "script.h"
+
+#include <sstream>
+
+#include "viewer_actions.h"
+#include "viewer_form.h"
+
+namespace kydemo {
+
+using namespace KyGrids;
+
+namespace {
+
+std::vector<std::string> SplitSteps(const std::string& Steps) {
+  std::vector<std::string> Out;
+  std::string Cur;
+  for (char C : Steps + "\n") {
+    if (C == '\n' || C == ';') {
+      size_t B = Cur.find_first_not_of(" \t\r"), E = Cur.find_last_not_of(" \t\r");
+      if (B != std::string::npos) Out.push_back(Cur.substr(B, E - B + 1));
+      Cur.clear();
+    } else {
+      Cur += C;
+    }
+  }
+  return Out;
+}
+
+int FileColumnNamed(const TCsvGrid& View, const std::string& Name) {
+  for (int F = 0; F < View.FileColumns(); ++F)
+    if (View.ColumnName(F) == Name) return F;
+  return -1;
+}
+
+bool ToNumber(const std::string& S, int64_t& N) {
+  if (S.empty() || S.size() > 12 || S.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  N = std::stoll(S);
+  return true;
+}
+
+// Plays one step; empty when it worked, else what was wrong.
+std::string PlayStep(TViewerForm& Form, const std::string& Step) {
+  std::istringstream In(Step);
+  std::string Verb, Arg, Rest;
+  In >> Verb >> Arg;
+  std::getline(In >> std::ws, Rest);
+  TCsvGrid& View = *Form.View();
+  TKyGrid* G = Form.Grid();
+  auto Column = [&](int& F) {
+    F = FileColumnNamed(View, Arg);
+    return F >= 0;
+  };
+  int F = -1;
+  int64_t N = 0, M = 0;
+  if (Verb == "sort") {
+    if (!Column(F)) return "no column \"" + Arg + "\"";
+    SortRows(View, F, Rest == "desc");
+  } else if (Verb == "hide" || Verb == "col") {
+    if (!Column(F)) return "no column \"" + Arg + "\"";
+    int Col = View.GridColumnOf(F);
+    if (Col < 0) return "column \"" + Arg + "\" is hidden";
+    G->FocusCell(Col, std::max(G->GetCurrent().Y, View.FixedRows()), true);
+    if (Verb == "hide") Form.HideCurrentColumn();
+  } else if (Verb == "showall") {
+    Form.ShowAllColumns();
+  } else if (Verb == "markall") {
+    Form.MarkAll();
+  } else if (Verb == "mark") {
+    size_t Dash = Arg.find('-');
+    if (Dash == std::string::npos || !ToNumber(Arg.substr(0, Dash), N) ||
+        !ToNumber(Arg.substr(Dash + 1), M) || N < 1 || M < N || M > View.Records())
+      return "no rows \"" + Arg + "\"";
+    for (int64_t R = N; R <= M; ++R)
+      G->GetRows(int(View.FixedRows() + R - 1))->SetMarked(true);
+  } else if (Verb == "scroll" || Verb == "goto") {
+    if (!ToNumber(Arg, N) || N < 1 || N > View.Records()) return "no row \"" + Arg + "\"";
+    if (Verb == "goto")
+      GoToRow(View, N);
+    else
+      G->SetTopRow(int(View.FixedRows() + N - 1));
+  } else if (Verb == "find") {
+    std::string Needle = Rest.empty() ? Arg : Arg + " " + Rest;
+    if (!FindNext(View, Needle)) return "\"" + Needle + "\" not found";
+  } else if (Verb == "width") {
+    if (!Column(F) || !ToNumber(Rest, N) || View.GridColumnOf(F) < 0) return "bad width step";
+    G->SetColWidths(View.GridColumnOf(F), int(N));
+  } else {
+    return "unknown step \"" + Verb + "\"";
+  }
+  return {};
+}
+
+} // namespace
+
+std::vector<std::string> RunScript(TViewerForm& Form, const std::string& Steps) {
+  std::vector<std::string> Errors;
+  int Index = 0;
+  for (const std::string& Step : SplitSteps(Steps)) {
+    ++Index;
+    std::string Error = PlayStep(Form, Step);
+    if (!Error.empty()) Errors.push_back("step " + std::to_string(Index) + ": " + Error);
+  }
+  Form.UpdateStatus();
+  return Errors;
+}
+
+} // namespace kydemo

@@ -1,0 +1,31 @@
+#pragma once
+// Sort order of records by one column, by the column's type: numbers by
+// value, texts and dates by text (letter case second), empty values last in
+// both directions. The order is total (ties keep record order), so any sort
+// that follows the ranks gives the same rows.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "column_types.h"
+
+namespace kydemo {
+
+// The value of a record; may point into Owned when it had to be made.
+using TValueFn = std::function<std::string_view(uint32_t Record, std::string& Owned)>;
+
+// Rank[R] is the place of record R in the sorted order.
+std::vector<uint32_t> RankRecords(uint32_t Count, const TValueFn& Values, TColumnType Type,
+                                  bool Descending);
+
+// Case-insensitive for ASCII letters, then by bytes: <0, 0, >0.
+int CompareText(std::string_view A, std::string_view B);
+
+// A value's number for sorting; false when it holds none (empty, or text in
+// a column taken for numbers).
+bool SortNumber(std::string_view Value, double& Number);
+
+} // namespace kydemo

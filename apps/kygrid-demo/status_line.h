@@ -1,0 +1,32 @@
+#pragma once
+// What the status line says, as plain values, and the one line it makes.
+
+#include <cstdint>
+#include <string>
+
+namespace kydemo {
+
+struct TStatus {
+  std::string File;   // the file's name, or the sample's
+  int64_t Rows = 0;   // records shown
+  int Columns = 0;    // file columns
+  int64_t Marked = 0; // marked rows
+  int64_t Row = 0;    // the current position, from 1; 0 for none
+  std::string Column; // the current column's name
+  std::string Sort;   // the sorted column's name, empty for none
+  bool Descending = false;
+  bool Loading = false; // reading goes on; Progress says how far
+  double Progress = 0;
+  double LoadSeconds = 0;
+  std::string Problem; // what was wrong with the file
+  std::string Prompt;  // "Find: " or "Go to row: " while the user types
+  std::string Input;   // what the user typed after the prompt
+  std::string Message; // the answer to the last action ("not found")
+};
+
+// "data.csv | 1,000,000 x 10 | row 5, amount | sorted by amount, ascending | loaded in 1.20 s"
+std::string StatusText(const TStatus& S);
+// 1234567 -> "1,234,567"
+std::string Grouped(int64_t Value);
+
+} // namespace kydemo

@@ -1,0 +1,126 @@
+#include "viewer_actions.h"
+
+#include <algorithm>
+
+#include "csv_text.h"
+#include "kyplatform/core/scope.h"
+#include "sort_keys.h"
+
+namespace kydemo {
+
+using namespace KyGrids;
+
+namespace {
+
+thread_local const std::vector<uint32_t>* SortRanks = nullptr;
+
+// Rows carry their record + 1; heading and placeholder rows sort first. The
+// ranks make the order total, so the unstable sort gives one result.
+int64_t RankOf(void* Row) {
+  intptr_t Data = reinterpret_cast<intptr_t>(static_cast<TKyCellsVector*>(Row)->Data);
+  return Data <= 0 ? -1 : int64_t((*SortRanks)[size_t(Data - 1)]);
+}
+
+int32_t CompareRanks(void* A, void* B) {
+  int64_t X = RankOf(A), Y = RankOf(B);
+  return X < Y ? -1 : X > Y ? 1 : 0;
+}
+
+} // namespace
+
+std::string TsvField(std::string_view Text) {
+  if (Text.find_first_of("\t\r\n\"") == std::string_view::npos) return std::string(Text);
+  std::string Out = "\"";
+  for (char C : Text) {
+    if (C == '"') Out += '"';
+    Out += C;
+  }
+  return Out + '"';
+}
+
+std::string FoldAscii(std::string_view Text) {
+  std::string Out(Text);
+  for (char& C : Out)
+    if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
+  return Out;
+}
+
+bool ContainsFolded(std::string_view Text, std::string_view Needle) {
+  if (Needle.empty()) return true;
+  if (Text.size() < Needle.size()) return false;
+  auto Fold = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
+  for (size_t I = 0; I + Needle.size() <= Text.size(); ++I) {
+    size_t K = 0;
+    while (K < Needle.size() && Fold(Text[I + K]) == Needle[K])
+      ++K;
+    if (K == Needle.size()) return true;
+  }
+  return false;
+}
+
+std::string CopyText(const TCsvGrid& View) {
+  TKyGrid* G = View.Grid();
+  const int Fixed = View.FixedRows();
+  std::string Out;
+  bool Any = false;
+  for (int Row = Fixed; Row < G->GetRowCount(); ++Row) {
+    if (!G->GetRows(Row)->GetMarked() || View.RecordOf(Row) < 0) continue;
+    if (!Any) {
+      for (int Col = 1; Col < G->GetColCount(); ++Col)
+        Out += (Col > 1 ? "\t" : "") + TsvField(View.ColumnName(View.FileColumnOf(Col)));
+      Out += '\n';
+      Any = true;
+    }
+    for (int Col = 1; Col < G->GetColCount(); ++Col)
+      Out += (Col > 1 ? "\t" : "") + TsvField(View.CellText(Col, Row));
+    Out += '\n';
+  }
+  if (Any) return Out;
+  TKyGridCoord C = G->GetCurrent();
+  if (C.X < 0 || C.Y < 0) return {};
+  return View.CellText(C.X, C.Y);
+}
+
+bool FindNext(TCsvGrid& View, const std::string& Needle) {
+  TKyGrid* G = View.Grid();
+  const std::string Folded = FoldAscii(Needle);
+  const int Fixed = View.FixedRows(), Rows = G->GetRowCount(), Cols = G->GetColCount();
+  if (Folded.empty() || Rows <= Fixed || Cols <= 1) return false;
+  TKyGridCoord Cur = G->GetCurrent();
+  const int64_t DataCols = Cols - 1, Cells = int64_t(Rows - Fixed) * DataCols;
+  int64_t Start = int64_t(std::max(Cur.Y - Fixed, 0)) * DataCols + std::max(Cur.X - 1, 0);
+  std::string Owned;
+  for (int64_t Step = 1; Step <= Cells; ++Step) {
+    int64_t I = (Start + Step) % Cells;
+    int Row = Fixed + int(I / DataCols), Col = 1 + int(I % DataCols);
+    int64_t Record = View.RecordOf(Row);
+    if (Record < 0) continue;
+    if (!ContainsFolded(View.FieldOf(Record, View.FileColumnOf(Col), Owned), Folded)) continue;
+    G->FocusCell(Col, Row, true);
+    return true;
+  }
+  return false;
+}
+
+bool GoToRow(TCsvGrid& View, int64_t Number) {
+  TKyGrid* G = View.Grid();
+  int64_t Row = View.FixedRows() + Number - 1;
+  if (Number < 1 || Row >= G->GetRowCount() || View.RecordOf(int(Row)) < 0) return false;
+  G->FocusCell(std::max(G->GetCurrent().X, 1), int(Row), true);
+  return true;
+}
+
+void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
+  const uint32_t Count = uint32_t(View.Records());
+  std::vector<uint32_t> Rank = RankRecords(
+      Count,
+      [&](uint32_t Record, std::string& Owned) { return View.FieldOf(Record, FileCol, Owned); },
+      View.ColumnType(FileCol), Descending);
+  // The holder's sort takes a plain function: it reads the ranks of this
+  // sort through SortRanks, which lives only while the sort runs.
+  kycore::TRestoreOnExit<const std::vector<uint32_t>*> Ranks(SortRanks, &Rank);
+  View.Grid()->GetHolder()->Sort(CompareRanks, true);
+  View.SetSortMark(FileCol, Descending);
+}
+
+} // namespace kydemo

@@ -1,0 +1,37 @@
+#pragma once
+// What the viewer's commands do to the grid: copy, find, go to, sort.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "csv_grid.h"
+
+namespace kydemo {
+
+// A field for tab-separated text: quoted, quotes doubled, when it holds a
+// tab, a line break or a quote, so pasting gives back the same cells.
+std::string TsvField(std::string_view Text);
+// Whether Text holds Needle, ignoring the case of ASCII letters. Needle is
+// already folded to lower case.
+bool ContainsFolded(std::string_view Text, std::string_view Needle);
+std::string FoldAscii(std::string_view Text);
+
+// The marked rows as tab-separated text with the heading, visible columns in
+// screen order; with no row marked, the current cell's text.
+std::string CopyText(const TCsvGrid& View);
+
+// The next cell after the current one, row by row over visible data cells,
+// wrapping, whose text holds Needle (letter case ignored); makes it current.
+// False, with nothing moved, when no cell holds it.
+bool FindNext(TCsvGrid& View, const std::string& Needle);
+
+// Makes row Number (as the number column shows it, from 1) current; false
+// when there is no such row.
+bool GoToRow(TCsvGrid& View, int64_t Number);
+
+// Sorts the records by a file column (by its type; empty values last); the
+// current record stays current. Rows move whole.
+void SortRows(TCsvGrid& View, int FileCol, bool Descending);
+
+} // namespace kydemo

@@ -1,0 +1,320 @@
+#include "viewer_form.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "kyplatform/win32/windows.h"
+#include "sample.h"
+#include "viewer_actions.h"
+
+namespace kydemo {
+
+using namespace KyGrids;
+
+namespace {
+
+constexpr uintptr_t PumpTimer = 1;
+constexpr unsigned PumpPeriodMs = 40;
+constexpr int RowHeight = 22;
+constexpr unsigned StatusMessage = win32::WM_USER + 1;
+// How long opening waits for the first records, so the first screen shows them.
+constexpr auto FirstScreenWait = std::chrono::milliseconds(200);
+
+} // namespace
+
+TViewerForm::TViewerForm()
+    : vcl::TForm(nullptr), FGrid(new TKyGrid(this)), FStatusBar(new TStatusBar(this)) {
+  SetBounds(0, 0, 1100, 700);
+  FGrid->SetParent(this);
+  FStatusBar->SetParent(this);
+  PlaceControls(GetClientWidth(), GetClientHeight());
+  SetUpGrid();
+}
+
+TViewerForm::~TViewerForm() {
+  // The grid's events point into the view; the grid goes first.
+  FGrid->SetOnDrawCellText(nullptr);
+}
+
+void TViewerForm::SetUpGrid() {
+  TKyGridOptions O = FGrid->GetOptions();
+  O = O + kygoRowsMarking + kygoSupportFixedButtons + kygoColSizing + kygoColMoving +
+      kygoZebraRows + kygoThumbTracking;
+  FGrid->SetOptions(O);
+  FGrid->SetDefaultRowHeight(RowHeight);
+  FGrid->SetOnKeyDown(
+      [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
+  FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });
+  FGrid->SetOnFixedCellClick([this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow) {
+    if (FView && ARow < FView->FixedRows() && ACol > 0) SortByColumn(FView->FileColumnOf(ACol));
+  });
+  // The grid has no event after the current cell moved: the status line
+  // catches up once the message that moved it is done.
+  FGrid->SetOnMouseUp(
+      [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { RequestStatus(); });
+  FGrid->SetOnMouseWheelDown(
+      [this](vcl::TObject*, vcl::TShiftState, const vcl::TPoint&, bool&) { RequestStatus(); });
+  FGrid->SetOnMouseWheelUp(
+      [this](vcl::TObject*, vcl::TShiftState, const vcl::TPoint&, bool&) { RequestStatus(); });
+  FGrid->SetOnTopLeftChanged([this](vcl::TObject*) { RequestStatus(); });
+}
+
+void TViewerForm::PlaceControls(int Width, int Height) {
+  const int GridHeight = std::max(0, Height - TStatusBar::Height);
+  FGrid->SetBounds(0, 0, Width, GridHeight);
+  FStatusBar->SetBounds(0, GridHeight, Width, TStatusBar::Height);
+}
+
+void TViewerForm::Open(const std::string& Path) {
+  if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
+  FView.reset();
+  FDoc = std::make_unique<TCsvDocument>();
+  FProblem.clear();
+  bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
+                         : FDoc->Open(Path, FProblem);
+  if (!Ok) {
+    // An empty document still gives the grid its one column and row.
+    std::string Ignored;
+    std::string Name = FDoc->Name();
+    FDoc = std::make_unique<TCsvDocument>();
+    FDoc->OpenBytes(Name, "", Ignored);
+  }
+  FDoc->StartLoad();
+  auto Until = std::chrono::steady_clock::now() + FirstScreenWait;
+  while (!FDoc->Done() && FDoc->RecordCount() == 0 && std::chrono::steady_clock::now() < Until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  FView = std::make_unique<TCsvGrid>(FGrid, FDoc.get());
+  FView->Begin();
+  FView->FitColumnWidths();
+  TLayout Layout;
+  std::string LayoutError;
+  if (Ok && FLayoutStore && FLayoutStore->Load(Layout, LayoutError)) ApplyLayout(*FView, Layout);
+  if (FProblem.empty() && !LayoutError.empty()) FProblem = "layout not used: " + LayoutError;
+  FGrid->Initialize();
+  if (FDoc->Done()) {
+    LoadingEnded();
+  } else if (GetHandle()) {
+    win32::SetTimer(GetHandle(), PumpTimer, PumpPeriodMs, nullptr);
+  }
+  UpdateStatus();
+}
+
+bool TViewerForm::Loading() const {
+  return FDoc && !FDoc->Done();
+}
+
+void TViewerForm::FinishLoading() {
+  while (FDoc && (!FDoc->Done() || FView->Pump())) {
+    if (!FView->Pump()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (FDoc) {
+    while (FView->Pump()) {
+    }
+    LoadingEnded();
+  }
+}
+
+void TViewerForm::Pump() {
+  if (!FView || FPumping) return;
+  FPumping = true;
+  bool Done = FDoc->Done();
+  FView->Pump();
+  FPumping = false;
+  if (Done) {
+    while (FView->Pump()) {
+    }
+    LoadingEnded();
+  }
+  UpdateStatus();
+}
+
+void TViewerForm::LoadingEnded() {
+  if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
+  std::string Problem = FDoc->Issues().Summary();
+  if (FProblem.empty()) FProblem = Problem;
+  // A sort chosen while reading covers the records that came after it.
+  if (FView->SortColumn() >= 0) SortRows(*FView, FView->SortColumn(), FView->SortDescending());
+  UpdateStatus();
+}
+
+void TViewerForm::SaveLayout() {
+  // A file that did not open has no layout to keep.
+  if (!FLayoutStore || !FView || FDoc->Heading().empty()) return;
+  std::string Error;
+  if (!FLayoutStore->Save(CaptureLayout(*FView), Error))
+    std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
+}
+
+void TViewerForm::UpdateStatus() {
+  if (!FView) return;
+  TStatus S;
+  S.File = FDoc->Name();
+  S.Rows = FView->Records();
+  S.Columns = FView->FileColumns();
+  S.Marked = FGrid->GetHolder()->GetMarkedCount();
+  TKyGridCoord C = FGrid->GetCurrent();
+  if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
+    S.Row = C.Y - FView->FixedRows() + 1;
+    S.Column = FView->ColumnName(FView->FileColumnOf(C.X));
+  }
+  if (FView->SortColumn() >= 0) {
+    S.Sort = FView->ColumnName(FView->SortColumn());
+    S.Descending = FView->SortDescending();
+  }
+  S.Loading = !FDoc->Done();
+  S.Progress = FDoc->Progress();
+  S.LoadSeconds = FDoc->LoadSeconds();
+  S.Problem = FProblem;
+  S.Message = FMessage;
+  if (FPrompt != TPrompt::None) {
+    S.Prompt = FPrompt == TPrompt::Find ? "Find (Enter: next, Esc: done): "
+                                        : "Go to row (Enter: go, Esc: cancel): ";
+    S.Input = FInput;
+  }
+  FStatusBar->SetStatus(S);
+}
+
+void TViewerForm::SortByColumn(int FileCol) {
+  if (!FView || FileCol < 0) return;
+  bool Descending = FView->SortColumn() == FileCol && !FView->SortDescending();
+  SortRows(*FView, FileCol, Descending);
+  FMessage.clear();
+  UpdateStatus();
+}
+
+void TViewerForm::HideCurrentColumn() {
+  int Col = FGrid->GetCurrent().X;
+  // The number column stays, and so does the last data column.
+  if (Col < FGrid->GetFixedCols() || FGrid->GetColCount() - FGrid->GetFixedCols() <= 1) return;
+  FGrid->GetCols(Col)->SetVisible(false);
+  UpdateStatus();
+}
+
+void TViewerForm::ShowAllColumns() {
+  FGrid->GetHolder()->SetVisibleAllCols();
+  UpdateStatus();
+}
+
+void TViewerForm::MarkAll() {
+  for (int Row = FGrid->GetFixedRows(); Row < FGrid->GetRowCount(); ++Row)
+    FGrid->GetRows(Row)->SetMarked(true);
+  UpdateStatus();
+}
+
+void TViewerForm::Copy() {
+  if (!FView) return;
+  FCopied = CopyText(*FView);
+  win32::SetClipboardText(FCopied);
+  FMessage = "copied";
+  UpdateStatus();
+}
+
+void TViewerForm::StartPrompt(TPrompt Kind) {
+  FPrompt = Kind;
+  FInput.clear();
+  FMessage.clear();
+  UpdateStatus();
+}
+
+void TViewerForm::SetPromptInput(const std::string& Text) {
+  FInput = Text;
+  UpdateStatus();
+}
+
+void TViewerForm::AnswerPrompt() {
+  if (!FView) return;
+  if (FPrompt == TPrompt::Find) {
+    // Find stays open so Enter goes on to the next match.
+    FMessage = FindNext(*FView, FInput) ? "" : "\"" + FInput + "\" not found";
+  } else if (FPrompt == TPrompt::GoTo) {
+    int64_t Number = 0;
+    bool Digits = !FInput.empty() && FInput.find_first_not_of("0123456789") == std::string::npos;
+    if (Digits && FInput.size() < 12) Number = std::stoll(FInput);
+    FMessage = Digits && GoToRow(*FView, Number) ? "" : "no row " + FInput;
+    FPrompt = TPrompt::None;
+  }
+  UpdateStatus();
+  if (!FMessage.empty()) UpdateStatus();
+}
+
+void TViewerForm::RequestStatus() {
+  if (FStatusRequested || !HandleAllocated()) return;
+  FStatusRequested = true;
+  win32::PostMessageA(GetHandle(), StatusMessage, 0, 0);
+}
+
+void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
+  RequestStatus();
+  if (FPrompt != TPrompt::None) {
+    if (Key == win32::VK_RETURN) {
+      AnswerPrompt();
+    } else if (Key == win32::VK_ESCAPE) {
+      FPrompt = TPrompt::None;
+      UpdateStatus();
+    } else if (Key == win32::VK_BACK) {
+      if (!FInput.empty()) FInput.pop_back();
+      // Whole UTF-8 characters go.
+      while (!FInput.empty() && (FInput.back() & 0xC0) == 0x80)
+        FInput.pop_back();
+      UpdateStatus();
+    } else {
+      return; // characters arrive as key presses; other keys still move
+    }
+    Key = 0;
+    return;
+  }
+  if (!Shift.Contains(vcl::ssCtrl)) return;
+  switch (Key) {
+  case 'C':
+    Copy();
+    break;
+  case 'A':
+    MarkAll();
+    break;
+  case 'F':
+    StartPrompt(TPrompt::Find);
+    break;
+  case 'G':
+    StartPrompt(TPrompt::GoTo);
+    break;
+  case 'H':
+    if (Shift.Contains(vcl::ssShift)) {
+      ShowAllColumns();
+    } else {
+      HideCurrentColumn();
+    }
+    break;
+  default:
+    return;
+  }
+  Key = 0;
+}
+
+void TViewerForm::GridKeyPress(char& Key) {
+  if (FPrompt == TPrompt::None) return;
+  if (static_cast<unsigned char>(Key) >= 0x20 && Key != 0x7F) {
+    FInput += Key;
+    UpdateStatus();
+  }
+  Key = 0;
+}
+
+void TViewerForm::Dispatch(vcl::TMessage& Message) {
+  if (Message.Msg == win32::WM_TIMER && Message.WParam == PumpTimer) {
+    Pump();
+    return;
+  }
+  if (Message.Msg == StatusMessage) {
+    FStatusRequested = false;
+    UpdateStatus();
+    return;
+  }
+  vcl::TForm::Dispatch(Message);
+  if (Message.Msg == win32::WM_SIZE && FGrid) {
+    vcl::TWMSize S(Message);
+    PlaceControls(S.Width, S.Height);
+  }
+}
+
+} // namespace kydemo

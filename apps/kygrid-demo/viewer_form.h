@@ -1,0 +1,81 @@
+#pragma once
+// The viewer's window: the grid over a status line. Keys: Ctrl+C copy,
+// Ctrl+A mark all, Ctrl+F find, Ctrl+G go to row, Ctrl+H hide the current
+// column, Ctrl+Shift+H show all columns; a click on a heading sorts.
+
+#include <memory>
+#include <string>
+
+#include "KyGrids.h"
+#include "csv_document.h"
+#include "csv_grid.h"
+#include "kyplatform/vcl/forms.h"
+#include "layout_store.h"
+#include "status_bar.h"
+
+namespace kydemo {
+
+class TViewerForm : public vcl::TForm {
+public:
+  TViewerForm();
+  ~TViewerForm() override;
+  const char* ClassName() const override { return "TViewerForm"; }
+
+  // Opens a file, or the embedded sample for an empty path. A file that
+  // cannot be read leaves an empty grid and says why in the status line.
+  void Open(const std::string& Path);
+  // Reads the rest of the file at once (snapshots, tests).
+  void FinishLoading();
+  bool Loading() const;
+
+  KyGrids::TKyGrid* Grid() const { return FGrid; }
+  TCsvGrid* View() const { return FView.get(); }
+  TStatusBar* StatusBar() const { return FStatusBar; }
+  // The text the last copy put on the clipboard.
+  const std::string& Copied() const { return FCopied; }
+
+  // The commands behind the keys and the heading clicks.
+  void SortByColumn(int FileCol);
+  void HideCurrentColumn();
+  void ShowAllColumns();
+  void MarkAll();
+  void Copy();
+  enum class TPrompt { None, Find, GoTo };
+  void StartPrompt(TPrompt Kind);
+  // Carries out what the prompt holds: find the next match, or go to the row.
+  void AnswerPrompt();
+  void SetPromptInput(const std::string& Text);
+
+  // Where the layout is kept; null keeps none. Read when a file opens.
+  void SetLayoutStore(const TLayoutStore* Store) { FLayoutStore = Store; }
+  void SaveLayout();
+
+  // Brings the status line up to date with the grid.
+  void UpdateStatus();
+
+  void Dispatch(vcl::TMessage& Message) override;
+
+private:
+  void RequestStatus();
+  void SetUpGrid();
+  void Pump();
+  void LoadingEnded();
+  void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
+  void GridKeyPress(char& Key);
+  void PlaceControls(int Width, int Height);
+
+  KyGrids::TKyGrid* FGrid; // owned by the form
+  TStatusBar* FStatusBar;  // owned by the form
+  std::unique_ptr<TCsvDocument> FDoc;
+  std::unique_ptr<TCsvGrid> FView;
+  std::string FProblem;
+  std::string FMessage;
+  std::string FCopied;
+  TPrompt FPrompt = TPrompt::None;
+  std::string FInput;
+  bool FPumping = false;
+  bool FStatusRequested = false;
+  const TLayoutStore* FLayoutStore = nullptr;
+};
+
+} // namespace kydemo

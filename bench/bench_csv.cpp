@@ -1,0 +1,105 @@
+// The CSV viewer's reading and sorting on generated records shaped like the
+// measuring file of scripts/gen-csv (ten columns, quoted notes, empty
+// quantities): indexing a whole file, and ranking by a number and a text.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "csv_document.h"
+#include "csv_text.h"
+#include "sort_keys.h"
+
+using namespace kydemo;
+
+namespace {
+
+std::string MakeCsv(int Rows) {
+  std::mt19937 Rng(20261218);
+  auto Pick = [&](int N) { return int(Rng() % unsigned(N)); };
+  std::string Out = "id,date,amount,category,name,note,quantity,active,ratio,code\n";
+  char Buf[256];
+  for (int I = 1; I <= Rows; ++I) {
+    std::string Name;
+    for (int K = 0, L = 8 + Pick(13); K < L; ++K)
+      Name += char('a' + Pick(26));
+    int Roll = Pick(100);
+    const char* Note = Roll == 0   ? "\"said \"\"so\"\", then left\""
+                       : Roll < 10 ? "\"red, blue\""
+                                   : "red blue";
+    std::string Quantity = Pick(20) == 0 ? "" : std::to_string(1 + Pick(500));
+    std::snprintf(Buf, sizeof Buf, "%d,%04d-%02d-%02d,%.2f,cat%02d,%s,%s,%s,%s,0.%04d,%c%c-%05d\n",
+                  I, 2000 + Pick(27), 1 + Pick(12), 1 + Pick(28), Pick(2000000) / 100.0 - 1000,
+                  Pick(20), Name.c_str(), Note, Quantity.c_str(), Pick(2) ? "true" : "false",
+                  Pick(10000), 'A' + Pick(8), 'A' + Pick(8), Pick(100000));
+    Out += Buf;
+  }
+  return Out;
+}
+
+const std::string& Csv() {
+  static const std::string Bytes = MakeCsv(200000);
+  return Bytes;
+}
+
+void BM_IndexFile(benchmark::State& State) {
+  for (auto _ : State) {
+    TCsvDocument Doc;
+    std::string Error;
+    Doc.OpenBytes("bench.csv", Csv(), Error);
+    Doc.LoadAll();
+    benchmark::DoNotOptimize(Doc.RecordCount());
+  }
+  State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Csv().size()));
+}
+BENCHMARK(BM_IndexFile)->Unit(benchmark::kMillisecond);
+
+// Field places of one column, taken from a read document.
+struct TColumn {
+  TCsvDocument Doc;
+  std::vector<TFieldRef> Fields;
+  explicit TColumn(int Col) {
+    std::string Error;
+    Doc.OpenBytes("bench.csv", Csv(), Error);
+    Doc.LoadAll();
+    TRecordChunk Chunk;
+    while (Doc.TakeChunk(Chunk)) {
+      uint32_t From = 0;
+      for (uint32_t End : Chunk.Ends) {
+        Fields.push_back(From + uint32_t(Col) < End ? Chunk.Fields[From + Col] : TFieldRef());
+        From = End;
+      }
+    }
+  }
+};
+
+void Rank(benchmark::State& State, int Col, TColumnType Type) {
+  TColumn C(Col);
+  for (auto _ : State) {
+    auto Ranks = RankRecords(
+        uint32_t(C.Fields.size()),
+        [&](uint32_t R, std::string& Owned) { return FieldView(C.Doc.Data(), C.Fields[R], Owned); },
+        Type, false);
+    benchmark::DoNotOptimize(Ranks.data());
+  }
+  State.SetItemsProcessed(int64_t(State.iterations()) * int64_t(C.Fields.size()));
+}
+
+void BM_RankAmounts(benchmark::State& State) {
+  Rank(State, 2, TColumnType::Decimal);
+}
+void BM_RankNames(benchmark::State& State) {
+  Rank(State, 4, TColumnType::Text);
+}
+void BM_RankNotes(benchmark::State& State) {
+  Rank(State, 5, TColumnType::Text);
+}
+BENCHMARK(BM_RankAmounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankNotes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,227 @@
+// Moving a column or row by dragging its heading with the right button: the
+// XOR indicator at the drop place, edge scrolling while the mouse is held
+// beyond the scrollable cells, and the move itself.
+//
+// FMoveIndex is the grid index of the dragged vector, FMovePos where it
+// would be dropped. Between two DrawMove calls the indicator is shown once
+// or not at all; whatever changes FMovePos or scrolls removes it first.
+
+#include "interaction/line_canvas.h"
+#include "kygrids/grid.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/windows.h"
+
+namespace KyGrids {
+
+// ---------------------------------------------------------------------------
+// Hooks for descendants
+
+bool TKyCustomGrid::BeginColumnDrag(int&, int&, const vcl::TPoint&) {
+  return true;
+}
+bool TKyCustomGrid::BeginRowDrag(int&, int&, const vcl::TPoint&) {
+  return true;
+}
+bool TKyCustomGrid::CheckColumnDrag(int&, int&, const vcl::TPoint&) {
+  return true;
+}
+bool TKyCustomGrid::CheckRowDrag(int&, int&, const vcl::TPoint&) {
+  return true;
+}
+bool TKyCustomGrid::EndColumnDrag(int&, int&, const vcl::TPoint&) {
+  return true;
+}
+bool TKyCustomGrid::EndRowDrag(int&, int&, const vcl::TPoint&) {
+  return true;
+}
+
+void TKyCustomGrid::DoColumnMoved(int FromIndex, int ToIndex) {
+  if (FOnColumnMoved) FOnColumnMoved(this, FromIndex, ToIndex);
+}
+
+void TKyCustomGrid::DoRowMoved(int FromIndex, int ToIndex) {
+  if (FTracking) StopTracking();
+  if (FOnRowMoved) FOnRowMoved(this, FromIndex, ToIndex);
+}
+
+// ---------------------------------------------------------------------------
+// The drag
+
+// True when a drag began.
+bool TKyCustomGrid::RightPress(int X, int Y) {
+  const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, CalcDrawInfo());
+  const vcl::TPoint Pt = vcl::Point(X, Y);
+  bool Started = false;
+  if (FOptions.Contains(kygoRowMoving) && 0 <= Cell.X && Cell.X < FFixedCols &&
+      Cell.Y >= FFixedRows) {
+    FMoveIndex = FMovePos = Cell.Y;
+    if (BeginRowDrag(FMoveIndex, FMovePos, Pt)) {
+      FGridState = kygsRowMoving;
+      Started = true;
+    }
+  } else if (FOptions.Contains(kygoColMoving) && 0 <= Cell.Y && Cell.Y < FFixedRows &&
+             Cell.X >= FFixedCols) {
+    FMoveIndex = FMovePos = Cell.X;
+    if (BeginColumnDrag(FMoveIndex, FMovePos, Pt)) {
+      FGridState = kygsColMoving;
+      Started = true;
+    }
+  }
+  if (!Started) return false;
+  // What waits to be painted would cover part of the indicator.
+  Update();
+  DrawMove();
+  StartMouseTimer();
+  SetMouseCapture(true);
+  return true;
+}
+
+// Over the headings and beyond the first partly shown cell the timer moves
+// the indicator instead.
+void TKyCustomGrid::FollowMoving(int X, int Y) {
+  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, DrawInfo);
+  if (Cell.X < FFixedCols || Cell.Y < FFixedRows ||
+      Cell.X > DrawInfo.Horz.LastFullVisibleCell + 1 ||
+      Cell.Y > DrawInfo.Vert.LastFullVisibleCell + 1)
+    return;
+  if (FGridState == kygsColMoving)
+    MoveAndScroll(X, Cell.X, DrawInfo, DrawInfo.Horz, win32::SB_HORZ, vcl::Point(X, Y));
+  else
+    MoveAndScroll(Y, Cell.Y, DrawInfo, DrawInfo.Vert, win32::SB_VERT, vcl::Point(X, Y));
+}
+
+void TKyCustomGrid::MoveAndScroll(int MousePos, int HitIndex, TKyGridDrawInfo& DrawInfo,
+                                  TKyGridAxisDrawInfo& Axis, int ScrollBar,
+                                  const vcl::TPoint& MousePt) {
+  if (UseRightToLeftAlignment() && ScrollBar == win32::SB_HORZ)
+    MousePos = GetClientWidth() - MousePos;
+  if (HitIndex == FMovePos) return;
+  if (FMovePos == Axis.FixedCellCount && MousePos < Axis.FixedBoundary) return;
+  if (FMovePos == Axis.GridCellCount - 1 && MousePos > Axis.GridBoundary) return;
+  DrawMove();
+  if (MousePos < Axis.FixedBoundary) {
+    if (FMovePos > Axis.FixedCellCount) {
+      ModifyScrollBar(uint32_t(ScrollBar), win32::SB_LINEUP, 0, false);
+      Update();
+      CalcDrawInfo(DrawInfo);
+    }
+    HitIndex = Axis.FirstGridCell;
+  } else if (MousePos >= Axis.FullVisBoundary) {
+    if (FMovePos == Axis.LastFullVisibleCell && FMovePos < Axis.GridCellCount - 1) {
+      ModifyScrollBar(uint32_t(ScrollBar), win32::SB_LINEDOWN, 0, false);
+      Update();
+      CalcDrawInfo(DrawInfo);
+    }
+    HitIndex = Axis.LastFullVisibleCell;
+  } else if (HitIndex < 0) {
+    HitIndex = FMovePos;
+  }
+  const bool Agreed = FGridState == kygsColMoving ? CheckColumnDrag(FMoveIndex, HitIndex, MousePt)
+                                                  : CheckRowDrag(FMoveIndex, HitIndex, MousePt);
+  if (Agreed) FMovePos = HitIndex;
+  DrawMove();
+}
+
+void TKyCustomGrid::EndMoving(int X, int Y) {
+  const bool Cols = FGridState == kygsColMoving;
+  DrawMove();
+  StopMouseTimer();
+  const vcl::TPoint Pt = vcl::Point(X, Y);
+  // Capture goes and the state returns to normal also when a step throws.
+  struct TRelease {
+    TKyCustomGrid* Grid;
+    ~TRelease() { Grid->SetMouseCapture(false); }
+  } Release{this};
+  const bool Agreed =
+      Cols ? EndColumnDrag(FMoveIndex, FMovePos, Pt) : EndRowDrag(FMoveIndex, FMovePos, Pt);
+  if (!Agreed || FMoveIndex == FMovePos) return;
+  if (Cols)
+    MoveColumn(FMoveIndex, FMovePos);
+  else
+    MoveRow(FMoveIndex, FMovePos);
+  UpdateDesigner();
+}
+
+void TKyCustomGrid::CancelMoving() {
+  DrawMove();
+  StopMouseTimer();
+  SetMouseCapture(false);
+}
+
+void TKyCustomGrid::DrawMove() {
+  if (!HandleAllocated()) return;
+  vcl::TCanvas* Canvas = GetCanvas();
+  TLineCanvas Scope(Canvas, GetWindowHandle());
+  vcl::TPen* Pen = Canvas->GetPen();
+  Pen->SetColor(vcl::TColor(0x808080));
+  Pen->SetStyle(vcl::psDot);
+  Pen->SetMode(vcl::pmXor);
+  Pen->SetWidth(5);
+  const bool After = FMovePos > FMoveIndex;
+  if (FGridState == kygsRowMoving) {
+    const vcl::TRect R = CellRect(0, FMovePos);
+    const int Y = After ? R.Bottom : R.Top;
+    Canvas->MoveTo(0, Y);
+    Canvas->LineTo(GetClientWidth(), Y);
+  } else {
+    const vcl::TRect R = CellRect(FMovePos, 0);
+    const bool Mirrored = UseRightToLeftAlignment();
+    const int X = After != Mirrored ? R.Right : R.Left;
+    Canvas->MoveTo(X, 0);
+    Canvas->LineTo(X, GetClientHeight());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The move
+
+namespace {
+
+// Repaints the moved span Lo .. Hi of columns (Cols) or rows across the
+// shown part of the other axis, and whole every block that reaches across
+// one of the span's widened ends.
+void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi) {
+  const TKyGridCoord TopLeft = Grid.GetTopLeft();
+  const int First = Cols ? TopLeft.Y : TopLeft.X;
+  const int Last = First + (Cols ? Grid.GetVisibleRowCount() : Grid.GetVisibleColCount());
+  const int Fixed = Cols ? Grid.GetFixedRows() : Grid.GetFixedCols();
+  Grid.InvalidateRect(Cols ? TKyGridRect{Lo, 0, Hi, Last} : TKyGridRect{0, Lo, Last, Hi});
+  TKyCellsUnions* Unions = Grid.GetHolder()->GetCellsUnions();
+  for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
+    TKyCellsUnion* Union = Unions->GetUnions(U);
+    for (int B = 0; B < Union->GetGridUnionsCount(); ++B) {
+      const TKyGridRect R = Union->GetGridUnions(B)->GridRect();
+      const int From = Cols ? R.Left : R.Top, To = Cols ? R.Right : R.Bottom;
+      const int Top = Cols ? R.Top : R.Left, Bottom = Cols ? R.Bottom : R.Right;
+      const bool AtEdge = (From <= Lo - 1 && Lo - 1 <= To) || (From <= Hi + 1 && Hi + 1 <= To);
+      const bool Shown = (Top <= Fixed && Bottom <= Fixed) || (First <= Top && Top <= Last) ||
+                         (First <= Bottom && Bottom <= Last);
+      if (AtEdge && Shown) Grid.InvalidateCell(R.Left, R.Top);
+    }
+  }
+}
+
+} // namespace
+
+void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
+  if (FromIndex == ToIndex) return;
+  FHolder->DoMoveColumn(GridToHolderCol(FromIndex), GridToHolderCol(ToIndex));
+  MoveAdjust(FCurrent.X, FromIndex, ToIndex);
+  RefreshCurrentRect();
+  RepaintMovedSpan(*this, true, vcl::Min(FromIndex, ToIndex), vcl::Max(FromIndex, ToIndex));
+  DoColumnMoved(FromIndex, ToIndex);
+  ColWidthsChanged();
+}
+
+void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
+  if (FromIndex == ToIndex) return;
+  FHolder->DoMoveRow(GridToHolderRow(FromIndex), GridToHolderRow(ToIndex));
+  MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
+  RefreshCurrentRect();
+  RepaintMovedSpan(*this, false, vcl::Min(FromIndex, ToIndex), vcl::Max(FromIndex, ToIndex));
+  DoRowMoved(FromIndex, ToIndex);
+  RowHeightsChanged();
+}
+
+} // namespace KyGrids

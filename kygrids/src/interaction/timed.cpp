@@ -1,0 +1,120 @@
+// The timer that keeps a mouse operation going while the mouse stands
+// still, the wheel, the focus messages and the remaining notifications.
+
+#include "kygrids/grid.h"
+#include "kyplatform/vcl/controls.h"
+#include "kyplatform/win32/windows.h"
+
+namespace KyGrids {
+
+// ---------------------------------------------------------------------------
+// Timer
+
+void TKyCustomGrid::WMTimer(vcl::TMessage&) {
+  const TKyGridState State = FGridState;
+  if (State != kygsFocusMoving && State != kygsRangeMarking && State != kygsRowMoving &&
+      State != kygsColMoving)
+    return;
+  vcl::TPoint Pt;
+  win32::GetCursorPos(&Pt);
+  Pt = ScreenToClient(Pt);
+  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  const TKyGridCoord Cell = CalcCoordFromPoint(Pt.X, Pt.Y, DrawInfo);
+  if (State == kygsColMoving) {
+    MoveAndScroll(Pt.X, Cell.X, DrawInfo, DrawInfo.Horz, win32::SB_HORZ, Pt);
+    return;
+  }
+  if (State == kygsRowMoving) {
+    MoveAndScroll(Pt.Y, Cell.Y, DrawInfo, DrawInfo.Vert, win32::SB_VERT, Pt);
+    return;
+  }
+  TKyGridScrollDirection Direction;
+  const TKyGridAxisDrawInfo& H = DrawInfo.Horz;
+  if (!UseRightToLeftAlignment()) {
+    if (Pt.X < H.FixedBoundary)
+      Direction += kysdLeft;
+    else if (Pt.X > H.FullVisBoundary)
+      Direction += kysdRight;
+  } else {
+    const int L = GetClientWidth() - H.FullVisBoundary;
+    const int R = GetClientWidth() - H.FixedBoundary;
+    if (Pt.X < L)
+      Direction += kysdRight;
+    else if (Pt.X > R)
+      Direction += kysdLeft;
+  }
+  if (Pt.Y < DrawInfo.Vert.FixedBoundary)
+    Direction += kysdUp;
+  else if (Pt.Y > DrawInfo.Vert.FullVisBoundary)
+    Direction += kysdDown;
+  if (!Direction.Empty()) TimedScroll(Direction);
+}
+
+void TKyCustomGrid::TimedScroll(TKyGridScrollDirection Direction) {
+  TKyGridCoord To = FCurrent;
+  if (Direction.Contains(kysdLeft) && To.X > FFixedCols) --To.X;
+  if (Direction.Contains(kysdRight) && To.X < FColCount - 1) ++To.X;
+  if (Direction.Contains(kysdUp) && To.Y > FFixedRows) --To.Y;
+  if (Direction.Contains(kysdDown) && To.Y < FRowCount - 1) ++To.Y;
+  if (To == FCurrent) return;
+  MoveCurrent(To.X, To.Y, true);
+  if (FGridState == kygsRangeMarking) ChangeMarkRange();
+}
+
+// ---------------------------------------------------------------------------
+// Wheel: one notch moves the current cell by one, and is always handled.
+
+bool TKyCustomGrid::DoMouseWheelDown(vcl::TShiftState Shift, const vcl::TPoint& MousePos) {
+  if (vcl::TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (Shift.Contains(vcl::ssCtrl)) {
+    if (FCurrent.X < FColCount - 1) SetCol(FCurrent.X + 1);
+  } else if (FCurrent.Y < FRowCount - 1) {
+    SetRow(FCurrent.Y + 1);
+  }
+  return true;
+}
+
+bool TKyCustomGrid::DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& MousePos) {
+  if (vcl::TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (Shift.Contains(vcl::ssCtrl)) {
+    if (FCurrent.X > FFixedCols) SetCol(FCurrent.X - 1);
+  } else if (FCurrent.Y > FFixedRows) {
+    SetRow(FCurrent.Y - 1);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Focus: an inactive grid has colours of its own, so all of it repaints.
+
+void TKyCustomGrid::WMSetFocus(vcl::TMessage& Message) {
+  vcl::TCustomControl::Dispatch(Message);
+  InvalidateGrid();
+  if (FOnChangeFocus) FOnChangeFocus(this);
+}
+
+void TKyCustomGrid::WMKillFocus(vcl::TMessage& Message) {
+  vcl::TCustomControl::Dispatch(Message);
+  InvalidateGrid();
+  if (FOnChangeFocus) FOnChangeFocus(this);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+void TKyCustomGrid::CMFontChanged(vcl::TMessage& Message) {
+  vcl::TCustomControl::Dispatch(Message);
+}
+
+void TKyCustomGrid::CMCtl3DChanged(vcl::TMessage& Message) {
+  vcl::TCustomControl::Dispatch(Message);
+  RecreateWnd();
+}
+
+// Lets the form designer pass presses on sizing zones to the grid.
+void TKyCustomGrid::CMDesignHitTest(vcl::TMessage& Message) {
+  const vcl::TWMMouse M(Message);
+  Message.Result = Sizing(M.XPos, M.YPos) ? win32::LRESULT(-1) : 0;
+}
+
+} // namespace KyGrids

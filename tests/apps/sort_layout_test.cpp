@@ -1,0 +1,170 @@
+// Sorting from heading clicks, hiding columns, and the layout kept per file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kyplatform/win32/windows.h"
+#include "layout_store.h"
+#include "viewer_actions.h"
+#include "viewer_fixture.h"
+
+namespace kydemo {
+namespace {
+
+using namespace KyGrids;
+
+const std::string People = "id,name,address.city,address.zip,score\n"
+                           "3,Ann,Graz,0041,7.5\n"
+                           "1,bob,Lyon,1200,\n"
+                           "2,Cid,graz,0100,-1\n"
+                           "4,cid,Brno,0009,10\n";
+
+class ViewerSort : public ViewerTest {
+protected:
+  // The ids of the data rows, top to bottom.
+  std::vector<std::string> Ids() const {
+    std::vector<std::string> Out;
+    int Col = View->GridColumnOf(0);
+    for (int Row = View->FixedRows(); Row < Grid->GetRowCount(); ++Row)
+      Out.push_back(View->CellText(Col, Row));
+    return Out;
+  }
+  // A left click in the middle of a cell, as the mouse makes it.
+  void Click(int ACol, int ARow) {
+    vcl::TRect R = Grid->CellRect(ACol, ARow);
+    win32::TPoint P{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    win32::ClientToScreen(Grid->GetHandle(), &P);
+    Desktop.InjectMouseMove(P);
+    Desktop.InjectMouseButton(0, true, P);
+    Desktop.InjectMouseButton(0, false, P);
+    Desktop.ProcessMessages();
+  }
+  void Key(int VirtualKey, bool Ctrl, bool Shift = false) {
+    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
+    if (Shift) Desktop.InjectKey(win32::VK_SHIFT, true);
+    Desktop.InjectKey(VirtualKey, true);
+    Desktop.InjectKey(VirtualKey, false);
+    if (Shift) Desktop.InjectKey(win32::VK_SHIFT, false);
+    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
+    Desktop.ProcessMessages();
+  }
+};
+
+TEST_F(ViewerSort, HeadingClicksSortByTypeAscendingThenDescending) {
+  const struct {
+    const char* Column;
+    int Clicks;
+    std::vector<std::string> Ids;
+  } Table[] = {
+      {"score", 1, {"2", "3", "4", "1"}},       // -1, 7.5, 10, empty last
+      {"score", 2, {"4", "3", "2", "1"}},       // empty still last
+      {"id", 1, {"1", "2", "3", "4"}},          // by value
+      {"name", 1, {"3", "1", "2", "4"}},        // Ann, bob, Cid, cid: letter case second
+      {"address.zip", 1, {"4", "3", "2", "1"}}, // codes as texts: 0009 0041 0100 1200
+  };
+  for (const auto& C : Table) {
+    OpenText("people.csv", People);
+    int F = 0;
+    while (View->ColumnName(F) != C.Column)
+      ++F;
+    for (int I = 0; I < C.Clicks; ++I)
+      Click(View->GridColumnOf(F), View->FixedRows() - 1);
+    EXPECT_EQ(Ids(), C.Ids) << C.Column << " x" << C.Clicks;
+    EXPECT_EQ(View->SortColumn(), F) << C.Column;
+    EXPECT_EQ(View->SortDescending(), C.Clicks == 2) << C.Column;
+  }
+}
+
+TEST_F(ViewerSort, CurrentRecordStaysCurrentAndTextsStayAsTheyAre) {
+  OpenText("people.csv", People);
+  const int F = View->FixedRows();
+  Grid->FocusCell(2, F + 1, true); // bob
+  SortRows(*View, 4, false);
+  EXPECT_EQ(View->CellText(2, Grid->GetCurrent().Y), "bob");
+  EXPECT_EQ(Grid->GetCurrent().Y, F + 3);
+  // Zip codes keep their zeros whatever the order.
+  EXPECT_EQ(View->CellText(View->GridColumnOf(3), F), "0100");
+}
+
+TEST_F(ViewerSort, HideCurrentColumnAndShowAll) {
+  OpenText("people.csv", People);
+  Grid->FocusCell(2, View->FixedRows(), true);
+  Key('H', true);
+  EXPECT_EQ(Grid->GetColCount(), 5);
+  EXPECT_EQ(View->GridColumnOf(1), -1);
+  // The merged heading follows the columns that remain.
+  Grid->FocusCell(2, View->FixedRows(), true);
+  Key('H', true);
+  EXPECT_EQ(View->GridColumnOf(2), -1);
+  EXPECT_FALSE(Grid->GetCells(View->GridColumnOf(3), 0)->GetUnioned());
+  Key('H', true, true);
+  EXPECT_EQ(Grid->GetColCount(), 6);
+  TKyCell* City = Grid->GetCells(View->GridColumnOf(2), 0);
+  ASSERT_TRUE(City->GetUnioned());
+  TKyGridRect R = City->GetGridUnion()->GridRect();
+  EXPECT_EQ(R.Left, 3);
+  EXPECT_EQ(R.Right, 4);
+}
+
+TEST(LayoutText, ReadsWhatItWritesAndNamesTheBadLine) {
+  TLayout L{{{"id", 40, true}, {"a name with spaces", 120, false}, {"back\\slash\nnl", 0, true}},
+            "id",
+            true};
+  TLayout Back;
+  std::string Error;
+  ASSERT_TRUE(ReadLayout(WriteLayout(L), Back, Error)) << Error;
+  EXPECT_EQ(Back, L);
+  const struct {
+    const char* Text;
+    const char* Error;
+  } Bad[] = {
+      {"", "line 1: not a layout file"},
+      {"kygrid-demo layout 2\n", "line 1: not a layout file"},
+      {"kygrid-demo layout 1\ncolumn x 1 id\n", "line 2: a column needs a width and 0 or 1"},
+      {"kygrid-demo layout 1\ncolumn 10 2 id\n", "line 2: a column needs a width and 0 or 1"},
+      {"kygrid-demo layout 1\ncolumn -5 1 id\n", "line 2: a column needs a width and 0 or 1"},
+      {"kygrid-demo layout 1\n\ncolum 10 1 id\n", "line 3: unknown line \"colum\""},
+      {"kygrid-demo layout 1\nsort up id\n", "line 2: a sort is asc or desc"},
+  };
+  for (const auto& B : Bad) {
+    TLayout Kept = L;
+    EXPECT_FALSE(ReadLayout(B.Text, Kept, Error)) << B.Text;
+    EXPECT_EQ(Error, B.Error) << B.Text;
+    EXPECT_EQ(Kept, L) << B.Text;
+  }
+}
+
+TEST_F(ViewerSort, LayoutRestoredWhenTheFileOpensAgain) {
+  TLayoutStore Store(ScratchPath("layouts/people.layout"));
+  Form->SetLayoutStore(&Store);
+  OpenText("people.csv", People);
+  TKyCellsHolder* H = Grid->GetHolder();
+  H->DoMoveColumn(5, 1); // score first
+  Grid->SetColWidths(View->GridColumnOf(1), 133);
+  View->ColumnVector(2)->SetVisible(false);
+  SortRows(*View, 1, true);
+  const TLayout Saved = CaptureLayout(*View);
+  Form->SaveLayout();
+
+  Form = std::make_unique<TViewerForm>();
+  Grid = Form->Grid();
+  Form->SetLayoutStore(&Store);
+  OpenText("people.csv", People);
+  EXPECT_EQ(CaptureLayout(*View), Saved);
+  EXPECT_EQ(View->FileColumnOf(1), 4);
+  EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(1)), 133);
+  EXPECT_EQ(View->GridColumnOf(2), -1);
+  EXPECT_EQ(View->CellText(View->GridColumnOf(1), View->FixedRows()), "cid");
+
+  // A damaged layout is not used and says so.
+  std::ofstream(Store.Path()) << "kygrid-demo layout 1\nwidth 5\n";
+  OpenText("people.csv", People);
+  EXPECT_EQ(View->FileColumnOf(1), 0);
+  EXPECT_NE(Form->StatusBar()->GetStatus().Problem.find("line 2: unknown line"), std::string::npos);
+}
+
+} // namespace
+} // namespace kydemo
