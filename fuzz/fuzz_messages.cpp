@@ -319,6 +319,7 @@ void TRun::Edit() {
 
 void TRun::Step() {
   HandlerRan = false;
+  bool Arming = false;
   try {
     switch (In.Below(8)) {
     case 0:
@@ -329,7 +330,9 @@ void TRun::Step() {
       Wild();
       break;
     case 3:
+      // For the next step.
       ArmHandler();
+      Arming = true;
       break;
     default:
       Input();
@@ -342,7 +345,7 @@ void TRun::Step() {
     // cannot hold, a change from inside a change.
     Note(std::string("refused: ") + E.what());
   }
-  HandlerAction = -1;
+  if (!Arming) HandlerAction = -1;
   // Whatever happened, the whole grid paints without raising.
   Grid->Invalidate();
   try {
