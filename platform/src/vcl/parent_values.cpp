@@ -14,6 +14,11 @@ void TControl::SetParentColor(bool Value) {
   if (Value) Perform(CM_PARENTCOLORCHANGED, 0, 0);
 }
 
+void TControl::SetFont(TFont* Value) {
+  if (!FFromParent) FParentFont = false;
+  FFont->Assign(Value);
+}
+
 void TControl::SetParentFont(bool Value) {
   if (FParentFont == Value) return;
   FParentFont = Value;

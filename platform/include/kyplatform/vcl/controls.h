@@ -297,7 +297,7 @@ public:
   // A Parent* flag that is true makes the control follow its parent's value;
   // setting the value itself clears the flag.
   TFont* GetFont() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  void SetFont(TFont* Value);
   bool GetParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
   bool GetParentBiDiMode() const { return FParentBiDiMode; }
