@@ -169,8 +169,11 @@ TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
             (Lines{"Before(1,0) cell(1,0) CX 65,0,129,24", "Field(1,0) cell(1,0) CX 65,0,129,24",
                    "Image(1,0) cell(1,0) CX 66,1,127,22", "Text(1,0) cell(1,0) CX 66,1,127,22",
                    "After(1,0) cell(1,0) CX 65,0,129,24"}));
-  TKyTestAccess::SetTrackDown(Grid, 1, 0, true);
+  // Pressed as a button: held down with the mouse on it.
   SetOptions({kygoSupportFixedButtons});
+  const vcl::TPoint Mid = vcl::Point((Heading.Left + Heading.Right) / 2, Heading.Top + 10);
+  win32::SendMessageA(Grid->GetHandle(), win32::WM_LBUTTONDOWN, win32::MK_LBUTTON,
+                      win32::MAKELPARAM(Mid.X, Mid.Y));
   Desktop.ProcessMessages();
   Rec.Take();
   win32::InvalidateRect(Grid->GetHandle(), &Heading, false);
@@ -194,6 +197,20 @@ TEST_F(PaintTest, AUnionBlockIsDrawnOnceAtItsTopLeftWithTheMainCell) {
   EXPECT_EQ(Pixel(194, 60), PixelOf(Color(kycDefaultCellColor1NotMark)));
   Repaint();
   EXPECT_EQ(Rec.Of("Field").size(), 22u) << "each paint draws the block again";
+}
+
+TEST_F(PaintTest, AUnionBlockReachingIntoTheClipIsDrawnWhole) {
+  Unions().Add(GridCoord(3, 3), GridCoord(2, 2), GridCoord(3, 3), true);
+  Show(330, 130);
+  Rec.Attach(Grid);
+  // Only the block's last cell is invalid: the block is drawn, once, with
+  // its whole rectangle, and nothing else is.
+  const vcl::TRect R = vcl::Rect(200, 80, 250, 95);
+  win32::InvalidateRect(Grid->GetHandle(), &R, false);
+  Desktop.ProcessMessages();
+  EXPECT_EQ(Rec.Take(),
+            (Lines{"Before(2,2) cell(2,2) - 130,50,259,99", "Field(2,2) cell(3,3) - 130,50,259,99",
+                   "Text(2,2) cell(3,3) - 130,50,259,99", "After(2,2) cell(3,3) - 130,50,259,99"}));
 }
 
 TEST_F(PaintTest, ALoneVisibleUnionCellDrawsAloneForTheHiddenMainCell) {
