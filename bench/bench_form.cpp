@@ -2,8 +2,8 @@
 // by N rows (every extent is stored), against building the same store.
 //
 // Instruction counts of one read:
-//   valgrind --tool=callgrind --toggle-collect='*ReadComponentText*'
-//     build/bench/bench_form --benchmark_filter='ReadForm/100000$'
+//   valgrind --tool=callgrind --toggle-collect='vcl::ReadComponentText*'
+//     build/bench/bench_form --benchmark_filter='ReadForm/100000$' --benchmark_min_time=0.01
 
 #include <benchmark/benchmark.h>
 

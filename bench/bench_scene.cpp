@@ -124,35 +124,40 @@ BENCHMARK_CAPTURE(BM_Scene, Frame, 'f')->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Scene, ScrollStep, 's')->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Scene, OneCell, 'c')->Unit(benchmark::kMicrosecond);
 
-// The median of Reps timings of Fn, in nanoseconds.
-template <class F> double Median(int Reps, F&& Fn) {
-  std::vector<double> Times;
-  for (int I = 0; I < Reps; ++I) {
-    auto T0 = std::chrono::steady_clock::now();
-    Fn();
-    Times.push_back(
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - T0).count());
-  }
+double Nanoseconds(std::chrono::steady_clock::time_point Since) {
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - Since).count();
+}
+
+double Median(std::vector<double>& Times) {
   std::sort(Times.begin(), Times.end());
   return Times[Times.size() / 2];
 }
 
-// Each case's time as a multiple of one memset of the surface, all in one run.
+// Each case's time as a multiple of one memset of the surface, all in one
+// run; the two are timed in turn so that both see the same load.
 void PrintRatios() {
   std::vector<uint32_t> Buffer(size_t(KWidth) * KHeight);
   TScene Scene;
   Scene.Frame();
-  const double Memset = Median(201, [&] { MemsetSurface(Buffer); });
   const struct {
     const char* Name;
     char What;
   } Cases[] = {{"frame", 'f'}, {"scroll step", 's'}, {"one cell", 'c'}};
-  std::printf("memset of the %dx%d surface: %.0f us\n", KWidth, KHeight, Memset / 1000);
+  constexpr int Reps = 101;
   for (const auto& C : Cases) {
+    std::vector<double> Memsets, Times;
     const long Before = Scene.TextsDrawn;
-    const double T = Median(101, [&] { Scene.Run(C.What); });
-    std::printf("%-12s %8.0f us  %6.2f memsets  %5.0f cells\n", C.Name, T / 1000, T / Memset,
-                double(Scene.TextsDrawn - Before) / 101);
+    for (int I = 0; I < Reps; ++I) {
+      auto T0 = std::chrono::steady_clock::now();
+      MemsetSurface(Buffer);
+      Memsets.push_back(Nanoseconds(T0));
+      T0 = std::chrono::steady_clock::now();
+      Scene.Run(C.What);
+      Times.push_back(Nanoseconds(T0));
+    }
+    const double M = Median(Memsets), T = Median(Times);
+    std::printf("%-12s %8.0f us  memset %5.0f us  %6.2f memsets  %5.0f cells\n", C.Name, T / 1000,
+                M / 1000, T / M, double(Scene.TextsDrawn - Before) / Reps);
   }
 }
 

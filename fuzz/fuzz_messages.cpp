@@ -27,16 +27,17 @@ namespace {
 constexpr int MaxSteps = 64;
 constexpr int MaxCount = 40;
 
-const int Keys[] = {win32::VK_LEFT,  win32::VK_RIGHT, win32::VK_UP,      win32::VK_DOWN,
-                    win32::VK_PRIOR, win32::VK_NEXT,  win32::VK_HOME,    win32::VK_END,
-                    win32::VK_TAB,   win32::VK_SHIFT, win32::VK_CONTROL, win32::VK_RETURN,
-                    win32::VK_SPACE, win32::VK_ESCAPE};
+const int Keys[] = {win32::VK_LEFT,  win32::VK_RIGHT,    win32::VK_UP,      win32::VK_DOWN,
+                    win32::VK_PRIOR, win32::VK_NEXT,     win32::VK_HOME,    win32::VK_END,
+                    win32::VK_TAB,   win32::VK_SHIFT,    win32::VK_CONTROL, win32::VK_RETURN,
+                    win32::VK_SPACE, win32::VK_ESCAPE,   win32::VK_MENU,    win32::VK_INSERT,
+                    win32::VK_ADD,   win32::VK_SUBTRACT, win32::VK_MULTIPLY};
 
 // Options that change how the grid scrolls, paints and takes input.
 const TKyGridOption Switchable[] = {kygoThumbTracking, kygoShowCurCol,  kygoShowCurRow,
                                     kygoRowsMarking,   kygoColsMarking, kygoCellsMarking,
                                     kygoColSizing,     kygoRowSizing,   kygoTabs,
-                                    kygoColMoving,     kygoRowMoving};
+                                    kygoColMoving,     kygoRowMoving,   kygoSupportFixedButtons};
 
 struct TRun {
   win32::TDesktop Desktop;

@@ -1,5 +1,6 @@
 #include "hello_form.h"
 
+#include <cstdint>
 #include <string>
 
 #include "kyplatform/vcl/graphics.h"
@@ -34,6 +35,11 @@ THelloForm::THelloForm() : vcl::TForm(nullptr), FGrid(new TKyGrid(this)) {
 
 void THelloForm::SetUpGrid() {
   FGrid->GetHolder()->ChangeSize(1 + DataCols, 1 + DataRows);
+  // Each column and row keeps its first number when it is moved.
+  for (int I = 0; I <= DataCols; ++I)
+    FGrid->GetHolder()->GetCols(I)->Data = reinterpret_cast<void*>(intptr_t(I));
+  for (int I = 0; I <= DataRows; ++I)
+    FGrid->GetHolder()->GetRows(I)->Data = reinterpret_cast<void*>(intptr_t(I));
   FGrid->GetHolder()->GetCellsUnions()->Add(TKyGridCoord{HeadingFirstCol, 0},
                                             TKyGridCoord{HeadingFirstCol, 0},
                                             TKyGridCoord{HeadingLastCol, 0}, true);
@@ -42,8 +48,9 @@ void THelloForm::SetUpGrid() {
   FGridZebra = UseGridZebra(*FGrid);
   // Whole rows marked with Shift and the arrow keys or a click, columns sized by
   // their heading lines, headings that act as buttons.
+  // Headings dragged with the right button move their column or row.
   FGrid->SetOptions(FGrid->GetOptions() + kygoRowsMarking + kygoColSizing +
-                    kygoSupportFixedButtons);
+                    kygoSupportFixedButtons + kygoColMoving + kygoRowMoving);
   // A heading clicked takes the focus to its column or row.
   FGrid->SetOnFixedCellClick([this](vcl::TObject*, TKyCell*, int ACol, int ARow) {
     if (ARow == 0 && ACol >= FGrid->GetFixedCols()) FGrid->SetCol(ACol);
@@ -54,7 +61,8 @@ void THelloForm::SetUpGrid() {
   FGrid->SetOnDrawCellText([this](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
                                   vcl::TRect&, std::string& Text, bool&, KyGrids::TAlignment& Hor,
                                   TKyVertAlignment&) {
-    CellText(Cell->GetHolderCol(), Cell->GetHolderRow(), Text, Hor);
+    CellText(int(intptr_t(Cell->GetColVector()->Data)), int(intptr_t(Cell->GetRowVector()->Data)),
+             Text, Hor);
   });
   if (FGridZebra) return;
   FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell*, int, int ARow, TKyGridDrawStates State,
@@ -67,21 +75,18 @@ void THelloForm::SetUpGrid() {
   });
 }
 
-void THelloForm::CellText(int HolderCol, int HolderRow, std::string& Text,
-                          KyGrids::TAlignment& Hor) {
-  if (HolderRow == 0) {
+void THelloForm::CellText(int Col, int Row, std::string& Text, KyGrids::TAlignment& Hor) {
+  if (Row == 0) {
     Hor = taCenter;
-    Text = HolderCol == HeadingFirstCol ? HeadingText
-           : HolderCol == 0             ? "#"
-                                        : "Column " + std::to_string(HolderCol);
+    Text = Col == HeadingFirstCol ? HeadingText : Col == 0 ? "#" : "Column " + std::to_string(Col);
     return;
   }
-  if (HolderCol == 0) {
+  if (Col == 0) {
     Hor = taRightJustify;
-    Text = std::to_string(HolderRow);
+    Text = std::to_string(Row);
     return;
   }
-  Text = "R" + std::to_string(HolderRow) + " C" + std::to_string(HolderCol);
+  Text = "R" + std::to_string(Row) + " C" + std::to_string(Col);
 }
 
 void THelloForm::Dispatch(vcl::TMessage& Message) {

@@ -28,8 +28,9 @@ public:
 
 private:
   void SetUpGrid();
-  // The text of the cell at holder column HolderCol and holder row HolderRow.
-  void CellText(int HolderCol, int HolderRow, std::string& Text, KyGrids::TAlignment& Hor);
+  // The text of the cell of column number Col and row number Row, the
+  // numbers the vectors had when the grid was made.
+  void CellText(int Col, int Row, std::string& Text, KyGrids::TAlignment& Hor);
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   bool FGridZebra = false;

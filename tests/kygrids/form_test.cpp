@@ -8,6 +8,7 @@
 
 #include "KyGrids.h"
 #include "grid_fixture.h"
+#include "kyplatform/inspect.h"
 #include "kyplatform/vcl/forms.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
@@ -248,4 +249,22 @@ TEST(GridForm, BrokenFilesRaiseAReadErrorAndLeaveAUsableGrid) {
     Grid.GetHolder()->SetRowCount(Grid.GetHolder()->GetRowCount() + 1);
     EXPECT_FALSE(Rec.Take().empty()) << C.File;
   }
+}
+
+// A grid stored on its own, as a viewer keeps a layout, refers to the
+// components of the form that owns it.
+TEST(GridForm, AGridReadOnItsOwnFindsItsFormsImagesAndRepaintsOnceLoaded) {
+  win32::TDesktop Desktop;
+  TStyledForm F = StyledForm();
+  const std::string Text = vcl::WriteComponentText(F.Grid);
+  EXPECT_NE(Text.find("  Images = Images\n"), std::string::npos) << Text;
+  F.Grid->SetImages(nullptr);
+  F.Form->Show();
+  Desktop.ProcessMessages();
+  ASSERT_TRUE(win32::GetUpdateRects(F.Grid->GetHandle()).empty());
+  vcl::ReadComponentText(Text, F.Grid);
+  EXPECT_EQ(F.Grid->GetImages(), F.Images);
+  const std::vector<vcl::TRect> Pending = win32::GetUpdateRects(F.Grid->GetHandle());
+  ASSERT_EQ(Pending.size(), 1u);
+  EXPECT_EQ(Pending[0], F.Grid->GetClientRect());
 }

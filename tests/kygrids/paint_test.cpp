@@ -196,6 +196,20 @@ TEST_F(PaintTest, AUnionBlockIsDrawnOnceAtItsTopLeftWithTheMainCell) {
   EXPECT_EQ(Rec.Of("Field").size(), 22u) << "each paint draws the block again";
 }
 
+TEST_F(PaintTest, AUnionBlockReachingIntoTheClipIsDrawnWhole) {
+  Unions().Add(GridCoord(3, 3), GridCoord(2, 2), GridCoord(3, 3), true);
+  Show(330, 130);
+  Rec.Attach(Grid);
+  // Only the block's last cell is invalid: the block is drawn, once, with
+  // its whole rectangle, and nothing else is.
+  const vcl::TRect R = vcl::Rect(200, 80, 250, 95);
+  win32::InvalidateRect(Grid->GetHandle(), &R, false);
+  Desktop.ProcessMessages();
+  EXPECT_EQ(Rec.Take(),
+            (Lines{"Before(2,2) cell(2,2) - 130,50,259,99", "Field(2,2) cell(3,3) - 130,50,259,99",
+                   "Text(2,2) cell(3,3) - 130,50,259,99", "After(2,2) cell(3,3) - 130,50,259,99"}));
+}
+
 TEST_F(PaintTest, ALoneVisibleUnionCellDrawsAloneForTheHiddenMainCell) {
   Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(3, 2), true);
   Holder().GetCols(2)->SetVisible(false);
@@ -237,11 +251,10 @@ TEST_F(PaintTest, CustomDrawSuppressesWhatItSays) {
   Rec.Attach(Grid);
   Grid->GetColors()->SetDefaultCellColor1NotMark(vcl::clYellow);
   Desktop.ProcessMessages();
-  Grid->BeginLoading(); // stored without a repaint
-  Grid->GetColors()->SetDefaultCellColor1NotMark(vcl::clAqua);
-  Grid->EndLoading();
   Grid->SetOnDrawCellField([&](vcl::TObject*, TKyCell*, int, int, TKyGridDrawStates,
                                const vcl::TRect&, bool& Custom) { Custom = true; });
+  Grid->GetColors()->SetDefaultCellColor1NotMark(vcl::clAqua);
+  Desktop.ProcessMessages();
   Rec.Take();
   PaintCell();
   EXPECT_EQ(CellPixel(3, 3), PixelOf(vcl::clYellow));

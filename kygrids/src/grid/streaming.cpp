@@ -230,9 +230,11 @@ void TKyCellsHolder::ApplyLoadedExtents() {
     SetRowHeights(I, RowHeights[size_t(I)]);
 }
 
+// The image list set while loading did not repaint.
 void TKyCustomGrid::Loaded() {
   FHolder->ApplyLoadedExtents();
   vcl::TCustomControl::Loaded();
+  InvalidateGrid();
 }
 
 } // namespace KyGrids

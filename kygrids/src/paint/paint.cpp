@@ -150,14 +150,17 @@ void TKyGridPainter::PaintCells(int FirstCol, int FirstRow, int StartX, int Star
   // A fixed count of -1 (no cells on that axis) must not reach the cells.
   FirstCol = vcl::Max(FirstCol, 0);
   FirstRow = vcl::Max(FirstRow, 0);
-  // Positions wholly outside the clip are passed over here: a merged block
-  // that reaches into the clip has a member position there.
+  // Positions wholly outside the clip are passed over before they are
+  // located, but for merged cells: a block is drawn at the first of its
+  // positions, wherever the clip is.
+  const bool Merged = G.FHolder->GetCellsUnions()->GetUnionsCount() > 0;
   for (int R = FirstRow, Y = StartY; Y < YLimit && R < RowCount; ++R) {
     const int Bottom = Y + G.GetRowHeights(R);
     const bool RowShows = Y < ClipBounds.Bottom && Bottom + RowLine > ClipBounds.Top;
-    for (int C = FirstCol, X = StartX; RowShows && X < XLimit && C < ColCount; ++C) {
+    for (int C = FirstCol, X = StartX; (RowShows || Merged) && X < XLimit && C < ColCount; ++C) {
       const int Right = X + G.GetColWidths(C);
-      if (X < ClipBounds.Right && Right + ColLine > ClipBounds.Left)
+      const bool Shows = RowShows && X < ClipBounds.Right && Right + ColLine > ClipBounds.Left;
+      if (Shows || (Merged && G.GetCells(C, R)->GetUnioned()))
         PaintPosition(C, R, vcl::Rect(X, Y, Right, Bottom), InitialState);
       X = Right + ColLine;
     }

@@ -156,7 +156,8 @@ void TFontFace::MakeMask(TShapedRun& Run) {
   TGlyphImage& M = Run.Mask;
   M = TGlyphImage{};
   if (!Box.Empty()) {
-    const int64_t W = Box.Right - Box.Left, H = Box.Bottom - Box.Top;
+    // Rows padded to whole eights of pixels, which the blender takes at once.
+    const int64_t W = (Box.Right - Box.Left + 7) / 8 * 8, H = Box.Bottom - Box.Top;
     if (W > MaxMaskWidth || W * H > MaxMaskPixels) return;
     M.Left = int(Box.Left);
     M.Top = int(Box.Top);

@@ -249,6 +249,7 @@ void TReader::ResolveReferences() {
     FLine = R.Line;
     FPath = R.Path;
     TComponent* Target = R.Name == FTree->Name ? FRoot : FRoot->FindComponent(R.Name);
+    if (!Target && FRoot->GetOwner()) Target = FRoot->GetOwner()->FindComponent(R.Name);
     if (!Target) Error("no component named " + R.Name + " in the form");
     try {
       R.Prop->SetComp(*R.Instance, Target);

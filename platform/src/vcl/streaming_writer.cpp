@@ -44,6 +44,13 @@ TComponent* StreamParent(TComponent* C, TComponent* Root) {
   return Root;
 }
 
+// The root, a component it owns, or one its own owner holds.
+bool Reachable(TComponent* Ref, TComponent* Root) {
+  TComponent* Owner = Root->GetOwner();
+  return Ref == Root || Ref->GetOwner() == Root ||
+         (Owner && Ref->GetOwner() == Owner && Owner->FindComponent(Ref->GetName()) == Ref);
+}
+
 } // namespace
 
 TWriter::TWriter() = default;
@@ -96,8 +103,8 @@ void TWriter::WriteProperty(TPersistent& Instance, const TPropInfo& Prop, const 
     Value = QuoteString(S);
   } else if (Prop.Kind == TPropKind::Component) {
     auto* Ref = dynamic_cast<TComponent*>(Prop.GetObj(Instance));
-    // A reference outside the form cannot be found by name when it is read.
-    if (!Ref || Ref->GetName().empty() || (Ref != FRoot && Ref->GetOwner() != FRoot)) return;
+    // A reference the reader cannot find by name again is not stored.
+    if (!Ref || Ref->GetName().empty() || !Reachable(Ref, FRoot)) return;
     Value = Ref->GetName();
   } else {
     const int64_t V = Prop.GetOrd(Instance);

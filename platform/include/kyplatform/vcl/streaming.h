@@ -14,7 +14,8 @@
 //   end
 //
 // Values: integers, True/False, identifiers (enumerations, colour names,
-// component references), 'strings' ('' is a quote, #n a character outside
+// component references: the root, a component it owns, or one its owner
+// holds), 'strings' ('' is a quote, #n a character outside
 // printable ASCII), [sets] and (lists). The same form always gives the same
 // bytes: properties in table order, only those that differ from their default.
 
