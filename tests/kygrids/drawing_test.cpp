@@ -112,6 +112,29 @@ TEST_F(DrawingTest, ImagesArePlacedByAlignmentAndMaskedOnRequest) {
   EXPECT_EQ(Pixel(Cell.Left + 30, Cell.Top + 12), PixelOf(vcl::clWindow));
 }
 
+TEST_F(DrawingTest, TextBoxCoversAnImageItOverlaps) {
+  Show(330, 130);
+  Grid->SetImages(RedImages());
+  const vcl::TRect Cell = Grid->CellRect(3, 3);
+  Grid->SetOnDrawImage([](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
+                          vcl::TRect&, int& Index, TAlignment& Hor, TKyVertAlignment&) {
+    if (ACol == 3 && ARow == 3) Index = 0, Hor = taCenter;
+  });
+  // Spaces: a line box with no ink, over the image's red half.
+  std::string Text;
+  Grid->SetOnDrawCellText([&](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
+                              vcl::TRect&, std::string& Out, bool&, TAlignment&,
+                              TKyVertAlignment&) {
+    if (ACol == 3 && ARow == 3) Out = Text;
+  });
+  const int X = Cell.Left + 28 + 6, Y = Cell.Top + 8 + 4;
+  Repaint();
+  EXPECT_EQ(Pixel(X, Y), PixelOf(vcl::clRed));
+  Text = std::string(40, ' ');
+  Repaint();
+  EXPECT_EQ(Pixel(X, Y), PixelOf(vcl::clWindow)) << "the text's box is the brush colour";
+}
+
 TEST_F(DrawingTest, TheImageListsRemovalIsNoticed) {
   Show(330, 130);
   vcl::TImageList* List = RedImages();

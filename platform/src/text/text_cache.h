@@ -24,6 +24,11 @@ public:
   // object so that the next look-up skips building the key; an id must never
   // be reused for another spec.
   TFontFace& Face(uintptr_t Id, const TFontSpec& Spec);
+  // The face Id was given last, or null.
+  TFontFace* Known(uintptr_t Id) const {
+    auto It = FById.find(Id);
+    return It == FById.end() ? nullptr : It->second;
+  }
 
 private:
   PangoFontMap* FFontMap = nullptr;

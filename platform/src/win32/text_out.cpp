@@ -27,12 +27,14 @@ TSelectedFont SelectedFont(TDeviceContext& DC) {
   TGdiObject* O = Gdi().Object(DC.Font);
   if (!O || O->Type != OBJ_FONT) return {};
   const LOGFONTA& F = O->Font;
+  const uintptr_t Id = reinterpret_cast<uintptr_t>(DC.Font);
+  if (TFontFace* Face = Gdi().Text().Known(Id)) return {Face, &F};
   kyplatform::text::TFontSpec Spec;
   Spec.Family.assign(F.lfFaceName, strnlen(F.lfFaceName, LF_FACESIZE));
   Spec.Height = F.lfHeight;
   Spec.Weight = F.lfWeight;
   Spec.Italic = F.lfItalic;
-  return {&Gdi().Text().Face(reinterpret_cast<uintptr_t>(DC.Font), Spec), &F};
+  return {&Gdi().Text().Face(Id, Spec), &F};
 }
 
 // The rows of logical space that can reach the surface through Limit.
