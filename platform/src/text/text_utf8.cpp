@@ -38,6 +38,17 @@ uint32_t NextCodepoint(std::string_view Text, size_t& I) {
   return Cp;
 }
 
+bool LeftToRightOnly(std::string_view Text) {
+  for (size_t I = 0; I < Text.size();) {
+    if (uint8_t(Text[I]) < 0x80) {
+      ++I;
+      continue;
+    }
+    if (NextCodepoint(Text, I) >= 0x0590) return false;
+  }
+  return true;
+}
+
 bool IsCleanUtf8(std::string_view Text) {
   for (size_t I = 0; I < Text.size();) {
     if (uint8_t(Text[I]) - 1u < 0x7Fu) {

@@ -12,6 +12,10 @@ namespace kyplatform::text {
 // byte that decodes to U+FFFD.
 uint32_t NextCodepoint(std::string_view Text, size_t& Index);
 
+// True when no character of Text can read right to left (all lie before
+// U+0590, where the right-to-left scripts begin).
+bool LeftToRightOnly(std::string_view Text);
+
 // True when Text is valid UTF-8 without NUL bytes.
 bool IsCleanUtf8(std::string_view Text);
 // Text with every malformed sequence and every NUL replaced by U+FFFD.

@@ -99,8 +99,8 @@ bool WrapWords(std::string_view Para, int64_t Limit, TFontFace& Face, size_t Max
   return false;
 }
 
-// A line too long to shape whole for an ellipsis keeps only the start that
-// already overflows Limit.
+// A line too long to shape whole, of which only the start can matter, keeps
+// only the start that already overflows Limit.
 void CutLongLine(std::string& Text, int64_t Limit, TFontFace& Face) {
   for (size_t Probe = LongLine; Probe < Text.size(); Probe *= 2) {
     const size_t Cut = CodepointStart(Text, Probe);
@@ -131,7 +131,11 @@ void EndEllipsis(TTextLine& L, int64_t Limit, TFontFace& Face) {
 
 void PlaceLine(TTextLine& L, UINT Format, const TRect& R, TFontFace& Face) {
   const int64_t Width = int64_t(R.Right) - R.Left;
-  if (Format & DT_END_ELLIPSIS) CutLongLine(L.Text, Width, Face);
+  // A left-aligned clipped line shows only its start; right to left, the
+  // start may stand at the far end.
+  const bool StartShows = !(Format & (DT_NOCLIP | DT_CALCRECT | DT_CENTER | DT_RIGHT)) &&
+                          L.Text.size() > LongLine && kyplatform::text::LeftToRightOnly(L.Text);
+  if ((Format & DT_END_ELLIPSIS) || StartShows) CutLongLine(L.Text, Width, Face);
   L.Width = Face.Measure(L.Text);
   if ((Format & DT_END_ELLIPSIS) && L.Width > Width) EndEllipsis(L, Width, Face);
   if (L.PrefixX >= 0) {
