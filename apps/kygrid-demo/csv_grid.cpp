@@ -91,33 +91,42 @@ void TCsvGrid::MergeHeadings() {
     U->Add({1 + G.First, 0}, {1 + G.First, 0}, {1 + G.Last, 0}, false);
 }
 
-bool TCsvGrid::Pump() {
-  TRecordChunk Chunk;
-  bool Any = FDoc->TakeChunk(Chunk);
-  // Read after the chunk: the count then covers every record in it.
-  FTypes = FDoc->ColumnTypes();
-  AddColumns(FDoc->ColumnCount());
-  if (!Any) return false;
+bool TCsvGrid::Pump(size_t MaxRecords) {
+  if (FChunkDone >= FChunk.Records()) {
+    FChunk = TRecordChunk();
+    FChunkDone = 0;
+    bool Any = FDoc->TakeChunk(FChunk);
+    // Read after the chunk: the count then covers every record in it.
+    FTypes = FDoc->ColumnTypes();
+    AddColumns(FDoc->ColumnCount());
+    if (!Any) return false;
+  }
+  const size_t Count = std::min(MaxRecords, FChunk.Records() - FChunkDone);
   TKyCellsHolder* H = FGrid->GetHolder();
   int Old = H->GetRowCount();
   int First = FPlaceholder ? Old - 1 : Old;
-  H->ChangeSize(H->GetColCount(), First + int(Chunk.Records()));
+  H->ChangeSize(H->GetColCount(), First + int(Count));
   FPlaceholder = false;
   std::vector<int> HolderCols(FColVectors.size());
   for (size_t F = 0; F < FColVectors.size(); ++F)
     HolderCols[F] = FColVectors[F]->GetHolderIndex();
-  uint32_t From = 0;
-  for (size_t R = 0; R < Chunk.Records(); ++R) {
+  uint32_t From = FChunkDone == 0 ? 0 : FChunk.Ends[FChunkDone - 1];
+  for (size_t R = 0; R < Count; ++R) {
     TKyCellsVector* Row = H->GetRows(First + int(R));
     Row->Data = IndexData(int64_t(FRecordRows.size()));
     FRecordRows.push_back(Row);
     TKyCellList* Cells = Row->GetCells();
-    uint32_t End = Chunk.Ends[R];
+    uint32_t End = FChunk.Ends[FChunkDone + R];
     for (uint32_t I = From; I < End && I - From < HolderCols.size(); ++I)
-      Cells->Get(HolderCols[I - From])->Data = reinterpret_cast<void*>(Chunk.Fields[I].Bits());
+      Cells->Get(HolderCols[I - From])->Data = reinterpret_cast<void*>(FChunk.Fields[I].Bits());
     From = End;
   }
+  FChunkDone += Count;
   return true;
+}
+
+bool TCsvGrid::Pending() const {
+  return FChunkDone < FChunk.Records();
 }
 
 std::string TCsvGrid::ColumnName(int FileCol) const {
@@ -191,7 +200,7 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std
   if (IsNumeric(ColumnType(FileCol))) Hor = taRightJustify;
 }
 
-void TCsvGrid::FitColumnWidths() {
+void TCsvGrid::FitColumnWidths(bool KeepChanged) {
   // A bitmap's canvas measures whether or not the grid's window exists;
   // the marked font is the wider one.
   vcl::TBitmap Measure;
@@ -199,19 +208,36 @@ void TCsvGrid::FitColumnWidths() {
   Measure.SetHeight(1);
   vcl::TCanvas* Canvas = Measure.GetCanvas();
   Canvas->GetFont()->Assign(FGrid->GetFonts()->GetFont(kyfDefaultCellFontMark));
-  int Rows = std::min<int>(SampleRows, int(FRecordRows.size()));
+  // The first records and some from all through the file.
+  std::vector<int64_t> Sample;
+  const int64_t N = Records();
+  for (int64_t R = 0; R < std::min<int64_t>(SampleRows, N); ++R)
+    Sample.push_back(R);
+  for (int64_t R = SampleRows; R < N; R += std::max<int64_t>(1, N / SampleRows))
+    Sample.push_back(R);
+  FFitted.resize(FileColumns() + 1, -1);
+  auto Fit = [&](TKyCellsVector* V, int& Fitted, int Width) {
+    if (KeepChanged && V->GetSize() != Fitted) return;
+    Fitted = std::clamp(Width + Padding, MinWidth, MaxWidth);
+    V->SetSize(Fitted);
+  };
+  std::string Owned;
   for (int F = 0; F < FileColumns(); ++F) {
-    int Col = GridColumnOf(F);
-    if (Col < 0) continue;
     int W = Canvas->TextWidth(HeadingText(F, FFixedRows - 1) + ArrowUp);
-    std::string Owned;
-    for (int R = 0; R < Rows; ++R)
+    for (int64_t R : Sample)
       W = std::max(W, Canvas->TextWidth(DisplayText(FieldOf(R, F, Owned))));
-    FGrid->SetColWidths(Col, std::clamp(W + Padding, MinWidth, MaxWidth));
+    Fit(FColVectors[F], FFitted[F + 1], W);
   }
-  int Digits = int(std::to_string(std::max<int64_t>(1, Records())).size());
-  FGrid->SetColWidths(
-      0, std::max(MinWidth, Canvas->TextWidth(std::string(size_t(Digits), '0')) + Padding));
+  int Digits = int(std::to_string(std::max<int64_t>(1, N)).size());
+  Fit(FGrid->GetHolder()->GetCols(NumberColumn()), FFitted[0],
+      Canvas->TextWidth(std::string(size_t(Digits), '0')));
+}
+
+int TCsvGrid::NumberColumn() const {
+  TKyCellsHolder* H = FGrid->GetHolder();
+  for (int C = 0; C < H->GetColCount(); ++C)
+    if (H->GetCols(C)->Data == nullptr) return C;
+  return 0;
 }
 
 void TCsvGrid::SetSortMark(int FileCol, bool Descending) {

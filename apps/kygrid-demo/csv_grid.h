@@ -7,6 +7,7 @@
 // records), and each cell the place of its field in the file. No text is
 // copied: cells point into the mapping.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ public:
   // draws through the grid's events from then on. Call once the first chunk
   // is out (or the document is done).
   void Begin();
-  // Rows for the records read since the last call; true when any came.
-  bool Pump();
+  // Rows for at most MaxRecords of the records read so far; true when any
+  // came. Small slices keep the window answering while a big file loads.
+  bool Pump(size_t MaxRecords = SIZE_MAX);
+  // Records taken from the document but not in the grid yet.
+  bool Pending() const;
 
   KyGrids::TKyGrid* Grid() const { return FGrid; }
   TCsvDocument* Document() const { return FDoc; }
@@ -42,6 +46,7 @@ public:
   // The grid column that shows a file column, or -1 while it is hidden.
   int GridColumnOf(int FileCol) const;
   KyGrids::TKyCellsVector* ColumnVector(int FileCol) const { return FColVectors[FileCol]; }
+  KyGrids::TKyCellsVector* RecordRow(int64_t Record) const { return FRecordRows[size_t(Record)]; }
   // The record a grid row shows, or -1 for heading and placeholder rows.
   int64_t RecordOf(int ARow) const;
   // The exact text of a cell (copy, find); heading cells give their names.
@@ -49,8 +54,9 @@ public:
   // The text of a record's field, without a copy where possible.
   std::string_view FieldOf(int64_t Record, int FileCol, std::string& Owned) const;
 
-  // Widths from the heading and the first rows' texts.
-  void FitColumnWidths();
+  // Widths from the heading and a sample of the rows' texts. KeepChanged
+  // leaves alone what was sized since the last fit (by the user or a layout).
+  void FitColumnWidths(bool KeepChanged = false);
   // The sort shown by an arrow in the heading; -1 for none.
   int SortColumn() const { return FSortColumn; }
   bool SortDescending() const { return FSortDescending; }
@@ -59,6 +65,8 @@ public:
 private:
   void AddColumns(int Count);
   void MergeHeadings();
+  // The holder index of the row-number column.
+  int NumberColumn() const;
   void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
                 KyGrids::TAlignment& Hor);
   std::string HeadingText(int FileCol, int ARow) const;
@@ -71,8 +79,12 @@ private:
   std::vector<KyGrids::TKyCellsVector*> FColVectors;
   std::vector<KyGrids::TKyCellsVector*> FRecordRows;
   std::vector<TColumnType> FTypes;
+  // The widths the last fit gave, number column first; -1 before any.
+  std::vector<int> FFitted;
   int FFixedRows = 1;
   bool FPlaceholder = false;
+  TRecordChunk FChunk; // taken from the document, FChunkDone of them shown
+  size_t FChunkDone = 0;
   int FSortColumn = -1;
   bool FSortDescending = false;
 };

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -33,6 +34,8 @@ struct TOptions {
   std::string Script;
   std::string Layout;
   bool NoLayout = false;
+  bool Timings = false;
+  std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
   int Width = 1100, Height = 700;
 };
 
@@ -49,6 +52,7 @@ int Snapshot(const TOptions& O) {
   win32::TDesktop Desktop(win32::CreateHost(win32::THostKind::Headless));
   kydemo::TViewerForm Form;
   Form.SetBounds(0, 0, O.Width, O.Height);
+  if (O.Timings) Form.ReportTimings(O.Start);
   Form.Open(O.File);
   Form.FinishLoading();
   Form.Show();
@@ -83,6 +87,7 @@ int Window(const TOptions& O) {
                              : O.Layout.empty() ? kydemo::DefaultLayoutPath(O.File)
                                                 : O.Layout);
   Form.SetLayoutStore(&Store);
+  if (O.Timings) Form.ReportTimings(O.Start);
   Form.Open(O.File);
   App.SetMainForm(&Form);
   App.Run();
@@ -100,6 +105,8 @@ int main(int argc, char** argv) {
   Cli.add_option("--script", O.Script, "steps to play before the snapshot (text or a file)");
   Cli.add_option("--layout", O.Layout, "keep the column layout in this file");
   Cli.add_flag("--no-layout", O.NoLayout, "keep no layout");
+  Cli.add_flag("--timings", O.Timings,
+               "print when the first records were drawn, the load and sort times");
   Cli.add_option("--width", O.Width, "window width")->check(CLI::Range(200, 8000));
   Cli.add_option("--height", O.Height, "window height")->check(CLI::Range(150, 8000));
   CLI11_PARSE(Cli, argc, argv);

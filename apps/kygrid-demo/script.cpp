@@ -55,7 +55,7 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   int64_t N = 0, M = 0;
   if (Verb == "sort") {
     if (!Column(F)) return "no column \"" + Arg + "\"";
-    SortRows(View, F, Rest == "desc");
+    Form.SortBy(F, Rest == "desc");
   } else if (Verb == "hide" || Verb == "col") {
     if (!Column(F)) return "no column \"" + Arg + "\"";
     int Col = View.GridColumnOf(F);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numeric>
 
 namespace kydemo {
 
@@ -13,10 +12,11 @@ char Fold(char C) {
   return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C;
 }
 
-// The first eight folded bytes, so most comparisons are one integer compare.
-uint64_t Prefix(std::string_view S) {
+// Eight folded bytes from From on, big end first, so that integers compare
+// as the texts do.
+uint64_t Folded(std::string_view S, size_t From) {
   uint64_t P = 0;
-  for (size_t I = 0; I < 8; ++I)
+  for (size_t I = From; I < From + 8; ++I)
     P = (P << 8) | (I < S.size() ? static_cast<unsigned char>(Fold(S[I])) : 0);
   return P;
 }
@@ -29,61 +29,83 @@ std::string_view Trim(std::string_view S) {
   return S;
 }
 
-// Places of the records in order; Less compares two records that both have a value.
-template <class TLess>
-std::vector<uint32_t> Order(uint32_t Count, const std::vector<bool>& Empty, bool Descending,
-                            TLess Less) {
-  std::vector<uint32_t> Records(Count);
-  std::iota(Records.begin(), Records.end(), 0u);
-  std::sort(Records.begin(), Records.end(), [&](uint32_t A, uint32_t B) {
-    if (Empty[A] != Empty[B]) return Empty[B];
-    if (!Empty[A]) {
+// Ranks from keys sorted in place: each key carries its record, so the sort
+// walks one contiguous array instead of chasing records.
+template <class TKey, class TLess>
+std::vector<uint32_t> RankKeys(std::vector<TKey>& Keys, bool Descending, TLess Less) {
+  std::sort(Keys.begin(), Keys.end(), [&](const TKey& A, const TKey& B) {
+    if (A.Empty != B.Empty) return B.Empty;
+    if (!A.Empty) {
       if (Descending ? Less(B, A) : Less(A, B)) return true;
       if (Descending ? Less(A, B) : Less(B, A)) return false;
     }
-    return A < B;
+    return A.Record < B.Record;
   });
-  std::vector<uint32_t> Rank(Count);
-  for (uint32_t I = 0; I < Count; ++I)
-    Rank[Records[I]] = I;
+  std::vector<uint32_t> Rank(Keys.size());
+  for (uint32_t I = 0; I < Keys.size(); ++I)
+    Rank[Keys[I].Record] = I;
   return Rank;
 }
 
+struct TNumberKey {
+  double Value;
+  uint32_t Record;
+  bool Empty;
+};
+
 std::vector<uint32_t> RankNumbers(uint32_t Count, const TValueFn& Values, bool Descending) {
-  std::vector<double> Keys(Count);
-  std::vector<bool> Empty(Count);
+  std::vector<TNumberKey> Keys(Count);
   std::string Owned;
-  for (uint32_t R = 0; R < Count; ++R)
-    Empty[R] = !SortNumber(Values(R, Owned), Keys[R]);
-  return Order(Count, Empty, Descending, [&](uint32_t A, uint32_t B) { return Keys[A] < Keys[B]; });
+  for (uint32_t R = 0; R < Count; ++R) {
+    Keys[R].Record = R;
+    Keys[R].Empty = !SortNumber(Values(R, Owned), Keys[R].Value);
+  }
+  return RankKeys(Keys, Descending,
+                  [](const TNumberKey& A, const TNumberKey& B) { return A.Value < B.Value; });
+}
+
+// The first sixteen folded bytes: most comparisons end there. Only texts
+// longer than that, or with capitals to order after their folded twins,
+// read on.
+struct TTextKey {
+  uint64_t Folded0;
+  uint64_t Folded1;
+  uint32_t Record;
+  bool ReadOn;
+  bool Empty;
+};
+
+bool HasCapital(std::string_view S) {
+  for (char C : S)
+    if (C >= 'A' && C <= 'Z') return true;
+  return false;
 }
 
 std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Descending) {
-  // Views into the file, or into Arena for values that had to be made.
-  std::vector<std::string_view> Keys(Count);
-  std::vector<uint64_t> Prefixes(Count);
-  std::vector<bool> Empty(Count);
+  // Views into the file, or into Arena for values that had to be made; read
+  // only for long texts whose prefixes tie.
+  std::vector<std::string_view> Texts(Count);
+  std::vector<TTextKey> Keys(Count);
   std::string Arena;
   std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>> InArena;
   std::string Owned;
   for (uint32_t R = 0; R < Count; ++R) {
     std::string_view V = Values(R, Owned);
-    Empty[R] = Trim(V).empty();
+    Keys[R] = {Folded(V, 0), Folded(V, 8), R, V.size() > 16 || HasCapital(V), Trim(V).empty()};
     if (!V.empty() && V.data() == Owned.data()) {
       InArena.push_back({R, {Arena.size(), V.size()}});
       Arena.append(V);
     } else {
-      Keys[R] = V;
-      Prefixes[R] = Prefix(V);
+      Texts[R] = V;
     }
   }
-  for (const auto& [R, Place] : InArena) {
-    Keys[R] = std::string_view(Arena).substr(Place.first, Place.second);
-    Prefixes[R] = Prefix(Keys[R]);
-  }
-  return Order(Count, Empty, Descending, [&](uint32_t A, uint32_t B) {
-    if (Prefixes[A] != Prefixes[B]) return Prefixes[A] < Prefixes[B];
-    return CompareText(Keys[A], Keys[B]) < 0;
+  for (const auto& [R, Place] : InArena)
+    Texts[R] = std::string_view(Arena).substr(Place.first, Place.second);
+  return RankKeys(Keys, Descending, [&](const TTextKey& A, const TTextKey& B) {
+    if (A.Folded0 != B.Folded0) return A.Folded0 < B.Folded0;
+    if (A.Folded1 != B.Folded1) return A.Folded1 < B.Folded1;
+    if (A.ReadOn || B.ReadOn) return CompareText(Texts[A.Record], Texts[B.Record]) < 0;
+    return false;
   });
 }
 

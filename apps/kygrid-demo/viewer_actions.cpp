@@ -12,18 +12,21 @@ using namespace KyGrids;
 
 namespace {
 
-thread_local const std::vector<uint32_t>* SortRanks = nullptr;
-
-// Rows carry their record + 1; heading and placeholder rows sort first. The
-// ranks make the order total, so the unstable sort gives one result.
-int64_t RankOf(void* Row) {
-  intptr_t Data = reinterpret_cast<intptr_t>(static_cast<TKyCellsVector*>(Row)->Data);
-  return Data <= 0 ? -1 : int64_t((*SortRanks)[size_t(Data - 1)]);
+// While the holder sorts, each record row carries its rank + 1 in Data, so
+// a comparison reads one field of each row and nothing else.
+int32_t CompareRanks(void* A, void* B) {
+  intptr_t X = reinterpret_cast<intptr_t>(static_cast<TKyCellsVector*>(A)->Data);
+  intptr_t Y = reinterpret_cast<intptr_t>(static_cast<TKyCellsVector*>(B)->Data);
+  return X < Y ? -1 : X > Y ? 1 : 0;
 }
 
-int32_t CompareRanks(void* A, void* B) {
-  int64_t X = RankOf(A), Y = RankOf(B);
-  return X < Y ? -1 : X > Y ? 1 : 0;
+// Gives every record row its record + 1 back, through the sorted order.
+void RowsToRecords(TKyCellsHolder* H, const std::vector<uint32_t>& RecordOfRank) {
+  for (int R = 0; R < H->GetRowCount(); ++R) {
+    TKyCellsVector* Row = H->GetRows(R);
+    intptr_t Data = reinterpret_cast<intptr_t>(Row->Data);
+    if (Data > 0) Row->Data = reinterpret_cast<void*>(intptr_t(RecordOfRank[size_t(Data - 1)]) + 1);
+  }
 }
 
 } // namespace
@@ -116,10 +119,15 @@ void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
       Count,
       [&](uint32_t Record, std::string& Owned) { return View.FieldOf(Record, FileCol, Owned); },
       View.ColumnType(FileCol), Descending);
-  // The holder's sort takes a plain function: it reads the ranks of this
-  // sort through SortRanks, which lives only while the sort runs.
-  kycore::TRestoreOnExit<const std::vector<uint32_t>*> Ranks(SortRanks, &Rank);
-  View.Grid()->GetHolder()->Sort(CompareRanks, true);
+  std::vector<uint32_t> RecordOfRank(Count);
+  for (uint32_t R = 0; R < Count; ++R)
+    RecordOfRank[Rank[R]] = R;
+  TKyCellsHolder* H = View.Grid()->GetHolder();
+  // Heading and placeholder rows (Data null) sort before every record.
+  for (uint32_t R = 0; R < Count; ++R)
+    View.RecordRow(R)->Data = reinterpret_cast<void*>(intptr_t(Rank[R]) + 1);
+  kycore::TRunOnExit Restore([&] { RowsToRecords(H, RecordOfRank); });
+  H->Sort(CompareRanks, true);
   View.SetSortMark(FileCol, Descending);
 }
 

@@ -15,11 +15,19 @@ using namespace KyGrids;
 namespace {
 
 constexpr uintptr_t PumpTimer = 1;
-constexpr unsigned PumpPeriodMs = 40;
+// Rows join the grid for at most PumpBudget a tick, so input and paint wait
+// no longer than that while a big file loads.
+constexpr unsigned PumpPeriodMs = 10;
+constexpr auto PumpBudget = std::chrono::milliseconds(40);
+constexpr size_t PumpSlice = 32768;
 constexpr int RowHeight = 22;
 constexpr unsigned StatusMessage = win32::WM_USER + 1;
 // How long opening waits for the first records, so the first screen shows them.
 constexpr auto FirstScreenWait = std::chrono::milliseconds(200);
+
+double SecondsSince(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
 
 } // namespace
 
@@ -69,6 +77,7 @@ void TViewerForm::PlaceControls(int Width, int Height) {
 void TViewerForm::Open(const std::string& Path) {
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   FView.reset();
+  FLoaded = false;
   FDoc = std::make_unique<TCsvDocument>();
   FProblem.clear();
   bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
@@ -80,10 +89,12 @@ void TViewerForm::Open(const std::string& Path) {
     FDoc = std::make_unique<TCsvDocument>();
     FDoc->OpenBytes(Name, "", Ignored);
   }
+  FOpened = std::chrono::steady_clock::now();
   FDoc->StartLoad();
   auto Until = std::chrono::steady_clock::now() + FirstScreenWait;
   while (!FDoc->Done() && FDoc->RecordCount() == 0 && std::chrono::steady_clock::now() < Until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  SetCaption(FDoc->Name() + " - kygrid-demo");
   FView = std::make_unique<TCsvGrid>(FGrid, FDoc.get());
   FView->Begin();
   FView->FitColumnWidths();
@@ -93,7 +104,7 @@ void TViewerForm::Open(const std::string& Path) {
   if (FProblem.empty() && !LayoutError.empty()) FProblem = "layout not used: " + LayoutError;
   FGrid->Initialize();
   if (FDoc->Done()) {
-    LoadingEnded();
+    FinishLoading();
   } else if (GetHandle()) {
     win32::SetTimer(GetHandle(), PumpTimer, PumpPeriodMs, nullptr);
   }
@@ -101,27 +112,30 @@ void TViewerForm::Open(const std::string& Path) {
 }
 
 bool TViewerForm::Loading() const {
-  return FDoc && !FDoc->Done();
+  return FView && !FLoaded;
 }
 
 void TViewerForm::FinishLoading() {
-  while (FDoc && (!FDoc->Done() || FView->Pump())) {
-    if (!FView->Pump()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (!FView || FLoaded) return;
+  while (true) {
+    bool Done = FDoc->Done();
+    bool Any = FView->Pump();
+    if (Done && !Any) break;
+    if (!Any) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  if (FDoc) {
-    while (FView->Pump()) {
-    }
-    LoadingEnded();
-  }
+  LoadingEnded();
 }
 
 void TViewerForm::Pump() {
   if (!FView || FPumping) return;
   FPumping = true;
   bool Done = FDoc->Done();
-  FView->Pump();
+  // Slices until the tick's time is used, then the window answers again.
+  auto Until = std::chrono::steady_clock::now() + PumpBudget;
+  while (FView->Pump(PumpSlice) && std::chrono::steady_clock::now() < Until) {
+  }
   FPumping = false;
-  if (Done) {
+  if (Done && !FView->Pending()) {
     while (FView->Pump()) {
     }
     LoadingEnded();
@@ -130,12 +144,32 @@ void TViewerForm::Pump() {
 }
 
 void TViewerForm::LoadingEnded() {
+  if (FLoaded) return;
+  FLoaded = true;
+  FLoadSeconds = SecondsSince(FOpened);
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   std::string Problem = FDoc->Issues().Summary();
   if (FProblem.empty()) FProblem = Problem;
+  if (FTimings)
+    std::fprintf(stderr, "timing: %lld records read and shown after %.3f s\n",
+                 static_cast<long long>(FView->Records()), SecondsSince(FStart));
+  // Widths fitted to the first records now see the whole file.
+  FView->FitColumnWidths(true);
   // A sort chosen while reading covers the records that came after it.
   if (FView->SortColumn() >= 0) SortRows(*FView, FView->SortColumn(), FView->SortDescending());
   UpdateStatus();
+}
+
+void TViewerForm::ReportTimings(std::chrono::steady_clock::time_point Start) {
+  FTimings = true;
+  FStart = Start;
+  FGrid->SetOnAfterDrawCell(
+      [this](vcl::TObject*, TKyCell* Cell, int, int ARow, TKyGridDrawStates, const vcl::TRect&) {
+        if (FDrawnReported || !FView || ARow < FView->FixedRows() || !Cell->GetRowVector()->Data)
+          return;
+        FDrawnReported = true;
+        std::fprintf(stderr, "timing: first records drawn after %.3f s\n", SecondsSince(FStart));
+      });
 }
 
 void TViewerForm::SaveLayout() {
@@ -162,9 +196,9 @@ void TViewerForm::UpdateStatus() {
     S.Sort = FView->ColumnName(FView->SortColumn());
     S.Descending = FView->SortDescending();
   }
-  S.Loading = !FDoc->Done();
+  S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
-  S.LoadSeconds = FDoc->LoadSeconds();
+  S.LoadSeconds = FLoaded ? FLoadSeconds : FDoc->LoadSeconds();
   S.Problem = FProblem;
   S.Message = FMessage;
   if (FPrompt != TPrompt::None) {
@@ -177,8 +211,17 @@ void TViewerForm::UpdateStatus() {
 
 void TViewerForm::SortByColumn(int FileCol) {
   if (!FView || FileCol < 0) return;
-  bool Descending = FView->SortColumn() == FileCol && !FView->SortDescending();
+  SortBy(FileCol, FView->SortColumn() == FileCol && !FView->SortDescending());
+}
+
+void TViewerForm::SortBy(int FileCol, bool Descending) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  auto Began = std::chrono::steady_clock::now();
   SortRows(*FView, FileCol, Descending);
+  if (FTimings)
+    std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",
+                 FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
+                 SecondsSince(Began));
   FMessage.clear();
   UpdateStatus();
 }

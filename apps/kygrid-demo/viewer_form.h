@@ -3,6 +3,7 @@
 // Ctrl+A mark all, Ctrl+F find, Ctrl+G go to row, Ctrl+H hide the current
 // column, Ctrl+Shift+H show all columns; a click on a heading sorts.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,9 @@ public:
   const std::string& Copied() const { return FCopied; }
 
   // The commands behind the keys and the heading clicks.
+  // A heading click: ascending, or descending when it sorts that way already.
   void SortByColumn(int FileCol);
+  void SortBy(int FileCol, bool Descending);
   void HideCurrentColumn();
   void ShowAllColumns();
   void MarkAll();
@@ -49,6 +52,10 @@ public:
   // Where the layout is kept; null keeps none. Read when a file opens.
   void SetLayoutStore(const TLayoutStore* Store) { FLayoutStore = Store; }
   void SaveLayout();
+
+  // Prints to stderr, from Start on, when the first records were drawn, when
+  // reading ended and how long each sort took.
+  void ReportTimings(std::chrono::steady_clock::time_point Start);
 
   // Brings the status line up to date with the grid.
   void UpdateStatus();
@@ -74,7 +81,13 @@ private:
   TPrompt FPrompt = TPrompt::None;
   std::string FInput;
   bool FPumping = false;
+  bool FLoaded = false; // every record of the document is in the grid
+  std::chrono::steady_clock::time_point FOpened;
+  double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;
+  bool FTimings = false;
+  bool FDrawnReported = false;
+  std::chrono::steady_clock::time_point FStart;
   const TLayoutStore* FLayoutStore = nullptr;
 };
 

@@ -30,9 +30,9 @@ TEST_F(InvalidationTest, AddingARowRepaintsFromTheLastWhollyShownRowDown) {
   EXPECT_TRUE(AllPendingIn(Rect(4 * KColStep, 0, 400, 300)));
 }
 
-TEST_F(InvalidationTest, StructureFlagRepaintsEverythingAndIsCleared) {
-  TKyTestAccess::SetStructureChanged(Grid.get(), true);
-  Holder().SetRowCount(6);
+TEST_F(InvalidationTest, AStructureChangeRepaintsEverythingAndIsCleared) {
+  // Hiding the last column moves no other column, yet every cell is repainted.
+  Holder().GetCols(4)->SetVisible(false);
   EXPECT_TRUE(AllPending());
   EXPECT_FALSE(Grid->GetStructureChanged());
 }

@@ -169,8 +169,11 @@ TEST_F(PaintTest, EventsComeInOrderWithTheirCellsStatesAndRectangles) {
             (Lines{"Before(1,0) cell(1,0) CX 65,0,129,24", "Field(1,0) cell(1,0) CX 65,0,129,24",
                    "Image(1,0) cell(1,0) CX 66,1,127,22", "Text(1,0) cell(1,0) CX 66,1,127,22",
                    "After(1,0) cell(1,0) CX 65,0,129,24"}));
-  TKyTestAccess::SetTrackDown(Grid, 1, 0, true);
+  // Pressed as a button: held down with the mouse on it.
   SetOptions({kygoSupportFixedButtons});
+  const vcl::TPoint Mid = vcl::Point((Heading.Left + Heading.Right) / 2, Heading.Top + 10);
+  win32::SendMessageA(Grid->GetHandle(), win32::WM_LBUTTONDOWN, win32::MK_LBUTTON,
+                      win32::MAKELPARAM(Mid.X, Mid.Y));
   Desktop.ProcessMessages();
   Rec.Take();
   win32::InvalidateRect(Grid->GetHandle(), &Heading, false);

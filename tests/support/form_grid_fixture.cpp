@@ -94,11 +94,3 @@ std::ostream& operator<<(std::ostream& Out, const TBar& B) {
 }
 
 } // namespace KyTest
-
-namespace KyGrids {
-
-void TKyTestAccess::SetStructureChanged(TKyCustomGrid* Grid, bool Value) {
-  Grid->FStructureChanged = Value;
-}
-
-} // namespace KyGrids

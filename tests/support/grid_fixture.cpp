@@ -10,11 +10,6 @@ namespace KyGrids {
 int TKyTestAccess::MarkListCount(const TKyCellsHolder* Holder) {
   return Holder->FMarkList.Count() + Holder->FGrid->FVisibleMarkList->Count();
 }
-void TKyTestAccess::SetTrackDown(TKyCustomGrid* Grid, int Col, int Row, bool Down) {
-  Grid->FTrackCol = Col;
-  Grid->FTrackRow = Row;
-  Grid->FTrackDown = Down;
-}
 bool TKyTestAccess::MarkListChanged(const TKyCellsHolder* Holder) {
   return Holder->FMarkListChanged;
 }

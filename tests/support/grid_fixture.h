@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the grid: a recorder that writes the grid's events as
-// readable strings, direct access to state that later public operations will
-// change, a check of the cell store's invariants, and a grid fixture.
+// readable strings, readings of state no public call shows, a check of the
+// cell store's invariants, and a grid fixture.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@
 
 namespace KyGrids {
 
-// Reaches state for which the public operations do not exist yet.
+// Reads state that no public call shows: list capacities and the bookkeeping
+// of the mark lists.
 struct TKyTestAccess {
   // Entries in the holder's and the grid's mark lists as they stand.
   static int MarkListCount(const TKyCellsHolder* Holder);
@@ -25,10 +26,6 @@ struct TKyTestAccess {
   static int VectorListCapacity(const TKyCellsHolder* Holder, bool Cols);
   // Bytes the holder's cells take in its pool, free slots included.
   static int64_t CellPoolBytes(const TKyCellsHolder* Holder);
-  // As the holder sets it when visible vectors come or go.
-  static void SetStructureChanged(TKyCustomGrid* Grid, bool Value);
-  // The fixed-cell button held down at (Col, Row).
-  static void SetTrackDown(TKyCustomGrid* Grid, int Col, int Row, bool Down);
 };
 
 } // namespace KyGrids
