@@ -4,6 +4,7 @@
 // and the mark lists after every step.
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,8 @@ enum class TExpect { Refuse, Either, Add };
 
 struct TRun {
   std::unique_ptr<TKyGrid> Grid = std::make_unique<TKyGrid>(nullptr);
+  // The grid while it is destroyed too, when the handlers still reach it.
+  TKyGrid* const Raw = Grid.get();
   // The source of foreign cells.
   std::unique_ptr<TKyGrid> Other = std::make_unique<TKyGrid>(nullptr);
   KyFuzz::TByteReader In;
@@ -63,11 +66,15 @@ struct TRun {
   // Creation and release events left until a handler throws; -1 for never.
   int ThrowIn = -1;
   bool HandlerThrew = false;
+  // Creation and release events, and the one whose handler changes the store.
+  int EventCount = 0;
+  int ReenterIn = -1, ReenterKind = 0;
+  bool ReenterThrows = false;
 
   TRun(const uint8_t* Data, size_t Size);
   // The handlers count on the members: the grid goes first.
   ~TRun() { Grid.reset(); }
-  TKyCellsHolder& Holder() { return *Grid->GetHolder(); }
+  TKyCellsHolder& Holder() { return *Raw->GetHolder(); }
   TKyCellsUnions& Unions() { return *Holder().GetCellsUnions(); }
   [[noreturn]] void Fail(const std::string& What) { KyFuzz::Fail(Log, What); }
   void Note(const std::string& Step) { Log += Step + "\n"; }
@@ -75,6 +82,7 @@ struct TRun {
 
   void Step();
   void Check();
+  void WildCounts(int& Cols, int& Rows);
   void Sizing(int Kind);
   void Visibility();
   void Edit(int Kind);
@@ -88,7 +96,9 @@ struct TRun {
   void Invalidate();
   void Mark();
   void ArmHandler();
+  void ArmReentry();
   void CountEvent();
+  void Reenter();
   void CheckAdd(const TShot& Before, TKyCell* Main, std::vector<TKyCell*> Cells, TExpect Expect);
   TKyCell* PickCell(int& Col, int& Row, bool& Foreign);
   bool NonFixed(const TKyCell* Cell) const;
@@ -102,8 +112,55 @@ TRun::TRun(const uint8_t* Data, size_t Size) : In(Data, Size) {
 }
 
 void TRun::CountEvent() {
+  ++EventCount;
+  if (ReenterIn >= 0 && ReenterIn-- == 0) Reenter();
   if (ThrowIn < 0 || ThrowIn-- > 0) return;
   throw THandlerFailure{};
+}
+
+// A handler that changes the store it is called from: while a change runs
+// every such call is refused, before it changes anything.
+void TRun::Reenter() {
+  if (!Holder().GetChanging()) return;
+  // Calls that do nothing at all are not changes: the last row is never
+  // deleted, a count or flag set to its value is left alone.
+  TKyCellsHolder& H = Holder();
+  const bool Idle =
+      (ReenterKind == 5 && H.GetRowCount() < 2) || (ReenterKind == 6 && H.GetFixedCols() == 0) ||
+      (ReenterKind == 7 && (H.GetColCount() == 0 || !H.GetCols(0) || !H.GetCols(0)->GetVisible()));
+  if (Idle) return;
+  const std::string Error = KyTest::ErrorOf([&]() -> void {
+    switch (ReenterKind) {
+    case 0:
+      return Holder().ChangeSize(1, 1);
+    case 1:
+      return Holder().SetRowCount(Holder().GetRowCount() + 1);
+    case 2:
+      return Unions().Add(GridCoord(0, 0), GridCoord(0, 0), GridCoord(1, 1), false);
+    case 3:
+      return Unions().Clear();
+    case 4:
+      Holder().InsertCol(0, true);
+      return;
+    case 5:
+      return Holder().DeleteRow(0);
+    case 6:
+      return Holder().SetFixedCols(0);
+    default:
+      return Holder().GetCols(0)->SetVisible(false);
+    }
+  });
+  if (Error.find("cannot be changed while") == std::string::npos)
+    Fail("a change from inside a change was not refused: " + Error);
+  // Now and then the handler lets the refusal go on.
+  if (ReenterThrows) throw THandlerFailure{};
+}
+
+void TRun::ArmReentry() {
+  ReenterIn = In.Range(0, 40);
+  ReenterKind = In.Below(8);
+  ReenterThrows = In.Bool();
+  Note("ReenterAfter" + Args({ReenterIn, ReenterKind, ReenterThrows}));
 }
 
 // The next sizing's handlers fail after a number of events.
@@ -143,6 +200,8 @@ void TRun::Step() {
     return Invalidate();
   case 11:
     return ArmHandler();
+  case 15:
+    return ArmReentry();
   case 12:
   case 13:
     return Edit(In.Below(9));
@@ -155,9 +214,55 @@ void TRun::Step() {
   }
 }
 
+// Counts as a careless caller passes them: mostly small, now and then
+// negative or far beyond what a grid can count.
+void TRun::WildCounts(int& Cols, int& Rows) {
+  Cols = In.Range(0, MaxCount);
+  Rows = In.Range(0, MaxCount);
+  switch (In.Below(8)) {
+  case 0:
+    Cols = -1 - In.Byte();
+    break;
+  case 1:
+    Rows = INT_MIN + In.Byte();
+    break;
+  case 2:
+    Cols = INT_MAX - In.Byte();
+    break;
+  case 3:
+    Cols = Rows = 65536 + In.Byte();
+    break;
+  default:
+    break;
+  }
+}
+
 void TRun::Sizing(int Kind) {
-  const int Cols = In.Range(0, MaxCount), Rows = In.Range(0, MaxCount);
+  int Cols, Rows;
+  WildCounts(Cols, Rows);
   const int OldCols = Holder().GetColCount(), OldRows = Holder().GetRowCount();
+  // The counts the call asks for, as the store would take them.
+  const int64_t ToCols = Kind == 1 ? OldCols : std::max(Kind == 0 ? std::max(Cols, 1) : Cols, 0);
+  const int64_t ToRows = Kind == 0 ? OldRows : std::max(Kind == 1 ? std::max(Rows, 1) : Rows, 0);
+  const bool TooMany = ToCols * ToRows > INT32_MAX;
+  // A store that can be counted but not held in memory is not asked for.
+  if (!TooMany && (ToCols > 4 * MaxCount || ToRows > 4 * MaxCount)) return;
+  if (TooMany) {
+    Note("too many cells" + Args({int(ToCols), int(ToRows)}));
+    const std::string Before = KyFuzz::GridViolations(*Grid);
+    const int Events = EventCount;
+    const std::string Error = KyTest::ErrorOf([&] {
+      if (Kind == 0) Holder().SetColCount(Cols);
+      if (Kind == 1) Holder().SetRowCount(Rows);
+      if (Kind == 2) Holder().ChangeSize(Cols, Rows);
+      if (Kind == 3) Holder().DoChangeSize(Cols, Rows);
+    });
+    if (Error != "TKyCellsHolder::A grid holds at most 2147483647 cells") Fail("refusal: " + Error);
+    if (Holder().GetColCount() != OldCols || Holder().GetRowCount() != OldRows ||
+        EventCount != Events)
+      Fail("a refused sizing changed the store");
+    return;
+  }
   std::string Error = "no error";
   HandlerThrew = false;
   auto Run = [&](auto&& F) {
@@ -171,24 +276,22 @@ void TRun::Sizing(int Kind) {
   case 0:
     Note("SetColCount" + Args({Cols}));
     Run([&] { Holder().SetColCount(Cols); });
-    if (Holder().GetColCount() != std::max(Cols, 1)) Fail("column count");
     break;
   case 1:
     Note("SetRowCount" + Args({Rows}));
     Run([&] { Holder().SetRowCount(Rows); });
-    if (Holder().GetRowCount() != std::max(Rows, 1)) Fail("row count");
     break;
   case 2:
     Note("ChangeSize" + Args({Cols, Rows}));
     Run([&] { Holder().ChangeSize(Cols, Rows); });
-    if (Holder().GetColCount() != Cols || Holder().GetRowCount() != Rows) Fail("counts");
     break;
   default:
     Note("DoChangeSize" + Args({Cols, Rows}));
     Run([&] { Holder().DoChangeSize(Cols, Rows); });
-    if (Holder().GetColCount() != Cols || Holder().GetRowCount() != Rows) Fail("counts");
-    return;
+    break;
   }
+  if (Holder().GetColCount() != ToCols || Holder().GetRowCount() != ToRows) Fail("counts");
+  if (Kind == 3) return;
   // The grid's re-focusing finds no cell in a grid without columns or rows;
   // the count setters skip the sizing when nothing changes.
   const bool Sized =

@@ -1,16 +1,20 @@
 // Drives a grid on a form of a headless desktop with random window messages
-// (mouse, keys, wheel, scroll-bar requests, resizing, time) mixed with
-// changes of its size, structure, visibility, unions and focus, and lets it
-// paint after each step.
-// After every step the store and the unions keep their invariants and the
-// current and top-left cells lie inside the grid.
+// (mouse, keys, wheel, scroll-bar requests at any position, resizing, time)
+// mixed with changes of its size (zero, negative and far too large counts
+// among them), structure, visibility, unions, focus, scrolling and
+// right-to-left alignment, and with event handlers that change the grid
+// they are called from or throw. After every step the store and the unions
+// keep their invariants, the current and top-left cells lie inside the
+// grid, and a paint of the whole grid raises nothing.
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "KyGrids.h"
 #include "byte_reader.h"
@@ -39,6 +43,9 @@ const TKyGridOption Switchable[] = {kygoThumbTracking, kygoShowCurCol,  kygoShow
                                     kygoColSizing,     kygoRowSizing,   kygoTabs,
                                     kygoColMoving,     kygoRowMoving,   kygoSupportFixedButtons};
 
+// What a handler throws when armed.
+struct THandlerFailure {};
+
 struct TRun {
   win32::TDesktop Desktop;
   std::unique_ptr<vcl::TForm> Form = std::make_unique<vcl::TForm>(nullptr);
@@ -61,10 +68,19 @@ struct TRun {
     return Tens * 10 + In.Below(10);
   }
 
+  // The next focus or top-left event's handler does this once.
+  int HandlerAction = -1;
+  int HandlerArg = 0;
+  // The armed action ran during this step.
+  bool HandlerRan = false;
+
   void Step();
   void Input();
   void Structure();
   void Edit();
+  void Wild();
+  void RunHandlerAction();
+  void ArmHandler();
   void Check();
 };
 
@@ -81,8 +97,81 @@ TRun::TRun(const uint8_t* Data, size_t Size) : In(Data, Size) {
   Grid->GetHolder()->ChangeSize(Cols, Rows);
   const int W = Pixels(), H = Pixels();
   Grid->SetBounds(0, 0, W, H);
+  Grid->SetOnFocusCell([this](vcl::TObject*, TKyCell*, int, int, bool&) { RunHandlerAction(); });
+  Grid->SetOnTopLeftChanged([this](vcl::TObject*) { RunHandlerAction(); });
   Form->Show();
   Desktop.ProcessMessages();
+}
+
+void TRun::ArmHandler() {
+  HandlerAction = In.Below(6);
+  HandlerArg = In.Byte();
+  Note("handler " + std::to_string(HandlerAction) + " " + std::to_string(HandlerArg));
+}
+
+// Runs the armed action from inside an event, once.
+void TRun::RunHandlerAction() {
+  const int Action = std::exchange(HandlerAction, -1);
+  const int A = HandlerArg;
+  HandlerRan = HandlerRan || Action >= 0;
+  switch (Action) {
+  case 0:
+    return Grid->GetHolder()->ChangeSize(A % 7, A / 7 % 9);
+  case 1:
+    return Grid->MoveCurrent(A % 5, A / 5 % 5, true);
+  case 2:
+    return Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(1, 1), GridCoord(1, 1),
+                                                    GridCoord(1 + A % 3, 1 + A / 3 % 3), true);
+  case 3:
+    return Grid->ScrollData(A & 1 ? INT_MIN : INT_MAX, A & 2 ? INT_MAX : -A);
+  case 4:
+    return Grid->MoveTopLeft(A & 1 ? INT_MAX : INT_MIN, A & 2 ? INT_MIN : A);
+  case 5:
+    throw THandlerFailure{};
+  default:
+    return;
+  }
+}
+
+// Calls with values a careless caller passes.
+void TRun::Wild() {
+  static const int Values[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, 2, 127, 65535, INT_MAX - 1, INT_MAX};
+  const int A = Values[In.Below(int(std::size(Values)))];
+  const int B = Values[In.Below(int(std::size(Values)))];
+  switch (In.Below(6)) {
+  case 0:
+    Note("ScrollData " + std::to_string(A) + "," + std::to_string(B));
+    return Grid->ScrollData(A, B);
+  case 1:
+    Note("MoveTopLeft " + std::to_string(A) + "," + std::to_string(B));
+    return Grid->MoveTopLeft(A, B);
+  case 2: {
+    const bool Horz = In.Bool();
+    const int Code = In.Below(9);
+    Note("ModifyScrollBar " + std::to_string(Horz) + " " + std::to_string(Code) + " " +
+         std::to_string(uint32_t(A)));
+    return Grid->ModifyScrollBar(Horz ? win32::SB_HORZ : win32::SB_VERT, uint32_t(Code),
+                                 uint32_t(A), In.Bool());
+  }
+  case 3: {
+    // Zero and negative counts, and pairs whose cells cannot be counted.
+    const int Cols = In.Bool() ? A : In.Range(0, MaxCount);
+    const int Rows = In.Bool() ? B : In.Range(0, MaxCount);
+    const int64_t Cells = int64_t(std::max(Cols, 0)) * std::max(Rows, 0);
+    if (Cells <= INT32_MAX && (Cols > MaxCount || Rows > MaxCount)) return;
+    Note("ChangeSize " + std::to_string(Cols) + "," + std::to_string(Rows));
+    return Grid->GetHolder()->ChangeSize(Cols, Rows);
+  }
+  case 4:
+    Note("right to left " + std::to_string(A & 1));
+    return Grid->SetBiDiMode(A & 1 ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+  default: {
+    const TKyGridRect R{A, B, In.Bool() ? INT_MAX : A, In.Bool() ? INT_MAX : B};
+    Note("BlockScreenRect " + std::to_string(A) + "," + std::to_string(B));
+    Grid->BlockScreenRect(R, Grid->CalcDrawInfo());
+    return Grid->InvalidateRect(R);
+  }
+  }
 }
 
 // A point in or just around the grid's client area, in screen coordinates.
@@ -118,7 +207,7 @@ void TRun::Input() {
   case 4:
   case 5: {
     const bool Horz = In.Bool();
-    const int Code = In.Below(9), Pos = In.Range(0, 140);
+    const int Code = In.Below(9), Pos = In.Bool() ? In.Range(0, 140) : In.Byte() << 8 | In.Byte();
     Note(std::string(Horz ? "WM_HSCROLL " : "WM_VSCROLL ") + std::to_string(Code) + " " +
          std::to_string(Pos));
     win32::SendMessageA(Handle(), Horz ? win32::WM_HSCROLL : win32::WM_VSCROLL,
@@ -151,7 +240,9 @@ void TRun::Structure() {
     const std::string Error = KyTest::ErrorOf([&] { H.ChangeSize(Cols, Rows); });
     if (Error == "no error") return;
     // Only hidden vectors of a kind may be left: then nothing can be focused.
-    if (Grid->GetColCount() > 0 && Grid->GetRowCount() > 0) Fail("ChangeSize: " + Error);
+    // A handler's own error passes through the sizing.
+    if (Grid->GetColCount() > 0 && Grid->GetRowCount() > 0 && !HandlerRan)
+      Fail("ChangeSize: " + Error);
     Note("show all");
     H.SetVisibleAllCols();
     H.SetVisibleAllRows();
@@ -228,23 +319,57 @@ void TRun::Edit() {
 }
 
 void TRun::Step() {
-  if (In.Below(4) == 0)
-    Structure();
-  else
-    Input();
-  Desktop.ProcessMessages();
-  win32::UpdateWindow(Handle());
+  HandlerRan = false;
+  bool Arming = false;
+  try {
+    switch (In.Below(8)) {
+    case 0:
+    case 1:
+      Structure();
+      break;
+    case 2:
+      Wild();
+      break;
+    case 3:
+      // For the next step.
+      ArmHandler();
+      Arming = true;
+      break;
+    default:
+      Input();
+    }
+    Desktop.ProcessMessages();
+  } catch (const THandlerFailure&) {
+    Note("handler threw");
+  } catch (const EKyInvalidGridOperation& E) {
+    // Errors the grid reports: a grid without a cell to focus, a count it
+    // cannot hold, a change from inside a change.
+    Note(std::string("refused: ") + E.what());
+  }
+  if (!Arming) HandlerAction = -1;
+  // Whatever happened, the whole grid paints without raising.
+  Grid->Invalidate();
+  try {
+    win32::UpdateWindow(Handle());
+  } catch (const std::exception& E) {
+    Fail(std::string("paint raised: ") + E.what());
+  }
 }
 
 void TRun::Check() {
   std::string Broken = KyFuzz::GridViolations(*Grid);
   const TKyGridCoord Cur = Grid->GetCurrent(), Top = Grid->GetTopLeft();
   const int Cols = Grid->GetColCount(), Rows = Grid->GetRowCount();
-  if (Cur.X < 0 || Cur.X >= Cols || Cur.Y < 0 || Cur.Y >= Rows)
-    Broken += "current cell outside the grid\n";
-  if (Top.X < Grid->GetFixedCols() || Top.X >= Cols || Top.Y < Grid->GetFixedRows() ||
-      Top.Y >= Rows)
-    Broken += "top-left cell outside the scrollable cells\n";
+  // A grid without columns or rows has no cell to be current.
+  if (Cols > 0 && Rows > 0) {
+    if (Cur.X < 0 || Cur.X >= Cols || Cur.Y < 0 || Cur.Y >= Rows)
+      Broken += "current cell outside the grid\n";
+    if (Top.X < Grid->GetFixedCols() || Top.X >= Cols || Top.Y < Grid->GetFixedRows() ||
+        Top.Y >= Rows)
+      Broken += "top-left cell outside the scrollable cells\n";
+  } else if (Top.X < 0 || Top.Y < 0) {
+    Broken += "negative top-left cell\n";
+  }
   for (int Bar : {win32::SB_HORZ, win32::SB_VERT}) {
     int Min = 0, Max = 0;
     win32::GetScrollRange(Handle(), Bar, &Min, &Max);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -126,6 +127,22 @@ TEST(GridDestruction, ASizingFromAReleaseHandlerIsRefused) {
   EXPECT_EQ(Refusals, 25);
 }
 
+TEST(GridDestruction, ReleaseHandlersStillReachAnEmptyUnionCollection) {
+  TKyGrid* G = new TKyGrid(nullptr);
+  G->GetHolder()->GetCellsUnions()->Add(GridCoord(1, 1), GridCoord(1, 1), GridCoord(2, 2), false);
+  int Unions = 0, Frees = 0, Refusals = 0;
+  G->SetOnFreeCell([&](vcl::TObject*, TKyCell* Cell) {
+    ++Frees;
+    TKyCellsUnions* U = G->GetHolder()->GetCellsUnions();
+    Unions += U->GetUnionsCount() + Cell->GetBelongsToUnion();
+    Refusals += ErrorOf([&] { U->Clear(); }) == Refused;
+  });
+  delete G;
+  EXPECT_EQ(Frees, 25);
+  EXPECT_EQ(Unions, 0);
+  EXPECT_EQ(Refusals, 25);
+}
+
 TEST_F(GridTest, ReadingACellNotYetCreatedRaisesInsteadOfReadingPastTheRow) {
   std::string Seen;
   Grid->SetOnInitCellsVector([&](vcl::TObject*, TKyCellsVector* V) {
@@ -177,4 +194,40 @@ TEST_F(GridLifetimeTest, TheWindowIsGoneWhenTheCellsAreReleased) {
   Grid.reset();
   EXPECT_EQ(Frees, 25);
   EXPECT_EQ(WithWindow, 0);
+}
+
+// While a sizing releases its objects, the holder hands out none of those it
+// has released or is releasing.
+TEST_F(GridTest, ReleaseHandlersFindNoReleasedObjectInTheStore) {
+  std::set<const void*> Released;
+  int Found = 0;
+  auto Look = [&] {
+    for (int C = 0; C < Holder().GetColCount(); ++C)
+      Found += Released.count(Holder().GetCols(C));
+    for (int R = 0; R < Holder().GetRowCount(); ++R) {
+      Found += Released.count(Holder().GetRows(R));
+      for (int C = 0; C < Holder().GetColCount(); ++C)
+        ErrorOf([&] { Found += Released.count(Holder().GetCells(C, R)); });
+    }
+  };
+  Grid->SetOnFreeCell([&](vcl::TObject*, TKyCell* Cell) {
+    Released.insert(Cell);
+    Look();
+  });
+  Grid->SetOnFreeCellsVector([&](vcl::TObject*, TKyCellsVector* V) {
+    Released.insert(V);
+    Look();
+  });
+  struct Case {
+    int Cols, Rows;
+  };
+  for (Case C : {Case{3, 5}, Case{3, 2}, Case{1, 1}, Case{0, 3}, Case{4, 0}}) {
+    Holder().ChangeSize(5, 5);
+    Released.clear();
+    ErrorOf([&] { Holder().ChangeSize(C.Cols, C.Rows); });
+    EXPECT_EQ(Found, 0) << C.Cols << "x" << C.Rows;
+    EXPECT_FALSE(Released.empty());
+  }
+  Grid->SetOnFreeCell(nullptr);
+  Grid->SetOnFreeCellsVector(nullptr);
 }

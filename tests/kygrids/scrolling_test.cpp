@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 #include "form_grid_fixture.h"
@@ -125,6 +127,25 @@ TEST_F(ScrollTest, ScrollFartherThanTheWindowRepaintsEverything) {
   EXPECT_TRUE(AllPending());
 }
 
+// Moves beyond the int range, in either direction, uncover the whole moved part.
+TEST_F(ScrollTest, WildMovesOfTheContentsUncoverWhatTheyMove) {
+  struct Case {
+    int DX, DY;
+    bool RightToLeft;
+  };
+  const Case Cases[] = {
+      {INT_MAX, INT_MIN, false}, {INT_MIN, 0, true}, {0, INT_MAX, false}, {INT_MIN, INT_MIN, true}};
+  for (const Case& C : Cases) {
+    Grid->SetBiDiMode(C.RightToLeft ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+    Settle();
+    Grid->ScrollData(C.DX, C.DY);
+    const int W = Grid->GetClientWidth(), H = Grid->GetClientHeight();
+    const int Top = C.DX != 0 ? 0 : KRowStep;
+    EXPECT_TRUE(AllPendingIn(Rect(65, Top, W - 65, H))) << C.DX << "," << C.DY;
+    EXPECT_TRUE(C.DY == 0 || AllPendingIn(Rect(0, KRowStep, W, H))) << C.DX << "," << C.DY;
+  }
+}
+
 TEST_F(ScrollTest, UnionBlockCutByTheNewTopRowIsRepaintedWhole) {
   Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(2, 4), true);
   Settle();
@@ -212,6 +233,14 @@ TEST_F(PixelScrollTest, OffsetFollowsTheRequests) {
   EXPECT_EQ(Grid->GetColOffset(), 120);
   Scroll(SB_HORZ, SB_TOP);
   EXPECT_EQ(Grid->GetColOffset(), 0);
+}
+
+TEST_F(PixelScrollTest, ThumbPositionsBeyondTheIntRangeGoToTheEnd) {
+  for (uint32_t Pos : {0x80000000u, 0xFFFFFFFFu}) {
+    Grid->ModifyScrollBar(SB_HORZ, SB_THUMBPOSITION, Pos, true);
+    EXPECT_EQ(Grid->GetColOffset(), 300) << Pos;
+    Scroll(SB_HORZ, SB_TOP);
+  }
 }
 
 TEST_F(PixelScrollTest, WiderWindowBringsTheColumnsEndToTheEdge) {

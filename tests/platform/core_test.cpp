@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,29 @@ TEST(Rects, IntersectAndUnion) {
   EXPECT_EQ(R, Rect(2, 2, 3, 3));
   EXPECT_TRUE(PtInRect(Rect(0, 0, 2, 2), Point(1, 1)));
   EXPECT_FALSE(PtInRect(Rect(0, 0, 2, 2), Point(2, 1)));
+}
+
+TEST(Rects, MovesAndGrowthStopAtTheIntRange) {
+  struct Case {
+    TRect From;
+    int DX, DY;
+    TRect Moved, Inflated;
+  };
+  const Case Cases[] = {
+      {Rect(0, 0, 10, 10), 5, -5, Rect(5, -5, 15, 5), Rect(-5, 5, 15, 5)},
+      {Rect(0, 0, 10, 10), INT_MAX, INT_MIN, Rect(INT_MAX, INT_MIN, INT_MAX, INT_MIN + 10),
+       Rect(INT_MIN + 1, INT_MAX, INT_MAX, INT_MIN + 10)},
+      {Rect(-10, -10, 0, 0), INT_MIN, INT_MAX, Rect(INT_MIN, INT_MAX - 10, INT_MIN, INT_MAX),
+       Rect(INT_MAX - 9, INT_MIN, INT_MIN, INT_MAX)},
+  };
+  for (const Case& C : Cases) {
+    TRect R = C.From;
+    OffsetRect(R, C.DX, C.DY);
+    EXPECT_EQ(R, C.Moved) << C.DX << "," << C.DY;
+    R = C.From;
+    InflateRect(R, C.DX, C.DY);
+    EXPECT_EQ(R, C.Inflated) << C.DX << "," << C.DY;
+  }
 }
 
 enum class Color { Red, Green, Blue };

@@ -7,6 +7,7 @@
 #include "cellstore/cellpool.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/check.h"
+#include "kyplatform/core/scope.h"
 
 namespace KyGrids {
 
@@ -50,13 +51,16 @@ TKyCellsHolder::~TKyCellsHolder() {
   FChanging = true;
   FFreeingUnions = true;
   FFinishing = true;
-  delete FCellsUnions;
-  FCellsUnions = nullptr;
+  // The unions go first; their empty collection stays for the release
+  // handlers, which may still ask it.
+  FCellsUnions->DestroyAll();
   FMarkList.Clear();
   DestroyVectors(FCols, 0);
   FCols.Clear();
   DestroyVectors(FRows, 0);
   FRows.Clear();
+  delete FCellsUnions;
+  FCellsUnions = nullptr;
 }
 
 [[noreturn]] void TKyCellsHolder::RaiseIndexError() const {
@@ -113,28 +117,29 @@ void TKyCellsHolder::DestroyCell(TKyCell* Cell) {
   KY_CHECK(Cell->FUnion == nullptr);
   // The lists must not hand out the cell once it is gone.
   if (Cell->FMarked) MarkStateChanged();
-  try {
-    FireFreeCell(Cell);
-  } catch (...) {
-    FCellPool->Delete(Cell);
-    throw;
-  }
-  FCellPool->Delete(Cell);
+  kycore::TRunOnExit Release([&] { FCellPool->Delete(Cell); });
+  FireFreeCell(Cell);
 }
 
-// Destroys Cells[FromIndex ..] in order and removes them from the list, also
-// when a release handler stops it part-way.
+// Destroys Cells[FromIndex ..] in order. They leave the list first, so that
+// no release handler finds a destroyed cell in it (the list's block keeps
+// them past its count meanwhile). When a handler throws, the rest still go,
+// quietly, before its error goes on.
 void TKyCellsHolder::DestroyCells(TKyCellList& Cells, int FromIndex) {
+  const int Count = Cells.Count();
+  if (FromIndex >= Count) return;
+  Cells.SetCount(FromIndex);
+  TKyCell* const* Items = Cells.List();
   int I = FromIndex;
   try {
-    for (; I < Cells.Count(); ++I)
-      DestroyCell(Cells.List()[I]);
+    for (; I < Count; ++I)
+      DestroyCell(Items[I]);
   } catch (...) {
-    for (int K = FromIndex; K <= I; ++K)
-      Cells.Delete(FromIndex);
+    kycore::TRestoreOnExit<bool> Quiet(FFinishing, true);
+    for (++I; I < Count; ++I)
+      DestroyCell(Items[I]);
     throw;
   }
-  Cells.SetCount(FromIndex);
 }
 
 // Gone tells whether the vector was destroyed when an exception leaves.
@@ -142,29 +147,30 @@ void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
   Gone = false;
   if (Vector->FCells) DestroyCells(*Vector->FCells, 0);
   if (Vector->FMarked) MarkStateChanged();
-  try {
-    FireFreeVector(Vector);
-  } catch (...) {
+  kycore::TRunOnExit Release([&] {
     delete Vector;
     Gone = true;
-    throw;
-  }
-  delete Vector;
-  Gone = true;
+  });
+  FireFreeVector(Vector);
 }
 
+// Destroys Vectors[FromIndex ..] in order, out of the list first as cells are.
 void TKyCellsHolder::DestroyVectors(TKyVectorList& Vectors, int FromIndex) {
+  const int Count = Vectors.Count();
+  if (FromIndex >= Count) return;
+  Vectors.SetCount(FromIndex);
+  TKyCellsVector* const* Items = Vectors.List();
   int I = FromIndex;
   bool Gone = false;
   try {
-    for (; I < Vectors.Count(); ++I)
-      DestroyVector(Vectors.List()[I], Gone);
+    for (; I < Count; ++I)
+      DestroyVector(Items[I], Gone);
   } catch (...) {
-    for (int K = FromIndex, End = I + Gone; K < End; ++K)
-      Vectors.Delete(FromIndex);
+    kycore::TRestoreOnExit<bool> Quiet(FFinishing, true);
+    for (I += Gone; I < Count; ++I)
+      DestroyVector(Items[I], Gone);
     throw;
   }
-  Vectors.SetCount(FromIndex);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "cellstore/cellpool.h"
 #include "kygrids/grid.h"
+#include "kyplatform/core/scope.h"
 
 namespace KyGrids {
 
@@ -75,12 +76,8 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
   S.ColsFrom = vcl::Min(S.OldCols, S.Cols);
   S.RowsFrom = vcl::Min(S.OldRows, S.Rows);
   StageSizing(S);
-  try {
-    PruneUnionsBeyond(S.Cols, S.Rows);
-  } catch (...) {
-    UnstageSizing(S);
-    throw;
-  }
+  kycore::TRunOnExit Unstage([&] { UnstageSizing(S); });
+  PruneUnionsBeyond(S.Cols, S.Rows);
   if (FFixedCols >= S.Cols) {
     FFixedCols = S.Cols > 1 ? S.Cols - 1 : 0;
     S.ColsFrom = vcl::Min(S.ColsFrom, FFixedCols);
@@ -94,19 +91,10 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
   } catch (...) {
     // A handler stopped the sizing: finish it quietly so that no list keeps
     // a destroyed object and every row keeps one cell per column.
-    FFinishing = true;
-    try {
-      RunSizing(S);
-    } catch (...) {
-      FFinishing = false;
-      UnstageSizing(S);
-      throw;
-    }
-    FFinishing = false;
-    UnstageSizing(S);
+    kycore::TRestoreOnExit<bool> Finishing(FFinishing, true);
+    RunSizing(S);
     throw;
   }
-  UnstageSizing(S);
 }
 
 // Everything the sizing allocates, taken before the store changes. On
@@ -250,15 +238,8 @@ void TKyCellsHolder::PruneUnionsBeyond(int ACols, int ARows) {
     for (int B = 0; B < U->GetGridUnionsCount(); ++B)
       FGrid->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
   }
-  bool Was = FFreeingUnions;
-  FFreeingUnions = true;
-  try {
-    FCellsUnions->RemoveCellsWhere(Doomed);
-  } catch (...) {
-    FFreeingUnions = Was;
-    throw;
-  }
-  FFreeingUnions = Was;
+  kycore::TRestoreOnExit<bool> Freeing(FFreeingUnions, true);
+  FCellsUnions->RemoveCellsWhere(Doomed);
 }
 
 } // namespace KyGrids

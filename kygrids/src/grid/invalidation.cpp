@@ -2,6 +2,7 @@
 // holder's counts or structure.
 
 #include "kygrids/grid.h"
+#include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/forms.h"
 #include "kyplatform/win32/windows.h"
 
@@ -109,14 +110,15 @@ void TKyCustomGrid::KeepTopLeftInGrid() {
 }
 
 void TKyCustomGrid::DoChangeSize() {
-  const bool WasDoubleBuffered = GetDoubleBuffered();
-  SetDoubleBuffered(true);
   if (FCurrent.Y >= FRowCount) FCurrent.Y = FRowCount - 1;
   if (FCurrent.X >= FColCount) FCurrent.X = FColCount - 1;
   if (FCurrent.Y < FFixedRows) FCurrent.Y = FFixedRows;
   if (FCurrent.X < FFixedCols) FCurrent.X = FFixedCols;
   KeepTopLeftInGrid();
-  try {
+  {
+    const bool WasDoubleBuffered = GetDoubleBuffered();
+    SetDoubleBuffered(true);
+    kycore::TRunOnExit Restore([&] { SetDoubleBuffered(WasDoubleBuffered); });
     if (FStructureChanged || FTopLeft.X != FOldDrawInfo.Horz.FirstGridCell ||
         FTopLeft.Y != FOldDrawInfo.Vert.FirstGridCell) {
       InvalidateGrid();
@@ -127,11 +129,7 @@ void TKyCustomGrid::DoChangeSize() {
       RepaintFrom(FOldDrawInfo.Vert, New.Vert, false);
     }
     UpdateScrollRange();
-  } catch (...) {
-    SetDoubleBuffered(WasDoubleBuffered);
-    throw;
   }
-  SetDoubleBuffered(WasDoubleBuffered);
   MoveCurrent(FCurrent.X, FCurrent.Y, true);
   SizeChanged(FOldColCount, FOldRowCount);
 }

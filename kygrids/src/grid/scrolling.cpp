@@ -8,6 +8,7 @@
 // (FColOffset, range 0..width - window).
 
 #include "kygrids/grid.h"
+#include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/windows.h"
 
@@ -62,10 +63,10 @@ void TKyCustomGrid::UpdateScrollRange() {
 
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TScrollStyle OldScrollBars = FScrollBars;
-  // Showing or hiding a bar resizes the window, which comes back here.
-  FScrollBars = ssNone;
-  TKyGridCoord Max = FTopLeft;
-  try {
+  {
+    // Showing or hiding a bar resizes the window, which comes back here.
+    kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
+    TKyGridCoord Max = FTopLeft;
     if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout);
     Layout.Vert.GridExtent = GetClientHeight();
     if (AllowsVert(OldScrollBars)) Max.Y = SetAxisScrollRange(false, Layout);
@@ -83,11 +84,7 @@ void TKyCustomGrid::UpdateScrollRange() {
       FTopLeft.X = vcl::Min(FTopLeft.X, Max.X);
       FTopLeft.Y = vcl::Min(FTopLeft.Y, Max.Y);
     }
-  } catch (...) {
-    FScrollBars = OldScrollBars;
-    throw;
   }
-  FScrollBars = OldScrollBars;
   UpdateScrollPos();
   if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
 }
@@ -150,8 +147,10 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
     SetFocus();
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
+  // A position from a message is unsigned; beyond the int range it is as far as it goes.
+  const int P = int(vcl::Min<uint32_t>(Pos, INT32_MAX));
   if (Horz && FColCount == 1) {
-    ScrollColumnPixels(ScrollCode, int(Pos), Factor, DrawInfo);
+    ScrollColumnPixels(ScrollCode, P, Factor, DrawInfo);
     return;
   }
   const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
@@ -162,7 +161,8 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
   const int F = Horz ? Factor : 1;
   const int TopLeft = Axis.FirstGridCell;
   auto Thumb = [&] {
-    const int Offset = vcl::MulDiv(int(Pos), High - Low, KScaleMax);
+    // The bar's own positions are 0..127.
+    const int Offset = vcl::MulDiv(vcl::Min(P, KScaleMax), High - Low, KScaleMax);
     return UseRightToLeftAlignment() && F != 1 ? High - Offset : Low + Offset;
   };
   auto Step = [&](int Old) {
@@ -218,6 +218,7 @@ void TKyCustomGrid::ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
   const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);
   const int S = GetClientWidth() - DrawInfo.Horz.FixedBoundary;
   const int MaxOffset = vcl::Max(W - S, 0);
+  Pos = vcl::Max(0, vcl::Min(Pos, MaxOffset));
   const int ThumbOffset = UseRightToLeftAlignment() ? MaxOffset - Pos : Pos;
   int New = FColOffset;
   switch (int(ScrollCode)) {
@@ -307,6 +308,10 @@ void TKyCustomGrid::ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo) {
   };
   const TKyGridAxisDrawInfo& H = DrawInfo.Horz;
   const TKyGridAxisDrawInfo& V = DrawInfo.Vert;
+  // Moving by more than the client area uncovers all of it; the limit keeps
+  // the mirroring's negation and the window's offsets in range.
+  DX = vcl::Max(-Width, vcl::Min(DX, Width));
+  DY = vcl::Max(-GetClientHeight(), vcl::Min(DY, GetClientHeight()));
   if (RightToLeft) DX = -DX;
   if (DY == 0) {
     Scroll(vcl::Rect(H.FixedBoundary, 0, H.GridExtent, V.GridExtent), DX, 0);

@@ -112,8 +112,9 @@ void TKyCustomGrid::MoveTopLeft(int ALeft, int ATop) {
     ALeft = vcl::Min(ALeft, FColCount - 1);
     ATop = vcl::Min(ATop, FRowCount - 1);
   }
-  ALeft = vcl::Max(ALeft, FFixedCols);
-  ATop = vcl::Max(ATop, FFixedRows);
+  // An axis without cells has a fixed count of -1; its top-left stays 0.
+  ALeft = vcl::Max(ALeft, vcl::Max(FFixedCols, 0));
+  ATop = vcl::Max(ATop, vcl::Max(FFixedRows, 0));
   if (GridCoord(ALeft, ATop) == FTopLeft) return;
   Update();
   const TKyGridCoord OldTopLeft = FTopLeft;

@@ -2,6 +2,7 @@
 // text, and bitmaps drawn with one colour transparent.
 
 #include "kygrids/grid.h"
+#include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/gdi.h"
 
@@ -205,7 +206,8 @@ void TKyCustomGrid::StretchBitmapTransparent(vcl::TCanvas* Dest, vcl::TBitmap* B
   vcl::TCanvas* Source = Bitmap->GetCanvas();
   vcl::TNotifyEvent OldChange = Source->GetOnChange();
   Source->SetOnChange(nullptr);
-  try {
+  kycore::TRunOnExit Restore([&] { Source->SetOnChange(std::move(OldChange)); });
+  {
     const win32::HDC SrcDC = Source->GetHandle();
     if (TransparentColor == vcl::clNone) {
       win32::StretchBlt(DstDC, DstX, DstY, DstW, DstH, SrcDC, SrcX, SrcY, SrcW, SrcH,
@@ -216,11 +218,7 @@ void TKyCustomGrid::StretchBitmapTransparent(vcl::TCanvas* Dest, vcl::TBitmap* B
       StretchBltTransparent(DstDC, DstX, DstY, DstW, DstH, SrcDC, SrcX, SrcY, SrcW, SrcH,
                             Bitmap->GetPalette(), Transparent);
     }
-  } catch (...) {
-    Source->SetOnChange(std::move(OldChange));
-    throw;
   }
-  Source->SetOnChange(std::move(OldChange));
 }
 
 void TKyCustomGrid::DrawBitmapTransparent(vcl::TCanvas* Dest, int DstX, int DstY,

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "kygrids/grid.h"
+#include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
 #include "kyplatform/win32/gdi.h"
@@ -100,13 +101,8 @@ TKyGridPainter::TKyGridPainter(TKyCustomGrid& Grid)
 
 void TKyGridPainter::Run() {
   if (Mirrored) G.ChangeGridOrientation(true);
-  try {
-    PaintRegions();
-  } catch (...) {
-    Finish();
-    throw;
-  }
-  Finish();
+  kycore::TRunOnExit Done([this] { Finish(); });
+  PaintRegions();
 }
 
 void TKyGridPainter::Finish() {

@@ -1,4 +1,6 @@
 #include "kyplatform/core/geometry.h"
+#include <algorithm>
+#include <cstdint>
 
 #include <cstdint>
 
@@ -30,18 +32,27 @@ bool UnionRect(TRect& Dest, const TRect& R1, const TRect& R2) {
   return true;
 }
 
+namespace {
+
+// A + B held at the int range: a rectangle moved beyond it stays at its edge.
+int SaturatedAdd(int A, int64_t B) {
+  return int(std::clamp<int64_t>(int64_t(A) + B, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
 void OffsetRect(TRect& R, int DX, int DY) {
-  R.Left += DX;
-  R.Right += DX;
-  R.Top += DY;
-  R.Bottom += DY;
+  R.Left = SaturatedAdd(R.Left, DX);
+  R.Right = SaturatedAdd(R.Right, DX);
+  R.Top = SaturatedAdd(R.Top, DY);
+  R.Bottom = SaturatedAdd(R.Bottom, DY);
 }
 
 void InflateRect(TRect& R, int DX, int DY) {
-  R.Left -= DX;
-  R.Right += DX;
-  R.Top -= DY;
-  R.Bottom += DY;
+  R.Left = SaturatedAdd(R.Left, -int64_t(DX));
+  R.Right = SaturatedAdd(R.Right, DX);
+  R.Top = SaturatedAdd(R.Top, -int64_t(DY));
+  R.Bottom = SaturatedAdd(R.Bottom, DY);
 }
 
 int MulDiv(int Number, int Numerator, int Denominator) {

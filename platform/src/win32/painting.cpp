@@ -172,6 +172,10 @@ int ScrollWindowEx(HWND Window, int DX, int DY, const TRect* Scroll, const TRect
   TWindow* W = Lookup(Window);
   if (!W) return ERROR;
   TRect Box = ClientBox(*W);
+  // A move by more than the client area uncovers all of it, as a move by
+  // exactly that much does; the limit keeps the offsets in range.
+  DX = Max(-Box.Width(), Min(DX, Box.Width()));
+  DY = Max(-Box.Height(), Min(DY, Box.Height()));
   TRect Source = Box, Area = Box;
   if (Scroll && !kycore::IntersectRect(Source, *Scroll, Box)) Source = TRect{};
   // Pixels may change only inside the clip rectangle (the scroll rectangle
