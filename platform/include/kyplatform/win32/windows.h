@@ -407,6 +407,14 @@ TPoint GetClientOrigin(HWND Window);
 // z-order. False for an invalid handle.
 BOOL ComposeWindow(HWND Window, TSurface* Out);
 
+// Files dropped on a window arrive as WM_DROPFILES with an HDROP in WParam.
+// DragQueryFileA with File 0xFFFFFFFF gives their count; else it copies the
+// file's path (cut to Size - 1 bytes, NUL-terminated) and gives its length,
+// or with a null Buffer only the length. DragFinish releases the drop.
+constexpr UINT WM_DROPFILES = 0x0233;
+UINT DragQueryFileA(HDROP Drop, UINT File, char* Buffer, UINT Size);
+void DragFinish(HDROP Drop);
+
 // The clipboard's text (UTF-8), through the desktop's host.
 void SetClipboardText(const std::string& Text);
 std::string GetClipboardText();

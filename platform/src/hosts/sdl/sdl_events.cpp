@@ -62,8 +62,23 @@ void TSdlHostImpl::Translate(const SDL_Event& E) {
     return TranslateButton(E.button);
   case SDL_MOUSEWHEEL:
     return TranslateWheel(E.wheel);
+  case SDL_DROPFILE:
+    return TranslateDrop(E.drop);
   default:
     return;
+  }
+}
+
+void TSdlHostImpl::TranslateDrop(const SDL_DropEvent& E) {
+  HWND Handle = nullptr;
+  // SDL names the window, or none; then the frontmost window takes it.
+  if (!ViewOfId(E.windowID, Handle)) {
+    std::vector<HWND> Tops = Access()->TopLevelWindows();
+    Handle = Tops.empty() ? nullptr : Tops.back();
+  }
+  if (E.file) {
+    if (Handle) Access()->InjectDropFiles(Handle, {std::string(E.file)});
+    SDL_free(E.file);
   }
 }
 
