@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "kyplatform/inspect.h"
+#include "kyplatform/win32/inspect.h"
 #include "win32/scroll_pixels.h"
 #include "win32/surface_dc.h"
 #include "win32/window_state.h"

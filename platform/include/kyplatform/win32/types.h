@@ -32,6 +32,7 @@ using COLORREF = uint32_t; // 0x00BBGGRR
   };                                                                                               \
   using Name = Name##__*
 KY_DECLARE_HANDLE(HWND);
+KY_DECLARE_HANDLE(HDROP);
 KY_DECLARE_HANDLE(HDC);
 KY_DECLARE_HANDLE(HGDIOBJ);
 KY_DECLARE_HANDLE(HCURSOR);
