@@ -26,7 +26,7 @@ TShiftState KeyDataToShiftState(int KeyData) {
   TShiftState S;
   if (win32::GetKeyState(win32::VK_SHIFT) < 0) S += ssShift;
   if (win32::GetKeyState(win32::VK_CONTROL) < 0) S += ssCtrl;
-  if (KeyData & (1 << 29)) S += ssAlt;
+  if (KeyData & (Longint(win32::KF_ALTDOWN) << 16)) S += ssAlt;
   return S;
 }
 

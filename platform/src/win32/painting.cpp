@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kyplatform/inspect.h"
+#include "kyplatform/win32/inspect.h"
 #include "win32/surface_dc.h"
 #include "win32/window_state.h"
 
