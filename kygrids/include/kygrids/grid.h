@@ -347,6 +347,9 @@ private:
   void WMSize(vcl::TMessage& Message);
   void CMShowingChanged(vcl::TMessage& Message);
   int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout);
+  // The greatest top-left index of one axis for the extents in Layout, whose
+  // fixed part and that axis it lays out; the other axis is left as it was.
+  int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
   void SetBarPos(int Bar, int Value, int MirrorMax);
   void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
                           const TKyGridDrawInfo& DrawInfo);

@@ -185,6 +185,13 @@ TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {
   return DrawInfo;
 }
 
+int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const {
+  CalcFixedInfo(Layout);
+  TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
+  CalcAxisScrollable(Axis, Axis.GridExtent);
+  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1);
+}
+
 TKyGridCoord TKyCustomGrid::CalcMaxTopLeft(const TKyGridCoord& Coord,
                                            const TKyGridDrawInfo& DrawInfo) const {
   return TKyGridCoord{AxisMaxTopLeft(DrawInfo.Horz, Coord.X),
