@@ -64,12 +64,12 @@ std::vector<uint32_t> RankNumbers(uint32_t Count, const TValueFn& Values, bool D
                   [](const TNumberKey& A, const TNumberKey& B) { return A.Value < B.Value; });
 }
 
-// The first sixteen folded bytes: most comparisons end there. Only texts
-// longer than that, or with capitals to order after their folded twins,
-// read on.
+// The first 24 folded bytes: most comparisons end there. Only texts longer
+// than that, or with capitals to order after their folded twins, read on.
 struct TTextKey {
   uint64_t Folded0;
   uint64_t Folded1;
+  uint64_t Folded2;
   uint32_t Record;
   bool ReadOn;
   bool Empty;
@@ -91,7 +91,8 @@ std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Des
   std::string Owned;
   for (uint32_t R = 0; R < Count; ++R) {
     std::string_view V = Values(R, Owned);
-    Keys[R] = {Folded(V, 0), Folded(V, 8), R, V.size() > 16 || HasCapital(V), Trim(V).empty()};
+    Keys[R] = {Folded(V, 0),   Folded(V, 8), Folded(V, 16), R, V.size() > 24 || HasCapital(V),
+               Trim(V).empty()};
     if (!V.empty() && V.data() == Owned.data()) {
       InArena.push_back({R, {Arena.size(), V.size()}});
       Arena.append(V);
@@ -104,6 +105,7 @@ std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Des
   return RankKeys(Keys, Descending, [&](const TTextKey& A, const TTextKey& B) {
     if (A.Folded0 != B.Folded0) return A.Folded0 < B.Folded0;
     if (A.Folded1 != B.Folded1) return A.Folded1 < B.Folded1;
+    if (A.Folded2 != B.Folded2) return A.Folded2 < B.Folded2;
     if (A.ReadOn || B.ReadOn) return CompareText(Texts[A.Record], Texts[B.Record]) < 0;
     return false;
   });
