@@ -78,6 +78,9 @@ void TViewerForm::Open(const std::string& Path) {
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   SaveLayout();
   FLayoutStore = TLayoutStore(FLayoutPlace ? FLayoutPlace(Path) : std::string());
+  // Nothing may draw from the old file while it goes: its cells point into
+  // a mapping that is about to be gone.
+  FGrid->SetOnDrawCellText(nullptr);
   FView.reset();
   FLoaded = false;
   FDoc = std::make_unique<TCsvDocument>();
