@@ -78,8 +78,8 @@ void TViewerForm::Open(const std::string& Path) {
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   SaveLayout();
   FLayoutStore = TLayoutStore(FLayoutPlace ? FLayoutPlace(Path) : std::string());
-  // Nothing may draw from the old file while it goes: its cells point into
-  // a mapping that is about to be gone.
+  // The grid's text event points into the view: it goes with the view, as
+  // the grid may paint before the next view sets its own.
   FGrid->SetOnDrawCellText(nullptr);
   FView.reset();
   FLoaded = false;
