@@ -7,7 +7,8 @@
 
 namespace KyGrids {
 
-static_assert(sizeof(TKyCell) == 40, "a cell is two vectors, union, index, mark and Data");
+static_assert(sizeof(TKyCell) == 24,
+              "a cell is its row, its column's bucket, chunk, flags and Data");
 
 namespace {
 
@@ -36,6 +37,7 @@ uint32_t TKyCellPool::BucketOf(TKyCellsVector* Col) {
   }
   FBuckets[Index] = TBucket{};
   FBuckets[Index].InUse = true;
+  FBuckets[Index].Col = Col;
   Col->FPoolBucket = int(Index);
   return Index;
 }
@@ -109,7 +111,7 @@ TKyCell* TKyCellPool::New(TKyCellsVector* Col, TKyCellsVector* Row) {
   ++FLive;
   --B.Free;
   if (!Chunk->FreeList && Chunk->Bump == Chunk->Slots) MakeUnavailable(B, Chunk);
-  TKyCell* Cell = new (Slot) TKyCell(Col, Row);
+  TKyCell* Cell = new (Slot) TKyCell(Row, Bucket);
   Cell->FChunk = Index;
   return Cell;
 }
