@@ -4,6 +4,9 @@
 # make fuzz            build the fuzz targets with clang and run each for a while
 # make demo            build and run the CSV viewer on its sample (a picture without a display)
 # make consumer        install the package and build tests/consumer against it
+# make check-format    fail unless every tracked source is formatted
+# make deps-desktop    also install Xvfb, xdotool and ImageMagick, for trying
+#                      the programs in a real window
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -12,10 +15,14 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 30
 FUZZ_RUNS ?= 200000
 
-.PHONY: deps configure build test check-sanitize bench fuzz demo consumer format clean
+.PHONY: deps deps-desktop configure build test check-sanitize bench fuzz demo consumer format \
+  check-format clean
 
 deps:
 	@scripts/install-deps
+
+deps-desktop:
+	@scripts/install-deps --desktop
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -23,14 +30,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only failures, with their output, and the summary are shown.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@scripts/run-tests $(BUILD) $(JOBS)
 
 check-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKY_SANITIZE=ON -DKY_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  scripts/run-tests $(ASAN_BUILD) $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -65,6 +73,9 @@ consumer: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+check-format:
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -102,7 +102,12 @@ void AddRows(benchmark::State& State) {
   }
   State.SetItemsProcessed(int64_t(State.iterations()) * N);
 }
-BENCHMARK(AddRows)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AddRows)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void InsertRows(benchmark::State& State) {
   const int N = int(State.range(0));

@@ -54,6 +54,10 @@ public:
   double Progress() const;
   double LoadSeconds() const;
 
+  // Gives the pages of the file back to the system after a pass over it
+  // (sorting, finding); they come back from the file as they are read.
+  void ReleaseText() const { FFile.Release(0, FFile.Size()); }
+
   const std::string& Name() const { return FName; }
   const std::string& Path() const { return FPath; }
   char Delimiter() const { return FDelimiter; }
@@ -85,7 +89,7 @@ private:
 
   // A thread that reads waits while this many records are not taken yet, so
   // a slow taker never holds a second index of the whole file.
-  static constexpr size_t MaxPending = 1 << 18;
+  static constexpr size_t MaxPending = 1 << 16;
   bool FThreaded = false;
   std::condition_variable FTaken;
 

@@ -83,10 +83,10 @@ int Window(const TOptions& O) {
   vcl::TApplication App;
   kydemo::TViewerForm Form;
   Form.SetBounds(0, 0, O.Width, O.Height);
-  kydemo::TLayoutStore Store(O.NoLayout         ? ""
-                             : O.Layout.empty() ? kydemo::DefaultLayoutPath(O.File)
-                                                : O.Layout);
-  Form.SetLayoutStore(&Store);
+  Form.SetLayoutPlace([&O](const std::string& File) -> std::string {
+    if (O.NoLayout) return {};
+    return O.Layout.empty() ? kydemo::DefaultLayoutPath(File) : O.Layout;
+  });
   if (O.Timings) Form.ReportTimings(O.Start);
   Form.Open(O.File);
   App.SetMainForm(&Form);

@@ -93,6 +93,7 @@ bool FindNext(TCsvGrid& View, const std::string& Needle) {
   const int64_t DataCols = Cols - 1, Cells = int64_t(Rows - Fixed) * DataCols;
   int64_t Start = int64_t(std::max(Cur.Y - Fixed, 0)) * DataCols + std::max(Cur.X - 1, 0);
   std::string Owned;
+  auto Release = kycore::TRunOnExit([&] { View.Document()->ReleaseText(); });
   for (int64_t Step = 1; Step <= Cells; ++Step) {
     int64_t I = (Start + Step) % Cells;
     int Row = Fixed + int(I / DataCols), Col = 1 + int(I % DataCols);
@@ -128,6 +129,7 @@ void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
     View.RecordRow(R)->Data = reinterpret_cast<void*>(intptr_t(Rank[R]) + 1);
   kycore::TRunOnExit Restore([&] { RowsToRecords(H, RecordOfRank); });
   H->Sort(CompareRanks, true);
+  View.Document()->ReleaseText();
   View.SetSortMark(FileCol, Descending);
 }
 

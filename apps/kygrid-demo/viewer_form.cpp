@@ -76,6 +76,8 @@ void TViewerForm::PlaceControls(int Width, int Height) {
 
 void TViewerForm::Open(const std::string& Path) {
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
+  SaveLayout();
+  FLayoutStore = TLayoutStore(FLayoutPlace ? FLayoutPlace(Path) : std::string());
   FView.reset();
   FLoaded = false;
   FDoc = std::make_unique<TCsvDocument>();
@@ -100,7 +102,7 @@ void TViewerForm::Open(const std::string& Path) {
   FView->FitColumnWidths();
   TLayout Layout;
   std::string LayoutError;
-  if (Ok && FLayoutStore && FLayoutStore->Load(Layout, LayoutError)) ApplyLayout(*FView, Layout);
+  if (Ok && FLayoutStore.Load(Layout, LayoutError)) ApplyLayout(*FView, Layout);
   if (FProblem.empty() && !LayoutError.empty()) FProblem = "layout not used: " + LayoutError;
   FGrid->Initialize();
   if (FDoc->Done()) {
@@ -174,9 +176,9 @@ void TViewerForm::ReportTimings(std::chrono::steady_clock::time_point Start) {
 
 void TViewerForm::SaveLayout() {
   // A file that did not open has no layout to keep.
-  if (!FLayoutStore || !FView || FDoc->Heading().empty()) return;
+  if (!FView || FDoc->Heading().empty()) return;
   std::string Error;
-  if (!FLayoutStore->Save(CaptureLayout(*FView), Error))
+  if (!FLayoutStore.Save(CaptureLayout(*FView), Error))
     std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
 }
 
@@ -346,6 +348,14 @@ void TViewerForm::GridKeyPress(char& Key) {
 void TViewerForm::Dispatch(vcl::TMessage& Message) {
   if (Message.Msg == win32::WM_TIMER && Message.WParam == PumpTimer) {
     Pump();
+    return;
+  }
+  if (Message.Msg == win32::WM_DROPFILES) {
+    auto Drop = reinterpret_cast<win32::HDROP>(Message.WParam);
+    std::string Path(win32::DragQueryFileA(Drop, 0, nullptr, 0), '\0');
+    win32::DragQueryFileA(Drop, 0, Path.data(), win32::UINT(Path.size() + 1));
+    win32::DragFinish(Drop);
+    if (!Path.empty()) Open(Path);
     return;
   }
   if (Message.Msg == StatusMessage) {

@@ -4,6 +4,7 @@
 // column, Ctrl+Shift+H show all columns; a click on a heading sorts.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,8 +50,11 @@ public:
   void AnswerPrompt();
   void SetPromptInput(const std::string& Text);
 
-  // Where the layout is kept; null keeps none. Read when a file opens.
-  void SetLayoutStore(const TLayoutStore* Store) { FLayoutStore = Store; }
+  // Where the layout of a file (empty for the sample) is kept; an empty
+  // place keeps none. Read when a file opens, written when another opens
+  // and by SaveLayout.
+  using TLayoutPlace = std::function<std::string(const std::string& File)>;
+  void SetLayoutPlace(TLayoutPlace Place) { FLayoutPlace = std::move(Place); }
   void SaveLayout();
 
   // Prints to stderr, from Start on, when the first records were drawn, when
@@ -88,7 +92,8 @@ private:
   bool FTimings = false;
   bool FDrawnReported = false;
   std::chrono::steady_clock::time_point FStart;
-  const TLayoutStore* FLayoutStore = nullptr;
+  TLayoutPlace FLayoutPlace;
+  TLayoutStore FLayoutStore{""};
 };
 
 } // namespace kydemo

@@ -48,7 +48,8 @@ TEST_F(ViewerTest, ScriptedSnapshotShowsSortedColumnAndMergedHeading) {
   ASSERT_EQ(Grid->GetCells(Name, 0)->GetGridUnion()->GridRect().Right, View->GridColumnOf(6));
   auto Differs = [&](int Y, int FromX, int ToX, uint32_t Inside) {
     int N = 0;
-    for (int X = FromX; X <= ToX; ++X) N += Pixel(X, Y) != Inside;
+    for (int X = FromX; X <= ToX; ++X)
+      N += Pixel(X, Y) != Inside;
     return N;
   };
   int LowY = Low.Top + 2, BlockY = Top.Top + 2;
@@ -68,7 +69,8 @@ TEST_F(ViewerTest, ScriptedSnapshotShowsSortedColumnAndMergedHeading) {
       ByTop[R.Rect.Top] = std::strtod(R.Text.c_str(), nullptr);
   }
   std::vector<double> Amounts;
-  for (const auto& [Top, Amount] : ByTop) Amounts.push_back(Amount);
+  for (const auto& [Top, Amount] : ByTop)
+    Amounts.push_back(Amount);
   win32::ClearDrawTextRecords();
   EXPECT_TRUE(Arrow);
   ASSERT_GE(Amounts.size(), 5u);

@@ -139,7 +139,7 @@ TEST(LayoutText, ReadsWhatItWritesAndNamesTheBadLine) {
 
 TEST_F(ViewerSort, LayoutRestoredWhenTheFileOpensAgain) {
   TLayoutStore Store(ScratchPath("layouts/people.layout"));
-  Form->SetLayoutStore(&Store);
+  Form->SetLayoutPlace([&](const std::string&) { return Store.Path(); });
   OpenText("people.csv", People);
   TKyCellsHolder* H = Grid->GetHolder();
   H->DoMoveColumn(5, 1); // score first
@@ -151,7 +151,7 @@ TEST_F(ViewerSort, LayoutRestoredWhenTheFileOpensAgain) {
 
   Form = std::make_unique<TViewerForm>();
   Grid = Form->Grid();
-  Form->SetLayoutStore(&Store);
+  Form->SetLayoutPlace([&](const std::string&) { return Store.Path(); });
   OpenText("people.csv", People);
   EXPECT_EQ(CaptureLayout(*View), Saved);
   EXPECT_EQ(View->FileColumnOf(1), 4);
@@ -160,6 +160,9 @@ TEST_F(ViewerSort, LayoutRestoredWhenTheFileOpensAgain) {
   EXPECT_EQ(View->CellText(View->GridColumnOf(1), View->FixedRows()), "cid");
 
   // A damaged layout is not used and says so.
+  Form = std::make_unique<TViewerForm>();
+  Grid = Form->Grid();
+  Form->SetLayoutPlace([&](const std::string&) { return Store.Path(); });
   std::ofstream(Store.Path()) << "kygrid-demo layout 1\nwidth 5\n";
   OpenText("people.csv", People);
   EXPECT_EQ(View->FileColumnOf(1), 0);

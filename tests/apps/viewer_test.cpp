@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kyplatform/inspect.h"
+#include "kyplatform/win32/host.h"
 #include "kyplatform/win32/windows.h"
+#include "layout_store.h"
 #include "viewer_fixture.h"
 
 namespace kydemo {
@@ -181,6 +184,26 @@ TEST_F(ViewerKeys, GoToRowByItsNumber) {
     EXPECT_EQ(Current().Y, View->FixedRows() + C.Row) << C.Typed;
     EXPECT_EQ(Form->StatusBar()->GetStatus().Message, C.Message) << C.Typed;
   }
+}
+
+TEST_F(ViewerTest, ADroppedFileOpensAndTheLastLayoutIsKept) {
+  OpenText("people.csv", People);
+  std::ofstream(ScratchPath("other.tsv")) << "a\tb\n1\t2\n";
+  Form->SetLayoutPlace([&](const std::string& File) { return File + ".layout"; });
+  Form->Open(ScratchPath("people.csv"));
+  Form->FinishLoading();
+  Grid->SetColWidths(1, 77);
+  Desktop.Access().InjectDropFiles(Form->GetHandle(), {ScratchPath("other.tsv")});
+  Desktop.ProcessMessages();
+  Form->FinishLoading();
+  View = Form->View();
+  EXPECT_EQ(View->Document()->Name(), "other.tsv");
+  EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"1", "1", "2"}));
+  // Leaving a file keeps its layout.
+  TLayout Kept;
+  std::string Error;
+  ASSERT_TRUE(TLayoutStore(ScratchPath("people.csv") + ".layout").Load(Kept, Error)) << Error;
+  EXPECT_EQ(Kept.Columns.at(0).Width, 77);
 }
 
 } // namespace

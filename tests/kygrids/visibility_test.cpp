@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,4 +146,49 @@ TEST_F(ShownVisibilityTest, ChangesRepaintTheGridAndNoChangesRepaintNothing) {
   Holder().GetRows(1)->SetVisible(false);
   EXPECT_TRUE(AllPending());
   EXPECT_EQ(Grid->GetRowCount(), 4);
+}
+
+TEST_F(GridTest, EveryNumberReadsRightAfterEachHideShowAndInsert) {
+  Holder().SetRowCount(8);
+  // Rows named by letters in their first order; a new row is '+'.
+  char Names[] = "ABCDEFGH+";
+  for (int I = 0; I < 8; ++I)
+    Holder().GetRows(I)->Data = &Names[I];
+  struct Step {
+    const char* Name;
+    std::function<void()> Do;
+    std::string GridOrder;   // the rows the grid shows, by grid index
+    std::string GridIndices; // of every row in holder order, '-' hidden
+  };
+  auto Row = [&](int I) { return Holder().GetRows(I); };
+  const Step Steps[] = {
+      {"hide 1", [&] { Row(1)->SetVisible(false); }, "ACDEFGH", "0-123456"},
+      {"hide 3", [&] { Row(3)->SetVisible(false); }, "ACEFGH", "0-1-2345"},
+      {"hide 5", [&] { Row(5)->SetVisible(false); }, "ACEGH", "0-1-2-34"},
+      {"show 3", [&] { Row(3)->SetVisible(true); }, "ACDEGH", "0-123-45"},
+      {"insert at 2", [&] { Holder().InsertRow(2, true)->Data = &Names[8]; }, "A+CDEGH",
+       "0-1234-56"},
+      {"hide 0, the fixed row", [&] { Row(0)->SetVisible(false); }, "+CDEGH", "--0123-45"},
+      {"hide the last", [&] { Row(8)->SetVisible(false); }, "+CDEG", "--0123-4-"},
+      {"insert at the front", [&] { Holder().InsertRow(0, true)->Data = &Names[8]; }, "++CDEG",
+       "0--1234-5-"},
+  };
+  for (const Step& S : Steps) {
+    S.Do();
+    // Read through the grid first, while the renumbering may be unfinished.
+    std::string Order;
+    for (int K = 0; K < Grid->GetRowCount(); ++K)
+      Order += *static_cast<char*>(Grid->GetRows(K)->Data);
+    EXPECT_EQ(Order, S.GridOrder) << S.Name;
+    std::string Indices;
+    for (int I = 0; I < Holder().GetRowCount(); ++I) {
+      const int G = Row(I)->GetGridIndex();
+      Indices += G < 0 ? '-' : char('0' + G);
+      EXPECT_EQ(Row(I)->GetHolderIndex(), I) << S.Name;
+      EXPECT_EQ(Row(I)->GetFixed(), I == 0) << S.Name;
+    }
+    EXPECT_EQ(Indices, S.GridIndices) << S.Name;
+    EXPECT_EQ(KyTest::StoreViolations(*Grid), "") << S.Name;
+  }
+  EXPECT_EQ(Grid->GetFixedRows(), 1);
 }

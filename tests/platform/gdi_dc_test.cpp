@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/gdi.h"
+#include "memory_dc_fixture.h"
 
 using namespace win32;
 using kycore::Rect;
@@ -9,16 +9,8 @@ using kycore::Rect;
 namespace {
 
 // A memory context holding a 20 x 10 white 32-bit bitmap.
-struct MemoryDCTest : ::testing::Test {
-  TDesktop Desktop;
-  HDC DC = CreateCompatibleDC(nullptr);
-  HBITMAP Bitmap = CreateBitmap(20, 10, 1, 32, nullptr);
-  TSurface* Surface = GetBitmapSurface(Bitmap);
-  void SetUp() override {
-    SelectObject(DC, Bitmap);
-    RECT All = Rect(0, 0, 20, 10);
-    FillRect(DC, &All, (HBRUSH)GetStockObject(WHITE_BRUSH));
-  }
+struct MemoryDCTest : KyTest::MemoryDCFixture {
+  MemoryDCTest() : MemoryDCFixture(20, 10) {}
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/gdi.h"
+#include "memory_dc_fixture.h"
 
 using namespace win32;
 using kycore::Rect;
@@ -10,32 +10,16 @@ namespace {
 
 // A memory context holding a 32-bit bitmap filled with a pattern, so that
 // any pixel a call touches shows.
-struct RasterTest : ::testing::Test {
-  TDesktop Desktop;
-  HDC DC = CreateCompatibleDC(nullptr);
-  HBITMAP Bitmap = CreateBitmap(40, 30, 1, 32, nullptr);
-  TSurface* Surface = GetBitmapSurface(Bitmap);
-
+struct RasterTest : KyTest::MemoryDCFixture {
+  RasterTest() : MemoryDCFixture(40, 30) {}
   void SetUp() override {
-    SelectObject(DC, Bitmap);
     for (int Y = 0; Y < Surface->Height; ++Y)
       for (int X = 0; X < Surface->Width; ++X)
         Surface->Row(Y)[X] = uint32_t(X * 5 + Y * 7000) & 0xFFFFFF;
   }
-  std::vector<uint32_t> Snapshot() const { return Surface->Pixels; }
-  int Changed(const std::vector<uint32_t>& Before) const {
-    int N = 0;
-    for (size_t I = 0; I < Before.size(); ++I)
-      N += Before[I] != Surface->Pixels[I];
-    return N;
-  }
 };
 
-HDC MemoryDC(HBITMAP Bitmap) {
-  HDC DC = CreateCompatibleDC(nullptr);
-  SelectObject(DC, Bitmap);
-  return DC;
-}
+using KyTest::MemoryDC;
 
 } // namespace
 

@@ -329,7 +329,7 @@ TEST_F(SdlHostTest, AMoveWithTheButtonUpReleasesALostButton) {
   Push(E);
   Settle();
   EXPECT_EQ(Take(), (Lines{"P.Up 0 - 30,26"}));
-  E.motion.state = SDL_BUTTON_LMASK; // held: a move, no release
+  E.motion.state = SDL_BUTTON_LMASK;       // held: a move, no release
   PushMouse(SDL_MOUSEBUTTONDOWN, 100, 60); // too far for a double click
   Push(E);
   Settle();

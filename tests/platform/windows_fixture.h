@@ -43,8 +43,8 @@ protected:
     return H;
   }
   // Shown and painted. Both leave the log empty.
-  HWND MakeShown(const std::string& Name, win32::DWORD Style, kycore::TRect R, HWND Parent = nullptr,
-                 win32::DWORD ExStyle = 0, const char* Class = "Plain") {
+  HWND MakeShown(const std::string& Name, win32::DWORD Style, kycore::TRect R,
+                 HWND Parent = nullptr, win32::DWORD ExStyle = 0, const char* Class = "Plain") {
     HWND H = Make(Name, Style | win32::WS_VISIBLE, R, Parent, ExStyle, Class);
     Desktop.ProcessMessages();
     Log.clear();

@@ -134,6 +134,18 @@ void CheckAxis(std::ostringstream& Out, const TKyCellsHolder& H, bool Cols, cons
 std::string StoreViolations(const TKyCustomGrid& Grid) {
   std::ostringstream Out;
   const TKyCellsHolder& H = *Grid.GetHolder();
+  // The grid's reading of each grid index while a renumbering may still be
+  // unfinished must agree with the map once it is finished.
+  for (bool Cols : {true, false}) {
+    std::vector<int> Lazy;
+    for (int K = 0, N = Cols ? Grid.GetColCount() : Grid.GetRowCount(); K < N; ++K)
+      Lazy.push_back(Cols ? Grid.GridToHolderCol(K) : Grid.GridToHolderRow(K));
+    const int32_t* Map = Cols ? Grid.GetColsMap() : Grid.GetRowsMap();
+    for (size_t K = 0; K < Lazy.size(); ++K)
+      if (Map[K] != Lazy[K])
+        Out << (Cols ? "column" : "row") << " grid index " << K << " read " << Lazy[K]
+            << " before the map was in order, " << Map[K] << " after\n";
+  }
   for (int R = 0; R < H.GetRowCount(); ++R) {
     const TKyCellList* Cells = H.GetRows(R)->GetCells();
     if (Cells->Count() != H.GetColCount()) {

@@ -88,8 +88,9 @@ public:
   void SetSize(int Value);
   // Hides or shows the vector; it keeps its holder index, cells and mark.
   void SetVisible(bool Value);
-  int GetHolderIndex() const { return FHolderIndex; }
-  int GetGridIndex() const { return FGridIndex; }
+  // Renumbering is finished lazily; these read the numbers as they stand.
+  int GetHolderIndex() const;
+  int GetGridIndex() const;
   // The row's cells in holder column order; null for a column.
   TKyCellList* GetCells() const { return FCells; }
 
@@ -124,16 +125,16 @@ private:
 };
 
 inline int TKyCell::GetHolderCol() const {
-  return FColVector->FHolderIndex;
+  return FColVector->GetHolderIndex();
 }
 inline int TKyCell::GetHolderRow() const {
-  return FRowVector->FHolderIndex;
+  return FRowVector->GetHolderIndex();
 }
 inline int TKyCell::GetGridCol() const {
-  return FColVector->FGridIndex;
+  return FColVector->GetGridIndex();
 }
 inline int TKyCell::GetGridRow() const {
-  return FRowVector->FGridIndex;
+  return FRowVector->GetGridIndex();
 }
 
 class TKyCellsHolder : public vcl::TPersistent {
@@ -221,6 +222,9 @@ public:
   class TChangeScope {
   public:
     explicit TChangeScope(TKyCellsHolder& AHolder);
+    // For the changes that keep a renumbering unfinished (numbering.cpp).
+    struct TLazyNumbers {};
+    TChangeScope(TKyCellsHolder& AHolder, TLazyNumbers);
     ~TChangeScope() { FHolder.FChanging = false; }
     TChangeScope(const TChangeScope&) = delete;
     TChangeScope& operator=(const TChangeScope&) = delete;
@@ -287,6 +291,46 @@ private:
   void ReserveMap(bool IsCols, int Needed);
   void FillRows(int FromRow, int ACols);
   void Enumerate(bool IsCols, int FromIndex);
+
+  // Lazy renumbering (numbering.cpp). Per kind, the vectors before
+  // StaleFrom carry their numbers; those after may not. The grid's map
+  // holds grid indices 0 .. Prefix - 1 at its start and the remaining Tail
+  // visible vectors at the end of its block, each as its distance from the
+  // last holder index, which a change before it leaves as it is. Prefix +
+  // Tail is always the visible count, so every map entry can be read.
+  struct TNumbering {
+    int StaleFrom = 0;
+    int Prefix = 0;
+    int Tail = 0;
+  };
+  TNumbering& Numbering(bool IsCols) { return IsCols ? FColsNumbering : FRowsNumbering; }
+  const TNumbering& Numbering(bool IsCols) const {
+    return IsCols ? FColsNumbering : FRowsNumbering;
+  }
+  // Moves the map entries from holder index H on to the tail.
+  void CutAt(bool IsCols, int H);
+  // Numbers the vectors up to holder index H.
+  void ExtendTo(bool IsCols, int H);
+  // Writes the counts to the grid and re-projects the unions.
+  void Publish(bool IsCols);
+  // Hides or shows, or inserts, without renumbering the vectors after it.
+  void ChangeVisibleLazily(TKyCellsVector* Vector, bool Value);
+  void InsertLazily(bool IsCols, int Index, TKyCellsVector* Vector);
+  // The vector's holder index, renumbering first when it has moved.
+  int HolderIndexOf(const TKyCellsVector* Vector);
+  bool NumbersValid(const TKyCellsVector* Vector) const;
+
+public:
+  // The holder index of grid index Index (in range), wherever it is kept.
+  int MapEntry(bool IsCols, int Index) const;
+  // Finishes the renumbering of a kind: every number and the map in order.
+  void SyncNumbers(bool IsCols);
+  void SyncNumbers() {
+    SyncNumbers(true);
+    SyncNumbers(false);
+  }
+
+private:
   void FireInitCell(TKyCell* Cell);
   void FireFreeCell(TKyCell* Cell);
   void FireInitVector(TKyCellsVector* Vector);
@@ -353,6 +397,27 @@ private:
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;
   std::unique_ptr<TKyCellPool> FCellPool;
+  TNumbering FColsNumbering;
+  TNumbering FRowsNumbering;
 };
+
+inline bool TKyCellsHolder::NumbersValid(const TKyCellsVector* V) const {
+  const TKyVectorList& List = V->FIsColumn ? FCols : FRows;
+  const int Valid = Numbering(V->FIsColumn).StaleFrom;
+  return unsigned(V->FHolderIndex) < unsigned(Valid < List.Count() ? Valid : List.Count()) &&
+         List.List()[V->FHolderIndex] == V;
+}
+
+inline int TKyCellsVector::GetHolderIndex() const {
+  const TKyVectorList& List = FIsColumn ? FHolder->FCols : FHolder->FRows;
+  if (unsigned(FHolderIndex) < unsigned(List.Count()) && List.List()[FHolderIndex] == this)
+    return FHolderIndex;
+  return FHolder->HolderIndexOf(this);
+}
+
+inline int TKyCellsVector::GetGridIndex() const {
+  if (!FHolder->NumbersValid(this)) FHolder->SyncNumbers(FIsColumn);
+  return FGridIndex;
+}
 
 } // namespace KyGrids

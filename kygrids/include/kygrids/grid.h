@@ -63,8 +63,15 @@ public:
   int GetTrackCol() const { return FTrackCol; }
   int GetTrackRow() const { return FTrackRow; }
   bool GetStructureChanged() const { return FStructureChanged; }
-  const int32_t* GetColsMap() const { return FColsMap; }
-  const int32_t* GetRowsMap() const { return FRowsMap; }
+  // The maps in order, entry k the holder index of grid index k.
+  const int32_t* GetColsMap() const {
+    FHolder->SyncNumbers(true);
+    return FColsMap;
+  }
+  const int32_t* GetRowsMap() const {
+    FHolder->SyncNumbers(false);
+    return FRowsMap;
+  }
   TKyCellsHolder* GetHolder() const { return FHolder; }
   TKyGridColors* GetColors() const { return FColors; }
   TKyGridFonts* GetFonts() const { return FFonts; }
@@ -340,6 +347,9 @@ private:
   void WMSize(vcl::TMessage& Message);
   void CMShowingChanged(vcl::TMessage& Message);
   int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout);
+  // The greatest top-left index of one axis for the extents in Layout, whose
+  // fixed part and that axis it lays out; the other axis is left as it was.
+  int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
   void SetBarPos(int Bar, int Value, int MirrorMax);
   void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
                           const TKyGridDrawInfo& DrawInfo);
@@ -443,6 +453,16 @@ private:
 };
 
 #undef KY_GRID_EVENT
+
+// Inline: the layout reads an extent through it for every shown vector.
+inline int TKyCellsHolder::MapEntry(bool IsCols, int Index) const {
+  const TNumbering& Num = IsCols ? FColsNumbering : FRowsNumbering;
+  const int32_t* Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
+  if (Index < Num.Prefix) return Map[Index];
+  const int Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
+  const int Last = (IsCols ? FCols : FRows).Count() - 1;
+  return Last - Map[Capacity - (Num.Prefix + Num.Tail - Index)];
+}
 
 inline int TKyGetExtentsFunc::operator()(int Index) const {
   return (Object->*Method)(Index);

@@ -2,6 +2,7 @@
 // renumbering, access and range call-backs.
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "cellstore/cellpool.h"
@@ -47,6 +48,8 @@ TKyCellsHolder::TKyCellsHolder(TKyCustomGrid* AGrid)
 }
 
 TKyCellsHolder::~TKyCellsHolder() {
+  // Release handlers may read numbers; none is left to work out.
+  SyncNumbers();
   // Release handlers may not change what is being destroyed.
   FChanging = true;
   FFreeingUnions = true;
@@ -72,6 +75,15 @@ void TKyCellsHolder::CheckNotChanging() const {
 }
 
 TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder) : FHolder(AHolder) {
+  FHolder.CheckNotChanging();
+  // A change that moves or destroys vectors finds every number worked out,
+  // so that nothing has to be worked out from half-changed lists.
+  FHolder.SyncNumbers();
+  FHolder.FChanging = true;
+}
+
+TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder, TLazyNumbers)
+    : FHolder(AHolder) {
   FHolder.CheckNotChanging();
   FHolder.FChanging = true;
 }
@@ -194,21 +206,29 @@ void TKyCellsHolder::ReserveMap(bool IsCols, int Needed) {
   void* P = std::realloc(Map, size_t(NewCapacity) * sizeof(int32_t));
   if (!P) throw std::bad_alloc();
   Map = static_cast<PIntArray>(P);
+  // The tail of a lazy renumbering lives at the end of the block.
+  const int Tail = Numbering(IsCols).Tail;
+  if (Tail > 0)
+    std::memmove(Map + NewCapacity - Tail, Map + Capacity - Tail, size_t(Tail) * sizeof(int32_t));
   Capacity = NewCapacity;
 }
 
+// Everything from FromIndex on may have changed: its numbers and the map
+// entries after it are worked out afresh.
 void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   PIntArray& Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
   int& Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
-  const int Fixed = IsCols ? FFixedCols : FFixedRows;
+  TNumbering& Num = Numbering(IsCols);
   const int N = List.Count();
   TKyCellsVector* const* V = List.List();
-  const int From = vcl::Max(0, vcl::Min(FromIndex, N));
-  int Visible = From == 0 ? 0 : V[From - 1]->FVisibleBefore + V[From - 1]->FVisible;
+  const int From = vcl::Max(0, vcl::Min(vcl::Min(FromIndex, N), Num.StaleFrom));
+  Num.StaleFrom = From;
+  Num.Prefix = From == 0 ? 0 : V[From - 1]->FVisibleBefore + V[From - 1]->FVisible;
+  Num.Tail = 0;
 
   // The map keeps its block while it fits; entries before From stay valid.
-  const int Needed = Visible + (N - From);
+  const int Needed = Num.Prefix + (N - From);
   if (Needed > Capacity) {
     ReserveMap(IsCols, Needed);
   } else if (Capacity > 64 && Needed < Capacity / 4) {
@@ -218,37 +238,8 @@ void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
       Capacity = vcl::Max(Needed, 1);
     }
   }
-  int32_t* M = Map;
-  for (int I = From; I < N; ++I) {
-    TKyCellsVector* Vec = V[I];
-    Vec->FHolderIndex = I;
-    Vec->FFixed = I < Fixed;
-    Vec->FVisibleBefore = Visible;
-    if (Vec->FVisible) {
-      Vec->FGridIndex = Visible;
-      M[Visible++] = I;
-    } else {
-      Vec->FGridIndex = -1;
-    }
-  }
-  if (Visible == 0 && Map) {
-    std::free(Map);
-    Map = nullptr;
-    Capacity = 0;
-  }
-  int VisibleFixed = Fixed < N ? V[Fixed]->FVisibleBefore : Visible;
-  if (VisibleFixed >= Visible) VisibleFixed = Visible - 1;
-  if (IsCols) {
-    FVisibleColCount = Visible;
-    FGrid->FFixedCols = VisibleFixed;
-    FGrid->FColCount = Visible;
-  } else {
-    FVisibleRowCount = Visible;
-    FGrid->FFixedRows = VisibleFixed;
-    FGrid->FRowCount = Visible;
-  }
-  MarkStateChanged();
-  if (FCellsUnions) FCellsUnions->Refresh();
+  ExtendTo(IsCols, N - 1);
+  Publish(IsCols);
 }
 
 // ---------------------------------------------------------------------------

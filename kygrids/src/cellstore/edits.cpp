@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cellstore/cellpool.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/check.h"
 
@@ -70,7 +71,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   TKyVectorList& List = IsCols ? FCols : FRows;
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
-  std::optional<TChangeScope> Scope(std::in_place, *this);
+  std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
   if (AVisible) FGrid->PrepareChangeSize();
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
   const int Size = IsCols ? FGrid->FDefaultColWidth : FGrid->FDefaultRowHeight;
@@ -90,17 +91,35 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
       TKyCellList& RowCells = *FRows.List()[R]->FCells;
       RowCells.SetCapacity(RowCells.Count() + 1);
     }
-    for (int R = 0; R < GetRowCount(); ++R) {
-      TKyCellsVector* Row = FRows.List()[R];
-      Row->FCells->Insert(Index, NewCell(V, Row));
-    }
-  } else {
-    for (int C = 0; C < GetColCount(); ++C)
-      Cells->Add(NewCell(FCols.List()[C], V));
   }
-  List.Insert(Index, Vector.release());
+  int Made = 0;
+  try {
+    if (IsCols) {
+      for (; Made < GetRowCount(); ++Made) {
+        TKyCellsVector* Row = FRows.List()[Made];
+        Row->FCells->Insert(Index, NewCell(V, Row));
+      }
+    } else {
+      for (; Made < GetColCount(); ++Made)
+        Cells->Add(NewCell(FCols.List()[Made], V));
+    }
+    if (AVisible) ReserveMap(IsCols, (IsCols ? FVisibleColCount : FVisibleRowCount) + 1);
+  } catch (...) {
+    // Out of memory: the cells made so far go again, unannounced.
+    for (int I = 0; I < Made; ++I) {
+      TKyCellList& From = IsCols ? *FRows.List()[I]->FCells : *Cells;
+      const int At = IsCols ? Index : 0;
+      FCellPool->Delete(From.List()[At]);
+      From.Delete(At);
+    }
+    for (int R = 0; IsCols && R < GetRowCount(); ++R)
+      FRows.List()[R]->FCells->SetCapacity(FRows.List()[R]->FCells->Count());
+    if (IsCols) FCellPool->CloseBucket(V);
+    throw;
+  }
+  // From here on nothing allocates.
+  InsertLazily(IsCols, Index, Vector.release());
   Cells.release();
-  Enumerate(IsCols, Index);
 
   std::exception_ptr Err;
   try {
@@ -159,6 +178,8 @@ std::vector<bool> TKyCellsHolder::OwnVectors(const TKyVectorList* Vectors, bool 
   const TKyVectorList& List = IsCols ? FCols : FRows;
   std::vector<bool> Own;
   if (!Vectors) return Own;
+  // The listed vectors are found by their holder indices.
+  const_cast<TKyCellsHolder*>(this)->SyncNumbers(IsCols);
   for (int I = 0; I < Vectors->Count(); ++I) {
     const TKyCellsVector* V = Vectors->List()[I];
     if (!V || V->FHolder != this || V->FIsColumn != IsCols) continue;

@@ -48,7 +48,7 @@ void TKyCellsHolder::SetColWidths(int Index, int Value) {
   if (Index >= GetColCount()) RaiseIndexError();
   TKyCellsVector* Col = FCols.Get(Index);
   if (Col->FSize == Value) return;
-  FGrid->ResizeCol(Col->FGridIndex, Col->FSize, Value);
+  FGrid->ResizeCol(Col->GetGridIndex(), Col->FSize, Value);
   Col->FSize = Value;
   FGrid->ColWidthsChanged();
 }
@@ -57,7 +57,7 @@ void TKyCellsHolder::SetRowHeights(int Index, int Value) {
   if (Index >= GetRowCount()) RaiseIndexError();
   TKyCellsVector* Row = FRows.Get(Index);
   if (Row->FSize == Value) return;
-  FGrid->ResizeRow(Row->FGridIndex, Row->FSize, Value);
+  FGrid->ResizeRow(Row->GetGridIndex(), Row->FSize, Value);
   Row->FSize = Value;
   FGrid->RowHeightsChanged();
 }

@@ -30,7 +30,7 @@ void TKyCell::SetMarked(bool Value) {
   if (!Grid->DoMarkCell(this, Value)) return;
   Holder->SetCellMark(this, Value);
   if (FColVector->FVisible && FRowVector->FVisible)
-    Grid->InvalidateCell(FColVector->FGridIndex, FRowVector->FGridIndex);
+    Grid->InvalidateCell(FColVector->GetGridIndex(), FRowVector->GetGridIndex());
 }
 
 void TKyCellsVector::SetMarked(bool Value) {
@@ -47,9 +47,9 @@ void TKyCellsVector::SetMarked(bool Value) {
   FHolder->FCellsUnions->TryChangeMarked(this, Value);
   if (!FVisible) return;
   if (FIsColumn)
-    Grid->InvalidateCol(FGridIndex);
+    Grid->InvalidateCol(GetGridIndex());
   else
-    Grid->InvalidateRow(FGridIndex);
+    Grid->InvalidateRow(GetGridIndex());
 }
 
 // ---------------------------------------------------------------------------

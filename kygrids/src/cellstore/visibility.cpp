@@ -15,11 +15,10 @@ void TKyCellsHolder::ChangeVisible(TKyCellsVector* Vector, bool Value) {
   if (Value == Vector->FVisible) return;
   const bool IsCols = Vector->FIsColumn;
   // The grid's follow-up is no longer part of the change.
-  std::optional<TChangeScope> Scope(std::in_place, *this);
+  std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
   FGrid->PrepareChangeSize();
-  Vector->FVisible = Value;
   FGrid->FStructureChanged = true;
-  Enumerate(IsCols, Vector->FHolderIndex);
+  ChangeVisibleLazily(Vector, Value);
   ClampCurrent(IsCols);
   if (Vector->FMarked) {
     FMarkListChanged = true;
@@ -39,6 +38,8 @@ void TKyCellsHolder::SetVisibleRowsRange(const TKyVectorList* Vectors, bool Hide
 
 void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed) {
   if (!Vectors) return;
+  // The listed vectors are found by their holder indices.
+  SyncNumbers(IsCols);
   const TKyVectorList& List = IsCols ? FCols : FRows;
   // Listed keeps the order of Vectors (duplicates once); Others holder order.
   std::vector<TKyCellsVector*> Listed, Others;

@@ -143,12 +143,12 @@ bool AxisSizingZone(const TKyGridAxisDrawInfo& Axis, int P, int& Index, int& Siz
 
 int TKyCustomGrid::GetColWidths(int Index) const {
   if (Index < 0 || Index >= FColCount) return FDefaultColWidth;
-  return FHolder->FCols.List()[FColsMap[Index]]->FSize;
+  return FHolder->FCols.List()[FHolder->MapEntry(true, Index)]->FSize;
 }
 
 int TKyCustomGrid::GetRowHeights(int Index) const {
   if (Index < 0 || Index >= FRowCount) return FDefaultRowHeight;
-  return FHolder->FRows.List()[FRowsMap[Index]]->FSize;
+  return FHolder->FRows.List()[FHolder->MapEntry(false, Index)]->FSize;
 }
 
 void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
@@ -183,6 +183,13 @@ TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {
   TKyGridDrawInfo DrawInfo;
   CalcDrawInfo(DrawInfo);
   return DrawInfo;
+}
+
+int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const {
+  CalcFixedInfo(Layout);
+  TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
+  CalcAxisScrollable(Axis, Axis.GridExtent);
+  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1);
 }
 
 TKyGridCoord TKyCustomGrid::CalcMaxTopLeft(const TKyGridCoord& Coord,

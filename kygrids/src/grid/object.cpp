@@ -96,12 +96,12 @@ void TKyCustomGrid::RefreshCurrentRect() {
 
 int TKyCustomGrid::GridToHolderCol(int Index) const {
   if (Index < 0 || Index >= FColCount) RaiseIndexError();
-  return FColsMap[Index];
+  return FHolder->MapEntry(true, Index);
 }
 
 int TKyCustomGrid::GridToHolderRow(int Index) const {
   if (Index < 0 || Index >= FRowCount) RaiseIndexError();
-  return FRowsMap[Index];
+  return FHolder->MapEntry(false, Index);
 }
 
 TKyGridCoord TKyCustomGrid::GridToHolderCell(const TKyGridCoord& Coord) const {

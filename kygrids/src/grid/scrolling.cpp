@@ -93,9 +93,7 @@ void TKyCustomGrid::UpdateScrollRange() {
 // top-left index of that axis.
 int TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout) {
   const win32::HWND Handle = GetWindowHandle();
-  CalcDrawInfoXY(Layout, Layout.Horz.GridExtent, Layout.Vert.GridExtent);
-  const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), Layout);
-  const int M = Horz ? Max.X : Max.Y;
+  const int M = CalcAxisMaxTopLeft(Horz, Layout);
   if (Horz && FColCount == 1) {
     const int Range = vcl::Max(GetColWidths(0) - GetClientWidth(), 0);
     win32::SetScrollRange(Handle, win32::SB_HORZ, 0, Range, true);

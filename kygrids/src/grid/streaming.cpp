@@ -76,6 +76,12 @@ TPropInfo Counted(TPropInfo P) {
   return P;
 }
 
+// A value that follows the parent while Follows says so is not stored then.
+template <class C> TPropInfo Unless(bool (C::*Follows)() const, TPropInfo P) {
+  P.Stored = [Follows](vcl::TPersistent& O) { return !(static_cast<C&>(O).*Follows)(); };
+  return P;
+}
+
 std::vector<TPropInfo> GridProperties() {
   using G = TKyCustomGrid;
   using W = vcl::TWinControl;
@@ -83,9 +89,15 @@ std::vector<TPropInfo> GridProperties() {
   const TKyGridOptions Lines{kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine};
   return {
       OrdProp("TabStop", TPropKind::Boolean, &W::GetTabStop, &W::SetTabStop, 1),
-      OrdProp(
-          "BiDiMode", TPropKind::Enum, &C::GetBiDiMode, &C::SetBiDiMode, vcl::bdLeftToRight,
-          {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"}),
+      OrdProp("Align", TPropKind::Enum, &C::GetAlign, &C::SetAlign, vcl::alNone,
+              {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}),
+      OrdProp("Anchors", TPropKind::Set, &C::GetAnchors, &C::SetAnchors,
+              vcl::TAnchors{vcl::akLeft, vcl::akTop}.ToBits(),
+              {"akLeft", "akTop", "akRight", "akBottom"}),
+      Unless(&C::GetParentBiDiMode, OrdProp("BiDiMode", TPropKind::Enum, &C::GetBiDiMode,
+                                            &C::SetBiDiMode, vcl::bdLeftToRight,
+                                            {"bdLeftToRight", "bdRightToLeft",
+                                             "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"})),
       OrdProp("BorderStyle", TPropKind::Enum, &G::GetBorderStyle, &G::SetBorderStyle, bsSingle,
               {"bsNone", "bsSingle"}),
       vcl::ObjectProp("Colors", &G::GetColors),
@@ -100,14 +112,20 @@ std::vector<TPropInfo> GridProperties() {
               64),
       OrdProp("DefaultRowHeight", TPropKind::Integer, &G::GetDefaultRowHeight,
               &G::SetDefaultRowHeight, 24),
-      OrdProp("Ctl3D", TPropKind::Boolean, &W::GetCtl3D, &W::SetCtl3D, 1),
+      vcl::ObjectProp("Constraints", &C::GetConstraints),
+      Unless(&W::GetParentCtl3D,
+             OrdProp("Ctl3D", TPropKind::Boolean, &W::GetCtl3D, &W::SetCtl3D, 1)),
       OrdProp("Enabled", TPropKind::Boolean, &C::GetEnabled, &C::SetEnabled, 1),
       OrdProp("FocusFrameStyle", TPropKind::Enum, &G::GetFocusFrameStyle, &G::SetFocusFrameStyle,
               std::nullopt, {"kyffDotRect", "kyffRect"}),
       OrdProp("GridLineWidth", TPropKind::Integer, &G::GetGridLineWidth, &G::SetGridLineWidth, 1),
       OrdProp("Options", TPropKind::Set, &G::GetOptions, &G::SetOptions, Lines.ToBits(),
               OptionNames),
+      OrdProp("ParentBiDiMode", TPropKind::Boolean, &C::GetParentBiDiMode, &C::SetParentBiDiMode,
+              1),
       OrdProp("ParentColor", TPropKind::Boolean, &C::GetParentColor, &C::SetParentColor, 0),
+      OrdProp("ParentCtl3D", TPropKind::Boolean, &W::GetParentCtl3D, &W::SetParentCtl3D, 1),
+      OrdProp("ParentFont", TPropKind::Boolean, &C::GetParentFont, &C::SetParentFont, 1),
       OrdProp("ScrollBars", TPropKind::Enum, &G::GetScrollBars, &G::SetScrollBars, ssBoth,
               {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}),
       OrdProp("TabOrder", TPropKind::Integer, &W::GetTabOrder, &W::SetTabOrder, -1),

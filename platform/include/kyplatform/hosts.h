@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "kyplatform/win32/desktop.h"
+#include "kyplatform/win32/host.h"
 
 namespace win32 {
 

@@ -114,7 +114,7 @@ TColor TBitmap::GetTransparentColor() {
   if (FTransparentMode == tmFixed) return FTransparentColor;
   if (Empty()) return clNone;
   win32::COLORREF C = win32::GetPixel(GetContext(), 0, FHeight - 1);
-  return TColor(C | 0x02000000);
+  return TColor(C) | KPaletteRelativeBit;
 }
 
 void TBitmap::SetTransparentColor(TColor Value) {

@@ -9,7 +9,7 @@ namespace vcl {
 
 namespace {
 
-constexpr int Rop2Of[] = {
+constexpr int KRop2Of[] = {
     win32::R2_BLACK,       win32::R2_WHITE,      win32::R2_NOP,         win32::R2_NOT,
     win32::R2_COPYPEN,     win32::R2_NOTCOPYPEN, win32::R2_MERGEPENNOT, win32::R2_MASKPENNOT,
     win32::R2_MERGENOTPEN, win32::R2_MASKNOTPEN, win32::R2_MERGEPEN,    win32::R2_NOTMERGEPEN,
@@ -75,7 +75,7 @@ win32::HDC TCanvas::Prepare() {
   }
   // The attributes follow the objects on every call: they live in the
   // context, which others may change between calls.
-  win32::SetROP2(DC, Rop2Of[FPen->GetMode()]);
+  win32::SetROP2(DC, KRop2Of[FPen->GetMode()]);
   win32::SetTextColor(DC, ColorToRGB(FFont->GetColor()));
   if (FBrush->GetStyle() == bsSolid) {
     win32::SetBkColor(DC, ColorToRGB(FBrush->GetColor()));

@@ -1,5 +1,5 @@
 #include "kyplatform/vcl/classes.h"
-#include "kyplatform/inspect.h"
+#include "kyplatform/vcl/inspect.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -26,13 +26,20 @@ TShiftState KeyDataToShiftState(int KeyData) {
   TShiftState S;
   if (win32::GetKeyState(win32::VK_SHIFT) < 0) S += ssShift;
   if (win32::GetKeyState(win32::VK_CONTROL) < 0) S += ssCtrl;
-  if (KeyData & (1 << 29)) S += ssAlt;
+  if (KeyData & (Longint(win32::KF_ALTDOWN) << 16)) S += ssAlt;
   return S;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>()),
+      FFont(std::make_unique<TFont>()) {
   FControlStyle = {TControlStyleItem::csCaptureMouse, csClickEvents,
                    TControlStyleItem::csSetCaption, csDoubleClicks};
+  FConstraints->SetOnChange([this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); });
+  FFont->SetOnChange([this](TObject*) {
+    if (!FFromParent) FParentFont = false;
+    Perform(CM_FONTCHANGED, 0, 0);
+  });
 }
 
 TControl::~TControl() {
@@ -47,11 +54,13 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  FConstraints->Apply(AWidth, AHeight);
   if (FParent && GetVisible()) FParent->Invalidate();
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  BoundsSet();
 }
 
 TPoint TControl::ScreenToClient(const TPoint& P) {
@@ -70,21 +79,18 @@ TPoint TControl::ClientToScreen(const TPoint& P) {
 }
 
 void TControl::SetColor(TColor Value) {
+  if (!FFromParent) FParentColor = false;
   if (FColor == Value) return;
   FColor = Value;
-  FParentColor = false;
   Perform(CM_COLORCHANGED, 0, 0);
   Invalidate();
-}
-
-void TControl::SetParentColor(bool Value) {
-  FParentColor = Value;
 }
 
 void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
+  if (FParent && FAlign != alNone) FParent->Realign();
 }
 
 bool TControl::GetShowing() const {
@@ -98,6 +104,7 @@ void TControl::SetEnabled(bool Value) {
 }
 
 void TControl::SetBiDiMode(TBiDiMode Value) {
+  if (!FFromParent) FParentBiDiMode = false;
   if (FBiDiMode == Value) return;
   FBiDiMode = Value;
   Perform(CM_BIDIMODECHANGED, 0, 0);
@@ -188,7 +195,7 @@ void TControl::Dispatch(TMessage& Message) {
   case WM_MOUSEWHEEL:
     return MouseWheelMessage(Message);
   default:
-    DefaultHandler(Message);
+    if (!InheritanceMessage(Message)) DefaultHandler(Message);
   }
 }
 

@@ -19,7 +19,7 @@ struct TColorName {
   const char* Name;
 };
 
-constexpr TColorName ColorNames[] = {
+constexpr TColorName KColorNames[] = {
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},
@@ -90,7 +90,7 @@ win32::COLORREF ColorToRGB(TColor Color) {
 }
 
 bool ColorToIdent(TColor Color, std::string& Ident) {
-  for (const TColorName& N : ColorNames)
+  for (const TColorName& N : KColorNames)
     if (N.Value == Color) {
       Ident = N.Name;
       return true;
@@ -99,7 +99,7 @@ bool ColorToIdent(TColor Color, std::string& Ident) {
 }
 
 bool IdentToColor(const std::string& Ident, TColor& Color) {
-  for (const TColorName& N : ColorNames)
+  for (const TColorName& N : KColorNames)
     if (SameText(Ident, N.Name)) {
       Color = N.Value;
       return true;
@@ -200,10 +200,10 @@ void TPen::SetMode(TPenMode Value) {
 }
 
 win32::HGDIOBJ TPen::CreateHandle() {
-  static constexpr int Styles[] = {win32::PS_SOLID,      win32::PS_DASH,       win32::PS_DOT,
-                                   win32::PS_DASHDOT,    win32::PS_DASHDOTDOT, win32::PS_NULL,
-                                   win32::PS_INSIDEFRAME};
-  return win32::CreatePen(Styles[FStyle], FWidth, ColorToRGB(FColor));
+  static constexpr int KStyles[] = {win32::PS_SOLID,      win32::PS_DASH,       win32::PS_DOT,
+                                    win32::PS_DASHDOT,    win32::PS_DASHDOTDOT, win32::PS_NULL,
+                                    win32::PS_INSIDEFRAME};
+  return win32::CreatePen(KStyles[FStyle], FWidth, ColorToRGB(FColor));
 }
 
 // --- TBrush ------------------------------------------------------------------

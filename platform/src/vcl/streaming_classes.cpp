@@ -57,6 +57,16 @@ void RegisterFrameworkClasses(std::map<std::string, TStreamClass>& R) {
        nullptr});
   R["TFont"].Properties[0].Min = 0;
   R["TFont"].Properties[0].Max = 255;
+  using SC = TSizeConstraints;
+  Add({"TSizeConstraints",
+       "",
+       {OrdProp("MaxHeight", TPropKind::Integer, &SC::GetMaxHeight, &SC::SetMaxHeight, 0),
+        OrdProp("MaxWidth", TPropKind::Integer, &SC::GetMaxWidth, &SC::SetMaxWidth, 0),
+        OrdProp("MinHeight", TPropKind::Integer, &SC::GetMinHeight, &SC::SetMinHeight, 0),
+        OrdProp("MinWidth", TPropKind::Integer, &SC::GetMinWidth, &SC::SetMinWidth, 0)},
+       nullptr});
+  for (TPropInfo& P : R["TSizeConstraints"].Properties)
+    P.Min = 0;
 }
 
 std::map<std::string, TStreamClass>& Registry() {

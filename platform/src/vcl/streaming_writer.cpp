@@ -96,6 +96,7 @@ void TWriter::WriteProperties(TPersistent& Instance, const std::string& Prefix) 
 }
 
 void TWriter::WriteProperty(TPersistent& Instance, const TPropInfo& Prop, const std::string& Path) {
+  if (Prop.Stored && !Prop.Stored(Instance)) return;
   std::string Value;
   if (Prop.Kind == TPropKind::String) {
     const std::string S = Prop.GetStr(Instance);

@@ -38,6 +38,8 @@ void TWinControl::InsertControl(TControl* Control) {
   FControls.push_back(Control);
   if (auto* W = dynamic_cast<TWinControl*>(Control)) FTabList.push_back(W);
   Control->FParent = this;
+  Control->TakeParentValues();
+  Control->BoundsSet();
   if (auto* W = dynamic_cast<TWinControl*>(Control))
     W->UpdateShowing();
   else
@@ -50,6 +52,7 @@ void TWinControl::RemoveControl(TControl* Control) {
   FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
   FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Control), FTabList.end());
   Control->FParent = nullptr;
+  if (Control->FAlign != alNone) Realign();
 }
 
 void TWinControl::SetParent(TWinControl* AParent) {
@@ -164,6 +167,7 @@ void TWinControl::UpdateShowing() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  FConstraints->Apply(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   // The window goes first: a size it cannot take leaves the control as it was.
   if (FHandle && !win32::MoveWindow(FHandle, ALeft, ATop, AWidth, AHeight, 1))
@@ -173,6 +177,8 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  BoundsSet();
+  ClientSizeChanged();
 }
 
 int TWinControl::GetClientWidth() const {
@@ -215,6 +221,7 @@ void TWinControl::SetTabOrder(int Value) {
 }
 
 void TWinControl::SetCtl3D(bool Value) {
+  if (!FFromParent) FParentCtl3D = false;
   if (FCtl3D == Value) return;
   FCtl3D = Value;
   Perform(CM_CTL3DCHANGED, 0, 0);

@@ -112,6 +112,7 @@ void TWinControl::UpdateBounds() {
   FTop = R.Top;
   FWidth = R.Width();
   FHeight = R.Height();
+  ClientSizeChanged();
 }
 
 void TWinControl::RemoveFocus() {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "kyplatform/core/check.h"
-#include "kyplatform/inspect.h"
 #include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/inspect.h"
 
 namespace kyplatform::text {
 class TTextCache;

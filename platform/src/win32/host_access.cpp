@@ -59,6 +59,14 @@ void THostAccess::InjectKey(int VirtualKey, bool Down) {
   FDesktop.InjectKey(VirtualKey, Down);
 }
 
+void THostAccess::InjectDropFiles(HWND TopLevel, std::vector<std::string> Paths) {
+  detail::TWindowState& W = FDesktop.Windows();
+  if (!W.Find(TopLevel) || Paths.empty()) return;
+  uintptr_t Id = W.NextDropId++;
+  W.Drops[Id] = std::move(Paths);
+  PostMessageA(TopLevel, WM_DROPFILES, WPARAM(Id), 0);
+}
+
 int64_t THostAccess::Now() const {
   return FDesktop.Host().Now();
 }

@@ -41,11 +41,11 @@ bool ResolveKey(TWindowState& S, const TQueued& Q, MSG& Out) {
   // Alt combinations and F10 are system keys; so are keys without a focus.
   bool System = (Alt && !S.KeyDown[VK_CONTROL]) || Key == VK_F10 || !S.Focus;
   LPARAM L = 1;
-  if (Alt) L |= LPARAM(1) << 29;
+  if (Alt) L |= LPARAM(KF_ALTDOWN) << 16;
   if (!Q.Down)
-    L |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    L |= LPARAM(KF_REPEAT | KF_UP) << 16;
   else if (WasDown)
-    L |= LPARAM(1) << 30;
+    L |= LPARAM(KF_REPEAT) << 16;
   Out = Q.Msg;
   Out.hwnd = Target;
   Out.message = Q.Down ? (System ? WM_SYSKEYDOWN : WM_KEYDOWN) : (System ? WM_SYSKEYUP : WM_KEYUP);

@@ -2,9 +2,9 @@
 // of window contents.
 
 #include <algorithm>
-#include <cstring>
 
-#include "kyplatform/inspect.h"
+#include "kyplatform/win32/inspect.h"
+#include "win32/scroll_pixels.h"
 #include "win32/surface_dc.h"
 #include "win32/window_state.h"
 
@@ -18,21 +18,14 @@ TRect ClientBox(const TWindow& W) {
   return kycore::Rect(0, 0, C.Width(), C.Height());
 }
 
-// Copies the client pixels of Dest from where they stood before moving by
-// DX, DY; every source pixel lies inside the client area. Rows are walked
-// away from the direction of the move so that no source row is overwritten
-// before it is read.
+// Moves the client pixels of Dest from where they stood before moving by
+// DX, DY; every source pixel lies inside the client area.
 void MovePixels(TWindow& W, const TRectRegion& Dest, int DX, int DY) {
   KY_CHECK(Dest.Rects().size() <= 1);
   TRect C = ClientRectInWindow(W);
-  for (const TRect& R : Dest.Rects()) {
-    int Count = R.Height();
-    for (int I = 0; I < Count; ++I) {
-      int Y = DY > 0 ? R.Bottom - 1 - I : R.Top + I;
-      uint32_t* To = W.Surface.Row(C.Top + Y) + C.Left + R.Left;
-      const uint32_t* From = W.Surface.Row(C.Top + Y - DY) + C.Left + R.Left - DX;
-      std::memmove(To, From, size_t(R.Width()) * sizeof(uint32_t));
-    }
+  for (TRect R : Dest.Rects()) {
+    OffsetRect(R, C.Left, C.Top);
+    MoveSurfacePixels(W.Surface, R, DX, DY);
   }
 }
 
@@ -216,7 +209,15 @@ int ScrollWindowEx(HWND Window, int DX, int DY, const TRect* Scroll, const TRect
 BOOL ComposeWindow(HWND Window, TSurface* Out) {
   TWindow* W = Lookup(Window);
   if (!W || !Out) return 0;
-  *Out = W->Surface;
+  // The host hands the picture on as one block of rows, so it is made in
+  // order whatever order the window's rows stand in.
+  const TSurface& S = W->Surface;
+  Out->Width = S.Width;
+  Out->Height = S.Height;
+  Out->Order.clear();
+  Out->Pixels.resize(S.Pixels.size());
+  for (int Y = 0; Y < S.Height; ++Y)
+    std::copy(S.Row(Y), S.Row(Y) + S.Width, Out->Row(Y));
   ComposeChildren(*W, *Out, TPoint{}, kycore::Rect(0, 0, Out->Width, Out->Height));
   return 1;
 }

@@ -109,7 +109,7 @@ void Transfer(TDeviceContext& Dst, const TRect& D, TDeviceContext* Src, const TR
     for (int Y = Part.Top; Y < Part.Bottom; ++Y) {
       int SY = S.Top + int(int64_t(Y - D.Top) * SH / DH);
       if (SY < 0 || SY >= From.Height) continue;
-      const uint32_t* SrcRow = Base + size_t(SY) * size_t(From.Width);
+      const uint32_t* SrcRow = Base + From.RowOffset(SY);
       uint32_t* Row = Surface.Row(Y);
       for (int X = Part.Left; X < Part.Right; ++X) {
         int SX = S.Left + (SW == DW ? X - D.Left : int(int64_t(X - D.Left) * SW / DW));

@@ -51,8 +51,8 @@ bool BrushPixel(TDeviceContext& DC, HBRUSH Brush, uint32_t& Pixel) {
 
 void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2) {
   ForEachClip(DC, R, [&](TSurface& S, const TRect& Part) {
-    if (Rop2 == R2_COPYPEN && Part.Left == 0 && Part.Right == S.Width) {
-      // Whole rows are one run of memory.
+    if (Rop2 == R2_COPYPEN && Part.Left == 0 && Part.Right == S.Width && S.InOrder()) {
+      // Whole rows in storage order are one run of memory.
       FillPixels(S.Row(Part.Top), size_t(S.Row(Part.Bottom) - S.Row(Part.Top)), Pixel);
       return;
     }

@@ -7,7 +7,7 @@ namespace win32 {
 
 namespace {
 
-constexpr COLORREF SysColors[COLOR_ENDCOLORS + 1] = {
+constexpr COLORREF KSysColors[COLOR_ENDCOLORS + 1] = {
     RGB(212, 208, 200), // COLOR_SCROLLBAR
     RGB(58, 110, 165),  // COLOR_BACKGROUND
     RGB(10, 36, 106),   // COLOR_ACTIVECAPTION
@@ -45,7 +45,7 @@ constexpr COLORREF SysColors[COLOR_ENDCOLORS + 1] = {
 
 DWORD GetSysColor(int Index) {
   if (Index < 0 || Index > COLOR_ENDCOLORS) return 0;
-  return SysColors[Index];
+  return KSysColors[Index];
 }
 
 HBRUSH GetSysColorBrush(int Index) {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "kyplatform/inspect.h"
+#include "kyplatform/win32/inspect.h"
 #include "text/text_cache.h"
 #include "win32/raster.h"
 #include "win32/text_layout.h"

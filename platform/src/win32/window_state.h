@@ -143,6 +143,9 @@ public:
   TTrackPattern TrackPatterns[2];
   // Whether the host was last told to capture the mouse.
   bool HostCapture = false;
+  // Dropped files by drop handle, until DragFinish (dropfiles.cpp).
+  std::map<uintptr_t, std::vector<std::string>> Drops;
+  uintptr_t NextDropId = 0x10;
 
   TWindow* Find(HWND Window) const;
   std::vector<TWindow*> AllWindows() const;

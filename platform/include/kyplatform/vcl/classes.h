@@ -172,8 +172,15 @@ public:
   }
 
 private:
+  // Growth steps: small lists by a few items, large ones by a quarter.
+  static constexpr int KGrowSmall = 4;
+  static constexpr int KGrowMedium = 16;
+  static constexpr int KGrowMediumFrom = 8;
+  static constexpr int KGrowByQuarterFrom = 64;
   void Grow() {
-    int Delta = FCapacity > 64 ? FCapacity / 4 : (FCapacity > 8 ? 16 : 4);
+    int Delta = FCapacity > KGrowByQuarterFrom ? FCapacity / 4
+                : FCapacity > KGrowMediumFrom  ? KGrowMedium
+                                               : KGrowSmall;
     SetCapacity(FCapacity + Delta);
   }
   template <class Cmp> void QuickSort(int L, int R, Cmp& Compare) {

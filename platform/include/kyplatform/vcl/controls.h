@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "kyplatform/vcl/classes.h"
+#include "kyplatform/vcl/controls_layout.h"
+#include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/types.h"
 
 namespace vcl {
@@ -36,7 +38,13 @@ constexpr Cardinal CM_ENTER = CM_BASE + 26;
 constexpr Cardinal CM_EXIT = CM_BASE + 27;
 constexpr Cardinal CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr Cardinal CM_WANTSPECIALKEY = CM_BASE + 30;
+constexpr Cardinal CM_PARENTFONTCHANGED = CM_BASE + 8;
+constexpr Cardinal CM_PARENTCOLORCHANGED = CM_BASE + 9;
+constexpr Cardinal CM_PARENTCTL3DCHANGED = CM_BASE + 17;
+constexpr Cardinal CM_SHOWHINTCHANGED = CM_BASE + 19;
+constexpr Cardinal CM_PARENTSHOWHINTCHANGED = CM_BASE + 20;
 constexpr Cardinal CM_BIDIMODECHANGED = CM_BASE + 60;
+constexpr Cardinal CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 
 struct TMessage {
   Cardinal Msg = 0;
@@ -278,6 +286,30 @@ public:
   void SetBiDiMode(TBiDiMode Value);
   bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
 
+  // Where the parent places the control; see controls_layout.h.
+  TAlign GetAlign() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors GetAnchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* GetConstraints() const { return FConstraints.get(); }
+  void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+
+  // A Parent* flag that is true makes the control follow its parent's value;
+  // setting the value itself clears the flag.
+  TFont* GetFont() const { return FFont.get(); }
+  void SetFont(TFont* Value);
+  bool GetParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  bool GetParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool GetParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  // The text the application shows while the mouse rests on the control.
+  const std::string& GetHint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
+
   bool GetMouseCapture() const;
   void SetMouseCapture(bool Value);
 
@@ -312,8 +344,16 @@ public:
 
   virtual void Click();
   virtual void DblClick();
+  void Loaded() override;
 
 protected:
+  // The bounds were set from outside: the parent learns where the control
+  // now stands (its anchor distances, its place among aligned children).
+  void BoundsSet();
+  // Takes the parent's value for every Parent* flag that is set.
+  virtual void TakeParentValues();
+  // Answers the CM_*CHANGED and CM_PARENT*CHANGED messages; false for others.
+  bool InheritanceMessage(TMessage& Message);
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -338,6 +378,21 @@ protected:
   TBiDiMode FBiDiMode = bdLeftToRight;
   std::string FCaption;
   bool FCaptionSet = false;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  // The bounds and the parent's client size when the bounds were last set
+  // from outside; anchored sides keep their distance from these.
+  TRect FAnchorBounds;
+  TPoint FAnchorParentSize;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  bool FParentBiDiMode = true;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  // Set while a value comes from the parent, so its Parent* flag stays.
+  bool FFromParent = false;
+  std::string FHint;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDblClick;
   TMouseEvent FOnMouseDown;
@@ -388,6 +443,14 @@ public:
   void SetTabOrder(int Value);
   bool GetCtl3D() const { return FCtl3D; }
   void SetCtl3D(bool Value);
+  bool GetParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool Value);
+
+  // Lays out the aligned and anchored children in the client area.
+  void Realign();
+  // Holds layout back over several changes; the last EnableAlign lays out.
+  void DisableAlign() { ++FAlignDisabled; }
+  void EnableAlign();
   bool GetDoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
 
@@ -432,6 +495,11 @@ protected:
   void UpdateShowing();
   // Takes the bounds from the window after the window system moved or sized it.
   void UpdateBounds();
+  void TakeParentValues() override;
+  // Places the aligned children, then the anchored ones.
+  virtual void AlignControls();
+  // Lays out again when the client size differs from the last layout's.
+  void ClientSizeChanged();
   win32::HWND OwnWindow() const override { return FHandle; }
 
   virtual void KeyDown(Word& Key, TShiftState Shift);
@@ -466,7 +534,11 @@ private:
   bool FUpdatingShowing = false;
   bool FTabStop = false;
   bool FCtl3D = true;
+  bool FParentCtl3D = true;
   bool FDoubleBuffered = false;
+  int FAlignDisabled = 0;
+  bool FAligning = false;
+  TPoint FAlignedClientSize;
   friend class TControl;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kyplatform/vcl/classes.h"
+#include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/types.h"
 
 namespace vcl {
@@ -69,6 +70,9 @@ constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clCream = 0xF0FBFF;
 constexpr TColor clMedGray = 0xA4A0A0;
 constexpr TColor clNone = 0x1FFFFFFF;
+// Set in a colour that names the nearest entry of the palette; bitmaps mark
+// their automatic transparent colour with it.
+constexpr TColor KPaletteRelativeBit = 0x02000000;
 constexpr TColor clDefault = 0x20000000;
 
 // A system colour's current RGB value; other values unchanged.
@@ -212,7 +216,7 @@ protected:
   win32::HGDIOBJ CreateHandle() override;
 
 private:
-  std::string FName = "Tahoma";
+  std::string FName = win32::KDefaultFontName;
   int FHeight = -11; // 8 points
   TColor FColor = clWindowText;
   TFontStyles FStyle;
@@ -319,7 +323,7 @@ public:
   // Palettes have no effect here; a bitmap has none unless one is given.
   win32::HPALETTE GetPalette() const { return FPalette; }
   void SetPalette(win32::HPALETTE Value) { FPalette = Value; }
-  // tmAuto: the bottom-left pixel with bit 0x02000000 set (clNone when the
+  // tmAuto: the bottom-left pixel with KPaletteRelativeBit set (clNone when the
   // bitmap is empty); tmFixed: the colour given.
   TColor GetTransparentColor();
   void SetTransparentColor(TColor Value);

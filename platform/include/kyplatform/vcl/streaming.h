@@ -71,6 +71,8 @@ struct TPropInfo {
   // Not written while the value equals it; no default: always written.
   std::optional<int64_t> Default;
   std::optional<std::string> DefaultStr;
+  // When set and false, the value is not written (it follows from another).
+  std::function<bool(TPersistent&)> Stored;
   // Lowest and highest value an integer accepts.
   int64_t Min = INT32_MIN;
   int64_t Max = INT32_MAX;

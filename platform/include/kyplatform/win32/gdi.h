@@ -311,6 +311,9 @@ BOOL TextOutA(HDC DC, int X, int Y, const char* Text, int Count);
 BOOL GetTextExtentPoint32A(HDC DC, const char* Text, int Count, SIZE* Size);
 BOOL GetTextMetricsA(HDC DC, TEXTMETRICA* Metrics);
 
+// The face of the stock fonts and of a new font object.
+constexpr const char* KDefaultFontName = "Tahoma";
+
 // System colours.
 constexpr int COLOR_SCROLLBAR = 0;
 constexpr int COLOR_BACKGROUND = 1;

@@ -32,6 +32,7 @@ using COLORREF = uint32_t; // 0x00BBGGRR
   };                                                                                               \
   using Name = Name##__*
 KY_DECLARE_HANDLE(HWND);
+KY_DECLARE_HANDLE(HDROP);
 KY_DECLARE_HANDLE(HDC);
 KY_DECLARE_HANDLE(HGDIOBJ);
 KY_DECLARE_HANDLE(HCURSOR);
@@ -79,20 +80,29 @@ constexpr int GET_Y_LPARAM(LPARAM L) {
 }
 
 // 32-bit pixels, 0x00RRGGBB in native order (Cairo's RGB24/ARGB32 layout),
-// rows Width pixels apart. Windows (non-client area included) and bitmaps
-// each own one.
+// each row Width pixels long. Windows (non-client area included) and bitmaps
+// each own one. Rows are reached through Row(Y): a vertical scroll may move
+// a window's rows by renumbering them instead of copying their pixels, so
+// Pixels holds them in storage order, which Order maps from row to row.
 struct TSurface {
   int Width = 0;
   int Height = 0;
   std::vector<uint32_t> Pixels;
+  // The storage row of each row; empty while row Y is stored as row Y.
+  std::vector<int> Order;
 
   void Resize(int AWidth, int AHeight, uint32_t Fill = 0x00FFFFFF) {
     Width = AWidth < 0 ? 0 : AWidth;
     Height = AHeight < 0 ? 0 : AHeight;
     Pixels.assign(size_t(Width) * size_t(Height), Fill);
+    Order.clear();
   }
-  uint32_t* Row(int Y) { return Pixels.data() + size_t(Y) * size_t(Width); }
-  const uint32_t* Row(int Y) const { return Pixels.data() + size_t(Y) * size_t(Width); }
+  bool InOrder() const { return Order.empty(); }
+  size_t RowOffset(int Y) const {
+    return size_t(Order.empty() ? Y : Order[size_t(Y)]) * size_t(Width);
+  }
+  uint32_t* Row(int Y) { return Pixels.data() + RowOffset(Y); }
+  const uint32_t* Row(int Y) const { return Pixels.data() + RowOffset(Y); }
   uint32_t Pixel(int X, int Y) const { return Row(Y)[X]; }
 };
 

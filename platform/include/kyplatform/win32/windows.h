@@ -134,6 +134,12 @@ constexpr int SB_BOTTOM = 7;
 constexpr int SB_RIGHT = 7;
 constexpr int SB_ENDSCROLL = 8;
 
+// Key-message flags, in the high word of a key message's LPARAM: Alt was
+// down, the key was down before, the key is being released.
+constexpr WORD KF_ALTDOWN = 0x2000;
+constexpr WORD KF_REPEAT = 0x4000;
+constexpr WORD KF_UP = 0x8000;
+
 // ScrollWindowEx flags.
 constexpr UINT SW_SCROLLCHILDREN = 0x0001;
 constexpr UINT SW_INVALIDATE = 0x0002;
@@ -400,6 +406,14 @@ TPoint GetClientOrigin(HWND Window);
 // child window drawn over it in its place, children on top of each other in
 // z-order. False for an invalid handle.
 BOOL ComposeWindow(HWND Window, TSurface* Out);
+
+// Files dropped on a window arrive as WM_DROPFILES with an HDROP in WParam.
+// DragQueryFileA with File 0xFFFFFFFF gives their count; else it copies the
+// file's path (cut to Size - 1 bytes, NUL-terminated) and gives its length,
+// or with a null Buffer only the length. DragFinish releases the drop.
+constexpr UINT WM_DROPFILES = 0x0233;
+UINT DragQueryFileA(HDROP Drop, UINT File, char* Buffer, UINT Size);
+void DragFinish(HDROP Drop);
 
 // The clipboard's text (UTF-8), through the desktop's host.
 void SetClipboardText(const std::string& Text);

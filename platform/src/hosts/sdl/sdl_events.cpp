@@ -12,12 +12,12 @@ namespace win32 {
 
 namespace {
 
-constexpr int ModifierKeys[3] = {VK_SHIFT, VK_CONTROL, VK_MENU};
-constexpr Uint16 ModifierMasks[3] = {KMOD_SHIFT, KMOD_CTRL, KMOD_ALT};
+constexpr int KModifierKeys[3] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+constexpr Uint16 KModifierMasks[3] = {KMOD_SHIFT, KMOD_CTRL, KMOD_ALT};
 
 int ModifierIndex(int VirtualKey) {
   for (int I = 0; I < 3; ++I)
-    if (ModifierKeys[I] == VirtualKey) return I;
+    if (KModifierKeys[I] == VirtualKey) return I;
   return -1;
 }
 
@@ -62,8 +62,23 @@ void TSdlHostImpl::Translate(const SDL_Event& E) {
     return TranslateButton(E.button);
   case SDL_MOUSEWHEEL:
     return TranslateWheel(E.wheel);
+  case SDL_DROPFILE:
+    return TranslateDrop(E.drop);
   default:
     return;
+  }
+}
+
+void TSdlHostImpl::TranslateDrop(const SDL_DropEvent& E) {
+  HWND Handle = nullptr;
+  // SDL names the window, or none; then the frontmost window takes it.
+  if (!ViewOfId(E.windowID, Handle)) {
+    std::vector<HWND> Tops = Access()->TopLevelWindows();
+    Handle = Tops.empty() ? nullptr : Tops.back();
+  }
+  if (E.file) {
+    if (Handle) Access()->InjectDropFiles(Handle, {std::string(E.file)});
+    SDL_free(E.file);
   }
 }
 
@@ -111,12 +126,12 @@ void TSdlHostImpl::TranslateWindowEvent(const SDL_WindowEvent& E) {
 void TSdlHostImpl::SetModifier(int Index, bool Down) {
   if (FModifiers[Index] == Down) return;
   FModifiers[Index] = Down;
-  Access()->InjectKey(ModifierKeys[Index], Down);
+  Access()->InjectKey(KModifierKeys[Index], Down);
 }
 
 void TSdlHostImpl::MatchModifiers(Uint16 Mods, int Skip) {
   for (int I = 0; I < 3; ++I)
-    if (I != Skip) SetModifier(I, (Mods & ModifierMasks[I]) != 0);
+    if (I != Skip) SetModifier(I, (Mods & KModifierMasks[I]) != 0);
 }
 
 void TSdlHostImpl::TranslateKey(const SDL_KeyboardEvent& E) {
@@ -130,7 +145,7 @@ void TSdlHostImpl::TranslateKey(const SDL_KeyboardEvent& E) {
   MatchModifiers(E.keysym.mod, Modifier);
   if (Modifier >= 0) {
     // Releasing one of two held Shift keys leaves Shift down.
-    SetModifier(Modifier, Down || (E.keysym.mod & ModifierMasks[Modifier]) != 0);
+    SetModifier(Modifier, Down || (E.keysym.mod & KModifierMasks[Modifier]) != 0);
     return;
   }
   if (Key) Access()->InjectKey(Key, Down);

@@ -80,6 +80,7 @@ private:
   void TranslateText(const SDL_TextInputEvent& E);
   void TranslateButton(const SDL_MouseButtonEvent& E);
   void TranslateWheel(const SDL_MouseWheelEvent& E);
+  void TranslateDrop(const SDL_DropEvent& E);
   void TranslateMotion(const SDL_MouseMotionEvent& E);
   // Screen point of a view's pixel.
   TPoint ToScreen(HWND Handle, int X, int Y) const;

@@ -13,7 +13,7 @@ struct TKeyPair {
   int VirtualKey;
 };
 
-constexpr TKeyPair ScanKeys[] = {
+constexpr TKeyPair KScanKeys[] = {
     {SDL_SCANCODE_RETURN, 0x0D},      {SDL_SCANCODE_ESCAPE, 0x1B},
     {SDL_SCANCODE_BACKSPACE, 0x08},   {SDL_SCANCODE_TAB, 0x09},
     {SDL_SCANCODE_SPACE, 0x20},       {SDL_SCANCODE_CAPSLOCK, 0x14},
@@ -39,7 +39,7 @@ struct TPadKey {
   int Number;
   int Move;
 };
-constexpr TPadKey PadKeys[] = {
+constexpr TPadKey KPadKeys[] = {
     {SDL_SCANCODE_KP_0, 0x60, 0x2D},      {SDL_SCANCODE_KP_1, 0x61, 0x23},
     {SDL_SCANCODE_KP_2, 0x62, 0x28},      {SDL_SCANCODE_KP_3, 0x63, 0x22},
     {SDL_SCANCODE_KP_4, 0x64, 0x25},      {SDL_SCANCODE_KP_5, 0x65, 0x0C},
@@ -48,7 +48,7 @@ constexpr TPadKey PadKeys[] = {
     {SDL_SCANCODE_KP_PERIOD, 0x6E, 0x2E},
 };
 
-constexpr TKeyPair Punctuation[] = {
+constexpr TKeyPair KPunctuation[] = {
     {';', 0xBA}, {'=', 0xBB}, {',', 0xBC},  {'-', 0xBD}, {'.', 0xBE},  {'/', 0xBF},
     {'`', 0xC0}, {'[', 0xDB}, {'\\', 0xDC}, {']', 0xDD}, {'\'', 0xDE},
 };
@@ -56,16 +56,16 @@ constexpr TKeyPair Punctuation[] = {
 } // namespace
 
 int VirtualKeyOf(const SDL_Keysym& Key) {
-  for (const TPadKey& P : PadKeys)
+  for (const TPadKey& P : KPadKeys)
     if (P.Scan == Key.scancode) return (Key.mod & KMOD_NUM) ? P.Number : P.Move;
-  for (const TKeyPair& P : ScanKeys)
+  for (const TKeyPair& P : KScanKeys)
     if (P.From == Key.scancode) return P.VirtualKey;
   if (Key.scancode >= SDL_SCANCODE_F1 && Key.scancode <= SDL_SCANCODE_F12)
     return 0x70 + (Key.scancode - SDL_SCANCODE_F1);
   SDL_Keycode Sym = Key.sym;
   if (Sym >= SDLK_a && Sym <= SDLK_z) return 'A' + (Sym - SDLK_a);
   if (Sym >= SDLK_0 && Sym <= SDLK_9) return '0' + (Sym - SDLK_0);
-  for (const TKeyPair& P : Punctuation)
+  for (const TKeyPair& P : KPunctuation)
     if (P.From == Sym) return P.VirtualKey;
   return 0;
 }
