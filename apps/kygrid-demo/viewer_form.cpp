@@ -78,6 +78,9 @@ void TViewerForm::Open(const std::string& Path) {
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   SaveLayout();
   FLayoutStore = TLayoutStore(FLayoutPlace ? FLayoutPlace(Path) : std::string());
+  // The grid's text event points into the view: it goes with the view, as
+  // the grid may paint before the next view sets its own.
+  FGrid->SetOnDrawCellText(nullptr);
   FView.reset();
   FLoaded = false;
   FDoc = std::make_unique<TCsvDocument>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -233,4 +234,20 @@ TEST_F(MovingTest, MovingARowEndsTheTrackingOfAPressedHeadingButton) {
   Release(Center(3, 0));
   EXPECT_EQ(Clicks, 0);
   EXPECT_EQ(Take(), (Strings{"RowMoved(2,4)"}));
+}
+
+TEST_F(MovingTest, AFailingMouseDownHandlerEndsTheDragItsPressBegan) {
+  ShowFocused(600, 300);
+  Settle();
+  const uint32_t Before = Pixel(325, 160);
+  Grid->SetOnMouseDown([](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+    throw std::runtime_error("owner failed");
+  });
+  Press(Center(4, 0), 1);
+  EXPECT_EQ(Grid->GetGridState(), kygsNormal);
+  EXPECT_EQ(Pixel(325, 160), Before);
+  Move(Center(2, 3));
+  Release(Center(2, 3), 1);
+  EXPECT_EQ(Order(true), "ABCDEFGHIJ");
+  EXPECT_TRUE(Take().empty());
 }

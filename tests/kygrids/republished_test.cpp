@@ -36,11 +36,13 @@ TEST_F(GridOnForm, APlacedGridWithValuesOfItsOwnReadsBackAsSaved) {
   Grid->SetBiDiMode(vcl::bdRightToLeft);
   Grid->SetCtl3D(false);
   Grid->SetParentFont(false);
+  Grid->SetShowHint(true);
   EXPECT_EQ(Grid->GetBoundsRect(), vcl::Rect(0, 0, 250, 200));
   const std::string Text = vcl::WriteComponentText(Form.get());
   for (const char* Line :
        {"Align = alClient", "BiDiMode = bdRightToLeft", "Constraints.MaxWidth = 250",
-        "Ctl3D = False", "ParentBiDiMode = False", "ParentCtl3D = False", "ParentFont = False"})
+        "Ctl3D = False", "ParentBiDiMode = False", "ParentCtl3D = False", "ParentFont = False",
+        "ParentShowHint = False", "ShowHint = True"})
     EXPECT_TRUE(Has(Text, Line)) << Line << " in\n" << Text;
   EXPECT_EQ(Text.find("Anchors"), std::string::npos) << "the default anchors are not stored";
 
@@ -52,7 +54,9 @@ TEST_F(GridOnForm, APlacedGridWithValuesOfItsOwnReadsBackAsSaved) {
   EXPECT_EQ(G->GetConstraints()->GetMaxWidth(), 250);
   EXPECT_EQ(G->GetBiDiMode(), vcl::bdRightToLeft);
   EXPECT_FALSE(G->GetCtl3D());
-  EXPECT_FALSE(G->GetParentBiDiMode() || G->GetParentCtl3D() || G->GetParentFont());
+  EXPECT_FALSE(G->GetParentBiDiMode() || G->GetParentCtl3D() || G->GetParentFont() ||
+               G->GetParentShowHint());
+  EXPECT_TRUE(G->GetShowHint());
   EXPECT_EQ(G->GetBoundsRect(), vcl::Rect(0, 0, 250, 200));
   EXPECT_EQ(vcl::WriteComponentText(&Read), Text);
   // Laid out once loaded, and from then on with every size of its form.
@@ -63,10 +67,13 @@ TEST_F(GridOnForm, APlacedGridWithValuesOfItsOwnReadsBackAsSaved) {
 TEST_F(GridOnForm, AnchorsAndFollowedValuesAreStoredOnlyWhenTheyDiffer) {
   Grid->SetBounds(10, 10, 200, 100);
   Grid->SetAnchors({vcl::akLeft, vcl::akTop, vcl::akRight, vcl::akBottom});
+  Form->SetShowHint(true);
+  ASSERT_TRUE(Grid->GetShowHint());
   const std::string Text = vcl::WriteComponentText(Form.get());
   EXPECT_TRUE(Has(Text, "Anchors = [akLeft, akTop, akRight, akBottom]")) << Text;
   // Values taken from the form are the form's business, not the grid's.
-  for (const char* Name : {"BiDiMode", "Ctl3D", "ParentBiDiMode", "ParentCtl3D", "ParentFont"})
+  for (const char* Name : {"BiDiMode", "Ctl3D", "ShowHint", "ParentBiDiMode", "ParentCtl3D",
+                           "ParentFont", "ParentShowHint"})
     EXPECT_EQ(Text.find(Name), std::string::npos) << Name;
 
   vcl::TForm Read(nullptr);

@@ -78,6 +78,8 @@ TApplication::TApplication(TComponent* AOwner)
 }
 
 TApplication::~TApplication() {
+  SetHintControl(nullptr);
+  FHintWindow.reset();
   if (GCurrentApplication == this) GCurrentApplication = FPrevious;
 }
 

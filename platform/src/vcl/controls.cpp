@@ -151,6 +151,7 @@ win32::LRESULT TControl::Perform(Cardinal Msg, win32::WPARAM WParam, win32::LPAR
 
 void TControl::WndProc(TMessage& Message) {
   using namespace win32;
+  HintMessage(this, Message);
   bool Mouse = Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONDBLCLK;
   if (Mouse && GetComponentState().Contains(csDesigning)) {
     // At design time the mouse belongs to the designer unless the control

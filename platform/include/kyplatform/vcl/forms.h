@@ -83,6 +83,24 @@ public:
 };
 extern TScreen* const Screen;
 
+// The small window a hint is shown in: the text on the info colours.
+class THintWindow : public TCustomControl {
+public:
+  explicit THintWindow(TComponent* AOwner);
+  const char* ClassName() const override { return "THintWindow"; }
+  // Shows Text with its top-left corner at At (screen coordinates).
+  void ActivateHint(TPoint At, const std::string& Text);
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+};
+
+// A message reached Control: a rest of the mouse on a control with a hint
+// shows it after the hint pause; a press, a key or the wheel hides it.
+void HintMessage(TControl* Control, const TMessage& Message);
+
 // The application: its message loop over the current desktop.
 class TApplication : public TComponent {
 public:
@@ -105,8 +123,35 @@ public:
   void Terminate();
   bool GetTerminated() const { return FTerminated; }
 
+  // Hints for controls whose ShowHint is set and whose Hint is not empty.
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  // Milliseconds the mouse rests before a hint shows, and a hint stays.
+  int GetHintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  int GetHintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  // The window hints are shown in; null until the first hint is due.
+  THintWindow* GetHintWindow() const { return FHintWindow.get(); }
+  // Hides the hint shown or due; the control under the mouse shows none
+  // until the mouse has left it.
+  void CancelHint();
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+  friend class THintWindow;
+  friend void HintMessage(TControl* Control, const TMessage& Message);
   bool ProcessMessage(bool Wait);
+  void HintMouseMove(TControl* Control);
+  void HintTimer(uintptr_t Id);
+  void SetHintControl(TControl* Control);
+  std::unique_ptr<THintWindow> FHintWindow;
+  TControl* FHintControl = nullptr;
+  bool FShowHint = true;
+  int FHintPause = 500;
+  int FHintHidePause = 2500;
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;
   TApplication* FPrevious = nullptr;
