@@ -304,6 +304,15 @@ TEST_F(SdlHostTest, NothingIsPresentedWhileAPaintIsPending) {
   EXPECT_EQ(Host->GetPresentCount(), Presented + 1);
 }
 
+TEST_F(SdlHostTest, APaintThatChangesNoPixelPresentsNothing) {
+  int Presented = Host->GetPresentCount();
+  int Paints = Probe->Paints;
+  win32::InvalidateRect(Probe->GetHandle(), nullptr, 1);
+  Settle();
+  EXPECT_EQ(Probe->Paints, Paints + 1);
+  EXPECT_EQ(Host->GetPresentCount(), Presented);
+}
+
 TEST_F(SdlHostTest, TheViewsTitleIsTheFormsCaption) {
   const std::pair<const char*, const char*> Cases[] = {
       {"Hello grid", "Hello grid"}, {"", "test"}, {"Zweite Überschrift", "Zweite Überschrift"}};

@@ -166,22 +166,70 @@ TEST_F(ScrolledChild, BlitsReadTheRowsInTheirPlace) {
   ReleaseDC(Child, DC);
 }
 
-TEST_F(WindowTest, AFillOfWholeRowsOfAScrolledSurfaceFillsThoseRows) {
-  HWND H = MakeShown("W", 0, Rect(0, 0, 60, 50)); // no frame: client rows are whole rows
+// A window without a frame, its rows scrolled by 7 so that the rows that
+// came round stand from 43 on: client rows are whole rows of its surface.
+struct ScrolledRows : WindowTest {
+  HWND H = MakeShown("W", 0, Rect(0, 0, 60, 50));
   TSurface& S = *GetWindowSurface(H);
-  StampSurface(S);
-  ScrollAndCheck(H, {0, -7, Rect(0, 0, 60, 50), Rect(0, 0, 60, 50), Rect(0, 0, 60, 43)});
-  const std::vector<uint32_t> Before = Picture(S);
-  HDC DC = GetDC(H);
+  HDC DC = nullptr;
+
+  void SetUp() override {
+    StampSurface(S);
+    ScrollAndCheck(H, {0, -7, Rect(0, 0, 60, 50), Rect(0, 0, 60, 50), Rect(0, 0, 60, 43)});
+    DC = GetDC(H);
+  }
+  void TearDown() override { ReleaseDC(H, DC); }
+};
+
+TEST_F(ScrolledRows, FillsReachExactlyTheirRows) {
+  struct Case {
+    const char* Name;
+    TRect Box;
+    bool Invert; // else filled red
+  };
+  const Case Cases[] = {
+      {"whole rows", Rect(0, 40, 60, 45), false},
+      {"a narrow column", Rect(10, 0, 12, 50), false},
+      {"a block", Rect(5, 38, 30, 47), false},
+      {"an inverted block", Rect(20, 30, 50, 48), true},
+  };
   HBRUSH Red = CreateSolidBrush(RGB(255, 0, 0));
-  const TRect Band = Rect(0, 40, 60, 45); // across the rows that came round
-  FillRect(DC, &Band, Red);
-  for (int Y = 0; Y < 50; ++Y)
-    for (int X = 0; X < 60; ++X)
-      ASSERT_EQ(S.Pixel(X, Y), Y >= 40 && Y < 45 ? 0xFF0000u : Before[size_t(Y * 60 + X)])
-          << X << "," << Y;
+  for (const Case& C : Cases) {
+    const std::vector<uint32_t> Before = Picture(S);
+    if (C.Invert)
+      InvertRect(DC, &C.Box);
+    else
+      FillRect(DC, &C.Box, Red);
+    for (int Y = 0; Y < 50; ++Y)
+      for (int X = 0; X < 60; ++X) {
+        const uint32_t Old = Before[size_t(Y * 60 + X)];
+        const bool Inside = kycore::PtInRect(C.Box, kycore::Point(X, Y));
+        const uint32_t Want = !Inside ? Old : C.Invert ? ~Old & 0xFFFFFFu : 0xFF0000u;
+        ASSERT_EQ(S.Pixel(X, Y), Want) << C.Name << " at " << X << "," << Y;
+      }
+  }
   DeleteObject(Red);
-  ReleaseDC(H, DC);
+}
+
+TEST_F(ScrolledRows, TextInksTheSamePixelsAsOnRowsInOrder) {
+  HWND Plain = MakeShown("P", 0, Rect(0, 0, 60, 50));
+  HDC PlainDC = GetDC(Plain);
+  const TRect Box = Rect(0, 36, 60, 50); // across the rows that came round
+  for (HDC D : {DC, PlainDC}) {
+    const TRect All = Rect(0, 0, 60, 50);
+    FillRect(D, &All, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    TRect R = Box;
+    DrawTextA(D, "Wg", -1, &R, DT_SINGLELINE | DT_VCENTER);
+  }
+  const TSurface& P = *GetWindowSurface(Plain);
+  int Ink = 0;
+  for (int Y = 0; Y < 50; ++Y)
+    for (int X = 0; X < 60; ++X) {
+      ASSERT_EQ(S.Pixel(X, Y), P.Pixel(X, Y)) << X << "," << Y;
+      Ink += P.Pixel(X, Y) != 0xFFFFFFu;
+    }
+  EXPECT_GT(Ink, 20) << "the text was drawn";
+  ReleaseDC(Plain, PlainDC);
 }
 
 } // namespace

@@ -46,6 +46,29 @@ TEST_F(WindowTest, DestroyedHandlesAreInvalidAndNeverReused) {
   EXPECT_NE(Next, Child);
 }
 
+TEST_F(WindowTest, WindowTextIsCopiedWithinTheBufferGiven) {
+  HWND H = CreateWindowExA(0, "Plain", "first", 0, 0, 0, 50, 50, nullptr, nullptr);
+  EXPECT_EQ(GetWindowTextLengthA(H), 5);
+  ASSERT_TRUE(SetWindowTextA(H, "Grid – ümlauts"));
+  struct Case {
+    int MaxCount;
+    int Copied;
+    std::string Text;
+  };
+  // 17 bytes of UTF-8; at most MaxCount - 1 are copied, then a zero.
+  const Case Cases[] = {{100, 17, "Grid – ümlauts"}, {5, 4, "Grid"}, {1, 0, ""}, {0, 0, "x"}};
+  for (const Case& C : Cases) {
+    char Buffer[100] = "x";
+    EXPECT_EQ(GetWindowTextA(H, Buffer, C.MaxCount), C.Copied) << C.MaxCount;
+    EXPECT_EQ(std::string(Buffer), C.Text) << C.MaxCount;
+  }
+  EXPECT_EQ(GetWindowTextLengthA(H), 17);
+  DestroyWindow(H);
+  char Buffer[8] = "x";
+  EXPECT_EQ(GetWindowTextA(H, Buffer, 8), 0);
+  EXPECT_FALSE(SetWindowTextA(H, "gone"));
+}
+
 TEST_F(WindowTest, ClientAreaIsWhatBorderAndBarsLeave) {
   struct Case {
     DWORD Style, ExStyle;

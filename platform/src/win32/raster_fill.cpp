@@ -60,17 +60,18 @@ void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2) {
       const int W = Part.Width();
       // Narrow columns (lines, frames) cost less stored in place than called.
       if (W <= 4) {
-        for (int Y = Part.Top; Y < Part.Bottom; ++Y)
-          for (uint32_t *P = S.Row(Y) + Part.Left, *End = P + W; P < End; ++P)
+        S.ForRows(Part.Top, Part.Bottom, [&](int, uint32_t* Row) {
+          for (uint32_t *P = Row + Part.Left, *End = P + W; P < End; ++P)
             *P = Pixel;
+        });
         return;
       }
-      for (int Y = Part.Top; Y < Part.Bottom; ++Y)
-        FillPixels(S.Row(Y) + Part.Left, size_t(W), Pixel);
+      S.ForRows(Part.Top, Part.Bottom,
+                [&](int, uint32_t* Row) { FillPixels(Row + Part.Left, size_t(W), Pixel); });
       return;
     }
-    for (int Y = Part.Top; Y < Part.Bottom; ++Y)
-      MixRow(S.Row(Y), Part.Left, Part.Right, Pixel, Rop2);
+    S.ForRows(Part.Top, Part.Bottom,
+              [&](int, uint32_t* Row) { MixRow(Row, Part.Left, Part.Right, Pixel, Rop2); });
   });
 }
 

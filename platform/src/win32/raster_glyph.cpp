@@ -143,14 +143,13 @@ void BlendMask(TDeviceContext& DC, const uint8_t* Alpha, int Width, int Height, 
   if (L >= R || T >= B) return;
   const bool Mono = DC.BitsPerPixel() == 1;
   ForEachClip(DC, Rect(int(L), int(T), int(R), int(B)), [&](TSurface& S, const TRect& P) {
-    for (int Row = P.Top; Row < P.Bottom; ++Row) {
+    S.ForRows(P.Top, P.Bottom, [&](int Row, uint32_t* To) {
       const uint8_t* A = Alpha + size_t(Row - Y) * size_t(Width) + size_t(P.Left - X);
-      uint32_t* To = S.Row(Row) + P.Left;
       if (Mono)
-        ThresholdRow(To, A, P.Width(), Ink);
+        ThresholdRow(To + P.Left, A, P.Width(), Ink);
       else
-        BlendRow(To, A, P.Width(), Ink);
-    }
+        BlendRow(To + P.Left, A, P.Width(), Ink);
+    });
   });
 }
 

@@ -104,6 +104,19 @@ struct TSurface {
   uint32_t* Row(int Y) { return Pixels.data() + RowOffset(Y); }
   const uint32_t* Row(int Y) const { return Pixels.data() + RowOffset(Y); }
   uint32_t Pixel(int X, int Y) const { return Row(Y)[X]; }
+  // Calls Do(Y, Row(Y)) for the rows Top..Bottom; for loops over many rows,
+  // which step from row to row while the rows stand in order.
+  template <class TDo> void ForRows(int Top, int Bottom, TDo&& Do) {
+    if (Order.empty()) {
+      const size_t Stride = size_t(Width);
+      uint32_t* R = Pixels.data() + size_t(Top) * Stride;
+      for (int Y = Top; Y < Bottom; ++Y, R += Stride)
+        Do(Y, R);
+    } else {
+      for (int Y = Top; Y < Bottom; ++Y)
+        Do(Y, Row(Y));
+    }
+  }
 };
 
 // The pixel value of a COLORREF, and back.
