@@ -4,6 +4,7 @@
 // its own; everything public may be called from the user-interface thread
 // while it runs.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -56,7 +57,7 @@ public:
 
   // Gives the pages of the file back to the system after a pass over it
   // (sorting, finding); they come back from the file as they are read.
-  void ReleaseText() const { FFile.Release(0, FFile.Size()); }
+  void ReleaseText(size_t Upto = SIZE_MAX) const { FFile.Release(0, std::min(Upto, FFile.Size())); }
 
   const std::string& Name() const { return FName; }
   const std::string& Path() const { return FPath; }

@@ -151,11 +151,14 @@ int64_t TCsvGrid::RecordOf(int ARow) const {
   return DataIndex(FGrid->GetRows(ARow)->Data);
 }
 
-std::string_view TCsvGrid::FieldOf(int64_t Record, int FileCol, std::string& Owned) const {
+TFieldRef TCsvGrid::FieldPlace(int64_t Record, int FileCol) const {
   TKyCellsVector* Row = FRecordRows[size_t(Record)];
   TKyCell* Cell = Row->GetCells()->Get(FColVectors[FileCol]->GetHolderIndex());
-  return FieldView(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)),
-                   Owned);
+  return TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data));
+}
+
+std::string_view TCsvGrid::FieldOf(int64_t Record, int FileCol, std::string& Owned) const {
+  return FieldView(FDoc->Data(), FieldPlace(Record, FileCol), Owned);
 }
 
 std::string TCsvGrid::HeadingText(int FileCol, int ARow) const {

@@ -51,6 +51,7 @@ public:
   int64_t RecordOf(int ARow) const;
   // The exact text of a cell (copy, find); heading cells give their names.
   std::string CellText(int ACol, int ARow) const;
+  TFieldRef FieldPlace(int64_t Record, int FileCol) const;
   // The text of a record's field, without a copy where possible.
   std::string_view FieldOf(int64_t Record, int FileCol, std::string& Owned) const;
 

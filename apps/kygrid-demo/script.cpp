@@ -1,6 +1,10 @@
 #include "script.h"
 
+#include <chrono>
+#include <cstdio>
 #include <sstream>
+
+#include "kyplatform/win32/windows.h"
 
 #include "viewer_actions.h"
 #include "viewer_form.h"
@@ -82,6 +86,20 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   } else if (Verb == "find") {
     std::string Needle = Rest.empty() ? Arg : Arg + " " + Rest;
     if (!FindNext(View, Needle)) return "\"" + Needle + "\" not found";
+  } else if (Verb == "lines") {
+    // One-row scroll steps as the scroll bar's arrow sends them, each painted.
+    if (!ToNumber(Arg, N) || N < 1) return "bad lines step";
+    auto Began = std::chrono::steady_clock::now();
+    for (int64_t I = 0; I < N; ++I) {
+      win32::SendMessageA(G->GetHandle(), win32::WM_VSCROLL, win32::SB_LINEDOWN, 0);
+      win32::UpdateWindow(G->GetHandle());
+    }
+    if (Form.GetTimings())
+      std::fprintf(
+          stderr, "timing: %lld one-row scroll steps, %.3f ms each\n", static_cast<long long>(N),
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Began)
+                  .count() /
+              double(N));
   } else if (Verb == "width") {
     if (!Column(F) || !ToNumber(Rest, N) || View.GridColumnOf(F) < 0) return "bad width step";
     G->SetColWidths(View.GridColumnOf(F), int(N));

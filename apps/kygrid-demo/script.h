@@ -2,6 +2,7 @@
 // Scripted steps for headless pictures, one a line or separated by ';':
 //   sort COLUMN [desc]    mark FROM-TO    markall    hide COLUMN    showall
 //   scroll ROW            find TEXT        goto ROW   col COLUMN     width COLUMN PIXELS
+//   lines N               N one-row scroll steps, each painted
 // COLUMN is a heading name; ROW numbers count from 1 as the number column
 // shows them.
 

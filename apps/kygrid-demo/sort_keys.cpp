@@ -64,12 +64,12 @@ std::vector<uint32_t> RankNumbers(uint32_t Count, const TValueFn& Values, bool D
                   [](const TNumberKey& A, const TNumberKey& B) { return A.Value < B.Value; });
 }
 
-// The first sixteen folded bytes: most comparisons end there. Only texts
-// longer than that, or with capitals to order after their folded twins,
-// read on.
+// The first 24 folded bytes: most comparisons end there. Only texts longer
+// than that, or with capitals to order after their folded twins, read on.
 struct TTextKey {
   uint64_t Folded0;
   uint64_t Folded1;
+  uint64_t Folded2;
   uint32_t Record;
   bool ReadOn;
   bool Empty;
@@ -82,29 +82,28 @@ bool HasCapital(std::string_view S) {
 }
 
 std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Descending) {
-  // Views into the file, or into Arena for values that had to be made; read
-  // only for long texts whose prefixes tie.
-  std::vector<std::string_view> Texts(Count);
+  // The column's texts, copied: read only for long texts whose prefixes tie,
+  // and the caller may let go of what it handed over as soon as it did.
   std::vector<TTextKey> Keys(Count);
+  std::vector<size_t> Ends(Count);
   std::string Arena;
-  std::vector<std::pair<uint32_t, std::pair<size_t, size_t>>> InArena;
   std::string Owned;
   for (uint32_t R = 0; R < Count; ++R) {
     std::string_view V = Values(R, Owned);
-    Keys[R] = {Folded(V, 0), Folded(V, 8), R, V.size() > 16 || HasCapital(V), Trim(V).empty()};
-    if (!V.empty() && V.data() == Owned.data()) {
-      InArena.push_back({R, {Arena.size(), V.size()}});
-      Arena.append(V);
-    } else {
-      Texts[R] = V;
-    }
+    Keys[R] = {Folded(V, 0),   Folded(V, 8), Folded(V, 16), R, V.size() > 24 || HasCapital(V),
+               Trim(V).empty()};
+    Arena.append(V);
+    Ends[R] = Arena.size();
   }
-  for (const auto& [R, Place] : InArena)
-    Texts[R] = std::string_view(Arena).substr(Place.first, Place.second);
+  auto Text = [&](uint32_t R) {
+    size_t From = R == 0 ? 0 : Ends[R - 1];
+    return std::string_view(Arena).substr(From, Ends[R] - From);
+  };
   return RankKeys(Keys, Descending, [&](const TTextKey& A, const TTextKey& B) {
     if (A.Folded0 != B.Folded0) return A.Folded0 < B.Folded0;
     if (A.Folded1 != B.Folded1) return A.Folded1 < B.Folded1;
-    if (A.ReadOn || B.ReadOn) return CompareText(Texts[A.Record], Texts[B.Record]) < 0;
+    if (A.Folded2 != B.Folded2) return A.Folded2 < B.Folded2;
+    if (A.ReadOn || B.ReadOn) return CompareText(Text(A.Record), Text(B.Record)) < 0;
     return false;
   });
 }

@@ -14,7 +14,8 @@
 
 namespace kydemo {
 
-// The value of a record; may point into Owned when it had to be made.
+// The value of a record; may point into Owned when it had to be made. A
+// value need not outlive the call: ranking keeps what it needs.
 using TValueFn = std::function<std::string_view(uint32_t Record, std::string& Owned)>;
 
 // Rank[R] is the place of record R in the sorted order.

@@ -12,6 +12,8 @@ using namespace KyGrids;
 
 namespace {
 
+constexpr uint32_t ReleaseEvery = 65536;
+
 // While the holder sorts, each record row carries its rank + 1 in Data, so
 // a comparison reads one field of each row and nothing else.
 int32_t CompareRanks(void* A, void* B) {
@@ -118,7 +120,12 @@ void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
   const uint32_t Count = uint32_t(View.Records());
   std::vector<uint32_t> Rank = RankRecords(
       Count,
-      [&](uint32_t Record, std::string& Owned) { return View.FieldOf(Record, FileCol, Owned); },
+      [&](uint32_t Record, std::string& Owned) {
+        // Records come in file order: what lies behind goes back to the system.
+        if (Record % ReleaseEvery == 0 && Record > 0)
+          View.Document()->ReleaseText(View.FieldPlace(Record, FileCol).Offset());
+        return View.FieldOf(Record, FileCol, Owned);
+      },
       View.ColumnType(FileCol), Descending);
   std::vector<uint32_t> RecordOfRank(Count);
   for (uint32_t R = 0; R < Count; ++R)

@@ -60,6 +60,7 @@ public:
   // Prints to stderr, from Start on, when the first records were drawn, when
   // reading ended and how long each sort took.
   void ReportTimings(std::chrono::steady_clock::time_point Start);
+  bool GetTimings() const { return FTimings; }
 
   // Brings the status line up to date with the grid.
   void UpdateStatus();

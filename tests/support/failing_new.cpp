@@ -50,3 +50,23 @@ void operator delete(void* P, std::size_t) noexcept {
 void operator delete[](void* P, std::size_t) noexcept {
   std::free(P);
 }
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(Size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(Size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* P, const std::nothrow_t&) noexcept {
+  std::free(P);
+}
+void operator delete[](void* P, const std::nothrow_t&) noexcept {
+  std::free(P);
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "kygrids/types.h"
@@ -17,17 +18,19 @@ extern const char* const SStoreChanging;
 // Why a sizing to more cells than a grid can count is refused.
 extern const char* const STooManyCells;
 
-// One cell. Kept to 40 bytes and carved from the holder's pool, since a grid
-// holds millions of them; for that reason it has no virtual table.
+// One cell. Kept to 24 bytes and carved from the holder's pool, since a grid
+// holds millions of them; for that reason it has no virtual table. Its column
+// is named by the pool bucket that column's cells come from, and its union
+// (few cells have one) is kept by the holder.
 class TKyCell {
 public:
-  TKyCell(TKyCellsVector* AColVector, TKyCellsVector* ARowVector)
-      : FColVector(AColVector), FRowVector(ARowVector) {}
+  TKyCell(TKyCellsVector* ARowVector, uint32_t AColBucket)
+      : FRowVector(ARowVector), FColBucket(AColBucket) {}
   TKyCell(const TKyCell&) = delete;
   TKyCell& operator=(const TKyCell&) = delete;
   static const char* ClassName() { return "TKyCell"; }
 
-  TKyCellsVector* GetColVector() const { return FColVector; }
+  TKyCellsVector* GetColVector() const;
   TKyCellsVector* GetRowVector() const { return FRowVector; }
   int GetHolderCol() const;
   int GetHolderRow() const;
@@ -35,11 +38,11 @@ public:
   int GetGridCol() const;
   int GetGridRow() const;
 
-  bool GetBelongsToUnion() const { return FUnion != nullptr; }
+  bool GetBelongsToUnion() const { return FInUnion; }
   bool GetUnioned() const;
   TKyGridUnion* GetGridUnion() const;
-  TKyCellsUnion* GetUnion() const { return FUnion; }
-  int GetGridUnionIndex() const { return FGridUnionIndex; }
+  TKyCellsUnion* GetUnion() const;
+  int GetGridUnionIndex() const;
 
   // The cell's own mark, without the union's.
   bool GetOwnMarked() const { return FMarked; }
@@ -62,13 +65,18 @@ private:
   // Only the holder's pool destroys cells.
   ~TKyCell() = default;
 
-  TKyCellsVector* FColVector;
+  // The union link, kept by the holder; null Union drops it.
+  void SetUnionLink(TKyCellsUnion* Union, int GridUnionIndex);
+  void SetGridUnionIndex(int Index);
+
   TKyCellsVector* FRowVector;
-  TKyCellsUnion* FUnion = nullptr;
-  int32_t FGridUnionIndex = -1;
-  bool FMarked = false;
-  // Which pool chunk the cell was carved from; fills the padding.
+  // The pool bucket of the cell's column, which names the column.
+  uint32_t FColBucket;
+  // Which pool chunk the cell was carved from.
   uint32_t FChunk : 24 = 0;
+  uint32_t FMarked : 1 = 0;
+  // The holder has a union link for the cell.
+  uint32_t FInUnion : 1 = 0;
 };
 
 class TKyCellsVector : public vcl::TObject {
@@ -125,13 +133,13 @@ private:
 };
 
 inline int TKyCell::GetHolderCol() const {
-  return FColVector->GetHolderIndex();
+  return GetColVector()->GetHolderIndex();
 }
 inline int TKyCell::GetHolderRow() const {
   return FRowVector->GetHolderIndex();
 }
 inline int TKyCell::GetGridCol() const {
-  return FColVector->GetGridIndex();
+  return GetColVector()->GetGridIndex();
 }
 inline int TKyCell::GetGridRow() const {
   return FRowVector->GetGridIndex();
@@ -397,6 +405,12 @@ private:
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;
   std::unique_ptr<TKyCellPool> FCellPool;
+  // The union and block index of every cell that belongs to a union.
+  struct TUnionLink {
+    TKyCellsUnion* Union;
+    int32_t GridUnionIndex;
+  };
+  std::unordered_map<const TKyCell*, TUnionLink> FUnionLinks;
   TNumbering FColsNumbering;
   TNumbering FRowsNumbering;
 };

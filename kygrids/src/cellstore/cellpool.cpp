@@ -7,12 +7,20 @@
 
 namespace KyGrids {
 
-static_assert(sizeof(TKyCell) == 40, "a cell is two vectors, union, index, mark and Data");
+static_assert(sizeof(TKyCell) == 24,
+              "a cell is its row, its column's bucket, chunk, flags and Data");
 
 namespace {
 
 // The chunk index a cell keeps has 24 bits.
 constexpr uint32_t KMaxChunks = 1u << 24;
+
+// Room for one more entry, growing by doubling so that many chunks cost
+// linear time.
+template <class T> void ReserveOneMore(std::vector<T>& V) {
+  if (V.size() < V.capacity()) return;
+  V.reserve(std::max<size_t>(V.capacity() * 2, 8));
+}
 
 } // namespace
 
@@ -30,12 +38,14 @@ uint32_t TKyCellPool::BucketOf(TKyCellsVector* Col) {
     FFreeBuckets.pop_back();
   } else {
     // A dropped bucket's index must find room without allocating.
-    FFreeBuckets.reserve(FBuckets.size() + 1);
+    if (FFreeBuckets.capacity() < FBuckets.size() + 1)
+      FFreeBuckets.reserve(std::max(FFreeBuckets.capacity() * 2, FBuckets.size() + 1));
     FBuckets.emplace_back();
     Index = uint32_t(FBuckets.size() - 1);
   }
   FBuckets[Index] = TBucket{};
   FBuckets[Index].InUse = true;
+  FBuckets[Index].Col = Col;
   Col->FPoolBucket = int(Index);
   return Index;
 }
@@ -46,10 +56,14 @@ void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   if (FFreeIndices.empty() && FChunks.size() >= KMaxChunks) throw std::bad_alloc();
   void* Block = ::operator new(SlotsOffset + size_t(Slots) * sizeof(TKyCell));
   try {
-    B.Avail.reserve(size_t(B.Chunks) + 1);
+    // Every chunk of the bucket may come back to its Avail, and every chunk
+    // index to FFreeIndices, without allocating.
+    if (B.Avail.capacity() < size_t(B.Chunks) + 1)
+      B.Avail.reserve(std::max<size_t>(B.Avail.capacity() * 2, size_t(B.Chunks) + 1));
     if (FFreeIndices.empty()) {
-      FChunks.reserve(FChunks.size() + 1);
-      FFreeIndices.reserve(FChunks.size() + 1);
+      ReserveOneMore(FChunks);
+      if (FFreeIndices.capacity() < FChunks.size() + 1)
+        FFreeIndices.reserve(std::max(FFreeIndices.capacity() * 2, FChunks.size() + 1));
     }
   } catch (...) {
     ::operator delete(Block);
@@ -109,7 +123,7 @@ TKyCell* TKyCellPool::New(TKyCellsVector* Col, TKyCellsVector* Row) {
   ++FLive;
   --B.Free;
   if (!Chunk->FreeList && Chunk->Bump == Chunk->Slots) MakeUnavailable(B, Chunk);
-  TKyCell* Cell = new (Slot) TKyCell(Col, Row);
+  TKyCell* Cell = new (Slot) TKyCell(Row, Bucket);
   Cell->FChunk = Index;
   return Cell;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The holder's cell allocator. Cells are carved from chunks instead of one
-// heap block each, which keeps a cell at its own 40 bytes and its creation at
+// heap block each, which keeps a cell at its own 24 bytes and its creation at
 // a few instructions. Each column has chunks of its own (its bucket): the
 // cells of removed columns leave whole chunks empty, and so do the rows
 // removed last, since a column's cells fill its chunks in creation order. A
@@ -35,6 +35,9 @@ public:
   // Hands back every chunk without a cell.
   void ReleaseUnused() noexcept;
 
+  // The column whose cells come from Bucket; the cells name it so.
+  TKyCellsVector* BucketColumn(uint32_t Bucket) const { return FBuckets[Bucket].Col; }
+
   int LiveCount() const { return FLive; }
   int ChunkCount() const { return FChunkCount; }
   // Bytes of all chunks, headers included.
@@ -62,6 +65,7 @@ private:
       (sizeof(TChunk) + alignof(TKyCell) - 1) / alignof(TKyCell) * alignof(TKyCell);
   struct TBucket {
     std::vector<uint32_t> Avail; // chunks with a free slot; capacity one per chunk
+    TKyCellsVector* Col = nullptr;
     int Chunks = 0;
     int64_t Slots = 0; // in all its chunks
     int64_t Free = 0;  // of those, not holding a cell

@@ -123,10 +123,39 @@ TKyCell* TKyCellsHolder::NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow) {
   return FCellPool->New(ACol, ARow);
 }
 
+TKyCellsVector* TKyCell::GetColVector() const {
+  return FRowVector->FHolder->FCellPool->BucketColumn(FColBucket);
+}
+
+TKyCellsUnion* TKyCell::GetUnion() const {
+  if (!FInUnion) return nullptr;
+  return FRowVector->FHolder->FUnionLinks.at(this).Union;
+}
+
+int TKyCell::GetGridUnionIndex() const {
+  if (!FInUnion) return -1;
+  return FRowVector->FHolder->FUnionLinks.at(this).GridUnionIndex;
+}
+
+void TKyCell::SetUnionLink(TKyCellsUnion* Union, int GridUnionIndex) {
+  auto& Links = FRowVector->FHolder->FUnionLinks;
+  if (!Union) {
+    Links.erase(this);
+    FInUnion = false;
+    return;
+  }
+  Links.insert_or_assign(this, TKyCellsHolder::TUnionLink{Union, GridUnionIndex});
+  FInUnion = true;
+}
+
+void TKyCell::SetGridUnionIndex(int Index) {
+  if (FInUnion) FRowVector->FHolder->FUnionLinks.at(this).GridUnionIndex = Index;
+}
+
 // A release handler that throws still sees its object go.
 void TKyCellsHolder::DestroyCell(TKyCell* Cell) {
   // Unions let go of their cells before the cells are destroyed.
-  KY_CHECK(Cell->FUnion == nullptr);
+  KY_CHECK(!Cell->FInUnion);
   // The lists must not hand out the cell once it is gone.
   if (Cell->FMarked) MarkStateChanged();
   kycore::TRunOnExit Release([&] { FCellPool->Delete(Cell); });

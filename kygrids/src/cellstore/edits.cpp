@@ -197,7 +197,7 @@ void TKyCellsHolder::PruneUnionsOf(const TKyCellsVector* Vector) {
   const bool IsCols = Vector->FIsColumn;
   try {
     FCellsUnions->RemoveCellsWhere([Vector, IsCols](const TKyCell* Cell) {
-      return (IsCols ? Cell->FColVector : Cell->FRowVector) == Vector;
+      return (IsCols ? Cell->GetColVector() : Cell->FRowVector) == Vector;
     });
   } catch (...) {
     FFreeingUnions = Was;

@@ -17,20 +17,21 @@ namespace KyGrids {
 // Flags
 
 bool TKyCell::GetMarked() const {
-  return FMarked || (FUnion && FUnion->GetMarked());
+  return FMarked || (FInUnion && GetUnion()->GetMarked());
 }
 
 void TKyCell::SetMarked(bool Value) {
   TKyCellsHolder* Holder = FRowVector->FHolder;
   TKyCustomGrid* Grid = Holder->FGrid;
   if (!Grid->GetOptions().Contains(kygoCellsMarking) || Value == FMarked) return;
-  if (FColVector->FFixed || FRowVector->FFixed) return;
+  TKyCellsVector* Col = GetColVector();
+  if (Col->FFixed || FRowVector->FFixed) return;
   Holder->CheckNotChanging();
-  if (FUnion) return FUnion->SetMarked(Value);
+  if (FInUnion) return GetUnion()->SetMarked(Value);
   if (!Grid->DoMarkCell(this, Value)) return;
   Holder->SetCellMark(this, Value);
-  if (FColVector->FVisible && FRowVector->FVisible)
-    Grid->InvalidateCell(FColVector->GetGridIndex(), FRowVector->GetGridIndex());
+  if (Col->FVisible && FRowVector->FVisible)
+    Grid->InvalidateCell(Col->GetGridIndex(), FRowVector->GetGridIndex());
 }
 
 void TKyCellsVector::SetMarked(bool Value) {
@@ -89,7 +90,7 @@ void TKyCellsHolder::SetCellMark(TKyCell* Cell, bool Value) {
   SyncMarkKind();
   Cell->FMarked = Value;
   FMarkListChanged = true;
-  const TKyCellsVector* Col = Cell->FColVector;
+  const TKyCellsVector* Col = Cell->GetColVector();
   const TKyCellsVector* Row = Cell->FRowVector;
   if (FMarkKind == TMarkKind::Cells && !Col->FFixed && !Row->FFixed)
     CountMark(Value, Col->FVisible && Row->FVisible);

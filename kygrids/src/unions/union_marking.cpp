@@ -29,12 +29,12 @@ bool TKyCellsUnions::TryChangeMarked(TKyCellsVector* Vector, bool Value) {
   for (int U = 0; U < FUnions.Count(); ++U) {
     TKyCellsUnion* Union = FUnions.List()[U];
     const TKyCell* Main = Union->FMainCell;
-    if (!Union->FEnabled || Main->FColVector->FFixed || Main->FRowVector->FFixed) continue;
+    if (!Union->FEnabled || Main->GetColVector()->FFixed || Main->FRowVector->FFixed) continue;
     if (Union->FMarked == Value) continue;
     bool InVector = false, OtherMarked = false;
     for (int I = 0; I < Union->FCells->Count(); ++I) {
       const TKyCell* Cell = Union->FCells->List()[I];
-      const TKyCellsVector* Side = IsCol ? Cell->FColVector : Cell->FRowVector;
+      const TKyCellsVector* Side = IsCol ? Cell->GetColVector() : Cell->FRowVector;
       if (Side == Vector)
         InVector = true;
       else

@@ -40,11 +40,15 @@ namespace {
 // TKyCell's union getters
 
 bool TKyCell::GetUnioned() const {
-  return FUnion && FGridUnionIndex >= 0 && FGridUnionIndex < FUnion->GetGridUnionsCount();
+  if (!FInUnion) return false;
+  const TKyCellsHolder::TUnionLink& L = FRowVector->FHolder->FUnionLinks.at(this);
+  return L.GridUnionIndex >= 0 && L.GridUnionIndex < L.Union->GetGridUnionsCount();
 }
 
 TKyGridUnion* TKyCell::GetGridUnion() const {
-  return GetUnioned() ? FUnion->GetGridUnions(FGridUnionIndex) : nullptr;
+  if (!GetUnioned()) return nullptr;
+  const TKyCellsHolder::TUnionLink& L = FRowVector->FHolder->FUnionLinks.at(this);
+  return L.Union->GetGridUnions(L.GridUnionIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -118,8 +122,7 @@ void TKyCellsUnion::ReleaseProjection(TKyCellsUnion* NewOwner) {
   FMarked = false;
   for (int I = 0; I < FCells->Count(); ++I) {
     TKyCell* Cell = FCells->List()[I];
-    Cell->FGridUnionIndex = -1;
-    Cell->FUnion = NewOwner;
+    Cell->SetUnionLink(NewOwner, -1);
   }
   for (int I = 0; I < FGridUnions.Count(); ++I)
     delete FGridUnions.List()[I];
@@ -137,7 +140,7 @@ bool TKyCellsUnion::ComputeMarked() const {
   TKyGridOptions Options = FOwner->FHolder->GetGrid()->GetOptions();
   for (int I = 0; I < FCells->Count(); ++I) {
     const TKyCell* Cell = FCells->List()[I];
-    const TKyCellsVector* Col = Cell->FColVector;
+    const TKyCellsVector* Col = Cell->GetColVector();
     const TKyCellsVector* Row = Cell->FRowVector;
     if (Options.Contains(kygoCellsMarking)) {
       if (Col->FVisible && Row->FVisible && Cell->FMarked) return true;
@@ -153,7 +156,8 @@ bool TKyCellsUnion::ComputeMarked() const {
 void TKyCellsUnion::Refresh() {
   if (!FEnabled) return;
   Enable();
-  if (!FMainCell->FColVector->FFixed && !FMainCell->FRowVector->FFixed) FMarked = ComputeMarked();
+  if (!FMainCell->GetColVector()->FFixed && !FMainCell->FRowVector->FFixed)
+    FMarked = ComputeMarked();
   if (FOwner->FHolder->GetGrid()->GetOptions().Contains(kygoCellsMarking))
     for (int I = 0; I < FCells->Count(); ++I)
       FOwner->FHolder->SetCellMark(FCells->List()[I], FMarked);
@@ -211,7 +215,7 @@ void TKyCellsUnion::Project() {
       Rect.Right = vcl::Max(Rect.Right, Cell->GetGridCol());
       Rect.Top = vcl::Min(Rect.Top, Cell->GetGridRow());
       Rect.Bottom = vcl::Max(Rect.Bottom, Cell->GetGridRow());
-      Cell->FGridUnionIndex = Index;
+      Cell->SetGridUnionIndex(Index);
     }
     Group->SetCapacity(Group->Count());
     FGridUnions.Add(new TKyGridUnion(this, Rect, Group.get()));
@@ -241,7 +245,7 @@ void TKyCellsUnion::Invalidate() {
   for (int I = 0; I < FCells->Count(); ++I) {
     const TKyCell* Cell = FCells->List()[I];
     const int Col = Cell->GetGridCol(), Row = Cell->GetGridRow();
-    if (Col < 0 || Row < 0 || (FGridUnions.Count() > 0 && Cell->FGridUnionIndex >= 0)) continue;
+    if (Col < 0 || Row < 0 || (FGridUnions.Count() > 0 && Cell->GetGridUnionIndex() >= 0)) continue;
     // A cell of the former current block loses its band highlight.
     if (FGridUnions.Count() == 0 && Bands && PtInGridRect(Col, Row, OldRect)) {
       if (Options.Contains(kygoShowCurCol)) Grid->InvalidateCol(Col);
@@ -262,8 +266,7 @@ bool TKyCellsUnion::RemoveCellsWhere(const std::function<bool(const TKyCell*)>& 
       FCells->List()[J++] = Cell;
       continue;
     }
-    Cell->FUnion = nullptr;
-    Cell->FGridUnionIndex = -1;
+    Cell->SetUnionLink(nullptr, -1);
     MainGone = MainGone || Cell == FMainCell;
   }
   if (J == FCells->Count()) return false;
