@@ -284,6 +284,32 @@ TEST_F(EditTest, SortingKeepsOrMovesTheFixedRowAndTheFocusFollows) {
   EXPECT_EQ(Order(false), "ABCDE");
   EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 3));
   Check("after sorting");
+  // With the fixed row hidden no row is fixed on the screen; a sort that
+  // brings a visible row to the front makes it a heading, which then holds
+  // neither the focus nor the top-left cell.
+  Holder().GetRows(0)->SetVisible(false);
+  Grid->FocusCell(2, 0, true);
+  ASSERT_EQ(Grid->GetFixedRows(), 0);
+  Holder().Sort(CompareReversed, false);
+  EXPECT_EQ(Order(false), "EDCBA");
+  EXPECT_EQ(Grid->GetFixedRows(), 1);
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 3)); // still on B
+  EXPECT_EQ(Grid->GetTopLeft().Y, 1);
+  Holder().Sort(CompareByLetter, false); // A, hidden, back in front
+  ASSERT_EQ(Grid->GetCurrent(), GridCoord(2, 0));
+  // B to the front: the current row becomes the heading.
+  Holder().Sort(
+      [](void* A, void* B) {
+        auto Rank = [](void* V) {
+          const char L = *static_cast<char*>(static_cast<TKyCellsVector*>(V)->Data);
+          return L == 'B' ? 0 : int(L);
+        };
+        return Rank(A) - Rank(B);
+      },
+      false);
+  EXPECT_EQ(Order(false), "BACDE");
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 1));
+  EXPECT_EQ(Grid->GetTopLeft().Y, 1);
   for (int R = 0; R < 5; ++R)
     ErrorOf([&] { Holder().GetRows(R)->SetVisible(false); });
   EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, true); }), "TKyGrid::Index out of range");

@@ -317,7 +317,14 @@ void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
   Scope.reset();
   FMarkListChanged = true;
   FGrid->InvalidateGrid();
-  if (Current->FFixed || Current->FGridIndex < FGrid->FFixedRows) return;
+  // Rows that became fixed leave neither the top-left cell nor the focus
+  // on a heading row.
+  const int Fixed = FGrid->FFixedRows;
+  if (FGrid->FTopLeft.Y < Fixed) FGrid->MoveTopLeft(FGrid->FTopLeft.X, Fixed);
+  if (Current->FFixed || Current->FGridIndex < Fixed) {
+    if (FGrid->FCurrent.Y < Fixed) FGrid->SetRow(Fixed);
+    return;
+  }
   FGrid->SetRow(Current->FGridIndex);
 }
 
