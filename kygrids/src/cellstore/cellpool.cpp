@@ -4,6 +4,7 @@
 #include <new>
 
 #include "kyplatform/core/check.h"
+#include "kyplatform/core/scope.h"
 
 namespace KyGrids {
 
@@ -55,20 +56,17 @@ void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   TBucket& B = FBuckets[BucketIndex];
   if (FFreeIndices.empty() && FChunks.size() >= KMaxChunks) throw std::bad_alloc();
   void* Block = ::operator new(KSlotsOffset + size_t(Slots) * sizeof(TKyCell));
-  try {
-    // Every chunk of the bucket may come back to its Avail, and every chunk
-    // index to FFreeIndices, without allocating.
-    if (B.Avail.capacity() < size_t(B.Chunks) + 1)
-      B.Avail.reserve(std::max<size_t>(B.Avail.capacity() * 2, size_t(B.Chunks) + 1));
-    if (FFreeIndices.empty()) {
-      ReserveOneMore(FChunks);
-      if (FFreeIndices.capacity() < FChunks.size() + 1)
-        FFreeIndices.reserve(std::max(FFreeIndices.capacity() * 2, FChunks.size() + 1));
-    }
-  } catch (...) {
-    ::operator delete(Block);
-    throw;
+  kycore::TRunOnExit FreeBlock([Block] { ::operator delete(Block); });
+  // Every chunk of the bucket may come back to its Avail, and every chunk
+  // index to FFreeIndices, without allocating.
+  if (B.Avail.capacity() < size_t(B.Chunks) + 1)
+    B.Avail.reserve(std::max<size_t>(B.Avail.capacity() * 2, size_t(B.Chunks) + 1));
+  if (FFreeIndices.empty()) {
+    ReserveOneMore(FChunks);
+    if (FFreeIndices.capacity() < FChunks.size() + 1)
+      FFreeIndices.reserve(std::max(FFreeIndices.capacity() * 2, FChunks.size() + 1));
   }
+  FreeBlock.Dismiss();
   TChunk* Chunk = new (Block) TChunk;
   Chunk->Slots = Slots;
   Chunk->Bucket = BucketIndex;
