@@ -5,6 +5,7 @@
 
 #include "KyGrids.h"
 #include "kyplatform/vcl/forms.h"
+#include "kyplatform/vcl/menus.h"
 #include "kyplatform/vcl/streaming.h"
 #include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/windows.h"
@@ -82,6 +83,26 @@ TEST_F(GridOnForm, AnchorsAndFollowedValuesAreStoredOnlyWhenTheyDiffer) {
   ASSERT_TRUE(G);
   Read.SetBounds(0, 0, 400, 250);
   EXPECT_EQ(G->GetBoundsRect(), vcl::Rect(10, 10, 310, 160));
+}
+
+TEST_F(GridOnForm, ThePopupMenuIsStoredByNameAndFoundAgain) {
+  auto* Menu = new vcl::TPopupMenu(Form.get());
+  Menu->SetName("GridMenu");
+  Menu->SetAutoPopup(false);
+  Grid->SetPopupMenu(Menu);
+  const std::string Text = vcl::WriteComponentText(Form.get());
+  EXPECT_TRUE(Has(Text, "PopupMenu = GridMenu")) << Text;
+  vcl::TForm Read(nullptr);
+  vcl::ReadComponentText(Text, &Read);
+  auto* G = dynamic_cast<TKyGrid*>(Read.FindComponent("Grid1"));
+  auto* M = dynamic_cast<vcl::TPopupMenu*>(Read.FindComponent("GridMenu"));
+  ASSERT_TRUE(G && M);
+  EXPECT_EQ(G->GetPopupMenu(), M);
+  EXPECT_FALSE(M->GetAutoPopup());
+  EXPECT_EQ(vcl::WriteComponentText(&Read), Text);
+  // A menu that goes leaves no reference behind.
+  delete M;
+  EXPECT_EQ(G->GetPopupMenu(), nullptr);
 }
 
 TEST_F(GridOnForm, TheGridFollowsItsFormsFontReadingOrderAnd3DLook) {

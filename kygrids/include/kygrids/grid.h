@@ -317,6 +317,8 @@ protected:
   void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
   void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
   void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+  // A right drag that moved a column or row is no context request.
+  bool RightButtonUsed() const override;
   virtual void CheckFixedCellButton(int ACol, int ARow, bool& Enabled);
   virtual void DoFixedCellClick(int ACol, int ARow);
   // Consents to a drag of a column or row: its start, each new drop place

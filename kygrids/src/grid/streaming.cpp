@@ -5,6 +5,7 @@
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
+#include "kyplatform/vcl/menus.h"
 #include "kyplatform/vcl/streaming_props.h"
 
 namespace KyGrids {
@@ -128,6 +129,7 @@ std::vector<TPropInfo> GridProperties() {
       OrdProp("ParentFont", TPropKind::Boolean, &C::GetParentFont, &C::SetParentFont, 1),
       OrdProp("ParentShowHint", TPropKind::Boolean, &C::GetParentShowHint, &C::SetParentShowHint,
               1),
+      vcl::ComponentProp("PopupMenu", &C::GetPopupMenu, &C::SetPopupMenu),
       OrdProp("ScrollBars", TPropKind::Enum, &G::GetScrollBars, &G::SetScrollBars, ssBoth,
               {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}),
       Unless(&C::GetParentShowHint,

@@ -195,6 +195,8 @@ void TControl::Dispatch(TMessage& Message) {
   }
   case WM_MOUSEWHEEL:
     return MouseWheelMessage(Message);
+  case WM_CONTEXTMENU:
+    return ContextMenuMessage(Message);
   default:
     if (!InheritanceMessage(Message)) DefaultHandler(Message);
   }
@@ -215,7 +217,10 @@ void TControl::MouseButtonMessage(TMessage& Message, TMouseButton Button, int Ki
       FClicked = false;
       if (PtInRect(GetClientRect(), M.Pos())) Click();
     }
+    const bool Used = Button == mbRight && RightButtonUsed();
     if (Std) MouseUp(Button, Shift, M.XPos, M.YPos);
+    // The window system turns an unused right release into a context request.
+    if (Button == mbRight && !Used) DefaultHandler(Message);
     return;
   }
   if (Kind == 2) SendCancelMode(this);

@@ -6,6 +6,7 @@
 #include "kyplatform/vcl/forms.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
+#include "kyplatform/vcl/menus.h"
 #include "kyplatform/vcl/streaming_props.h"
 
 namespace vcl {
@@ -57,6 +58,11 @@ void RegisterFrameworkClasses(std::map<std::string, TStreamClass>& R) {
        nullptr});
   R["TFont"].Properties[0].Min = 0;
   R["TFont"].Properties[0].Max = 255;
+  Add({"TPopupMenu",
+       "",
+       {OrdProp("AutoPopup", TPropKind::Boolean, &TPopupMenu::GetAutoPopup,
+                &TPopupMenu::SetAutoPopup, 1)},
+       [](TComponent* Owner) -> TComponent* { return new TPopupMenu(Owner); }});
   using SC = TSizeConstraints;
   Add({"TSizeConstraints",
        "",

@@ -36,6 +36,24 @@ void DefNcButtonDown(HWND Window, WPARAM Hit, LPARAM LParam) {
     BeginBarTracking(Window, SB_HORZ, P);
 }
 
+// A right-button release, Shift+F10 or the menu key asks for the context
+// menu; a window that has none passes the request to its parent.
+LRESULT DefContextRequest(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_RBUTTONUP) {
+    TPoint P{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
+    ClientToScreen(Window, &P);
+    return SendMessageA(Window, WM_CONTEXTMENU, WPARAM(Window), MAKELPARAM(P.X, P.Y));
+  }
+  if (Msg == WM_CONTEXTMENU) {
+    HWND Parent = GetParent(Window);
+    return Parent ? SendMessageA(Parent, WM_CONTEXTMENU, WParam, LParam) : 0;
+  }
+  const bool ShiftF10 = WParam == WPARAM(VK_F10) && GetKeyState(VK_SHIFT) < 0;
+  if (WParam == WPARAM(VK_APPS) || ShiftF10)
+    return SendMessageA(Window, WM_CONTEXTMENU, WPARAM(Window), LPARAM(-1));
+  return 0;
+}
+
 } // namespace
 
 LRESULT DefWindowProcA(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -76,6 +94,11 @@ LRESULT DefWindowProcA(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
   case WM_CLOSE:
     DestroyWindow(Window);
     return 0;
+  case WM_RBUTTONUP:
+  case WM_CONTEXTMENU:
+  case WM_KEYDOWN:
+  case WM_SYSKEYDOWN:
+    return DefContextRequest(Window, Msg, WParam, LParam);
   default:
     return 0;
   }

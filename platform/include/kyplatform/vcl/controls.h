@@ -203,6 +203,9 @@ using TMouseEvent =
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+// MousePos in client coordinates, (-1, -1) for a request from the keyboard.
+using TContextPopupEvent =
+    std::function<void(TObject* Sender, const TPoint& MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, const TPoint& MousePos, bool& Handled)>;
 
@@ -217,6 +220,7 @@ enum TScrollStyle : uint8_t { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBo
 class TWinControl;
 class TCustomForm;
 class TCanvas;
+class TPopupMenu;
 
 // What a windowed control asks the window system for when its window is made.
 struct TCreateParams {
@@ -327,6 +331,12 @@ public:
   // (capture, tracking) that Sender is about to interrupt.
   void SendCancelMode(TControl* Sender);
 
+  // The menu a context request pops up when OnContextPopup leaves it unhandled.
+  TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
+  const TContextPopupEvent& GetOnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
+
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
   const TNotifyEvent& GetOnDblClick() const { return FOnDblClick; }
@@ -354,6 +364,12 @@ protected:
   virtual void TakeParentValues();
   // Answers the CM_*CHANGED and CM_PARENT*CHANGED messages; false for others.
   bool InheritanceMessage(TMessage& Message);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Fires OnContextPopup; Handled true keeps the popup menu back.
+  virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
+  // Asked on a right-button release: true when the control used the press
+  // for something of its own (a drag), so the release asks for no menu.
+  virtual bool RightButtonUsed() const { return false; }
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -393,6 +409,8 @@ protected:
   // Set while a value comes from the parent, so its Parent* flag stays.
   bool FFromParent = false;
   std::string FHint;
+  TPopupMenu* FPopupMenu = nullptr;
+  TContextPopupEvent FOnContextPopup;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDblClick;
   TMouseEvent FOnMouseDown;
@@ -404,6 +422,7 @@ protected:
 private:
   void MouseButtonMessage(TMessage& Message, TMouseButton Button, int Kind);
   void MouseWheelMessage(TMessage& Message);
+  void ContextMenuMessage(TMessage& Message);
   bool FClicked = false;
   int FWheelAccumulator = 0;
   friend class TWinControl;
