@@ -74,6 +74,10 @@ int AxisLinePos(const TKyGridAxisDrawInfo& Axis, int K) {
   if (K < Axis.FixedCellCount) {
     Pos = 0;
     From = 0;
+  } else if (K > Axis.FirstGridCell && K == Axis.LastFullVisibleCell) {
+    // The layout already summed the steps up to the last whole cell, and
+    // every cell before it lies within the extent.
+    return Axis.FullVisBoundary - Step(Axis, K);
   } else if (K >= Axis.FirstGridCell) {
     Pos = Axis.FixedBoundary;
     From = Axis.FirstGridCell;

@@ -103,14 +103,19 @@ void TKyCustomGrid::UpdateScrollRange() {
 int TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout) {
   const win32::HWND Handle = GetWindowHandle();
   const int M = CalcAxisMaxTopLeft(Horz, Layout);
-  if (Horz && FColCount == 1) {
-    const int Range = vcl::Max(GetColWidths(0) - GetClientWidth(), 0);
-    win32::SetScrollRange(Handle, win32::SB_HORZ, 0, Range, true);
-  } else {
-    const int Fixed = Horz ? FFixedCols : FFixedRows;
-    win32::SetScrollRange(Handle, Horz ? win32::SB_HORZ : win32::SB_VERT, 0,
-                          Fixed < M ? KScaleMax : 0, true);
-  }
+  const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
+  const int Fixed = Horz ? FFixedCols : FFixedRows;
+  const int Range = Horz && FColCount == 1 ? vcl::Max(GetColWidths(0) - GetClientWidth(), 0)
+                    : Fixed < M            ? KScaleMax
+                                           : 0;
+  // The same range on a bar shown as it should be changes nothing: the
+  // position is already within it and the grid's calls always redraw.
+  int Min = 0, Max = 0;
+  const uint32_t Shown = uint32_t(win32::GetWindowLongPtrA(Handle, win32::GWL_STYLE)) &
+                         uint32_t(Horz ? win32::WS_HSCROLL : win32::WS_VSCROLL);
+  if (!win32::GetScrollRange(Handle, Bar, &Min, &Max) || Min != 0 || Max != Range ||
+      (Shown != 0) != (Range > 0))
+    win32::SetScrollRange(Handle, Bar, 0, Range, true);
   return M;
 }
 
