@@ -56,6 +56,8 @@ constexpr TFontDefault FontDefaults[TKyGridFonts::Count] = {
     {vcl::clHighlightText, true}, {vcl::clHighlightText, true}, {vcl::clHighlightText, true},
     {vcl::clHighlightText, true}, {vcl::clHighlightText, true}, {vcl::clHighlightText, true},
     {vcl::clWindowText, false}};
+// Every font of a new grid has the platform's face at this size (points).
+constexpr int KFontSize = 8;
 
 } // namespace
 
@@ -114,7 +116,7 @@ TKyGridFonts::TKyGridFonts(TKyCustomGrid* AGrid) : FGrid(AGrid) {
     auto* Font = new vcl::TFont;
     FFontTable[I] = Font;
     Font->SetName(win32::KDefaultFontName);
-    Font->SetSize(8);
+    Font->SetSize(KFontSize);
     Font->SetColor(FontDefaults[I].Color);
     Font->SetStyle(FontDefaults[I].Bold ? vcl::TFontStyles{vcl::fsBold} : vcl::TFontStyles{});
   }
