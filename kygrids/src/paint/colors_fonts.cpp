@@ -113,7 +113,7 @@ TKyGridFonts::TKyGridFonts(TKyCustomGrid* AGrid) : FGrid(AGrid) {
   for (int I = 0; I < Count; ++I) {
     auto* Font = new vcl::TFont;
     FFontTable[I] = Font;
-    Font->SetName("Tahoma");
+    Font->SetName(win32::KDefaultFontName);
     Font->SetSize(8);
     Font->SetColor(FontDefaults[I].Color);
     Font->SetStyle(FontDefaults[I].Bold ? vcl::TFontStyles{vcl::fsBold} : vcl::TFontStyles{});
