@@ -43,6 +43,21 @@ bool ToNumber(const std::string& S, int64_t& N) {
   return true;
 }
 
+// One-row scroll steps as the scroll bar's arrow sends them, each painted.
+void ScrollLines(TViewerForm& Form, int64_t N) {
+  KyGrids::TKyGrid* G = Form.Grid();
+  auto Began = std::chrono::steady_clock::now();
+  for (int64_t I = 0; I < N; ++I) {
+    win32::SendMessageA(G->GetHandle(), win32::WM_VSCROLL, win32::SB_LINEDOWN, 0);
+    win32::UpdateWindow(G->GetHandle());
+  }
+  if (!Form.GetTimings()) return;
+  double Ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Began).count();
+  std::fprintf(stderr, "timing: %lld one-row scroll steps, %.3f ms each\n",
+               static_cast<long long>(N), Ms / double(N));
+}
+
 // Plays one step; empty when it worked, else what was wrong.
 std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   std::istringstream In(Step);
@@ -87,19 +102,8 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
     std::string Needle = Rest.empty() ? Arg : Arg + " " + Rest;
     if (!FindNext(View, Needle)) return "\"" + Needle + "\" not found";
   } else if (Verb == "lines") {
-    // One-row scroll steps as the scroll bar's arrow sends them, each painted.
     if (!ToNumber(Arg, N) || N < 1) return "bad lines step";
-    auto Began = std::chrono::steady_clock::now();
-    for (int64_t I = 0; I < N; ++I) {
-      win32::SendMessageA(G->GetHandle(), win32::WM_VSCROLL, win32::SB_LINEDOWN, 0);
-      win32::UpdateWindow(G->GetHandle());
-    }
-    if (Form.GetTimings())
-      std::fprintf(
-          stderr, "timing: %lld one-row scroll steps, %.3f ms each\n", static_cast<long long>(N),
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Began)
-                  .count() /
-              double(N));
+    ScrollLines(Form, N);
   } else if (Verb == "width") {
     if (!Column(F) || !ToNumber(Rest, N) || View.GridColumnOf(F) < 0) return "bad width step";
     G->SetColWidths(View.GridColumnOf(F), int(N));

@@ -70,6 +70,25 @@ TEST_F(ContextTest, AnUnhandledRequestPopsUpTheGridsMenu) {
   Grid->SetPopupMenu(nullptr);
 }
 
+TEST_F(ContextTest, AnAutomaticDragFromTheGridDropsWhereItIsAccepted) {
+  Grid->SetDragMode(vcl::dmAutomatic);
+  Grid->SetOnStartDrag([this](vcl::TObject*, vcl::TDragObject*&) { Log.push_back("StartDrag"); });
+  Grid->SetOnDragOver(
+      [](vcl::TObject*, vcl::TObject*, int, int, vcl::TDragState, bool& Accept) { Accept = true; });
+  Grid->SetOnDragDrop([this](vcl::TObject*, vcl::TObject* Source, int X, int Y) {
+    Log.push_back(std::string("DragDrop ") + (Source == Grid.get() ? "grid " : "? ") + At({X, Y}));
+  });
+  Grid->SetOnEndDrag([this](vcl::TObject*, vcl::TObject* Target, int, int) {
+    Log.push_back(std::string("EndDrag ") + (Target == Grid.get() ? "grid" : "nil"));
+  });
+  const TKyGridCoord Before = Grid->GetCurrent();
+  Press(Center(2, 2));
+  Move(Center(4, 4));
+  Release(Center(4, 4));
+  EXPECT_EQ(Take(), (Strings{"StartDrag", "DragDrop grid " + At(Center(4, 4)), "EndDrag grid"}));
+  EXPECT_EQ(Grid->GetCurrent(), Before) << "the press began the drag, it moved no cell";
+}
+
 TEST_F(ContextTest, FocusEnteringAndLeavingTheGridFiresOnEnterAndOnExit) {
   auto* Other = new vcl::TCustomControl(Form.get());
   Other->SetParent(Form.get());

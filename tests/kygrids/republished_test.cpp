@@ -38,14 +38,17 @@ TEST_F(GridOnForm, APlacedGridWithValuesOfItsOwnReadsBackAsSaved) {
   Grid->SetCtl3D(false);
   Grid->SetParentFont(false);
   Grid->SetShowHint(true);
+  Grid->SetDragMode(vcl::dmAutomatic);
+  Grid->SetDragCursor(vcl::crHandPoint);
   EXPECT_EQ(Grid->GetBoundsRect(), vcl::Rect(0, 0, 250, 200));
   const std::string Text = vcl::WriteComponentText(Form.get());
   for (const char* Line :
        {"Align = alClient", "BiDiMode = bdRightToLeft", "Constraints.MaxWidth = 250",
         "Ctl3D = False", "ParentBiDiMode = False", "ParentCtl3D = False", "ParentFont = False",
-        "ParentShowHint = False", "ShowHint = True"})
+        "ParentShowHint = False", "ShowHint = True", "DragCursor = -21", "DragMode = dmAutomatic"})
     EXPECT_TRUE(Has(Text, Line)) << Line << " in\n" << Text;
-  EXPECT_EQ(Text.find("Anchors"), std::string::npos) << "the default anchors are not stored";
+  for (const char* Default : {"Anchors", "DragKind"})
+    EXPECT_EQ(Text.find(Default), std::string::npos) << Default << " has its default";
 
   vcl::TForm Read(nullptr);
   vcl::ReadComponentText(Text, &Read);
@@ -58,6 +61,8 @@ TEST_F(GridOnForm, APlacedGridWithValuesOfItsOwnReadsBackAsSaved) {
   EXPECT_FALSE(G->GetParentBiDiMode() || G->GetParentCtl3D() || G->GetParentFont() ||
                G->GetParentShowHint());
   EXPECT_TRUE(G->GetShowHint());
+  EXPECT_EQ(G->GetDragMode(), vcl::dmAutomatic);
+  EXPECT_EQ(G->GetDragCursor(), vcl::crHandPoint);
   EXPECT_EQ(G->GetBoundsRect(), vcl::Rect(0, 0, 250, 200));
   EXPECT_EQ(vcl::WriteComponentText(&Read), Text);
   // Laid out once loaded, and from then on with every size of its form.

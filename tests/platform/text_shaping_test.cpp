@@ -12,8 +12,8 @@
 #include <pango/pangocairo.h>
 
 #include "kyplatform/inspect.h"
-#include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/gdi.h"
+#include "memory_dc_fixture.h"
 
 using namespace win32;
 using kycore::Rect;
@@ -23,16 +23,9 @@ namespace {
 constexpr int SW = 200, SH = 100;
 constexpr uint32_t White = 0xFFFFFF;
 
-struct ShapingTest : ::testing::Test {
-  TDesktop Desktop;
-  HDC DC = CreateCompatibleDC(nullptr);
-  HBITMAP Bitmap = CreateBitmap(SW, SH, 1, 32, nullptr);
-  TSurface* Surface = GetBitmapSurface(Bitmap);
-
+struct ShapingTest : KyTest::MemoryDCFixture {
+  ShapingTest() : MemoryDCFixture(SW, SH, White) {}
   void SetUp() override {
-    SelectObject(DC, Bitmap);
-    RECT All = Rect(0, 0, SW, SH);
-    FillRect(DC, &All, (HBRUSH)GetStockObject(WHITE_BRUSH));
     SetBkMode(DC, TRANSPARENT);
     UseFont("DejaVu Sans", -13);
   }

@@ -3,25 +3,19 @@
 #include <cstring>
 
 #include "kyplatform/inspect.h"
-#include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/gdi.h"
+#include "memory_dc_fixture.h"
 
 using namespace win32;
 using kycore::Rect;
 
 namespace {
 
-struct TextTest : ::testing::Test {
-  TDesktop Desktop;
-  HDC DC = CreateCompatibleDC(nullptr);
-  HBITMAP Bitmap = CreateBitmap(200, 100, 1, 32, nullptr);
-  TSurface* Surface = GetBitmapSurface(Bitmap);
+struct TextTest : KyTest::MemoryDCFixture {
   HFONT Font = nullptr;
 
+  TextTest() : MemoryDCFixture(200, 100) {}
   void SetUp() override {
-    SelectObject(DC, Bitmap);
-    RECT All = Rect(0, 0, 200, 100);
-    FillRect(DC, &All, (HBRUSH)GetStockObject(WHITE_BRUSH));
     LOGFONTA LF;
     LF.lfHeight = -11;
     std::strcpy(LF.lfFaceName, "Tahoma"); // absent here: fontconfig picks another

@@ -170,6 +170,9 @@ public:
   // --- Published properties and their setters -----------------------------
   // Keeps one marking option and at least one focus display.
   void SetOptions(TKyGridOptions Value);
+  // A new grid's defaults, which a form file leaves out.
+  static constexpr int KDefaultColWidth = 64;
+  static constexpr int KDefaultRowHeight = 24;
   // Give every vector of the axis the extent, even when unchanged.
   void SetDefaultColWidth(int Value);
   void SetDefaultRowHeight(int Value);
@@ -254,7 +257,7 @@ public:
   // Always one line, centred vertically; the last two arguments are ignored.
   void DrawCellText(const std::string& Text, const vcl::TRect& Rect, TAlignment HorAlignment,
                     TKyVertAlignment VertAlignment, bool Multiline);
-  // ColorToRGB with the palette-relative bit 0x02000000 set.
+  // ColorToRGB with vcl::KPaletteRelativeBit set.
   static vcl::TColor PaletteColor(vcl::TColor Color);
   // Copies the source stretched onto the destination, which shows through
   // wherever the source has TransparentColor; written in one step.

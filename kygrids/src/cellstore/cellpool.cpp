@@ -4,6 +4,7 @@
 #include <new>
 
 #include "kyplatform/core/check.h"
+#include "kyplatform/core/scope.h"
 
 namespace KyGrids {
 
@@ -54,21 +55,18 @@ uint32_t TKyCellPool::BucketOf(TKyCellsVector* Col) {
 void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   TBucket& B = FBuckets[BucketIndex];
   if (FFreeIndices.empty() && FChunks.size() >= KMaxChunks) throw std::bad_alloc();
-  void* Block = ::operator new(SlotsOffset + size_t(Slots) * sizeof(TKyCell));
-  try {
-    // Every chunk of the bucket may come back to its Avail, and every chunk
-    // index to FFreeIndices, without allocating.
-    if (B.Avail.capacity() < size_t(B.Chunks) + 1)
-      B.Avail.reserve(std::max<size_t>(B.Avail.capacity() * 2, size_t(B.Chunks) + 1));
-    if (FFreeIndices.empty()) {
-      ReserveOneMore(FChunks);
-      if (FFreeIndices.capacity() < FChunks.size() + 1)
-        FFreeIndices.reserve(std::max(FFreeIndices.capacity() * 2, FChunks.size() + 1));
-    }
-  } catch (...) {
-    ::operator delete(Block);
-    throw;
+  void* Block = ::operator new(KSlotsOffset + size_t(Slots) * sizeof(TKyCell));
+  kycore::TRunOnExit FreeBlock([Block] { ::operator delete(Block); });
+  // Every chunk of the bucket may come back to its Avail, and every chunk
+  // index to FFreeIndices, without allocating.
+  if (B.Avail.capacity() < size_t(B.Chunks) + 1)
+    B.Avail.reserve(std::max<size_t>(B.Avail.capacity() * 2, size_t(B.Chunks) + 1));
+  if (FFreeIndices.empty()) {
+    ReserveOneMore(FChunks);
+    if (FFreeIndices.capacity() < FChunks.size() + 1)
+      FFreeIndices.reserve(std::max(FFreeIndices.capacity() * 2, FChunks.size() + 1));
   }
+  FreeBlock.Dismiss();
   TChunk* Chunk = new (Block) TChunk;
   Chunk->Slots = Slots;
   Chunk->Bucket = BucketIndex;
@@ -82,7 +80,7 @@ void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
     FChunks.push_back(Chunk);
   }
   ++FChunkCount;
-  FChunkBytes += int64_t(SlotsOffset + size_t(Slots) * sizeof(TKyCell));
+  FChunkBytes += int64_t(KSlotsOffset + size_t(Slots) * sizeof(TKyCell));
   ++B.Chunks;
   B.Slots += Slots;
   B.Free += Slots;
@@ -99,7 +97,7 @@ void TKyCellPool::Reserve(TKyCellsVector* Col, int Count) {
     // Doubling the column's room keeps the number of chunks logarithmic
     // while a column grows a little at a time.
     const int64_t Want = std::max(Need, B.Slots);
-    NewChunk(Bucket, int(std::min<int64_t>(Want, MaxSlotsPerChunk)));
+    NewChunk(Bucket, int(std::min<int64_t>(Want, KMaxSlotsPerChunk)));
   }
 }
 
@@ -107,7 +105,7 @@ TKyCell* TKyCellPool::New(TKyCellsVector* Col, TKyCellsVector* Row) {
   const uint32_t Bucket = BucketOf(Col);
   if (FBuckets[Bucket].Avail.empty()) {
     const int64_t Room = std::max<int64_t>(FBuckets[Bucket].Slots, 8);
-    NewChunk(Bucket, int(std::min<int64_t>(Room, MaxSlotsPerChunk)));
+    NewChunk(Bucket, int(std::min<int64_t>(Room, KMaxSlotsPerChunk)));
   }
   TBucket& B = FBuckets[Bucket];
   const uint32_t Index = B.Avail.back();
@@ -164,7 +162,7 @@ void TKyCellPool::ReleaseChunk(uint32_t Index) noexcept {
   --B.Chunks;
   B.Slots -= Chunk->Slots;
   B.Free -= Chunk->Slots;
-  FChunkBytes -= int64_t(SlotsOffset + size_t(Chunk->Slots) * sizeof(TKyCell));
+  FChunkBytes -= int64_t(KSlotsOffset + size_t(Chunk->Slots) * sizeof(TKyCell));
   Chunk->~TChunk();
   ::operator delete(Chunk);
   FChunks[Index] = nullptr;

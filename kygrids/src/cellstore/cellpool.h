@@ -43,7 +43,7 @@ public:
   // Bytes of all chunks, headers included.
   int64_t ChunkBytes() const { return FChunkBytes; }
 
-  static constexpr int MaxSlotsPerChunk = 1024;
+  static constexpr int KMaxSlotsPerChunk = 1024;
 
 private:
   struct TFreeSlot {
@@ -58,10 +58,10 @@ private:
     int Avail = -1; // position in the bucket's Avail, -1 when full
     uint32_t Bucket = 0;
     unsigned char* Slot(int I) {
-      return reinterpret_cast<unsigned char*>(this) + SlotsOffset + size_t(I) * sizeof(TKyCell);
+      return reinterpret_cast<unsigned char*>(this) + KSlotsOffset + size_t(I) * sizeof(TKyCell);
     }
   };
-  static constexpr size_t SlotsOffset =
+  static constexpr size_t KSlotsOffset =
       (sizeof(TChunk) + alignof(TKyCell) - 1) / alignof(TKyCell) * alignof(TKyCell);
   struct TBucket {
     std::vector<uint32_t> Avail; // chunks with a free slot; capacity one per chunk

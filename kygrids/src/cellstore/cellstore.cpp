@@ -224,14 +224,19 @@ void TKyCellsHolder::EnumerateRows(int FromIndex) {
   Enumerate(false, FromIndex);
 }
 
-// Room for Needed entries in the grid's map of that kind, growing by half at
-// least; the entries it holds stay.
+// The grid's maps grow by half at least; a map larger than KMapKeptCapacity
+// gives its block back once less than a quarter of it is used.
+constexpr int64_t KMapGrowthNum = 3, KMapGrowthDen = 2;
+constexpr int KMapKeptCapacity = 64, KMapShrinkDivisor = 4;
+
+// Room for Needed entries in the grid's map of that kind; the entries it
+// holds stay.
 void TKyCellsHolder::ReserveMap(bool IsCols, int Needed) {
   PIntArray& Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
   int& Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
   if (Needed <= Capacity) return;
-  const int NewCapacity =
-      int(vcl::Min<int64_t>(vcl::Max<int64_t>(Needed, int64_t(Capacity) * 3 / 2), INT32_MAX));
+  const int NewCapacity = int(vcl::Min<int64_t>(
+      vcl::Max<int64_t>(Needed, Capacity * KMapGrowthNum / KMapGrowthDen), INT32_MAX));
   void* P = std::realloc(Map, size_t(NewCapacity) * sizeof(int32_t));
   if (!P) throw std::bad_alloc();
   Map = static_cast<PIntArray>(P);
@@ -260,7 +265,7 @@ void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
   const int Needed = Num.Prefix + (N - From);
   if (Needed > Capacity) {
     ReserveMap(IsCols, Needed);
-  } else if (Capacity > 64 && Needed < Capacity / 4) {
+  } else if (Capacity > KMapKeptCapacity && Needed < Capacity / KMapShrinkDivisor) {
     // Shrinking in place does not fail; a block that stays large does no harm.
     if (void* P = std::realloc(Map, size_t(vcl::Max(Needed, 1)) * sizeof(int32_t))) {
       Map = static_cast<PIntArray>(P);

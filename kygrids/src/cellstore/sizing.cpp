@@ -104,35 +104,32 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
   const int NewCols = vcl::Max(S.Cols - S.OldCols, 0);
   const int NewRows = vcl::Max(S.Rows - S.OldRows, 0);
   const int KeptCols = vcl::Min(S.OldCols, S.Cols), KeptRows = vcl::Min(S.OldRows, S.Rows);
-  try {
-    S.NewCols.reserve(size_t(NewCols));
-    for (int I = 0; I < NewCols; ++I)
-      S.NewCols.push_back(
-          new TKyCellsVector(this, true, false, true, FGrid->FDefaultColWidth, nullptr));
-    S.NewRows.reserve(size_t(NewRows));
-    for (int I = 0; I < NewRows; ++I) {
-      auto Cells = std::make_unique<TKyCellList>();
-      Cells->SetCapacity(S.Cols);
-      S.NewRows.push_back(
-          new TKyCellsVector(this, false, false, true, FGrid->FDefaultRowHeight, Cells.get()));
-      Cells.release();
-    }
-    if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
-    if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
-    for (int R = 0; NewCols > 0 && R < KeptRows; ++R) {
-      TKyCellList& Cells = *FRows.List()[R]->FCells;
-      if (S.Cols > Cells.Capacity()) Cells.SetCapacity(S.Cols);
-    }
-    for (int C = 0; NewRows > 0 && C < KeptCols; ++C)
-      FCellPool->Reserve(FCols.List()[C], NewRows);
-    for (TKyCellsVector* Col : S.NewCols)
-      FCellPool->Reserve(Col, S.Rows);
-    ReserveMap(true, S.Cols);
-    ReserveMap(false, S.Rows);
-  } catch (...) {
-    UnstageSizing(S);
-    throw;
+  kycore::TRunOnExit Unstage([&] { UnstageSizing(S); });
+  S.NewCols.reserve(size_t(NewCols));
+  for (int I = 0; I < NewCols; ++I)
+    S.NewCols.push_back(
+        new TKyCellsVector(this, true, false, true, FGrid->FDefaultColWidth, nullptr));
+  S.NewRows.reserve(size_t(NewRows));
+  for (int I = 0; I < NewRows; ++I) {
+    auto Cells = std::make_unique<TKyCellList>();
+    Cells->SetCapacity(S.Cols);
+    S.NewRows.push_back(
+        new TKyCellsVector(this, false, false, true, FGrid->FDefaultRowHeight, Cells.get()));
+    Cells.release();
   }
+  if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
+  if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
+  for (int R = 0; NewCols > 0 && R < KeptRows; ++R) {
+    TKyCellList& Cells = *FRows.List()[R]->FCells;
+    if (S.Cols > Cells.Capacity()) Cells.SetCapacity(S.Cols);
+  }
+  for (int C = 0; NewRows > 0 && C < KeptCols; ++C)
+    FCellPool->Reserve(FCols.List()[C], NewRows);
+  for (TKyCellsVector* Col : S.NewCols)
+    FCellPool->Reserve(Col, S.Rows);
+  ReserveMap(true, S.Cols);
+  ReserveMap(false, S.Rows);
+  Unstage.Dismiss();
 }
 
 // Gives back what the sizing took and did not use; the lists keep exactly

@@ -113,14 +113,17 @@ bool AxisScreenRange(const TKyGridAxisDrawInfo& Axis, int Min, int Max, bool Inc
   return true;
 }
 
+// A sizing zone is never narrower than this, so that a thin line can be hit.
+constexpr int KMinSizingZone = 7;
+
 // The sizing zone of the line after each shown scrollable cell.
 bool AxisSizingZone(const TKyGridAxisDrawInfo& Axis, int P, int& Index, int& SizingPos,
                     int& SizingOfs) {
   int Range = Axis.EffectiveLineWidth;
   int Back = 0;
-  if (Range < 7) {
-    Range = 7;
-    Back = (7 - Axis.EffectiveLineWidth) / 2;
+  if (Range < KMinSizingZone) {
+    Range = KMinSizingZone;
+    Back = (KMinSizingZone - Axis.EffectiveLineWidth) / 2;
   }
   int Pos = Axis.FixedBoundary;
   for (int I = Axis.FirstGridCell; I < Axis.GridCellCount; ++I) {

@@ -27,8 +27,8 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
   FTrackRow = -1;
   FStructureChanged = false;
   FGridLineWidth = 1;
-  FDefaultColWidth = 64;
-  FDefaultRowHeight = 24;
+  FDefaultColWidth = KDefaultColWidth;
+  FDefaultRowHeight = KDefaultRowHeight;
   FOptions = {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine, kygoShowFocusCell};
   FDesignOptionsBoost = {kygoRowSizing, kygoColSizing};
   FFocusFrameStyle = kyffDotRect;

@@ -40,37 +40,37 @@ const std::vector<std::string> OptionNames = {"kygoFixedVertLine",
                                               "kygoTabs",
                                               "kygoThumbTracking"};
 
-const char* const ColorNames[TKyGridColors::PublishedCount] = {"BakgroundFieldColor",
-                                                               "CurColRowColorNotMark",
-                                                               "CurColRowColorMark",
-                                                               "CurColRowColorNotMarkUnActive",
-                                                               "CurColRowColorMarkUnActive",
-                                                               "DefaultCellColor1NotMark",
-                                                               "DefaultCellColor2NotMark",
-                                                               "DefaultCellColorMark",
-                                                               "DefaultCellColorMarkUnActive",
-                                                               "FocusCellColorNotMark",
-                                                               "FocusCellColorMark",
-                                                               "FocusCellColorNotMarkUnActive",
-                                                               "FocusCellColorMarkUnActive",
-                                                               "FocusFrameColorNotMark",
-                                                               "FocusFrameColorMark",
-                                                               "FixedButtonsColor",
-                                                               "GridLineColor"};
+const char* const ColorNames[TKyGridColors::KPublishedCount] = {"BakgroundFieldColor",
+                                                                "CurColRowColorNotMark",
+                                                                "CurColRowColorMark",
+                                                                "CurColRowColorNotMarkUnActive",
+                                                                "CurColRowColorMarkUnActive",
+                                                                "DefaultCellColor1NotMark",
+                                                                "DefaultCellColor2NotMark",
+                                                                "DefaultCellColorMark",
+                                                                "DefaultCellColorMarkUnActive",
+                                                                "FocusCellColorNotMark",
+                                                                "FocusCellColorMark",
+                                                                "FocusCellColorNotMarkUnActive",
+                                                                "FocusCellColorMarkUnActive",
+                                                                "FocusFrameColorNotMark",
+                                                                "FocusFrameColorMark",
+                                                                "FixedButtonsColor",
+                                                                "GridLineColor"};
 
-const char* const FontNames[TKyGridFonts::Count] = {"CurColRowFontNotMark",
-                                                    "CurColRowFontMark",
-                                                    "CurColRowFontNotMarkUnActive",
-                                                    "CurColRowFontMarkUnActive",
-                                                    "DefaultCellFont1NotMark",
-                                                    "DefaultCellFont2NotMark",
-                                                    "DefaultCellFontMark",
-                                                    "DefaultCellFontMarkUnActive",
-                                                    "FocusCellFontNotMark",
-                                                    "FocusCellFontMark",
-                                                    "FocusCellFontNotMarkUnActive",
-                                                    "FocusCellFontMarkUnActive",
-                                                    "FixedButtonsFont"};
+const char* const FontNames[TKyGridFonts::KCount] = {"CurColRowFontNotMark",
+                                                     "CurColRowFontMark",
+                                                     "CurColRowFontNotMarkUnActive",
+                                                     "CurColRowFontMarkUnActive",
+                                                     "DefaultCellFont1NotMark",
+                                                     "DefaultCellFont2NotMark",
+                                                     "DefaultCellFontMark",
+                                                     "DefaultCellFontMarkUnActive",
+                                                     "FocusCellFontNotMark",
+                                                     "FocusCellFontMark",
+                                                     "FocusCellFontNotMarkUnActive",
+                                                     "FocusCellFontMarkUnActive",
+                                                     "FixedButtonsFont"};
 
 TPropInfo Counted(TPropInfo P) {
   P.Min = 0;
@@ -110,12 +110,17 @@ std::vector<TPropInfo> GridProperties() {
       OrdProp("FixedCols", TPropKind::Integer, &G::GetFixedCols, nullptr),
       OrdProp("FixedRows", TPropKind::Integer, &G::GetFixedRows, nullptr),
       OrdProp("DefaultColWidth", TPropKind::Integer, &G::GetDefaultColWidth, &G::SetDefaultColWidth,
-              64),
+              G::KDefaultColWidth),
       OrdProp("DefaultRowHeight", TPropKind::Integer, &G::GetDefaultRowHeight,
-              &G::SetDefaultRowHeight, 24),
+              &G::SetDefaultRowHeight, G::KDefaultRowHeight),
       vcl::ObjectProp("Constraints", &C::GetConstraints),
       Unless(&W::GetParentCtl3D,
              OrdProp("Ctl3D", TPropKind::Boolean, &W::GetCtl3D, &W::SetCtl3D, 1)),
+      OrdProp("DragCursor", TPropKind::Integer, &C::GetDragCursor, &C::SetDragCursor, vcl::crDrag),
+      OrdProp("DragKind", TPropKind::Enum, &C::GetDragKind, &C::SetDragKind, vcl::dkDrag,
+              {"dkDrag", "dkDock"}),
+      OrdProp("DragMode", TPropKind::Enum, &C::GetDragMode, &C::SetDragMode, vcl::dmManual,
+              {"dmManual", "dmAutomatic"}),
       OrdProp("Enabled", TPropKind::Boolean, &C::GetEnabled, &C::SetEnabled, 1),
       OrdProp("FocusFrameStyle", TPropKind::Enum, &G::GetFocusFrameStyle, &G::SetFocusFrameStyle,
               std::nullopt, {"kyffDotRect", "kyffRect"}),
@@ -153,7 +158,7 @@ std::vector<TPropInfo> HolderProperties() {
 
 std::vector<TPropInfo> ColorProperties() {
   std::vector<TPropInfo> Out;
-  for (int I = 0; I < TKyGridColors::PublishedCount; ++I) {
+  for (int I = 0; I < TKyGridColors::KPublishedCount; ++I) {
     TPropInfo P;
     P.Name = ColorNames[I];
     P.Kind = TPropKind::Color;
@@ -171,7 +176,7 @@ std::vector<TPropInfo> ColorProperties() {
 
 std::vector<TPropInfo> FontProperties() {
   std::vector<TPropInfo> Out;
-  for (int I = 0; I < TKyGridFonts::Count; ++I) {
+  for (int I = 0; I < TKyGridFonts::KCount; ++I) {
     TPropInfo P;
     P.Name = FontNames[I];
     P.Kind = TPropKind::Object;

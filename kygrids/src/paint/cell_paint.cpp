@@ -219,8 +219,9 @@ void TKyGridPainter::DrawImage(TPosition& P) {
                 : Vert == kyvaCenter   ? (R.Top + R.Bottom - H) / 2
                                        : R.Bottom - H;
   if (Options.Contains(kygoDrawMaskedImages))
-    TKyCustomGrid::DrawBitmapTransparent(Canvas, X, Y, Bitmap,
-                                         vcl::TColor(Bitmap->GetTransparentColor() & ~0x02000000));
+    TKyCustomGrid::DrawBitmapTransparent(
+        Canvas, X, Y, Bitmap,
+        vcl::TColor(Bitmap->GetTransparentColor() & ~vcl::KPaletteRelativeBit));
   else
     Canvas->Draw(X, Y, Bitmap);
 }

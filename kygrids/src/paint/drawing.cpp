@@ -113,7 +113,7 @@ void TKyCustomGrid::DrawCellText(const std::string& Text, const TRect& Rect,
 // Bitmaps
 
 vcl::TColor TKyCustomGrid::PaletteColor(vcl::TColor Color) {
-  return vcl::TColor(vcl::ColorToRGB(Color) | 0x02000000);
+  return vcl::TColor(vcl::ColorToRGB(Color) | vcl::KPaletteRelativeBit);
 }
 
 namespace {
@@ -229,7 +229,7 @@ void TKyCustomGrid::DrawBitmapTransparent(vcl::TCanvas* Dest, int DstX, int DstY
 
 void TKyCustomGrid::DrawMaskedBitmap(const TRect&, int DstX, int DstY, vcl::TBitmap* Bitmap) {
   DrawBitmapTransparent(GetCanvas(), DstX, DstY, Bitmap,
-                        vcl::TColor(Bitmap->GetTransparentColor() & ~0x02000000));
+                        vcl::TColor(Bitmap->GetTransparentColor() & ~vcl::KPaletteRelativeBit));
 }
 
 } // namespace KyGrids

@@ -13,7 +13,7 @@ namespace kyplatform::text {
 
 namespace {
 
-constexpr int DefaultPixelHeight = 11;
+constexpr int KDefaultPixelHeight = 11;
 
 int Pixels(int PangoUnits) {
   return PANGO_PIXELS(PangoUnits);
@@ -33,9 +33,9 @@ void ReadMetrics(PangoContext* Context, PangoFontDescription* Desc, int& Ascent,
 
 // The em size in pixels the spec asks for, within what can be drawn.
 double EmPixels(int Height) {
-  if (Height == 0) return DefaultPixelHeight;
+  if (Height == 0) return KDefaultPixelHeight;
   const int64_t Magnitude = std::abs(int64_t(Height));
-  return double(std::min<int64_t>(Magnitude, MaxFontPixels));
+  return double(std::min<int64_t>(Magnitude, KMaxFontPixels));
 }
 
 // Text the first font shapes on its own, in one item: nothing but Latin,
@@ -67,7 +67,7 @@ TFontFace::TFontFace(PangoContext* Context, const TFontSpec& Spec)
     : FSpec(Spec), FContext(Context) {
   FDescription = pango_font_description_new();
   pango_font_description_set_family(FDescription,
-                                    Spec.Family.empty() ? DefaultFontFamily : Spec.Family.c_str());
+                                    Spec.Family.empty() ? KDefaultFontFamily : Spec.Family.c_str());
   pango_font_description_set_weight(
       FDescription, PangoWeight(std::clamp(Spec.Weight <= 0 ? 400 : Spec.Weight, 100, 1000)));
   pango_font_description_set_style(FDescription,
@@ -78,7 +78,7 @@ TFontFace::TFontFace(PangoContext* Context, const TFontSpec& Spec)
               FLineThickness);
   if (Spec.Height > 0 && FAscent + FDescent > 0) {
     // A positive height is the cell height: scale the em to fit it.
-    const double Scaled = std::min<double>(Em * Em / double(FAscent + FDescent), MaxFontPixels);
+    const double Scaled = std::min<double>(Em * Em / double(FAscent + FDescent), KMaxFontPixels);
     pango_font_description_set_absolute_size(FDescription, Scaled * PANGO_SCALE);
     ReadMetrics(Context, FDescription, FAscent, FDescent, FAverageWidth, FUnderlinePos, FStrikePos,
                 FLineThickness);

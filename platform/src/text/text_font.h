@@ -31,9 +31,9 @@ struct TFontSpec {
 
 // Sizes beyond this many pixels are drawn at this size (the font engine
 // takes at most 65535).
-constexpr int MaxFontPixels = 60000;
+constexpr int KMaxFontPixels = 60000;
 // The family used when a font names none.
-constexpr const char* DefaultFontFamily = "Tahoma";
+constexpr const char* KDefaultFontFamily = "Tahoma";
 
 // Receives an image and where its top-left pixel goes.
 class TImageSink {

@@ -15,12 +15,12 @@ namespace {
 
 // Glyphs larger than this (pixels, either way) are drawn from their outline
 // each time, only where they show.
-constexpr int MaxImageSide = 1024;
+constexpr int KMaxImageSide = 1024;
 // Runs whose ink exceeds these are drawn glyph by glyph.
-constexpr int64_t MaxMaskPixels = 64 * 1024;
-constexpr int MaxMaskWidth = 4096;
+constexpr int64_t KMaxMaskPixels = 64 * 1024;
+constexpr int KMaxMaskWidth = 4096;
 // The largest piece of a large glyph rendered at once.
-constexpr int TileSide = 1024;
+constexpr int KTileSide = 1024;
 
 uint64_t Key(const TPlacedGlyph& G) {
   return (uint64_t(G.Font) << 32) | G.Glyph;
@@ -129,7 +129,7 @@ const TGlyphImage* TFontFace::Image(const TPlacedGlyph& G) {
   TGlyphImage Image;
   const TPixelBox Box = Font ? InkBox(Font, G.Glyph) : TPixelBox{};
   if (!Box.Empty()) {
-    if (Box.Right - Box.Left > MaxImageSide || Box.Bottom - Box.Top > MaxImageSide) {
+    if (Box.Right - Box.Left > KMaxImageSide || Box.Bottom - Box.Top > KMaxImageSide) {
       FLarge[K] = true;
       return nullptr;
     }
@@ -158,7 +158,7 @@ void TFontFace::MakeMask(TShapedRun& Run) {
   if (!Box.Empty()) {
     // Rows padded to whole eights of pixels, which the blender takes at once.
     const int64_t W = (Box.Right - Box.Left + 7) / 8 * 8, H = Box.Bottom - Box.Top;
-    if (W > MaxMaskWidth || W * H > MaxMaskPixels) return;
+    if (W > KMaxMaskWidth || W * H > KMaxMaskPixels) return;
     M.Left = int(Box.Left);
     M.Top = int(Box.Top);
     M.Width = int(W);
@@ -200,7 +200,7 @@ void TFontFace::Draw(const TShapedRun& Run, int64_t X, int64_t Baseline, const T
   for (const TPlacedGlyph& G : Run.Glyphs) {
     const int64_t PenX = X + G.X, PenY = Baseline + G.Y;
     // Nothing of a glyph reaches further than its font's size from its pen.
-    const int64_t Reach = MaxFontPixels * 2;
+    const int64_t Reach = KMaxFontPixels * 2;
     if (PenX + Reach <= Window.Left || PenX - Reach >= Window.Right) continue;
     if (const TGlyphImage* I = Image(G)) {
       if (I->Width && PenX + I->Left < Window.Right && PenX + I->Left + I->Width > Window.Left)
@@ -219,10 +219,10 @@ void TFontFace::DrawLarge(const TPlacedGlyph& G, int64_t PenX, int64_t PenY,
   Box = {std::max(Window.Left, PenX + Box.Left), std::max(Window.Top, PenY + Box.Top),
          std::min(Window.Right, PenX + Box.Right), std::min(Window.Bottom, PenY + Box.Bottom)};
   TGlyphImage Tile;
-  for (int64_t Top = Box.Top; Top < Box.Bottom; Top += TileSide)
-    for (int64_t Left = Box.Left; Left < Box.Right; Left += TileSide) {
-      const TPixelBox Part{Left, Top, std::min(Box.Right, Left + TileSide),
-                           std::min(Box.Bottom, Top + TileSide)};
+  for (int64_t Top = Box.Top; Top < Box.Bottom; Top += KTileSide)
+    for (int64_t Left = Box.Left; Left < Box.Right; Left += KTileSide) {
+      const TPixelBox Part{Left, Top, std::min(Box.Right, Left + KTileSide),
+                           std::min(Box.Bottom, Top + KTileSide)};
       if (Render(Font, G.Glyph, double(PenX), double(PenY), Part, true, Tile))
         Sink(Tile, Part.Left, Part.Top);
     }

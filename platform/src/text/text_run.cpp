@@ -35,9 +35,9 @@ TShapedRun* TRunCache::Find(std::string_view Text) {
 }
 
 TShapedRun& TRunCache::Add(std::string_view Text, TShapedRun Run) {
-  if (Text.size() > MaxCachedText) return FUncached = std::move(Run);
+  if (Text.size() > KMaxCachedText) return FUncached = std::move(Run);
   const size_t Size = Bytes(Text, Run);
-  if (FYoung.size() >= GenerationRuns || FYoungBytes + Size > GenerationBytes) {
+  if (FYoung.size() >= KGenerationRuns || FYoungBytes + Size > KGenerationBytes) {
     FOld = std::move(FYoung);
     FYoung.clear();
     FYoungBytes = 0;

@@ -60,10 +60,10 @@ public:
   // Counts storage a run found last took on since (its mask).
   void Grew(size_t Bytes) { FYoungBytes += Bytes; }
 
-  static constexpr size_t GenerationRuns = 4096;
-  static constexpr size_t GenerationBytes = size_t(4) << 20;
+  static constexpr size_t KGenerationRuns = 4096;
+  static constexpr size_t KGenerationBytes = size_t(4) << 20;
   // Longer texts are shaped at every use rather than held.
-  static constexpr size_t MaxCachedText = size_t(64) << 10;
+  static constexpr size_t KMaxCachedText = size_t(64) << 10;
 
 private:
   struct THash {

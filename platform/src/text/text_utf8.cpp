@@ -4,7 +4,7 @@ namespace kyplatform::text {
 
 namespace {
 
-constexpr uint32_t Replacement = 0xFFFD;
+constexpr uint32_t KReplacement = 0xFFFD;
 
 // The length of the well-formed sequence at Text[I], or 0 (RFC 3629: no
 // overlong forms, no surrogates, nothing above U+10FFFF).
@@ -29,7 +29,7 @@ size_t SequenceLength(std::string_view Text, size_t I) {
 
 uint32_t NextCodepoint(std::string_view Text, size_t& I) {
   const size_t N = SequenceLength(Text, I);
-  if (N == 0) return ++I, Replacement;
+  if (N == 0) return ++I, KReplacement;
   const uint8_t C = uint8_t(Text[I]);
   uint32_t Cp = N == 1 ? C : N == 2 ? (C & 0x1F) : N == 3 ? (C & 0x0F) : (C & 0x07);
   for (size_t K = 1; K < N; ++K)

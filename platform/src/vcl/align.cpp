@@ -123,13 +123,16 @@ void AnchorSide(bool Start, bool End, int Delta, int& Pos, int& Extent) {
 void TWinControl::AlignControls() {
   TRect R = GetClientRect();
   for (TAlign A : {alTop, alBottom, alLeft, alRight, alClient}) {
-    std::vector<TControl*> Band;
-    for (TControl* C : FControls)
-      if (C->FAlign == A && C->FVisible) Band.push_back(C);
-    std::stable_sort(Band.begin(), Band.end(), [A](const TControl* X, const TControl* Y) {
-      return AlignKey(X, A) < AlignKey(Y, A);
-    });
-    for (TControl* C : Band) {
+    // Equal positions keep the order the children were inserted in.
+    std::vector<std::pair<int, size_t>> Band;
+    for (size_t I = 0; I < FControls.size(); ++I)
+      if (FControls[I]->FAlign == A && FControls[I]->FVisible)
+        Band.emplace_back(AlignKey(FControls[I], A), I);
+    std::sort(Band.begin(), Band.end());
+    std::vector<TControl*> Placed;
+    for (auto [Key, Index] : Band)
+      Placed.push_back(FControls[Index]);
+    for (TControl* C : Placed) {
       const int W = std::max(0, R.Width()), H = std::max(0, R.Height());
       switch (A) {
       case alTop:

@@ -152,6 +152,7 @@ win32::LRESULT TControl::Perform(Cardinal Msg, win32::WPARAM WParam, win32::LPAR
 void TControl::WndProc(TMessage& Message) {
   using namespace win32;
   HintMessage(this, Message);
+  if (FDrag && DragMessage(Message)) return;
   bool Mouse = Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONDBLCLK;
   if (Mouse && GetComponentState().Contains(csDesigning)) {
     // At design time the mouse belongs to the designer unless the control
@@ -221,6 +222,11 @@ void TControl::MouseButtonMessage(TMessage& Message, TMouseButton Button, int Ki
     if (Std) MouseUp(Button, Shift, M.XPos, M.YPos);
     // The window system turns an unused right release into a context request.
     if (Button == mbRight && !Used) DefaultHandler(Message);
+    return;
+  }
+  if (Kind == 0 && Button == mbLeft && FDragMode == dmAutomatic && FDragKind == dkDrag) {
+    // The press belongs to the drag it may begin, not to the control.
+    BeginDrag(false);
     return;
   }
   if (Kind == 2) SendCancelMode(this);

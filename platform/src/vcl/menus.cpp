@@ -180,7 +180,9 @@ void TControl::SetPopupMenu(TPopupMenu* Value) {
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (Operation != opRemove) return;
+  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (FDrag && AComponent == FDrag->Target) FDrag->Target = nullptr;
 }
 
 void TControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {

@@ -37,8 +37,8 @@ std::string QuoteString(const std::string& Value) {
 namespace {
 
 // Nested objects and lists deeper than these are refused, not recursed into.
-constexpr int MaxObjectDepth = 32;
-constexpr int MaxListDepth = 8;
+constexpr int KMaxObjectDepth = 32;
+constexpr int KMaxListDepth = 8;
 
 class TLineParser {
 public:
@@ -177,7 +177,7 @@ TFormValue TLineParser::Value(int Depth) {
       if (!Take(']')) Fail("']' expected");
     }
   } else if (C == '(') {
-    if (Depth >= MaxListDepth) Fail("lists nested too deeply");
+    if (Depth >= KMaxListDepth) Fail("lists nested too deeply");
     ++P;
     V.Kind = TFormValue::List;
     while (!Take(')')) {
@@ -229,7 +229,7 @@ std::unique_ptr<TFormNode> ParseForm(const std::string& Text) {
       if (!L.Take(':')) L.Fail("':' expected after the object name");
       Node.ClassName = L.Ident("a class name");
       L.ExpectEnd();
-      if (int(Open.size()) >= MaxObjectDepth) L.Fail("objects nested too deeply");
+      if (int(Open.size()) >= KMaxObjectDepth) L.Fail("objects nested too deeply");
       if (Open.empty()) {
         Root = std::make_unique<TFormNode>(std::move(Node));
         Open.push_back(Root.get());

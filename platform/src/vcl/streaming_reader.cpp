@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/controls.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/streaming.h"
@@ -58,11 +59,8 @@ void TReader::ReadRootComponent(TComponent* Root) {
   FPath = FTree->Name;
   if (FTree->ClassName != Root->ClassName())
     Error("the form holds a " + FTree->ClassName + ", not a " + Root->ClassName());
-  try {
-    if (Root->GetName().empty()) SetRootName();
-    ReadObject(*FTree, Root);
-    ResolveReferences();
-  } catch (...) {
+  // A failed read takes back the components it created.
+  kycore::TRunOnExit Undo([this] {
     // Newest first: a later component may refer to an earlier one.
     for (auto It = FCreated.rbegin(); It != FCreated.rend(); ++It) {
       FLoading.erase(std::remove(FLoading.begin(), FLoading.end(), *It), FLoading.end());
@@ -75,8 +73,11 @@ void TReader::ReadRootComponent(TComponent* Root) {
     } catch (...) {
       // The read error is what the caller needs to see.
     }
-    throw;
-  }
+  });
+  if (Root->GetName().empty()) SetRootName();
+  ReadObject(*FTree, Root);
+  ResolveReferences();
+  Undo.Dismiss();
   FinishLoading();
 }
 

@@ -76,8 +76,8 @@ TGdiState::TGdiState()
   AddStock(WHITE_PEN, MakePen(PS_SOLID, 1, RGB(255, 255, 255)));
   AddStock(BLACK_PEN, MakePen(PS_SOLID, 1, 0));
   AddStock(NULL_PEN, MakePen(PS_NULL, 1, 0));
-  AddStock(SYSTEM_FONT, MakeFont("Tahoma", -11));
-  AddStock(DEFAULT_GUI_FONT, MakeFont("Tahoma", -11));
+  AddStock(SYSTEM_FONT, MakeFont(KDefaultFontName, -11));
+  AddStock(DEFAULT_GUI_FONT, MakeFont(KDefaultFontName, -11));
   TGdiObject Palette;
   Palette.Type = OBJ_PAL;
   AddStock(DEFAULT_PALETTE, std::move(Palette));

@@ -14,7 +14,7 @@ using kyplatform::text::TFontFace;
 
 // Lines longer than this with an end ellipsis are measured from their start
 // in growing pieces until a piece no longer fits.
-constexpr size_t LongLine = 4096;
+constexpr size_t KLongLine = 4096;
 
 int Clamp32(int64_t V) {
   return int(std::clamp<int64_t>(V, INT_MIN, INT_MAX));
@@ -102,7 +102,7 @@ bool WrapWords(std::string_view Para, int64_t Limit, TFontFace& Face, size_t Max
 // A line too long to shape whole, of which only the start can matter, keeps
 // only the start that already overflows Limit.
 void CutLongLine(std::string& Text, int64_t Limit, TFontFace& Face) {
-  for (size_t Probe = LongLine; Probe < Text.size(); Probe *= 2) {
+  for (size_t Probe = KLongLine; Probe < Text.size(); Probe *= 2) {
     const size_t Cut = CodepointStart(Text, Probe);
     if (Face.Measure(std::string_view(Text).substr(0, Cut)) > Limit) {
       Text.resize(Cut);
@@ -134,7 +134,7 @@ void PlaceLine(TTextLine& L, UINT Format, const TRect& R, TFontFace& Face) {
   // A left-aligned clipped line shows only its start; right to left, the
   // start may stand at the far end.
   const bool StartShows = !(Format & (DT_NOCLIP | DT_CALCRECT | DT_CENTER | DT_RIGHT)) &&
-                          L.Text.size() > LongLine && kyplatform::text::LeftToRightOnly(L.Text);
+                          L.Text.size() > KLongLine && kyplatform::text::LeftToRightOnly(L.Text);
   if ((Format & DT_END_ELLIPSIS) || StartShows) CutLongLine(L.Text, Width, Face);
   L.Width = Face.Measure(L.Text);
   if ((Format & DT_END_ELLIPSIS) && L.Width > Width) EndEllipsis(L, Width, Face);

@@ -16,6 +16,7 @@
 
 #include "kyplatform/vcl/classes.h"
 #include "kyplatform/vcl/controls_layout.h"
+#include "kyplatform/vcl/dragdrop.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/types.h"
 
@@ -337,6 +338,33 @@ public:
   const TContextPopupEvent& GetOnContextPopup() const { return FOnContextPopup; }
   void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
 
+  // Dragging this control's content: see dragdrop.h. Only dkDrag is acted
+  // on; no control takes docked controls.
+  TDragKind GetDragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  TDragMode GetDragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  // Shown while the control under the mouse accepts the drag.
+  TCursor GetDragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  // Begins a drag at once, or once the mouse has moved Threshold pixels
+  // (DragThreshold when negative) with the left button held.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends a drag: dropped on the accepting control under the mouse, or cancelled.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  // Called on the control under the mouse while something is dragged.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  const TStartDragEvent& GetOnStartDrag() const { return FOnStartDrag; }
+  void SetOnStartDrag(TStartDragEvent Value) { FOnStartDrag = std::move(Value); }
+  const TDragOverEvent& GetOnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(TDragOverEvent Value) { FOnDragOver = std::move(Value); }
+  const TDragDropEvent& GetOnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = std::move(Value); }
+  const TEndDragEvent& GetOnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = std::move(Value); }
+
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
   const TNotifyEvent& GetOnDblClick() const { return FOnDblClick; }
@@ -370,6 +398,8 @@ protected:
   // Asked on a right-button release: true when the control used the press
   // for something of its own (a drag), so the release asks for no menu.
   virtual bool RightButtonUsed() const { return false; }
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -410,6 +440,13 @@ protected:
   bool FFromParent = false;
   std::string FHint;
   TPopupMenu* FPopupMenu = nullptr;
+  TDragKind FDragKind = dkDrag;
+  TDragMode FDragMode = dmManual;
+  TCursor FDragCursor = crDrag;
+  TStartDragEvent FOnStartDrag;
+  TDragOverEvent FOnDragOver;
+  TDragDropEvent FOnDragDrop;
+  TEndDragEvent FOnEndDrag;
   TContextPopupEvent FOnContextPopup;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDblClick;
@@ -423,6 +460,21 @@ private:
   void MouseButtonMessage(TMessage& Message, TMouseButton Button, int Kind);
   void MouseWheelMessage(TMessage& Message);
   void ContextMenuMessage(TMessage& Message);
+  // While this control drags: the messages that move, drop or cancel it.
+  struct TDragTrack {
+    TPoint Start; // screen position of the press
+    int Threshold = DragThreshold;
+    bool Started = false;
+    bool Ending = false;
+    TControl* Target = nullptr;
+    bool Accepted = false;
+    std::unique_ptr<TDragObject> Object;
+  };
+  bool DragMessage(TMessage& Message);
+  void StartDragging();
+  void DragTo(TPoint Screen);
+  void SetDragTarget(TControl* Target);
+  std::unique_ptr<TDragTrack> FDrag;
   bool FClicked = false;
   int FWheelAccumulator = 0;
   friend class TWinControl;

@@ -1,0 +1,159 @@
+// Drag and drop between controls: automatic and manual starts, the target's
+// consent, the drop, cancelling, and what a handler hands out as the source.
+
+#include "controls_fixture.h"
+
+using namespace vcl;
+using KyTest::ControlTest;
+using KyTest::Lines;
+using KyTest::TProbe;
+
+namespace {
+
+const char* StateName(TDragState S) {
+  return S == dsDragEnter ? "Enter" : S == dsDragLeave ? "Leave" : "Move";
+}
+
+std::string NameOf(TObject* O) {
+  if (!O) return "nil";
+  auto* C = dynamic_cast<TComponent*>(O);
+  return C ? C->GetName() : O->ClassName();
+}
+
+struct DragTest : ControlTest {
+  DragTest() {
+    S = Probe("S", Rect(10, 10, 110, 60));
+    T = Probe("T", Rect(150, 10, 250, 60));
+    S->SetName("S");
+    T->SetName("T");
+    S->SetOnStartDrag([this](TObject*, TDragObject*&) { Log.push_back("StartDrag"); });
+    S->SetOnEndDrag([this](TObject*, TObject* Target, int X, int Y) {
+      Log.push_back("EndDrag " + NameOf(Target) + " " + At(X, Y));
+    });
+    T->SetOnDragOver(
+        [this](TObject*, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+          Log.push_back(std::string("DragOver ") + StateName(State) + " " + At(X, Y) + " from " +
+                        NameOf(Source));
+          Accept = TargetAccepts;
+        });
+    T->SetOnDragDrop([this](TObject*, TObject* Source, int X, int Y) {
+      Log.push_back("DragDrop " + At(X, Y) + " from " + NameOf(Source));
+    });
+    Form->Show();
+  }
+  static std::string At(int X, int Y) { return std::to_string(X) + "," + std::to_string(Y); }
+  void Mouse(TPoint FormPos, int Down) {
+    const TPoint P = Form->ClientToScreen(FormPos);
+    if (Down < 0)
+      Desktop.InjectMouseMove(P);
+    else
+      Desktop.InjectMouseButton(0, Down == 1, P);
+    Desktop.ProcessMessages();
+  }
+  Lines Events() {
+    Lines Out;
+    for (const std::string& L : Take())
+      if (L.find('.') == std::string::npos) Out.push_back(L);
+    return Out;
+  }
+  TProbe* S = nullptr;
+  TProbe* T = nullptr;
+  bool TargetAccepts = true;
+};
+
+TEST_F(DragTest, AnAutomaticDragStartsBeyondTheThresholdAndDropsWhereItIsAccepted) {
+  S->SetDragMode(dmAutomatic);
+  struct Case {
+    const char* Name;
+    bool Accepts;
+    std::function<void()> End;
+    Lines Events;
+  } Cases[] = {
+      {"dropped on a target that accepts",
+       true,
+       [&] {
+         Mouse({170, 25}, 0);
+       },
+       {"StartDrag", "DragOver Enter 10,10 from S", "DragOver Move 20,15 from S",
+        "DragDrop 20,15 from S", "EndDrag T 20,15"}},
+      {"released on a target that refuses",
+       false,
+       [&] {
+         Mouse({170, 25}, 0);
+       },
+       {"StartDrag", "DragOver Enter 10,10 from S", "DragOver Move 20,15 from S",
+        "DragOver Leave 20,15 from S", "EndDrag nil 0,0"}},
+      {"cancelled with Escape",
+       true,
+       [&] {
+         // Keys reach the drag through the source, which has the focus.
+         S->SetFocus();
+         Key(win32::VK_ESCAPE);
+         Mouse({170, 25}, 0);
+       },
+       {"StartDrag", "DragOver Enter 10,10 from S", "DragOver Move 20,15 from S",
+        "DragOver Leave 20,15 from S", "EndDrag nil 0,0"}},
+      {"back on the source, which takes nothing",
+       true,
+       [&] {
+         Mouse({30, 30}, -1);
+         Mouse({30, 30}, 0);
+       },
+       {"StartDrag", "DragOver Enter 10,10 from S", "DragOver Move 20,15 from S",
+        "DragOver Leave -120,20 from S", "EndDrag nil 0,0"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TargetAccepts = C.Accepts;
+    Mouse({20, 20}, 1);
+    Mouse({23, 23}, -1); // within the threshold: no drag yet
+    EXPECT_FALSE(S->Dragging());
+    Mouse({160, 20}, -1);
+    EXPECT_TRUE(S->Dragging());
+    Mouse({170, 25}, -1);
+    C.End();
+    EXPECT_EQ(Events(), C.Events);
+    EXPECT_FALSE(S->Dragging());
+    EXPECT_EQ(win32::GetCapture(), nullptr);
+    Desktop.AdvanceTime(1000); // no double click with the next press
+  }
+  // A press and release in place is no drag.
+  Mouse({20, 20}, 1);
+  Mouse({20, 20}, 0);
+  EXPECT_EQ(Events(), Lines{});
+}
+
+TEST_F(DragTest, AManualDragStartsOnlyFromBeginDragAndCarriesTheHandlersObject) {
+  struct TRows : TDragObject {
+    const char* ClassName() const override { return "TRows"; }
+  };
+  Mouse({20, 20}, 1);
+  Mouse({160, 20}, -1);
+  Mouse({160, 20}, 0);
+  EXPECT_EQ(Events(), Lines{}) << "manual: a press begins nothing";
+
+  S->SetOnMouseDown([this](TObject*, TMouseButton, TShiftState, int, int) { S->BeginDrag(true); });
+  S->SetOnStartDrag([this](TObject*, TDragObject*& Object) {
+    Log.push_back("StartDrag");
+    Object = new TRows;
+  });
+  Desktop.AdvanceTime(1000);
+  Mouse({20, 20}, 1);
+  EXPECT_TRUE(S->Dragging()) << "begun at once";
+  Mouse({160, 20}, -1);
+  Mouse({160, 20}, 0);
+  EXPECT_EQ(Events(), (Lines{"StartDrag", "DragOver Enter 10,10 from TRows",
+                             "DragDrop 10,10 from TRows", "EndDrag T 10,10"}));
+}
+
+TEST_F(DragTest, ATargetDestroyedDuringTheDragIsNotCalledAgain) {
+  S->SetDragMode(dmAutomatic);
+  Mouse({20, 20}, 1);
+  Mouse({160, 20}, -1);
+  delete T;
+  Mouse({165, 20}, -1);
+  Mouse({165, 20}, 0);
+  EXPECT_EQ(Events(), (Lines{"StartDrag", "DragOver Enter 10,10 from S", "EndDrag nil 0,0"}));
+}
+
+} // namespace
