@@ -125,6 +125,15 @@ bool SortNumber(std::string_view Value, double& Number) {
   std::string_view S = Trim(Value);
   if (S.empty()) return false;
   if (S.front() == '+') S.remove_prefix(1);
+  // Short integers, the common case, exactly and without the float parser.
+  if (S.size() <= 15) {
+    int64_t Whole = 0;
+    auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), Whole);
+    if (Ec == std::errc() && End == S.data() + S.size()) {
+      Number = double(Whole);
+      return true;
+    }
+  }
   auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), Number);
   return Ec == std::errc() && End == S.data() + S.size() && !std::isnan(Number);
 }
