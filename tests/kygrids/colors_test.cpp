@@ -53,7 +53,7 @@ TEST(ColorsTest, NewSetHasThePublishedDefaultsAndCopiesThemIntoTheDerived) {
   EXPECT_EQ(C->GetDefaultCellColor1NotMark(), vcl::TColor(0x80000005));
   EXPECT_EQ(C->GetFocusCellColorNotMark(), vcl::TColor(0x8000000D));
   EXPECT_EQ(C->GetGridLineColor(), vcl::TColor(0x80000010));
-  for (int I = 0; I < TKyGridColors::PublishedCount; ++I)
+  for (int I = 0; I < TKyGridColors::KPublishedCount; ++I)
     EXPECT_EQ(C->GetColor(I), TKyGridColors::DefaultColor(I)) << I;
   const int Sources[] = {1, 2, 3, 4, 13, 14};
   for (int I = 0; I < 6; ++I)
@@ -86,7 +86,7 @@ TEST(ColorsTest, AssignCopiesTheDerivedColoursAsTheyStand) {
   SetAutoColor(&Source, true);
   Source.GetColors()->SetFocusCellColorNotMark(vcl::clNavy);
   Target.SetColors(Source.GetColors());
-  for (int I = 0; I < TKyGridColors::Count; ++I)
+  for (int I = 0; I < TKyGridColors::KCount; ++I)
     EXPECT_EQ(Target.GetColors()->GetColor(I), Source.GetColors()->GetColor(I)) << I;
   // Until the target's own options recompute them.
   Target.GetColors()->RefreshColors();
@@ -98,7 +98,7 @@ TEST(ColorsTest, AssignCopiesTheDerivedColoursAsTheyStand) {
 
 TEST(FontsTest, ThirteenTahomaEightFontsTheFocusAndMarkedOnesBold) {
   TKyGrid Grid(nullptr);
-  for (int I = 0; I < TKyGridFonts::Count; ++I) {
+  for (int I = 0; I < TKyGridFonts::KCount; ++I) {
     vcl::TFont* F = Grid.GetFonts()->GetFont(I);
     EXPECT_EQ(F->GetName(), "Tahoma") << I;
     EXPECT_EQ(F->GetSize(), 8) << I;

@@ -61,8 +61,8 @@ enum TKyGridFontIndex {
 // current column and row and of the focus frame.
 class TKyGridColors : public vcl::TPersistent {
 public:
-  static constexpr int PublishedCount = 17;
-  static constexpr int Count = 23;
+  static constexpr int KPublishedCount = 17;
+  static constexpr int KCount = 23;
 
   explicit TKyGridColors(TKyCustomGrid* AGrid);
   const char* ClassName() const override { return "TKyGridColors"; }
@@ -97,7 +97,7 @@ public:
 
 private:
   TKyCustomGrid* FGrid;
-  vcl::TColor FColorTable[Count];
+  vcl::TColor FColorTable[KCount];
 };
 
 #undef KY_GRID_COLOR
@@ -113,7 +113,7 @@ private:
 // The grid's fonts by cell state; owns its 13 fonts.
 class TKyGridFonts : public vcl::TPersistent {
 public:
-  static constexpr int Count = 13;
+  static constexpr int KCount = 13;
 
   explicit TKyGridFonts(TKyCustomGrid* AGrid);
   ~TKyGridFonts() override;
@@ -142,7 +142,7 @@ public:
 
 private:
   TKyCustomGrid* FGrid;
-  vcl::TFont* FFontTable[Count] = {};
+  vcl::TFont* FFontTable[KCount] = {};
 };
 
 #undef KY_GRID_FONT

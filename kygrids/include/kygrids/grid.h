@@ -353,7 +353,7 @@ private:
   void CMShowingChanged(vcl::TMessage& Message);
   int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout);
   // The greatest top-left index of one axis for the extents in Layout, whose
-  // fixed part and that axis it lays out; the other axis is left as it was.
+  // fixed part it lays out; the scrollable parts are left as they were.
   int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
   void SetBarPos(int Bar, int Value, int MirrorMax);
   void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
@@ -402,7 +402,18 @@ private:
   // Keeps the top-left cell off the fixed cells after a sizing.
   void KeepTopLeftInGrid();
   // Invalidation's helper: from the first cell whose position may have moved.
-  void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxisDrawInfo& New, bool Cols);
+  void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDrawInfo& New, bool Cols);
+  // The same steps for a layout the caller has just computed and that
+  // nothing has changed since.
+  void GridRectToScreenRect(TKyGridRect GridRect, vcl::TRect& ScreenRect, bool IncludeLine,
+                            const TKyGridDrawInfo& DrawInfo) const;
+  vcl::TRect CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const;
+  void InvalidateRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo);
+  void InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo);
+  // KnownMax: the greatest top-left for the current client size, or null.
+  void UpdateScrollPos(const TKyGridCoord* KnownMax);
+  // True when the cell was not shown, whatever the scroll did.
+  bool ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo);
 
   TKyGridCoord FCurrent;
   TKyGridCoord FTopLeft;

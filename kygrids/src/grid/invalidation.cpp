@@ -21,6 +21,13 @@ void TKyCustomGrid::InvalidateRect(const TKyGridRect& GridRect) {
   win32::InvalidateRect(GetWindowHandle(), &R, false);
 }
 
+void TKyCustomGrid::InvalidateRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo) {
+  if (!HandleAllocated()) return;
+  TRect R;
+  GridRectToScreenRect(GridRect, R, true, DrawInfo);
+  win32::InvalidateRect(GetWindowHandle(), &R, false);
+}
+
 void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
   const TKyCell* Cell = GetCells(ACol, ARow);
   if (!Cell->GetUnioned()) {
@@ -36,38 +43,35 @@ void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
   InvalidateRect(R);
 }
 
-namespace {
-
 // The shown part of column Index (Cols) or row Index, whole union blocks
 // included. Along the line, Last is just past the last wholly shown cell,
 // so that a partly shown one is included.
-void InvalidateLine(TKyCustomGrid& Grid, bool Cols, int Index) {
-  const TKyGridCoord TopLeft = Grid.GetTopLeft();
-  const int First = Cols ? TopLeft.Y : TopLeft.X;
-  const int Fixed = Cols ? Grid.GetFixedRows() : Grid.GetFixedCols();
-  const int Count = Cols ? Grid.GetRowCount() : Grid.GetColCount();
-  const int Last = (Cols ? Grid.GetVisibleRowCount() : Grid.GetVisibleColCount()) + First;
+void TKyCustomGrid::InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo) {
+  if (!HandleAllocated()) return;
+  const int First = Cols ? FTopLeft.Y : FTopLeft.X;
+  const int Fixed = Cols ? FFixedRows : FFixedCols;
+  const int Count = Cols ? FRowCount : FColCount;
+  const TKyGridAxisDrawInfo& Along = Cols ? DrawInfo.Vert : DrawInfo.Horz;
+  const int Last = vcl::Max(Along.LastFullVisibleCell - First + 1, 1) + First;
   auto Shown = [&](int I) { return I < Count && (I < Fixed || First <= I); };
   auto Cell = [&](int I) { return Cols ? GridCoord(Index, I) : GridCoord(I, Index); };
   bool Unioned = false;
   for (int I = 0; I <= Last && !Unioned; ++I)
-    Unioned = Shown(I) && Grid.GetCells(Cell(I).X, Cell(I).Y)->GetUnioned();
+    Unioned = Shown(I) && GetCells(Cell(I).X, Cell(I).Y)->GetUnioned();
   if (!Unioned) {
-    Grid.InvalidateRect(GridRectFromCoords(Cell(0), Cell(Last)));
+    InvalidateRect(GridRectFromCoords(Cell(0), Cell(Last)), DrawInfo);
     return;
   }
   for (int I = 0; I <= Last; ++I)
-    if (Shown(I)) Grid.InvalidateCell(Cell(I).X, Cell(I).Y);
+    if (Shown(I)) InvalidateCell(Cell(I).X, Cell(I).Y);
 }
 
-} // namespace
-
 void TKyCustomGrid::InvalidateCol(int ACol) {
-  if (HandleAllocated()) InvalidateLine(*this, true, ACol);
+  if (HandleAllocated()) InvalidateLine(true, ACol, CalcDrawInfo());
 }
 
 void TKyCustomGrid::InvalidateRow(int ARow) {
-  if (HandleAllocated()) InvalidateLine(*this, false, ARow);
+  if (HandleAllocated()) InvalidateLine(false, ARow, CalcDrawInfo());
 }
 
 // ---------------------------------------------------------------------------
@@ -82,8 +86,9 @@ void TKyCustomGrid::PrepareChangeSize() {
 // Everything right of (Cols) or below the first cell whose position may have
 // moved is repainted. When that cell no longer exists there is nothing to
 // keep: the whole client area is repainted.
-void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxisDrawInfo& New,
+void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDrawInfo& NewInfo,
                                 bool Cols) {
+  const TKyGridAxisDrawInfo& New = Cols ? NewInfo.Horz : NewInfo.Vert;
   const int First = vcl::Min(Old.LastFullVisibleCell, New.LastFullVisibleCell);
   const int Count = Cols ? FColCount : FRowCount;
   const int Other = Cols ? FRowCount : FColCount;
@@ -91,7 +96,7 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridAxi
     InvalidateGrid();
     return;
   }
-  TRect R = Cols ? CellRect(First, 0) : CellRect(0, First);
+  TRect R = Cols ? CellRect(First, 0, NewInfo) : CellRect(0, First, NewInfo);
   // Mirrored, the cells after First lie to its left.
   if (UseRightToLeftAlignment())
     R.Left = 0;
@@ -124,9 +129,9 @@ void TKyCustomGrid::DoChangeSize() {
       InvalidateGrid();
       FStructureChanged = false;
     } else if (HandleAllocated()) {
-      TKyGridDrawInfo New = CalcDrawInfo();
-      RepaintFrom(FOldDrawInfo.Horz, New.Horz, true);
-      RepaintFrom(FOldDrawInfo.Vert, New.Vert, false);
+      const TKyGridDrawInfo New = CalcDrawInfo();
+      RepaintFrom(FOldDrawInfo.Horz, New, true);
+      RepaintFrom(FOldDrawInfo.Vert, New, false);
     }
     UpdateScrollRange();
   }

@@ -74,6 +74,10 @@ int AxisLinePos(const TKyGridAxisDrawInfo& Axis, int K) {
   if (K < Axis.FixedCellCount) {
     Pos = 0;
     From = 0;
+  } else if (K > Axis.FirstGridCell && K == Axis.LastFullVisibleCell) {
+    // The layout already summed the steps up to the last whole cell, and
+    // every cell before it lies within the extent.
+    return Axis.FullVisBoundary - Step(Axis, K);
   } else if (K >= Axis.FirstGridCell) {
     Pos = Axis.FixedBoundary;
     From = Axis.FirstGridCell;
@@ -190,9 +194,8 @@ TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {
 
 int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const {
   CalcFixedInfo(Layout);
-  TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
-  CalcAxisScrollable(Axis, Axis.GridExtent);
-  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1);
+  // Counted back from the last cell: the shown part is not needed.
+  return AxisMaxTopLeft(Horz ? Layout.Horz : Layout.Vert, (Horz ? FColCount : FRowCount) - 1);
 }
 
 TKyGridCoord TKyCustomGrid::CalcMaxTopLeft(const TKyGridCoord& Coord,
@@ -247,7 +250,13 @@ void TKyCustomGrid::GridRectToScreenRect(TKyGridRect GridRect, TRect& ScreenRect
                                          bool IncludeLine) const {
   ScreenRect = TRect{};
   if (GridRect.Left > GridRect.Right || GridRect.Top > GridRect.Bottom) return;
-  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  GridRectToScreenRect(GridRect, ScreenRect, IncludeLine, CalcDrawInfo());
+}
+
+void TKyCustomGrid::GridRectToScreenRect(TKyGridRect GridRect, TRect& ScreenRect, bool IncludeLine,
+                                         const TKyGridDrawInfo& DrawInfo) const {
+  ScreenRect = TRect{};
+  if (GridRect.Left > GridRect.Right || GridRect.Top > GridRect.Bottom) return;
   if (GridRect.Left > DrawInfo.Horz.LastFullVisibleCell + 1 ||
       GridRect.Top > DrawInfo.Vert.LastFullVisibleCell + 1)
     return;
@@ -272,12 +281,18 @@ TRect TKyCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
 
 TRect TKyCustomGrid::CellRect(int ACol, int ARow) const {
   if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount) RaiseIndexError();
+  return CellRect(ACol, ARow, CalcDrawInfo());
+}
+
+TRect TKyCustomGrid::CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const {
+  if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount) RaiseIndexError();
   const TKyCell* Cell = GetCells(ACol, ARow);
-  if (Cell->GetUnioned()) {
-    const TKyGridRect& G = Cell->GetGridUnion()->GridRect();
-    return BoxRect(G.Left, G.Top, G.Right, G.Bottom);
-  }
-  return BoxRect(ACol, ARow, ACol, ARow);
+  TRect R;
+  if (Cell->GetUnioned())
+    GridRectToScreenRect(Cell->GetGridUnion()->GridRect(), R, false, DrawInfo);
+  else
+    GridRectToScreenRect(TKyGridRect{ACol, ARow, ACol, ARow}, R, false, DrawInfo);
+  return R;
 }
 
 int TKyCustomGrid::GetVisibleColCount() const {

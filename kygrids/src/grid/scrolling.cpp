@@ -7,6 +7,8 @@
 // column wider than the window scrolls that column by pixels instead
 // (FColOffset, range 0..width - window).
 
+#include <optional>
+
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
@@ -63,6 +65,7 @@ void TKyCustomGrid::UpdateScrollRange() {
 
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TScrollStyle OldScrollBars = FScrollBars;
+  std::optional<TKyGridCoord> MaxFound;
   {
     // Showing or hiding a bar resizes the window, which comes back here.
     kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
@@ -77,15 +80,21 @@ void TKyCustomGrid::UpdateScrollRange() {
     // Pulled back only to the greatest top-left of the final layout: the
     // first one assumes no bars and would pull too far.
     // An axis without cells answers -1; its top-left stays at 0.
+    const TKyGridCoord Found = Max;
     Max.X = vcl::Max(Max.X, vcl::Max(FFixedCols, 0));
     Max.Y = vcl::Max(Max.Y, vcl::Max(FFixedRows, 0));
+    // Painting runs the owner's code, which may change what Found came from.
+    bool Known =
+        Layout.Horz.GridExtent == GetClientWidth() && Layout.Vert.GridExtent == GetClientHeight();
     if (FTopLeft.X > Max.X || FTopLeft.Y > Max.Y) {
       Update();
+      Known = false;
       FTopLeft.X = vcl::Min(FTopLeft.X, Max.X);
       FTopLeft.Y = vcl::Min(FTopLeft.Y, Max.Y);
     }
+    MaxFound = Known ? std::optional<TKyGridCoord>(Found) : std::nullopt;
   }
-  UpdateScrollPos();
+  UpdateScrollPos(MaxFound ? &*MaxFound : nullptr);
   if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
 }
 
@@ -94,21 +103,35 @@ void TKyCustomGrid::UpdateScrollRange() {
 int TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout) {
   const win32::HWND Handle = GetWindowHandle();
   const int M = CalcAxisMaxTopLeft(Horz, Layout);
-  if (Horz && FColCount == 1) {
-    const int Range = vcl::Max(GetColWidths(0) - GetClientWidth(), 0);
-    win32::SetScrollRange(Handle, win32::SB_HORZ, 0, Range, true);
-  } else {
-    const int Fixed = Horz ? FFixedCols : FFixedRows;
-    win32::SetScrollRange(Handle, Horz ? win32::SB_HORZ : win32::SB_VERT, 0,
-                          Fixed < M ? KScaleMax : 0, true);
-  }
+  const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
+  const int Fixed = Horz ? FFixedCols : FFixedRows;
+  const int Range = Horz && FColCount == 1 ? vcl::Max(GetColWidths(0) - GetClientWidth(), 0)
+                    : Fixed < M            ? KScaleMax
+                                           : 0;
+  // The same range on a bar shown as it should be changes nothing: the
+  // position is already within it and the grid's calls always redraw.
+  int Min = 0, Max = 0;
+  const uint32_t Shown = uint32_t(win32::GetWindowLongPtrA(Handle, win32::GWL_STYLE)) &
+                         uint32_t(Horz ? win32::WS_HSCROLL : win32::WS_VSCROLL);
+  if (!win32::GetScrollRange(Handle, Bar, &Min, &Max) || Min != 0 || Max != Range ||
+      (Shown != 0) != (Range > 0))
+    win32::SetScrollRange(Handle, Bar, 0, Range, true);
   return M;
 }
 
 void TKyCustomGrid::UpdateScrollPos() {
+  UpdateScrollPos(nullptr);
+}
+
+void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax) {
   if (!HandleAllocated() || FScrollBars == ssNone) return;
-  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
+  // The positions need only the fixed part and the client extents.
+  TKyGridDrawInfo DrawInfo;
+  CalcFixedInfo(DrawInfo);
+  DrawInfo.Horz.GridExtent = GetClientWidth();
+  DrawInfo.Vert.GridExtent = GetClientHeight();
+  const TKyGridCoord Max =
+      KnownMax ? *KnownMax : CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
   if (AllowsHorz(FScrollBars)) {
     if (FColCount == 1) {
       const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);

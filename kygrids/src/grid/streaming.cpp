@@ -40,37 +40,37 @@ const std::vector<std::string> OptionNames = {"kygoFixedVertLine",
                                               "kygoTabs",
                                               "kygoThumbTracking"};
 
-const char* const ColorNames[TKyGridColors::PublishedCount] = {"BakgroundFieldColor",
-                                                               "CurColRowColorNotMark",
-                                                               "CurColRowColorMark",
-                                                               "CurColRowColorNotMarkUnActive",
-                                                               "CurColRowColorMarkUnActive",
-                                                               "DefaultCellColor1NotMark",
-                                                               "DefaultCellColor2NotMark",
-                                                               "DefaultCellColorMark",
-                                                               "DefaultCellColorMarkUnActive",
-                                                               "FocusCellColorNotMark",
-                                                               "FocusCellColorMark",
-                                                               "FocusCellColorNotMarkUnActive",
-                                                               "FocusCellColorMarkUnActive",
-                                                               "FocusFrameColorNotMark",
-                                                               "FocusFrameColorMark",
-                                                               "FixedButtonsColor",
-                                                               "GridLineColor"};
+const char* const ColorNames[TKyGridColors::KPublishedCount] = {"BakgroundFieldColor",
+                                                                "CurColRowColorNotMark",
+                                                                "CurColRowColorMark",
+                                                                "CurColRowColorNotMarkUnActive",
+                                                                "CurColRowColorMarkUnActive",
+                                                                "DefaultCellColor1NotMark",
+                                                                "DefaultCellColor2NotMark",
+                                                                "DefaultCellColorMark",
+                                                                "DefaultCellColorMarkUnActive",
+                                                                "FocusCellColorNotMark",
+                                                                "FocusCellColorMark",
+                                                                "FocusCellColorNotMarkUnActive",
+                                                                "FocusCellColorMarkUnActive",
+                                                                "FocusFrameColorNotMark",
+                                                                "FocusFrameColorMark",
+                                                                "FixedButtonsColor",
+                                                                "GridLineColor"};
 
-const char* const FontNames[TKyGridFonts::Count] = {"CurColRowFontNotMark",
-                                                    "CurColRowFontMark",
-                                                    "CurColRowFontNotMarkUnActive",
-                                                    "CurColRowFontMarkUnActive",
-                                                    "DefaultCellFont1NotMark",
-                                                    "DefaultCellFont2NotMark",
-                                                    "DefaultCellFontMark",
-                                                    "DefaultCellFontMarkUnActive",
-                                                    "FocusCellFontNotMark",
-                                                    "FocusCellFontMark",
-                                                    "FocusCellFontNotMarkUnActive",
-                                                    "FocusCellFontMarkUnActive",
-                                                    "FixedButtonsFont"};
+const char* const FontNames[TKyGridFonts::KCount] = {"CurColRowFontNotMark",
+                                                     "CurColRowFontMark",
+                                                     "CurColRowFontNotMarkUnActive",
+                                                     "CurColRowFontMarkUnActive",
+                                                     "DefaultCellFont1NotMark",
+                                                     "DefaultCellFont2NotMark",
+                                                     "DefaultCellFontMark",
+                                                     "DefaultCellFontMarkUnActive",
+                                                     "FocusCellFontNotMark",
+                                                     "FocusCellFontMark",
+                                                     "FocusCellFontNotMarkUnActive",
+                                                     "FocusCellFontMarkUnActive",
+                                                     "FixedButtonsFont"};
 
 TPropInfo Counted(TPropInfo P) {
   P.Min = 0;
@@ -158,7 +158,7 @@ std::vector<TPropInfo> HolderProperties() {
 
 std::vector<TPropInfo> ColorProperties() {
   std::vector<TPropInfo> Out;
-  for (int I = 0; I < TKyGridColors::PublishedCount; ++I) {
+  for (int I = 0; I < TKyGridColors::KPublishedCount; ++I) {
     TPropInfo P;
     P.Name = ColorNames[I];
     P.Kind = TPropKind::Color;
@@ -176,7 +176,7 @@ std::vector<TPropInfo> ColorProperties() {
 
 std::vector<TPropInfo> FontProperties() {
   std::vector<TPropInfo> Out;
-  for (int I = 0; I < TKyGridFonts::Count; ++I) {
+  for (int I = 0; I < TKyGridFonts::KCount; ++I) {
     TPropInfo P;
     P.Name = FontNames[I];
     P.Kind = TPropKind::Object;

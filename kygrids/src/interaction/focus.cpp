@@ -44,36 +44,43 @@ void TKyCustomGrid::RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged,
   const bool NewUnion = GetCells(FCurrent.X, FCurrent.Y)->GetUnioned();
   const bool ShowCol = FOptions.Contains(kygoShowCurCol);
   const bool ShowRow = FOptions.Contains(kygoShowCurRow);
+  // One layout serves until a scroll, which may run the owner's code.
+  TKyGridDrawInfo Layout = CalcDrawInfo();
+  auto Clamp = [&] {
+    if (Show && ClampInView(FCurrent, Layout)) CalcDrawInfo(Layout);
+  };
+  auto VisibleCols = [&] { return vcl::Max(Layout.Horz.LastFullVisibleCell - FTopLeft.X + 1, 1); };
+  auto VisibleRows = [&] { return vcl::Max(Layout.Vert.LastFullVisibleCell - FTopLeft.Y + 1, 1); };
   if (!ShowCol && !ShowRow) {
-    if (RepaintOld) InvalidateRect(OldRect);
-    if (Show) ClampInView(FCurrent);
-    InvalidateRect(FCurrentRect);
+    if (RepaintOld) InvalidateRect(OldRect, Layout);
+    Clamp();
+    InvalidateRect(FCurrentRect, Layout);
     return;
   }
   const TKyGridRect& New = FCurrentRect;
   if (ShowCol) {
     if (OldUnion && RepaintOld)
-      InvalidateRect(
-          TKyGridRect{OldRect.Left, 0, OldRect.Right, FTopLeft.Y + GetVisibleRowCount()});
+      InvalidateRect(TKyGridRect{OldRect.Left, 0, OldRect.Right, FTopLeft.Y + VisibleRows()},
+                     Layout);
     else if (OldValid)
-      InvalidateCol(OldCell.X);
-    if (Show) ClampInView(FCurrent);
+      InvalidateLine(true, OldCell.X, Layout);
+    Clamp();
     if (NewUnion)
-      InvalidateRect(TKyGridRect{New.Left, 0, New.Right, FTopLeft.Y + GetVisibleRowCount()});
+      InvalidateRect(TKyGridRect{New.Left, 0, New.Right, FTopLeft.Y + VisibleRows()}, Layout);
     else
-      InvalidateCol(FCurrent.X);
+      InvalidateLine(true, FCurrent.X, Layout);
   }
   if (ShowRow) {
     if (OldUnion && RepaintOld)
-      InvalidateRect(
-          TKyGridRect{0, OldRect.Top, FTopLeft.X + GetVisibleColCount(), OldRect.Bottom});
+      InvalidateRect(TKyGridRect{0, OldRect.Top, FTopLeft.X + VisibleCols(), OldRect.Bottom},
+                     Layout);
     else if (OldValid)
-      InvalidateRow(OldCell.Y);
-    if (Show) ClampInView(FCurrent);
+      InvalidateLine(false, OldCell.Y, Layout);
+    Clamp();
     if (NewUnion)
-      InvalidateRect(TKyGridRect{0, New.Top, FTopLeft.X + GetVisibleColCount(), New.Bottom});
+      InvalidateRect(TKyGridRect{0, New.Top, FTopLeft.X + VisibleCols(), New.Bottom}, Layout);
     else
-      InvalidateRow(FCurrent.Y);
+      InvalidateLine(false, FCurrent.Y, Layout);
   }
 }
 
@@ -131,15 +138,18 @@ void TKyCustomGrid::SetTopRow(int Value) {
 }
 
 void TKyCustomGrid::ClampInView(const TKyGridCoord& Coord) {
-  if (!HandleAllocated()) return;
-  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  if (HandleAllocated()) ClampInView(Coord, CalcDrawInfo());
+}
+
+bool TKyCustomGrid::ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo) {
+  if (!HandleAllocated()) return false;
   // A fixed cell is always shown: its axis needs no scrolling.
   const bool FixedX = Coord.X < FFixedCols, FixedY = Coord.Y < FFixedRows;
   const bool ShownX =
       FixedX || (FTopLeft.X <= Coord.X && Coord.X <= DrawInfo.Horz.LastFullVisibleCell);
   const bool ShownY =
       FixedY || (FTopLeft.Y <= Coord.Y && Coord.Y <= DrawInfo.Vert.LastFullVisibleCell);
-  if (ShownX && ShownY) return;
+  if (ShownX && ShownY) return false;
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TKyGridCoord MaxTopLeft = CalcMaxTopLeft(Coord, DrawInfo);
   Update();
@@ -153,6 +163,7 @@ void TKyCustomGrid::ClampInView(const TKyGridCoord& Coord) {
   Scroll(FTopLeft.X, Coord.X, FixedX, DrawInfo.Horz.LastFullVisibleCell, MaxTopLeft.X);
   Scroll(FTopLeft.Y, Coord.Y, FixedY, DrawInfo.Vert.LastFullVisibleCell, MaxTopLeft.Y);
   TopLeftMoved(OldTopLeft);
+  return true;
 }
 
 void TKyCustomGrid::MoveAdjust(int& CurIndex, int FromIndex, int ToIndex) const {

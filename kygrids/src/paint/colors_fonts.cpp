@@ -9,7 +9,7 @@ namespace KyGrids {
 
 namespace {
 
-constexpr vcl::TColor PublishedDefaults[TKyGridColors::PublishedCount] = {
+constexpr vcl::TColor PublishedDefaults[TKyGridColors::KPublishedCount] = {
     vcl::clBtnFace, vcl::clSkyBlue,  vcl::clMoneyGreen, 0x00D9CEBD,     0x00C8D5C8,
     vcl::clWindow,  0x00EFEFEF,      vcl::clGreen,      0x00638365,     vcl::clHighlight,
     vcl::clTeal,    0x00917064,      0x005B7D5E,        vcl::clSkyBlue, vcl::clMoneyGreen,
@@ -50,12 +50,14 @@ struct TFontDefault {
   vcl::TColor Color;
   bool Bold;
 };
-constexpr TFontDefault FontDefaults[TKyGridFonts::Count] = {
+constexpr TFontDefault FontDefaults[TKyGridFonts::KCount] = {
     {vcl::clWindowText, false},   {vcl::clWindowText, false},   {vcl::clWindowText, false},
     {vcl::clWindowText, false},   {vcl::clWindowText, false},   {vcl::clWindowText, false},
     {vcl::clHighlightText, true}, {vcl::clHighlightText, true}, {vcl::clHighlightText, true},
     {vcl::clHighlightText, true}, {vcl::clHighlightText, true}, {vcl::clHighlightText, true},
     {vcl::clWindowText, false}};
+// Every font of a new grid has the platform's face at this size (points).
+constexpr int KFontSize = 8;
 
 } // namespace
 
@@ -63,8 +65,8 @@ constexpr TFontDefault FontDefaults[TKyGridFonts::Count] = {
 // Colours
 
 TKyGridColors::TKyGridColors(TKyCustomGrid* AGrid) : FGrid(AGrid) {
-  for (int I = 0; I < Count; ++I)
-    FColorTable[I] = I < PublishedCount ? PublishedDefaults[I] : vcl::clNone;
+  for (int I = 0; I < KCount; ++I)
+    FColorTable[I] = I < KPublishedCount ? PublishedDefaults[I] : vcl::clNone;
   RefreshColors();
 }
 
@@ -101,7 +103,7 @@ void TKyGridColors::SetColor(int Index, vcl::TColor Value) {
 void TKyGridColors::Assign(vcl::TPersistent* Source) {
   auto* Colors = dynamic_cast<TKyGridColors*>(Source);
   if (!Colors) return vcl::TPersistent::Assign(Source);
-  for (int I = 0; I < Count; ++I)
+  for (int I = 0; I < KCount; ++I)
     FColorTable[I] = Colors->FColorTable[I];
   if (FGrid) FGrid->InvalidateGrid();
 }
@@ -110,11 +112,11 @@ void TKyGridColors::Assign(vcl::TPersistent* Source) {
 // Fonts
 
 TKyGridFonts::TKyGridFonts(TKyCustomGrid* AGrid) : FGrid(AGrid) {
-  for (int I = 0; I < Count; ++I) {
+  for (int I = 0; I < KCount; ++I) {
     auto* Font = new vcl::TFont;
     FFontTable[I] = Font;
     Font->SetName(win32::KDefaultFontName);
-    Font->SetSize(8);
+    Font->SetSize(KFontSize);
     Font->SetColor(FontDefaults[I].Color);
     Font->SetStyle(FontDefaults[I].Bold ? vcl::TFontStyles{vcl::fsBold} : vcl::TFontStyles{});
   }
@@ -134,7 +136,7 @@ void TKyGridFonts::SetFont(int Index, vcl::TFont* Value) {
 void TKyGridFonts::Assign(vcl::TPersistent* Source) {
   auto* Fonts = dynamic_cast<TKyGridFonts*>(Source);
   if (!Fonts) return vcl::TPersistent::Assign(Source);
-  for (int I = 0; I < Count; ++I)
+  for (int I = 0; I < KCount; ++I)
     FFontTable[I]->Assign(Fonts->FFontTable[I]);
   if (FGrid && !FGrid->GetComponentState().Contains(vcl::csDesigning)) FGrid->InvalidateGrid();
 }
