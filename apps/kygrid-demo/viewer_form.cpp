@@ -54,9 +54,8 @@ void TViewerForm::SetUpGrid() {
   FGrid->SetOnKeyDown(
       [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
   FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });
-  FGrid->SetOnFixedCellClick([this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow) {
-    if (FView && ARow < FView->FixedRows() && ACol > 0) SortByColumn(FView->FileColumnOf(ACol));
-  });
+  FGrid->SetOnFixedCellClick(
+      [this](vcl::TObject*, TKyCell*, int ACol, int ARow) { FixedCellClick(ACol, ARow); });
   // The grid has no event after the current cell moved: the status line
   // catches up once the message that moved it is done.
   FGrid->SetOnMouseUp(
@@ -228,6 +227,37 @@ void TViewerForm::SortBy(int FileCol, bool Descending) {
                  FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
                  SecondsSince(Began));
   FMessage.clear();
+  UpdateStatus();
+}
+
+void TViewerForm::FixedCellClick(int ACol, int ARow) {
+  if (!FView) return;
+  const int Fixed = FView->FixedRows();
+  if (ARow < Fixed && ACol > 0) return SortByColumn(FView->FileColumnOf(ACol));
+  if (ARow < Fixed) {
+    // The corner marks every row, or none when all are marked.
+    if (FGrid->GetHolder()->GetMarkedCount() >= FView->Records()) {
+      FGrid->GetHolder()->ClearMark();
+      UpdateStatus();
+    } else {
+      MarkAll();
+    }
+    return;
+  }
+  if (FView->RecordOf(ARow) < 0) return;
+  // A row number: the row becomes current; Ctrl toggles its mark, Shift
+  // marks the rows from the current one to it.
+  const bool Ctrl = win32::GetKeyState(win32::VK_CONTROL) < 0;
+  const bool Shift = win32::GetKeyState(win32::VK_SHIFT) < 0;
+  const int From = FGrid->GetCurrent().Y;
+  if (Shift && From >= Fixed) {
+    for (int Row = std::min(From, ARow); Row <= std::max(From, ARow); ++Row)
+      FGrid->GetRows(Row)->SetMarked(true);
+  } else if (Ctrl) {
+    TKyCellsVector* Row = FGrid->GetRows(ARow);
+    Row->SetMarked(!Row->GetMarked());
+  }
+  FGrid->FocusCell(std::max(FGrid->GetCurrent().X, FGrid->GetFixedCols()), ARow, true);
   UpdateStatus();
 }
 

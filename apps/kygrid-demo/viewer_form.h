@@ -40,6 +40,10 @@ public:
   // A heading click: ascending, or descending when it sorts that way already.
   void SortByColumn(int FileCol);
   void SortBy(int FileCol, bool Descending);
+  // A click on a heading sorts; on a row number it makes the row current
+  // (Ctrl toggles its mark, Shift marks from the current row); on the corner
+  // it marks all rows or none.
+  void FixedCellClick(int ACol, int ARow);
   void HideCurrentColumn();
   void ShowAllColumns();
   void MarkAll();

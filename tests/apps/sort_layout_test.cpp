@@ -78,6 +78,42 @@ TEST_F(ViewerSort, HeadingClicksSortByTypeAscendingThenDescending) {
   }
 }
 
+TEST_F(ViewerSort, RowNumbersAndTheCornerMarkRows) {
+  OpenText("people.csv", People);
+  const int F = View->FixedRows();
+  auto Marked = [&] {
+    std::vector<int> Rows;
+    for (int Row = F; Row < Grid->GetRowCount(); ++Row)
+      if (Grid->GetRows(Row)->GetMarked()) Rows.push_back(Row - F + 1);
+    return Rows;
+  };
+  const struct {
+    const char* Name;
+    int Col, Row; // grid cell clicked
+    bool Ctrl, Shift;
+    std::vector<int> Marked; // row numbers, as the number column shows them
+    int Current;             // current row number afterwards
+  } Steps[] = {
+      {"plain_click_moves_only", 0, F + 1, false, false, {}, 2},
+      {"ctrl_toggles_on", 0, F + 3, true, false, {4}, 4},
+      {"shift_marks_from_current", 0, F + 1, false, true, {2, 3, 4}, 2},
+      {"ctrl_toggles_off", 0, F + 2, true, false, {2, 4}, 3},
+      {"corner_marks_all", 0, 0, false, false, {1, 2, 3, 4}, 3},
+      {"corner_again_marks_none", 0, 0, false, false, {}, 3},
+  };
+  for (const auto& S : Steps) {
+    if (S.Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
+    if (S.Shift) Desktop.InjectKey(win32::VK_SHIFT, true);
+    Desktop.ProcessMessages();
+    Click(S.Col, S.Row);
+    if (S.Shift) Desktop.InjectKey(win32::VK_SHIFT, false);
+    if (S.Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
+    Desktop.ProcessMessages();
+    EXPECT_EQ(Marked(), S.Marked) << S.Name;
+    EXPECT_EQ(Grid->GetCurrent().Y - F + 1, S.Current) << S.Name;
+  }
+}
+
 TEST_F(ViewerSort, CurrentRecordStaysCurrentAndTextsStayAsTheyAre) {
   OpenText("people.csv", People);
   const int F = View->FixedRows();

@@ -156,4 +156,40 @@ TEST_F(DragTest, ATargetDestroyedDuringTheDragIsNotCalledAgain) {
   EXPECT_EQ(Events(), (Lines{"StartDrag", "DragOver Enter 10,10 from S", "EndDrag nil 0,0"}));
 }
 
+TEST_F(DragTest, ADockingDragMovesTheControlIntoTheDockSiteItIsDroppedOn) {
+  S->SetDragMode(dmAutomatic);
+  S->SetDragKind(dkDock);
+  S->SetOnStartDock([this](TObject*, TDragDockObject*&) { Log.push_back("StartDock"); });
+  S->SetOnEndDock([this](TObject*, TObject* Target, int X, int Y) {
+    Log.push_back("EndDock " + NameOf(Target) + " " + At(X, Y));
+  });
+  T->SetOnDockOver(
+      [this](TObject*, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+        Log.push_back(std::string("DockOver ") + StateName(State) + " " + At(X, Y) + " of " +
+                      NameOf(Source->GetControl()));
+        Accept = TargetAccepts;
+      });
+  T->SetOnDockDrop([this](TObject*, TDragDockObject* Source, int X, int Y) {
+    Log.push_back("DockDrop " + At(X, Y) + " of " + NameOf(Source->GetControl()));
+  });
+  // Not a dock site yet: nothing takes the control.
+  Mouse({20, 20}, 1);
+  Mouse({170, 25}, -1);
+  Mouse({170, 25}, 0);
+  EXPECT_EQ(Events(), (Lines{"StartDock", "EndDock nil 0,0"}));
+  EXPECT_EQ(S->GetParent(), Form.get());
+
+  T->SetDockSite(true);
+  Desktop.AdvanceTime(1000);
+  Mouse({20, 20}, 1);
+  Mouse({160, 20}, -1);
+  Mouse({170, 25}, -1);
+  Mouse({170, 25}, 0);
+  EXPECT_EQ(Events(), (Lines{"StartDock", "DockOver Enter 10,10 of S", "DockOver Move 20,15 of S",
+                             "DockDrop 20,15 of S", "EndDock T 20,15"}));
+  EXPECT_EQ(S->GetParent(), T);
+  EXPECT_EQ(S->GetBoundsRect(), Rect(20, 15, 120, 65));
+  EXPECT_FALSE(S->Dragging());
+}
+
 } // namespace

@@ -224,7 +224,7 @@ void TControl::MouseButtonMessage(TMessage& Message, TMouseButton Button, int Ki
     if (Button == mbRight && !Used) DefaultHandler(Message);
     return;
   }
-  if (Kind == 0 && Button == mbLeft && FDragMode == dmAutomatic && FDragKind == dkDrag) {
+  if (Kind == 0 && Button == mbLeft && FDragMode == dmAutomatic) {
     // The press belongs to the drag it may begin, not to the control.
     BeginDrag(false);
     return;

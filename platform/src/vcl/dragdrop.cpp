@@ -26,7 +26,13 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
 void TControl::StartDragging() {
   FDrag->Started = true;
   TDragObject* Object = nullptr;
-  DoStartDrag(Object);
+  if (FDragKind == dkDock) {
+    TDragDockObject* Dock = nullptr;
+    if (FOnStartDock) FOnStartDock(this, Dock);
+    Object = Dock ? Dock : new TDragDockObject(this);
+  } else {
+    DoStartDrag(Object);
+  }
   if (FDrag)
     FDrag->Object.reset(Object);
   else
@@ -44,25 +50,62 @@ void TControl::SetDragTarget(TControl* Target) {
   if (Target && Target != this) Target->FreeNotification(this);
 }
 
+namespace {
+
+// Asks Target whether it takes the drag: a dock site for a docking drag.
+void AskTarget(TControl* Target, TObject* Source, TPoint P, TDragState State, bool& Accept) {
+  if (auto* Dock = dynamic_cast<TDragDockObject*>(Source))
+    static_cast<TWinControl*>(Target)->DockOver(Dock, P.X, P.Y, State, Accept);
+  else
+    Target->DragOver(Source, P.X, P.Y, State, Accept);
+}
+
+} // namespace
+
+TControl* TControl::DragTargetAt(TPoint At) const {
+  TWinControl* Under = TWinControl::FindControl(win32::WindowFromPoint(At));
+  if (FDragKind != dkDock) return Under;
+  auto* Self = dynamic_cast<const TWinControl*>(this);
+  for (TWinControl* W = Under; W; W = W->GetParent())
+    if (W->GetDockSite() && !(Self && Self->ContainsControl(W))) return W;
+  return nullptr;
+}
+
+void TControl::DropOn(TControl* Target, TObject* Source, TPoint P) {
+  if (auto* Dock = dynamic_cast<TDragDockObject*>(Source))
+    static_cast<TWinControl*>(Target)->DockDrop(Dock, P.X, P.Y);
+  else
+    Target->DragDrop(Source, P.X, P.Y);
+}
+
+void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Accept = true;
+  if (FOnDockOver) FOnDockOver(this, Source, X, Y, State, Accept);
+}
+
+void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
+  if (TControl* C = Source->GetControl()) {
+    C->SetParent(this);
+    C->SetBounds(X, Y, C->GetWidth(), C->GetHeight());
+  }
+  if (FOnDockDrop) FOnDockDrop(this, Source, X, Y);
+}
+
 void TControl::DragTo(TPoint At) {
-  TControl* Under = TWinControl::FindControl(win32::WindowFromPoint(At));
+  TControl* Under = DragTargetAt(At);
   TObject* Source = FDrag->Object ? static_cast<TObject*>(FDrag->Object.get()) : this;
   TDragState State = dsDragMove;
   if (Under != FDrag->Target) {
     if (TControl* Old = FDrag->Target) {
       bool Ignored = false;
-      const TPoint P = Old->ScreenToClient(At);
-      Old->DragOver(Source, P.X, P.Y, dsDragLeave, Ignored);
+      AskTarget(Old, Source, Old->ScreenToClient(At), dsDragLeave, Ignored);
     }
     if (!FDrag) return;
     SetDragTarget(Under);
     State = dsDragEnter;
   }
   bool Accept = false;
-  if (Under) {
-    const TPoint P = Under->ScreenToClient(At);
-    Under->DragOver(Source, P.X, P.Y, State, Accept);
-  }
+  if (Under) AskTarget(Under, Source, Under->ScreenToClient(At), State, Accept);
   if (!FDrag) return;
   FDrag->Accepted = FDrag->Target && Accept;
   win32::SetCursor(Screen->GetCursors(FDrag->Accepted ? FDragCursor : crNoDrop));
@@ -81,16 +124,21 @@ void TControl::EndDrag(bool Drop) {
     TControl* Target = FDrag->Target;
     P = Target->ScreenToClient(At);
     if (Drop && FDrag->Accepted) {
-      Target->DragDrop(Source, P.X, P.Y);
+      DropOn(Target, Source, P);
       Dropped = FDrag->Target; // null when the drop destroyed it
     } else {
       bool Ignored = false;
-      Target->DragOver(Source, P.X, P.Y, dsDragLeave, Ignored);
+      AskTarget(Target, Source, P, dsDragLeave, Ignored);
     }
   }
   const bool Started = FDrag->Started;
   if (FDrag->Target) SetDragTarget(nullptr);
-  if (Started) DoEndDrag(Dropped, Dropped ? P.X : 0, Dropped ? P.Y : 0);
+  const int X = Dropped ? P.X : 0, Y = Dropped ? P.Y : 0;
+  if (Started && FDragKind == dkDock) {
+    if (FOnEndDock) FOnEndDock(this, Dropped, X, Y);
+  } else if (Started) {
+    DoEndDrag(Dropped, X, Y);
+  }
   FDrag.reset();
 }
 

@@ -338,8 +338,8 @@ public:
   const TContextPopupEvent& GetOnContextPopup() const { return FOnContextPopup; }
   void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
 
-  // Dragging this control's content: see dragdrop.h. Only dkDrag is acted
-  // on; no control takes docked controls.
+  // Dragging this control's content (dkDrag), or the control itself onto a
+  // windowed control that is a dock site (dkDock): see dragdrop.h.
   TDragKind GetDragKind() const { return FDragKind; }
   void SetDragKind(TDragKind Value) { FDragKind = Value; }
   TDragMode GetDragMode() const { return FDragMode; }
@@ -364,6 +364,10 @@ public:
   void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = std::move(Value); }
   const TEndDragEvent& GetOnEndDrag() const { return FOnEndDrag; }
   void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = std::move(Value); }
+  const TStartDockEvent& GetOnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(TStartDockEvent Value) { FOnStartDock = std::move(Value); }
+  const TEndDragEvent& GetOnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(TEndDragEvent Value) { FOnEndDock = std::move(Value); }
 
   const TNotifyEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
@@ -447,6 +451,8 @@ protected:
   TDragOverEvent FOnDragOver;
   TDragDropEvent FOnDragDrop;
   TEndDragEvent FOnEndDrag;
+  TStartDockEvent FOnStartDock;
+  TEndDragEvent FOnEndDock;
   TContextPopupEvent FOnContextPopup;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDblClick;
@@ -473,6 +479,10 @@ private:
   bool DragMessage(TMessage& Message);
   void StartDragging();
   void DragTo(TPoint Screen);
+  // The control a drag at At would go to: the one under the mouse, or for a
+  // docking drag the dock site nearest above it that is not this control.
+  TControl* DragTargetAt(TPoint At) const;
+  void DropOn(TControl* Target, TObject* Source, TPoint ClientPos);
   void SetDragTarget(TControl* Target);
   std::unique_ptr<TDragTrack> FDrag;
   bool FClicked = false;
@@ -514,6 +524,17 @@ public:
   void SetTabOrder(int Value);
   bool GetCtl3D() const { return FCtl3D; }
   void SetCtl3D(bool Value);
+  // Whether a docking drag may drop controls here.
+  bool GetDockSite() const { return FDockSite; }
+  void SetDockSite(bool Value) { FDockSite = Value; }
+  // Asked while a control is dragged over this dock site, and on its drop
+  // (which makes the control a child at the drop point).
+  virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+  const TDockOverEvent& GetOnDockOver() const { return FOnDockOver; }
+  void SetOnDockOver(TDockOverEvent Value) { FOnDockOver = std::move(Value); }
+  const TDockDropEvent& GetOnDockDrop() const { return FOnDockDrop; }
+  void SetOnDockDrop(TDockDropEvent Value) { FOnDockDrop = std::move(Value); }
   bool GetParentCtl3D() const { return FParentCtl3D; }
   void SetParentCtl3D(bool Value);
 
@@ -606,6 +627,9 @@ private:
   bool FTabStop = false;
   bool FCtl3D = true;
   bool FParentCtl3D = true;
+  bool FDockSite = false;
+  TDockOverEvent FOnDockOver;
+  TDockDropEvent FOnDockDrop;
   bool FDoubleBuffered = false;
   int FAlignDisabled = 0;
   bool FAligning = false;

@@ -22,6 +22,24 @@ public:
   const char* ClassName() const override { return "TDragObject"; }
 };
 
+class TControl;
+
+// What a docking drag carries: the control that is to be docked.
+class TDragDockObject : public TDragObject {
+public:
+  explicit TDragDockObject(TControl* AControl) : FControl(AControl) {}
+  const char* ClassName() const override { return "TDragDockObject"; }
+  TControl* GetControl() const { return FControl; }
+
+private:
+  TControl* FControl;
+};
+
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+// Asked of a dock site under the mouse; Accept starts true.
+using TDockOverEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
 // X, Y in the target's client coordinates; Accept starts true when a handler
 // is set, and without a handler the target refuses.
