@@ -107,6 +107,14 @@ protected:
     Out.swap(Log);
     return Out;
   }
+  // Like Take, without the probes' own lines ("P.Enter"): what the test's
+  // handlers wrote.
+  Lines TakeReported() {
+    Lines Out;
+    for (const std::string& L : Take())
+      if (L.find('.') == std::string::npos) Out.push_back(L);
+    return Out;
+  }
   void Key(int VirtualKey) {
     Desktop.InjectKey(VirtualKey, true);
     Desktop.InjectKey(VirtualKey, false);

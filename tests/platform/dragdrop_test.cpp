@@ -50,12 +50,6 @@ struct DragTest : ControlTest {
       Desktop.InjectMouseButton(0, Down == 1, P);
     Desktop.ProcessMessages();
   }
-  Lines Events() {
-    Lines Out;
-    for (const std::string& L : Take())
-      if (L.find('.') == std::string::npos) Out.push_back(L);
-    return Out;
-  }
   TProbe* S = nullptr;
   TProbe* T = nullptr;
   bool TargetAccepts = true;
@@ -112,7 +106,7 @@ TEST_F(DragTest, AnAutomaticDragStartsBeyondTheThresholdAndDropsWhereItIsAccepte
     EXPECT_TRUE(S->Dragging());
     Mouse({170, 25}, -1);
     C.End();
-    EXPECT_EQ(Events(), C.Events);
+    EXPECT_EQ(TakeReported(), C.Events);
     EXPECT_FALSE(S->Dragging());
     EXPECT_EQ(win32::GetCapture(), nullptr);
     Desktop.AdvanceTime(1000); // no double click with the next press
@@ -120,7 +114,7 @@ TEST_F(DragTest, AnAutomaticDragStartsBeyondTheThresholdAndDropsWhereItIsAccepte
   // A press and release in place is no drag.
   Mouse({20, 20}, 1);
   Mouse({20, 20}, 0);
-  EXPECT_EQ(Events(), Lines{});
+  EXPECT_EQ(TakeReported(), Lines{});
 }
 
 TEST_F(DragTest, AManualDragStartsOnlyFromBeginDragAndCarriesTheHandlersObject) {
@@ -130,7 +124,7 @@ TEST_F(DragTest, AManualDragStartsOnlyFromBeginDragAndCarriesTheHandlersObject) 
   Mouse({20, 20}, 1);
   Mouse({160, 20}, -1);
   Mouse({160, 20}, 0);
-  EXPECT_EQ(Events(), Lines{}) << "manual: a press begins nothing";
+  EXPECT_EQ(TakeReported(), Lines{}) << "manual: a press begins nothing";
 
   S->SetOnMouseDown([this](TObject*, TMouseButton, TShiftState, int, int) { S->BeginDrag(true); });
   S->SetOnStartDrag([this](TObject*, TDragObject*& Object) {
@@ -142,8 +136,8 @@ TEST_F(DragTest, AManualDragStartsOnlyFromBeginDragAndCarriesTheHandlersObject) 
   EXPECT_TRUE(S->Dragging()) << "begun at once";
   Mouse({160, 20}, -1);
   Mouse({160, 20}, 0);
-  EXPECT_EQ(Events(), (Lines{"StartDrag", "DragOver Enter 10,10 from TRows",
-                             "DragDrop 10,10 from TRows", "EndDrag T 10,10"}));
+  EXPECT_EQ(TakeReported(), (Lines{"StartDrag", "DragOver Enter 10,10 from TRows",
+                                   "DragDrop 10,10 from TRows", "EndDrag T 10,10"}));
 }
 
 TEST_F(DragTest, ATargetDestroyedDuringTheDragIsNotCalledAgain) {
@@ -153,7 +147,7 @@ TEST_F(DragTest, ATargetDestroyedDuringTheDragIsNotCalledAgain) {
   delete T;
   Mouse({165, 20}, -1);
   Mouse({165, 20}, 0);
-  EXPECT_EQ(Events(), (Lines{"StartDrag", "DragOver Enter 10,10 from S", "EndDrag nil 0,0"}));
+  EXPECT_EQ(TakeReported(), (Lines{"StartDrag", "DragOver Enter 10,10 from S", "EndDrag nil 0,0"}));
 }
 
 TEST_F(DragTest, ADockingDragMovesTheControlIntoTheDockSiteItIsDroppedOn) {
@@ -176,7 +170,7 @@ TEST_F(DragTest, ADockingDragMovesTheControlIntoTheDockSiteItIsDroppedOn) {
   Mouse({20, 20}, 1);
   Mouse({170, 25}, -1);
   Mouse({170, 25}, 0);
-  EXPECT_EQ(Events(), (Lines{"StartDock", "EndDock nil 0,0"}));
+  EXPECT_EQ(TakeReported(), (Lines{"StartDock", "EndDock nil 0,0"}));
   EXPECT_EQ(S->GetParent(), Form.get());
 
   T->SetDockSite(true);
@@ -185,8 +179,9 @@ TEST_F(DragTest, ADockingDragMovesTheControlIntoTheDockSiteItIsDroppedOn) {
   Mouse({160, 20}, -1);
   Mouse({170, 25}, -1);
   Mouse({170, 25}, 0);
-  EXPECT_EQ(Events(), (Lines{"StartDock", "DockOver Enter 10,10 of S", "DockOver Move 20,15 of S",
-                             "DockDrop 20,15 of S", "EndDock T 20,15"}));
+  EXPECT_EQ(TakeReported(),
+            (Lines{"StartDock", "DockOver Enter 10,10 of S", "DockOver Move 20,15 of S",
+                   "DockDrop 20,15 of S", "EndDock T 20,15"}));
   EXPECT_EQ(S->GetParent(), T);
   EXPECT_EQ(S->GetBoundsRect(), Rect(20, 15, 120, 65));
   EXPECT_FALSE(S->Dragging());

@@ -42,14 +42,6 @@ struct MenuTest : ControlTest {
     Desktop.InjectMouseButton(1, false, S);
     Desktop.ProcessMessages();
   }
-  // What the menu and the context handlers did; the probes' own lines
-  // ("Panel.Enter") are left out.
-  Lines Events() {
-    Lines Out;
-    for (const std::string& L : Take())
-      if (L.find('.') == std::string::npos) Out.push_back(L);
-    return Out;
-  }
   // The captions on show, or "closed".
   std::string Shown() {
     TPopupWindow* W = Menu->GetWindow();
@@ -77,7 +69,7 @@ struct MenuTest : ControlTest {
 TEST_F(MenuTest, ARightClickAsksTheControlThenPopsUpItsMenuWhereTheMouseIs) {
   P->SetPopupMenu(Menu);
   RightClick({30, 20});
-  EXPECT_EQ(Events(), (Lines{"PContext 20,10"}));
+  EXPECT_EQ(TakeReported(), (Lines{"PContext 20,10"}));
   EXPECT_EQ(Shown(), "Copy Disabled Paste");
   const TPoint S = Form->ClientToScreen({30, 20});
   EXPECT_EQ(Menu->GetWindow()->GetBoundsRect().Left, S.X);
@@ -86,7 +78,7 @@ TEST_F(MenuTest, ARightClickAsksTheControlThenPopsUpItsMenuWhereTheMouseIs) {
   Pick(1); // disabled: nothing happens, the menu stays
   EXPECT_EQ(Shown(), "Copy Disabled Paste");
   Pick(2);
-  EXPECT_EQ(Events(), (Lines{"Click Paste"}));
+  EXPECT_EQ(TakeReported(), (Lines{"Click Paste"}));
   EXPECT_EQ(Shown(), "closed");
   EXPECT_EQ(win32::GetCapture(), nullptr);
 }
@@ -121,7 +113,7 @@ TEST_F(MenuTest, TheRequestGoesToTheParentWhenTheControlLeavesItAlone) {
     Panel->SetPopupMenu(C.OnPanel);
     HandleIn = C.Handles;
     RightClick({30, 20});
-    EXPECT_EQ(Events(), C.Events);
+    EXPECT_EQ(TakeReported(), C.Events);
     EXPECT_EQ(Shown(), C.Menu);
     Menu->CloseUp();
   }
@@ -147,7 +139,7 @@ TEST_F(MenuTest, ShiftF10AndTheMenuKeyOpenTheMenuOnTheMiddleOfTheControl) {
     SCOPED_TRACE(C.Name);
     Take();
     C.Keys();
-    EXPECT_EQ(Events(), Lines{"PContext -1,-1"});
+    EXPECT_EQ(TakeReported(), Lines{"PContext -1,-1"});
     EXPECT_EQ(Shown(), "Copy Disabled Paste");
     const TPoint Middle = P->ClientToScreen({50, 25});
     EXPECT_EQ(Menu->GetWindow()->GetLeft(), Middle.X);
@@ -173,7 +165,7 @@ TEST_F(MenuTest, APressOutsideOrEscapeClosesAndNothingIsClicked) {
   ASSERT_NE(Shown(), "closed");
   Menu->GetWindow()->Perform(win32::WM_KEYDOWN, win32::VK_ESCAPE, 0);
   EXPECT_EQ(Shown(), "closed");
-  EXPECT_EQ(Events(), (Lines{"PContext 20,10", "PContext 20,10"})) << "no item clicked";
+  EXPECT_EQ(TakeReported(), (Lines{"PContext 20,10", "PContext 20,10"})) << "no item clicked";
 }
 
 TEST_F(MenuTest, NeitherControlNorMenuKeepsAPointerToWhatWasDestroyed) {
