@@ -30,6 +30,42 @@ TEST_F(InvalidationTest, AddingARowRepaintsFromTheLastWhollyShownRowDown) {
   EXPECT_TRUE(AllPendingIn(Rect(4 * KColStep, 0, 400, 300)));
 }
 
+TEST_F(InvalidationTest, CellsAddedBeyondTheWindowRepaintNothingShown) {
+  // A 400 x 300 client shows rows 0..11 whole and columns 0..5 whole, column
+  // 6 in part; the current cell (1, 1) is repainted by the re-focusing. The
+  // axis that did not change still repaints from its last whole cell when
+  // all its cells fit (row 4, x = 4 * 65).
+  struct TCase {
+    const char* Name;
+    bool Rows;
+    int From, To;
+    vcl::TRect Clean, Pending;
+  };
+  const TCase Cases[] = {
+      {"row far below", true, 20, 21, Rect(0, 50, 260, 300), {}},
+      {"row after the hidden row 12", true, 13, 14, Rect(0, 50, 260, 300), {}},
+      {"row removed below", true, 14, 13, Rect(0, 50, 260, 275), Rect(0, 275, 400, 300)},
+      {"column after the partly shown one", false, 7, 8, Rect(130, 0, 400, 100), {}},
+      {"column removed right", false, 8, 7, Rect(130, 0, 325, 100), Rect(325, 0, 400, 300)},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Holder().ChangeSize(C.Rows ? 5 : C.From, C.Rows ? C.From : 5);
+    SetClientSize(400, 300);
+    Grid->MoveCurrent(1, 1, true);
+    Settle();
+    if (C.Rows)
+      Holder().SetRowCount(C.To);
+    else
+      Holder().SetColCount(C.To);
+    EXPECT_TRUE(NonePendingIn(C.Clean));
+    if (!vcl::IsRectEmpty(C.Pending)) {
+      EXPECT_TRUE(AllPendingIn(C.Pending));
+    }
+    EXPECT_TRUE(CellPending(1, 1));
+  }
+}
+
 TEST_F(InvalidationTest, AStructureChangeRepaintsEverythingAndIsCleared) {
   // Hiding the last column moves no other column, yet every cell is repainted.
   Holder().GetCols(4)->SetVisible(false);

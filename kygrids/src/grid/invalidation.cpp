@@ -83,6 +83,17 @@ void TKyCustomGrid::PrepareChangeSize() {
   FOldRowCount = FRowCount;
 }
 
+namespace {
+
+bool SameShownPart(const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B) {
+  return A.EffectiveLineWidth == B.EffectiveLineWidth && A.FixedBoundary == B.FixedBoundary &&
+         A.FixedCellCount == B.FixedCellCount && A.FirstGridCell == B.FirstGridCell &&
+         A.GridExtent == B.GridExtent && A.GridBoundary == B.GridBoundary &&
+         A.FullVisBoundary == B.FullVisBoundary && A.LastFullVisibleCell == B.LastFullVisibleCell;
+}
+
+} // namespace
+
 // Everything right of (Cols) or below the first cell whose position may have
 // moved is repainted. When that cell no longer exists there is nothing to
 // keep: the whole client area is repainted.
@@ -96,6 +107,12 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
     InvalidateGrid();
     return;
   }
+  // Only the ends of the axes change here. When nothing was removed (a
+  // removal may cut a union block) and the first added cell lies past the
+  // partly shown one in an unchanged layout, every shown cell stays as it was.
+  const bool Grew = FColCount >= FOldColCount && FRowCount >= FOldRowCount;
+  const int Unchanged = Cols ? FOldColCount : FOldRowCount;
+  if (Grew && Unchanged > New.LastFullVisibleCell + 1 && SameShownPart(Old, New)) return;
   TRect R = Cols ? CellRect(First, 0, NewInfo) : CellRect(0, First, NewInfo);
   // Mirrored, the cells after First lie to its left.
   if (UseRightToLeftAlignment())
