@@ -14,12 +14,9 @@ namespace {
 
 constexpr uint32_t ReleaseEvery = 65536;
 
-// While the holder sorts, each record row carries its rank + 1 in Data, so
-// a comparison reads one field of each row and nothing else.
-int32_t CompareRanks(void* A, void* B) {
-  intptr_t X = reinterpret_cast<intptr_t>(static_cast<TKyCellsVector*>(A)->Data);
-  intptr_t Y = reinterpret_cast<intptr_t>(static_cast<TKyCellsVector*>(B)->Data);
-  return X < Y ? -1 : X > Y ? 1 : 0;
+// While the holder sorts, each record row carries its rank + 1 in Data.
+int64_t RankKey(TKyCellsVector* Row) {
+  return reinterpret_cast<intptr_t>(Row->Data);
 }
 
 // Gives every record row its record + 1 back, through the sorted order.
@@ -135,7 +132,7 @@ void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
   for (uint32_t R = 0; R < Count; ++R)
     View.RecordRow(R)->Data = reinterpret_cast<void*>(intptr_t(Rank[R]) + 1);
   kycore::TRunOnExit Restore([&] { RowsToRecords(H, RecordOfRank); });
-  H->Sort(CompareRanks, true);
+  H->Sort(RankKey, true);
   View.Document()->ReleaseText();
   View.SetSortMark(FileCol, Descending);
 }

@@ -12,6 +12,8 @@ namespace KyGrids {
 
 // The platform list's comparison: <0, 0 or >0 for two items.
 using TListSortCompare = int32_t (*)(void* Item1, void* Item2);
+// A row's place in a keyed sort: smaller keys first.
+using TKyRowSortKey = int64_t (*)(TKyCellsVector* Row);
 
 // Why a change of the store asked for while another runs is refused.
 extern const char* const SStoreChanging;
@@ -194,6 +196,9 @@ public:
   void DoMoveRow(int FromIndex, int ToIndex);
   // Compare is given two row vectors. The focus follows the current row.
   void Sort(TListSortCompare Compare, bool KeepFixed);
+  // Reads each row's key once and sorts the keys in one array, so rows are
+  // not visited per comparison; rows with equal keys keep their order.
+  void Sort(TKyRowSortKey Key, bool KeepFixed);
 
   // --- Visibility (visibility.cpp) -----------------------------------------
   // HideListed false shows exactly the listed vectors, true hides them; one
@@ -352,6 +357,7 @@ private:
   void DestroyDeletedRow(TKyCellsVector* Row);
   void PruneUnionsOf(const TKyCellsVector* Vector);
   void MoveVector(bool IsCols, int FromIndex, int ToIndex);
+  template <class TArrange> void SortRowsWith(bool KeepFixed, TArrange Arrange);
   void ClampCurrent(bool IsCols);
   void ChangeVisible(TKyCellsVector* Vector, bool Value);
   void SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed);

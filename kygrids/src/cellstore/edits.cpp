@@ -298,20 +298,12 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
 }
 
-void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
+// Arrange puts the rows from From on in their new order; the rest is common.
+template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
   TKyCellsVector* Current = FGrid->GetRows(FGrid->FCurrent.Y);
-  auto Cmp = [Compare](TKyCellsVector* A, TKyCellsVector* B) { return Compare(A, B); };
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
-  if (From == 0) {
-    FRows.Sort(Cmp);
-  } else {
-    TKyVectorList Tail;
-    Tail.SetCount(GetRowCount() - From);
-    std::copy(FRows.List() + From, FRows.List() + GetRowCount(), Tail.List());
-    Tail.Sort(Cmp);
-    std::copy(Tail.List(), Tail.List() + Tail.Count(), FRows.List() + From);
-  }
+  Arrange(FRows, From);
   // The renumbering projects the unions afresh.
   Enumerate(false, From);
   Scope.reset();
@@ -326,6 +318,41 @@ void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
     return;
   }
   FGrid->SetRow(Current->FGridIndex);
+}
+
+void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
+  auto Cmp = [Compare](TKyCellsVector* A, TKyCellsVector* B) { return Compare(A, B); };
+  SortRowsWith(KeepFixed, [&](TKyVectorList& Rows, int From) {
+    if (From == 0) {
+      Rows.Sort(Cmp);
+      return;
+    }
+    TKyVectorList Tail;
+    Tail.SetCount(Rows.Count() - From);
+    std::copy(Rows.List() + From, Rows.List() + Rows.Count(), Tail.List());
+    Tail.Sort(Cmp);
+    std::copy(Tail.List(), Tail.List() + Tail.Count(), Rows.List() + From);
+  });
+}
+
+void TKyCellsHolder::Sort(TKyRowSortKey Key, bool KeepFixed) {
+  SortRowsWith(KeepFixed, [Key](TKyVectorList& Rows, int From) {
+    struct TPlace {
+      int64_t Key;
+      int Index;
+    };
+    TKyCellsVector** Items = Rows.List() + From;
+    const int Count = Rows.Count() - From;
+    std::vector<TPlace> Places(size_t(vcl::Max(Count, 0)));
+    for (int I = 0; I < Count; ++I)
+      Places[size_t(I)] = {Key(Items[I]), I};
+    std::sort(Places.begin(), Places.end(), [](const TPlace& A, const TPlace& B) {
+      return A.Key != B.Key ? A.Key < B.Key : A.Index < B.Index;
+    });
+    std::vector<TKyCellsVector*> Old(Items, Items + Count);
+    for (int I = 0; I < Count; ++I)
+      Items[I] = Old[size_t(Places[size_t(I)].Index)];
+  });
 }
 
 } // namespace KyGrids
