@@ -315,6 +315,44 @@ TEST_F(EditTest, SortingKeepsOrMovesTheFixedRowAndTheFocusFollows) {
   EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, true); }), "TKyGrid::Index out of range");
 }
 
+int64_t Letter(TKyCellsVector* Row) {
+  return *static_cast<char*>(Row->Data);
+}
+
+bool IsVowel(TKyCellsVector* Row) {
+  return Letter(Row) == 'A' || Letter(Row) == 'E';
+}
+
+TEST_F(EditTest, KeyedSortingKeepsTiesInOrderAndTheFocusFollows) {
+  struct TCase {
+    const char* Name;
+    TKyRowSortKey Key;
+    bool KeepFixed;
+    const char* Order;
+    int RowOfD;
+  };
+  const TCase Cases[] = {
+      {"reversed below the fixed row", [](TKyCellsVector* R) { return -Letter(R); }, true, "AEDCB",
+       2},
+      {"reversed, all rows", [](TKyCellsVector* R) { return -Letter(R); }, false, "EDCBA", 1},
+      {"vowels first", [](TKyCellsVector* R) { return int64_t(!IsVowel(R)); }, false, "AEBCD", 4},
+      {"vowels last", [](TKyCellsVector* R) { return int64_t(IsVowel(R)); }, false, "BCDAE", 2},
+      {"one key for all", [](TKyCellsVector*) { return int64_t(7); }, false, "ABCDE", 3},
+      {"keys beyond 32 bits",
+       [](TKyCellsVector* R) { return (Letter(R) == 'C' ? 1 : -1) * (int64_t(1) << 40); }, true,
+       "ABDEC", 2},
+  };
+  for (const TCase& C : Cases) {
+    Holder().Sort(Letter, false);
+    ASSERT_EQ(Order(false), "ABCDE");
+    Grid->FocusCell(2, 3, true); // row D
+    Holder().Sort(C.Key, C.KeepFixed);
+    EXPECT_EQ(Order(false), C.Order) << C.Name;
+    EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, C.RowOfD)) << C.Name;
+    Check(C.Name);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // On a shown grid
 
