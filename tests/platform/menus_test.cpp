@@ -168,6 +168,40 @@ TEST_F(MenuTest, APressOutsideOrEscapeClosesAndNothingIsClicked) {
   EXPECT_EQ(TakeReported(), (Lines{"PContext 20,10", "PContext 20,10"})) << "no item clicked";
 }
 
+TEST_F(MenuTest, TheKeysWorkAShownMenuAndReachNothingElse) {
+  TApplication App;
+  P->SetPopupMenu(Menu);
+  P->SetFocus();
+  RightClick({30, 20});
+  Take();
+  struct Case {
+    int Key;
+    int Hot;
+    const char* Shown;
+  } Cases[] = {
+      {win32::VK_DOWN, 0, "Copy Disabled Paste"},
+      {win32::VK_DOWN, 2, "Copy Disabled Paste"}, // the disabled row is passed over
+      {win32::VK_DOWN, 0, "Copy Disabled Paste"}, // round the end
+      {win32::VK_UP, 2, "Copy Disabled Paste"},
+      {'A', 2, "Copy Disabled Paste"},
+  };
+  for (const Case& C : Cases) {
+    Key(C.Key);
+    EXPECT_EQ(Menu->GetWindow()->GetHotRow(), C.Hot) << C.Key;
+    EXPECT_EQ(Shown(), C.Shown);
+  }
+  EXPECT_EQ(Take(), Lines{}) << "no key reached the focused control";
+  Key(win32::VK_RETURN);
+  EXPECT_EQ(TakeReported(), Lines{"Click Paste"});
+  EXPECT_EQ(Shown(), "closed");
+  Key('A');
+  EXPECT_EQ(Take(), (Lines{"P.KeyDown 65 -", "P.KeyPress 97"}))
+      << "closed, the keys go to the control again";
+  RightClick({30, 20});
+  Key(win32::VK_ESCAPE);
+  EXPECT_EQ(Shown(), "closed");
+}
+
 TEST_F(MenuTest, NeitherControlNorMenuKeepsAPointerToWhatWasDestroyed) {
   P->SetPopupMenu(Menu);
   RightClick({30, 20});

@@ -3,6 +3,7 @@
 #include "kyplatform/vcl/controls.h"
 
 #include "kyplatform/vcl/forms.h"
+#include "kyplatform/vcl/menus.h"
 #include "kyplatform/win32/windows.h"
 
 namespace vcl {
@@ -152,6 +153,7 @@ win32::LRESULT TControl::Perform(Cardinal Msg, win32::WPARAM WParam, win32::LPAR
 void TControl::WndProc(TMessage& Message) {
   using namespace win32;
   HintMessage(this, Message);
+  if (MenuKeyMessage(Message)) return;
   if (FDrag && DragMessage(Message)) return;
   bool Mouse = Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONDBLCLK;
   if (Mouse && GetComponentState().Contains(csDesigning)) {

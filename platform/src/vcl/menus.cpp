@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kyplatform/vcl/forms.h"
 #include "kyplatform/win32/windows.h"
 
 namespace vcl {
@@ -57,6 +58,8 @@ TPopupMenu::TPopupMenu(TComponent* AOwner)
 }
 
 TPopupMenu::~TPopupMenu() {
+  if (TApplication* App = TApplication::Current(); App && App->GetShownMenu() == this)
+    App->SetShownMenu(nullptr);
   // Items may outlive the list, which goes with the menu.
   FItems->FMenu = nullptr;
   while (FItems->GetCount() > 0)
@@ -85,10 +88,13 @@ void TPopupMenu::Popup(int X, int Y) {
   if (Shown.empty()) return;
   if (!FWindow) FWindow = std::make_unique<TPopupWindow>(this);
   FWindow->Show(Point(X, Y), std::move(Shown));
+  if (TApplication* App = TApplication::Current()) App->SetShownMenu(this);
 }
 
 void TPopupMenu::CloseUp() {
   if (!FWindow || !FWindow->GetVisible()) return;
+  if (TApplication* App = TApplication::Current(); App && App->GetShownMenu() == this)
+    App->SetShownMenu(nullptr);
   FWindow->SetVisible(false);
   if (win32::GetCapture() == FWindow->GetWindowHandle()) win32::ReleaseCapture();
 }
@@ -115,6 +121,7 @@ int TPopupWindow::ItemAt(TPoint ClientPos) const {
 
 void TPopupWindow::Show(TPoint At, std::vector<TMenuItem*> Items) {
   FShown = std::move(Items);
+  FHot = -1;
   TBitmap Measure;
   TCanvas* C = Measure.GetCanvas();
   C->GetFont()->Assign(GetFont());
@@ -137,7 +144,12 @@ void TPopupWindow::Paint() {
   C->FillRect(GetClientRect());
   C->GetFont()->Assign(GetFont());
   for (int I = 0; I < int(FShown.size()); ++I) {
-    C->GetFont()->SetColor(FShown[size_t(I)]->GetEnabled() ? clMenuText : clGrayText);
+    if (I == FHot) {
+      C->GetBrush()->SetColor(clHighlight);
+      C->FillRect(ItemRect(I));
+    }
+    const bool Enabled = FShown[size_t(I)]->GetEnabled();
+    C->GetFont()->SetColor(I == FHot ? clHighlightText : Enabled ? clMenuText : clGrayText);
     C->TextOut(TextIndent, ItemRect(I).Top + RowPadding, FShown[size_t(I)]->GetCaption());
   }
 }
@@ -150,18 +162,16 @@ void TPopupWindow::Dispatch(TMessage& Message) {
   case WM_MBUTTONDOWN:
     if (ItemAt(TWMMouse(Message).Pos()) < 0) FMenu->CloseUp();
     return;
-  case WM_LBUTTONUP:
-  case WM_RBUTTONUP: {
+  case WM_MOUSEMOVE: {
     const int Row = ItemAt(TWMMouse(Message).Pos());
-    if (Row < 0 || !FShown[size_t(Row)]->GetEnabled()) return;
-    TMenuItem* Item = FShown[size_t(Row)];
-    FMenu->CloseUp();
-    Item->Click();
+    SetHot(Row >= 0 && FShown[size_t(Row)]->GetEnabled() ? Row : -1);
     return;
   }
+  case WM_LBUTTONUP:
+  case WM_RBUTTONUP:
+    return PickRow(ItemAt(TWMMouse(Message).Pos()));
   case WM_KEYDOWN:
-    if (Message.WParam == WPARAM(VK_ESCAPE)) FMenu->CloseUp();
-    return;
+    return MenuKey(Word(Message.WParam));
   case WM_CAPTURECHANGED:
     // Something else took the mouse: the menu cannot see a press outside now.
     if (reinterpret_cast<HWND>(Message.LParam) != GetWindowHandle()) FMenu->CloseUp();
@@ -169,6 +179,54 @@ void TPopupWindow::Dispatch(TMessage& Message) {
   default:
     TCustomControl::Dispatch(Message);
   }
+}
+
+void TPopupWindow::SetHot(int Row) {
+  if (Row == FHot) return;
+  FHot = Row;
+  Invalidate();
+}
+
+void TPopupWindow::PickRow(int Row) {
+  if (Row < 0 || Row >= int(FShown.size()) || !FShown[size_t(Row)]->GetEnabled()) return;
+  TMenuItem* Item = FShown[size_t(Row)];
+  FMenu->CloseUp();
+  Item->Click();
+}
+
+void TPopupWindow::MenuKey(Word Key) {
+  const int Count = int(FShown.size());
+  switch (Key) {
+  case win32::VK_ESCAPE:
+    return FMenu->CloseUp();
+  case win32::VK_RETURN:
+    return PickRow(FHot);
+  case win32::VK_DOWN:
+  case win32::VK_UP: {
+    // The next enabled row that way, round the ends.
+    const int Step = Key == win32::VK_DOWN ? 1 : Count - 1;
+    int Row = FHot < 0 ? (Key == win32::VK_DOWN ? Count - 1 : 0) : FHot;
+    for (int I = 0; I < Count; ++I) {
+      Row = (Row + Step) % Count;
+      if (FShown[size_t(Row)]->GetEnabled()) return SetHot(Row);
+    }
+    return;
+  }
+  default:
+    return;
+  }
+}
+
+bool MenuKeyMessage(const TMessage& Message) {
+  using namespace win32;
+  if (Message.Msg != WM_KEYDOWN && Message.Msg != WM_KEYUP && Message.Msg != WM_CHAR &&
+      Message.Msg != WM_SYSKEYDOWN && Message.Msg != WM_SYSKEYUP)
+    return false;
+  TApplication* App = TApplication::Current();
+  TPopupMenu* Menu = App ? App->GetShownMenu() : nullptr;
+  if (!Menu || !Menu->GetWindow()) return false;
+  if (Message.Msg == WM_KEYDOWN) Menu->GetWindow()->MenuKey(Word(Message.WParam));
+  return true;
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {

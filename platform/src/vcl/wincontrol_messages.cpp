@@ -44,6 +44,8 @@ win32::COLORREF SystemOrRgb(TColor Color) {
 bool IsKeyMsg(win32::MSG& Msg) {
   using namespace win32;
   if (Msg.message != WM_KEYDOWN) return false;
+  // A shown popup menu takes the keys as they reach the control.
+  if (TApplication* App = TApplication::Current(); App && App->GetShownMenu()) return false;
   TWinControl* Control = TWinControl::FindControl(Msg.hwnd);
   if (!Control || Control->GetComponentState().Contains(csDesigning)) return false;
   LRESULT Mask = DialogMask(int(Msg.wParam));

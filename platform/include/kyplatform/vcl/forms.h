@@ -97,6 +97,8 @@ protected:
   void Paint() override;
 };
 
+class TPopupMenu;
+
 // A message reached Control: a rest of the mouse on a control with a hint
 // shows it after the hint pause; a press, a key or the wheel hides it.
 void HintMessage(TControl* Control, const TMessage& Message);
@@ -136,6 +138,9 @@ public:
   // Hides the hint shown or due; the control under the mouse shows none
   // until the mouse has left it.
   void CancelHint();
+  // The popup menu on show, which takes the keys while it is; null when none.
+  TPopupMenu* GetShownMenu() const { return FShownMenu; }
+  void SetShownMenu(TPopupMenu* Value) { FShownMenu = Value; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -149,6 +154,7 @@ private:
   void SetHintControl(TControl* Control);
   std::unique_ptr<THintWindow> FHintWindow;
   TControl* FHintControl = nullptr;
+  TPopupMenu* FShownMenu = nullptr;
   bool FShowHint = true;
   int FHintPause = 500;
   int FHintHidePause = 2500;

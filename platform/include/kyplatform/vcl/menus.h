@@ -88,6 +88,9 @@ private:
   TNotifyEvent FOnPopup;
 };
 
+// A key message while a popup menu shows goes to the menu; true when used.
+bool MenuKeyMessage(const TMessage& Message);
+
 // The window of a shown popup menu: one row an item.
 class TPopupWindow : public TCustomControl {
 public:
@@ -97,6 +100,10 @@ public:
   const std::vector<TMenuItem*>& GetShownItems() const { return FShown; }
   // The client rectangle of row Index.
   TRect ItemRect(int Index) const;
+  // The row the keys or the mouse point at, -1 for none.
+  int GetHotRow() const { return FHot; }
+  // Up, Down, Enter and Escape work the menu; every key is used up.
+  void MenuKey(Word Key);
   void Show(TPoint At, std::vector<TMenuItem*> Items);
   void Dispatch(TMessage& Message) override;
 
@@ -106,6 +113,9 @@ protected:
 
 private:
   int ItemAt(TPoint ClientPos) const;
+  void SetHot(int Row);
+  void PickRow(int Row);
+  int FHot = -1;
   TPopupMenu* FMenu;
   std::vector<TMenuItem*> FShown;
   int FRowHeight = 0;
