@@ -351,7 +351,8 @@ private:
   void WMVScroll(vcl::TMessage& Message);
   void WMSize(vcl::TMessage& Message);
   void CMShowingChanged(vcl::TMessage& Message);
-  int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout);
+  // RangeSet becomes true when the bar's range had to be set.
+  int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& RangeSet);
   // The greatest top-left index of one axis for the extents in Layout, whose
   // fixed part it lays out; the scrollable parts are left as they were.
   int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
@@ -410,8 +411,8 @@ private:
   vcl::TRect CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const;
   void InvalidateRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo);
   void InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo);
-  // KnownMax: the greatest top-left for the current client size, or null.
-  void UpdateScrollPos(const TKyGridCoord* KnownMax);
+  // KnownMax: the greatest top-left for the client size Width x Height, or null.
+  void UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height);
   // True when the cell was not shown, whatever the scroll did.
   bool ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo);
 

@@ -54,10 +54,19 @@ void TKyCustomGrid::UpdateScrollRange() {
     int Min = 0, Max = 0;
     return Allowed && win32::GetScrollRange(Handle, Bar, &Min, &Max) && Min != Max;
   };
+  // The client size changes only when a bar's range is set.
+  int Width = GetClientWidth(), Height = GetClientHeight();
+  bool RangeSet = false;
+  auto Reread = [&] {
+    if (!RangeSet) return;
+    Width = GetClientWidth();
+    Height = GetClientHeight();
+    RangeSet = false;
+  };
   // The extents as they would be without scroll bars.
   TKyGridDrawInfo Layout;
-  Layout.Horz.GridExtent = GetClientWidth();
-  Layout.Vert.GridExtent = GetClientHeight();
+  Layout.Horz.GridExtent = Width;
+  Layout.Vert.GridExtent = Height;
   if (BarShown(win32::SB_HORZ, AllowsHorz(FScrollBars)))
     Layout.Vert.GridExtent += win32::GetSystemMetrics(win32::SM_CYHSCROLL);
   if (BarShown(win32::SB_VERT, AllowsVert(FScrollBars)))
@@ -70,12 +79,15 @@ void TKyCustomGrid::UpdateScrollRange() {
     // Showing or hiding a bar resizes the window, which comes back here.
     kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
     TKyGridCoord Max = FTopLeft;
-    if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout);
-    Layout.Vert.GridExtent = GetClientHeight();
-    if (AllowsVert(OldScrollBars)) Max.Y = SetAxisScrollRange(false, Layout);
-    if (GetClientWidth() != Layout.Horz.GridExtent) {
-      Layout.Horz.GridExtent = GetClientWidth();
-      if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout);
+    if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout, RangeSet);
+    Reread();
+    Layout.Vert.GridExtent = Height;
+    if (AllowsVert(OldScrollBars)) Max.Y = SetAxisScrollRange(false, Layout, RangeSet);
+    Reread();
+    if (Width != Layout.Horz.GridExtent) {
+      Layout.Horz.GridExtent = Width;
+      if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout, RangeSet);
+      Reread();
     }
     // Pulled back only to the greatest top-left of the final layout: the
     // first one assumes no bars and would pull too far.
@@ -84,8 +96,7 @@ void TKyCustomGrid::UpdateScrollRange() {
     Max.X = vcl::Max(Max.X, vcl::Max(FFixedCols, 0));
     Max.Y = vcl::Max(Max.Y, vcl::Max(FFixedRows, 0));
     // Painting runs the owner's code, which may change what Found came from.
-    bool Known =
-        Layout.Horz.GridExtent == GetClientWidth() && Layout.Vert.GridExtent == GetClientHeight();
+    bool Known = Layout.Horz.GridExtent == Width && Layout.Vert.GridExtent == Height;
     if (FTopLeft.X > Max.X || FTopLeft.Y > Max.Y) {
       Update();
       Known = false;
@@ -94,13 +105,16 @@ void TKyCustomGrid::UpdateScrollRange() {
     }
     MaxFound = Known ? std::optional<TKyGridCoord>(Found) : std::nullopt;
   }
-  UpdateScrollPos(MaxFound ? &*MaxFound : nullptr);
+  if (MaxFound)
+    UpdateScrollPos(&*MaxFound, Width, Height);
+  else
+    UpdateScrollPos();
   if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
 }
 
 // Sets one bar's range for the extents in Layout; answers the greatest
 // top-left index of that axis.
-int TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout) {
+int TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& RangeSet) {
   const win32::HWND Handle = GetWindowHandle();
   const int M = CalcAxisMaxTopLeft(Horz, Layout);
   const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
@@ -114,28 +128,30 @@ int TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout) {
   const uint32_t Shown = uint32_t(win32::GetWindowLongPtrA(Handle, win32::GWL_STYLE)) &
                          uint32_t(Horz ? win32::WS_HSCROLL : win32::WS_VSCROLL);
   if (!win32::GetScrollRange(Handle, Bar, &Min, &Max) || Min != 0 || Max != Range ||
-      (Shown != 0) != (Range > 0))
+      (Shown != 0) != (Range > 0)) {
     win32::SetScrollRange(Handle, Bar, 0, Range, true);
+    RangeSet = true;
+  }
   return M;
 }
 
 void TKyCustomGrid::UpdateScrollPos() {
-  UpdateScrollPos(nullptr);
+  if (HandleAllocated()) UpdateScrollPos(nullptr, GetClientWidth(), GetClientHeight());
 }
 
-void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax) {
+void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height) {
   if (!HandleAllocated() || FScrollBars == ssNone) return;
   // The positions need only the fixed part and the client extents.
   TKyGridDrawInfo DrawInfo;
   CalcFixedInfo(DrawInfo);
-  DrawInfo.Horz.GridExtent = GetClientWidth();
-  DrawInfo.Vert.GridExtent = GetClientHeight();
+  DrawInfo.Horz.GridExtent = Width;
+  DrawInfo.Vert.GridExtent = Height;
   const TKyGridCoord Max =
       KnownMax ? *KnownMax : CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
   if (AllowsHorz(FScrollBars)) {
     if (FColCount == 1) {
       const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);
-      const int S = GetClientWidth() - DrawInfo.Horz.FixedBoundary;
+      const int S = Width - DrawInfo.Horz.FixedBoundary;
       // The window grew: the column's end must not stop short of its edge.
       if (FColOffset > 0 && W - FColOffset < S)
         MoveColOffset(vcl::Max(W - S, 0));
