@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace kydemo {
 
@@ -47,21 +49,52 @@ std::vector<uint32_t> RankKeys(std::vector<TKey>& Keys, bool Descending, TLess L
   return Rank;
 }
 
-struct TNumberKey {
-  double Value;
-  uint32_t Record;
-  bool Empty;
-};
+// A number as an unsigned key in the same order; -0 and 0 are one key.
+uint64_t OrderOf(double Value) {
+  uint64_t Bits;
+  Value += 0.0;
+  std::memcpy(&Bits, &Value, sizeof Bits);
+  return Bits >> 63 ? ~Bits : Bits | (uint64_t(1) << 63);
+}
+
+// Records ordered by key, equal keys in record order: a stable radix sort
+// by 16-bit digits, skipping digits every key shares.
+std::vector<uint32_t> RankByKey(const std::vector<uint64_t>& Key) {
+  const uint32_t Count = uint32_t(Key.size());
+  std::vector<uint32_t> Order(Count), Next(Count);
+  for (uint32_t R = 0; R < Count; ++R)
+    Order[R] = R;
+  std::vector<uint32_t> Starts(65536);
+  for (int Shift = 0; Shift < 64; Shift += 16) {
+    std::fill(Starts.begin(), Starts.end(), 0);
+    for (uint64_t K : Key)
+      ++Starts[(K >> Shift) & 0xFFFF];
+    if (Count == 0 || Starts[(Key[0] >> Shift) & 0xFFFF] == Count) continue;
+    uint32_t Sum = 0;
+    for (uint32_t& S : Starts)
+      Sum += std::exchange(S, Sum);
+    for (uint32_t R : Order)
+      Next[Starts[(Key[R] >> Shift) & 0xFFFF]++] = R;
+    Order.swap(Next);
+  }
+  // Next becomes the ranks.
+  for (uint32_t I = 0; I < Count; ++I)
+    Next[Order[I]] = I;
+  return Next;
+}
 
 std::vector<uint32_t> RankNumbers(uint32_t Count, const TValueFn& Values, bool Descending) {
-  std::vector<TNumberKey> Keys(Count);
+  // Empty values take the largest key, so they come last either way.
+  std::vector<uint64_t> Key(Count);
   std::string Owned;
   for (uint32_t R = 0; R < Count; ++R) {
-    Keys[R].Record = R;
-    Keys[R].Empty = !SortNumber(Values(R, Owned), Keys[R].Value);
+    double Value;
+    if (!SortNumber(Values(R, Owned), Value))
+      Key[R] = ~uint64_t(0);
+    else
+      Key[R] = Descending ? ~OrderOf(Value) : OrderOf(Value);
   }
-  return RankKeys(Keys, Descending,
-                  [](const TNumberKey& A, const TNumberKey& B) { return A.Value < B.Value; });
+  return RankByKey(Key);
 }
 
 // The first 24 folded bytes: most comparisons end there. Only texts longer
