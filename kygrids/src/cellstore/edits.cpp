@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cellstore/cellpool.h"
 #include "kygrids/grid.h"
@@ -335,23 +337,44 @@ void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
   });
 }
 
+namespace {
+
+// Places 0..N-1 ordered by Keys, equal keys in place order: a stable radix
+// sort by 16-bit digits that skips the digits every key shares.
+std::vector<uint32_t> OrderByKeys(const std::vector<uint64_t>& Keys) {
+  const uint32_t Count = uint32_t(Keys.size());
+  std::vector<uint32_t> Order(Count), Next(Count), Starts(65536);
+  for (uint32_t I = 0; I < Count; ++I)
+    Order[I] = I;
+  for (int Shift = 0; Shift < 64 && Count > 0; Shift += 16) {
+    std::fill(Starts.begin(), Starts.end(), 0);
+    for (uint64_t K : Keys)
+      ++Starts[(K >> Shift) & 0xFFFF];
+    if (Starts[(Keys[0] >> Shift) & 0xFFFF] == Count) continue;
+    uint32_t Sum = 0;
+    for (uint32_t& S : Starts)
+      Sum += std::exchange(S, Sum);
+    for (uint32_t I : Order)
+      Next[Starts[(Keys[I] >> Shift) & 0xFFFF]++] = I;
+    Order.swap(Next);
+  }
+  return Order;
+}
+
+} // namespace
+
 void TKyCellsHolder::Sort(TKyRowSortKey Key, bool KeepFixed) {
   SortRowsWith(KeepFixed, [Key](TKyVectorList& Rows, int From) {
-    struct TPlace {
-      int64_t Key;
-      int Index;
-    };
     TKyCellsVector** Items = Rows.List() + From;
-    const int Count = Rows.Count() - From;
-    std::vector<TPlace> Places(size_t(vcl::Max(Count, 0)));
-    for (int I = 0; I < Count; ++I)
-      Places[size_t(I)] = {Key(Items[I]), I};
-    std::sort(Places.begin(), Places.end(), [](const TPlace& A, const TPlace& B) {
-      return A.Key != B.Key ? A.Key < B.Key : A.Index < B.Index;
-    });
+    const size_t Count = size_t(vcl::Max(Rows.Count() - From, 0));
+    // The sign bit flipped, signed keys order as unsigned ones.
+    std::vector<uint64_t> Keys(Count);
+    for (size_t I = 0; I < Count; ++I)
+      Keys[I] = uint64_t(Key(Items[I])) ^ (uint64_t(1) << 63);
+    const std::vector<uint32_t> Order = OrderByKeys(Keys);
     std::vector<TKyCellsVector*> Old(Items, Items + Count);
-    for (int I = 0; I < Count; ++I)
-      Items[I] = Old[size_t(Places[size_t(I)].Index)];
+    for (size_t I = 0; I < Count; ++I)
+      Items[I] = Old[Order[I]];
   });
 }
 
