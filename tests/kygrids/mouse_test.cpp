@@ -53,7 +53,7 @@ protected:
     int Ticks = 0;
     const win32::TDesktop::TMessageHook Old = Desktop.GetMessageHook();
     Desktop.SetMessageHook([&](MSG& M) {
-      if (M.message == WM_TIMER && M.hwnd == Handle() && M.wParam == TKyCustomGrid::MouseTimerId)
+      if (M.message == WM_TIMER && M.hwnd == Handle() && M.wParam == TKyCustomGrid::KMouseTimerId)
         ++Ticks;
       return Old && Old(M);
     });

@@ -65,7 +65,7 @@ TEST_F(TimedTest, ATickOutsideAMouseOperationChangesNothing) {
   ShowFocused(300, 200);
   Grid->FocusCell(2, 2, true);
   SetCursorPos(5000, 5000);
-  SendMessageA(Handle(), WM_TIMER, TKyCustomGrid::MouseTimerId, 0);
+  SendMessageA(Handle(), WM_TIMER, TKyCustomGrid::KMouseTimerId, 0);
   EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 2));
 }
 

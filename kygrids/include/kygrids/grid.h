@@ -189,8 +189,8 @@ public:
 
   // The one timer of the grid's window: it runs while the left button holds
   // the focus or a range, and while a column or row is moved.
-  static constexpr uintptr_t MouseTimerId = 1;
-  static constexpr unsigned MouseTimerPeriod = 60;
+  static constexpr uintptr_t KMouseTimerId = 1;
+  static constexpr unsigned KMouseTimerPeriod = 60;
   // True while sizing or another mouse operation runs, or, idle, when a
   // press at (X, Y) would start sizing.
   bool Sizing(int X, int Y);

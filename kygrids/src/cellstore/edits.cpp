@@ -13,6 +13,7 @@
 #include "cellstore/cellpool.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/check.h"
+#include "kyplatform/core/scope.h"
 
 namespace KyGrids {
 
@@ -194,18 +195,11 @@ std::vector<bool> TKyCellsHolder::OwnVectors(const TKyVectorList* Vectors, bool 
 }
 
 void TKyCellsHolder::PruneUnionsOf(const TKyCellsVector* Vector) {
-  const bool Was = FFreeingUnions;
-  FFreeingUnions = true;
+  kycore::TRestoreOnExit<bool> Freeing(FFreeingUnions, true);
   const bool IsCols = Vector->FIsColumn;
-  try {
-    FCellsUnions->RemoveCellsWhere([Vector, IsCols](const TKyCell* Cell) {
-      return (IsCols ? Cell->GetColVector() : Cell->FRowVector) == Vector;
-    });
-  } catch (...) {
-    FFreeingUnions = Was;
-    throw;
-  }
-  FFreeingUnions = Was;
+  FCellsUnions->RemoveCellsWhere([Vector, IsCols](const TKyCell* Cell) {
+    return (IsCols ? Cell->GetColVector() : Cell->FRowVector) == Vector;
+  });
 }
 
 // Destroys the cells of column Col (at holder index Index) in every row and

@@ -25,11 +25,11 @@ using vcl::TShiftState;
 
 void TKyCustomGrid::StartMouseTimer() {
   if (HandleAllocated())
-    win32::SetTimer(GetWindowHandle(), MouseTimerId, MouseTimerPeriod, nullptr);
+    win32::SetTimer(GetWindowHandle(), KMouseTimerId, KMouseTimerPeriod, nullptr);
 }
 
 void TKyCustomGrid::StopMouseTimer() {
-  if (HandleAllocated()) win32::KillTimer(GetWindowHandle(), MouseTimerId);
+  if (HandleAllocated()) win32::KillTimer(GetWindowHandle(), KMouseTimerId);
 }
 
 void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -154,7 +154,7 @@ void TKyCustomGrid::DrawMove() {
   vcl::TCanvas* Canvas = GetCanvas();
   TLineCanvas Scope(Canvas, GetWindowHandle());
   vcl::TPen* Pen = Canvas->GetPen();
-  Pen->SetColor(vcl::TColor(0x808080));
+  Pen->SetColor(vcl::clGray);
   Pen->SetStyle(vcl::psDot);
   Pen->SetMode(vcl::pmXor);
   Pen->SetWidth(5);
