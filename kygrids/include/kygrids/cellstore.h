@@ -403,6 +403,10 @@ private:
   // and while the holder is destroyed: no creation events then, and release
   // events cannot interrupt.
   bool FFinishing = false;
+  // Set while the holder is destroyed: cells stay in the pool until it is
+  // handed back whole, since returning them one by one in row order walks
+  // the chunks at random once rows were sorted or moved.
+  bool FDestroyingAll = false;
   // The counts must be recounted from the flags before they are read.
   bool FMarkCountsStale = false;
   // The kind the lists and counts were made for.

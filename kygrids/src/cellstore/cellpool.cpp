@@ -191,6 +191,20 @@ void TKyCellPool::DropBucketIfDone(uint32_t BucketIndex) noexcept {
   FFreeBuckets.push_back(BucketIndex);
 }
 
+void TKyCellPool::ReleaseAll() noexcept {
+  for (TChunk*& Chunk : FChunks) {
+    ::operator delete(Chunk);
+    Chunk = nullptr;
+  }
+  FChunks.clear();
+  FFreeIndices.clear();
+  FBuckets.clear();
+  FFreeBuckets.clear();
+  FLive = 0;
+  FChunkCount = 0;
+  FChunkBytes = 0;
+}
+
 void TKyCellPool::ReleaseUnused() noexcept {
   for (uint32_t Index = 0; Index < FChunks.size(); ++Index)
     if (FChunks[Index] && FChunks[Index]->Live == 0) ReleaseChunk(Index);

@@ -34,6 +34,9 @@ public:
   void CloseBucket(TKyCellsVector* Col) noexcept;
   // Hands back every chunk without a cell.
   void ReleaseUnused() noexcept;
+  // Hands back every chunk, cells and all: for a store that goes as a whole,
+  // whose cells need no return one by one.
+  void ReleaseAll() noexcept;
 
   // The column whose cells come from Bucket; the cells name it so.
   TKyCellsVector* BucketColumn(uint32_t Bucket) const { return FBuckets[Bucket].Col; }

@@ -54,14 +54,18 @@ TKyCellsHolder::~TKyCellsHolder() {
   FChanging = true;
   FFreeingUnions = true;
   FFinishing = true;
+  FDestroyingAll = true;
   // The unions go first; their empty collection stays for the release
   // handlers, which may still ask it.
   FCellsUnions->DestroyAll();
   FMarkList.Clear();
+  // Marked cells no longer say so one by one as they go.
+  MarkStateChanged();
   DestroyVectors(FCols, 0);
   FCols.Clear();
   DestroyVectors(FRows, 0);
   FRows.Clear();
+  FCellPool->ReleaseAll();
   delete FCellsUnions;
   FCellsUnions = nullptr;
 }
@@ -154,6 +158,12 @@ void TKyCell::SetGridUnionIndex(int Index) {
 
 // A release handler that throws still sees its object go.
 void TKyCellsHolder::DestroyCell(TKyCell* Cell) {
+  // The whole store goes: the unions and the mark list went first, and the
+  // pool is handed back whole, so the cell itself need not be read.
+  if (FDestroyingAll) {
+    FireFreeCell(Cell);
+    return;
+  }
   // Unions let go of their cells before the cells are destroyed.
   KY_CHECK(!Cell->FInUnion);
   // The lists must not hand out the cell once it is gone.
