@@ -13,7 +13,7 @@ TTextCache::~TTextCache() {
   if (FFontMap) g_object_unref(FFontMap);
 }
 
-TFontFace& TTextCache::Face(uintptr_t Id, const TFontSpec& Spec) {
+TFontFace& TTextCache::Face(uintptr_t Id, const TFontRequest& Request) {
   auto Known = FById.find(Id);
   if (Known != FById.end()) return *Known->second;
   if (!FContext) {
@@ -27,12 +27,12 @@ TFontFace& TTextCache::Face(uintptr_t Id, const TFontSpec& Spec) {
     cairo_font_options_destroy(Options);
     pango_cairo_context_set_resolution(FContext, 96);
   }
-  std::string Key = Spec.Family;
+  std::string Key = Request.Family;
   Key += '\0';
-  Key += std::to_string(Spec.Height) + ',' + std::to_string(Spec.Weight) + ',' +
-         char('0' + Spec.Italic);
+  Key += std::to_string(Request.Height) + ',' + std::to_string(Request.Weight) + ',' +
+         char('0' + Request.Italic);
   std::unique_ptr<TFontFace>& Face = FFaces[Key];
-  if (!Face) Face = std::make_unique<TFontFace>(FContext, Spec);
+  if (!Face) Face = std::make_unique<TFontFace>(FContext, Request);
   FById[Id] = Face.get();
   return *Face;
 }

@@ -20,10 +20,10 @@ public:
   TTextCache(const TTextCache&) = delete;
   TTextCache& operator=(const TTextCache&) = delete;
 
-  // The face for Spec; equal specs share a face. Id names the caller's font
+  // The face for Request; equal requests share a face. Id names the caller's font
   // object so that the next look-up skips building the key; an id must never
-  // be reused for another spec.
-  TFontFace& Face(uintptr_t Id, const TFontSpec& Spec);
+  // be reused for another request.
+  TFontFace& Face(uintptr_t Id, const TFontRequest& Request);
   // The face Id was given last, or null.
   TFontFace* Known(uintptr_t Id) const {
     auto It = FById.find(Id);

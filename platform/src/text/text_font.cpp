@@ -31,7 +31,7 @@ void ReadMetrics(PangoContext* Context, PangoFontDescription* Desc, int& Ascent,
   pango_font_metrics_unref(M);
 }
 
-// The em size in pixels the spec asks for, within what can be drawn.
+// The em size in pixels the request asks for, within what can be drawn.
 double EmPixels(int Height) {
   if (Height == 0) return KDefaultPixelHeight;
   const int64_t Magnitude = std::abs(int64_t(Height));
@@ -63,20 +63,19 @@ void ClearRun(TShapedRun& Run) {
 
 } // namespace
 
-TFontFace::TFontFace(PangoContext* Context, const TFontSpec& Spec)
-    : FSpec(Spec), FContext(Context) {
+TFontFace::TFontFace(PangoContext* Context, const TFontRequest& Request) : FContext(Context) {
   FDescription = pango_font_description_new();
-  pango_font_description_set_family(FDescription,
-                                    Spec.Family.empty() ? KDefaultFontFamily : Spec.Family.c_str());
+  pango_font_description_set_family(FDescription, Request.Family.empty() ? KDefaultFontFamily
+                                                                         : Request.Family.c_str());
   pango_font_description_set_weight(
-      FDescription, PangoWeight(std::clamp(Spec.Weight <= 0 ? 400 : Spec.Weight, 100, 1000)));
+      FDescription, PangoWeight(std::clamp(Request.Weight <= 0 ? 400 : Request.Weight, 100, 1000)));
   pango_font_description_set_style(FDescription,
-                                   Spec.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  const double Em = EmPixels(Spec.Height);
+                                   Request.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  const double Em = EmPixels(Request.Height);
   pango_font_description_set_absolute_size(FDescription, Em * PANGO_SCALE);
   ReadMetrics(Context, FDescription, FAscent, FDescent, FAverageWidth, FUnderlinePos, FStrikePos,
               FLineThickness);
-  if (Spec.Height > 0 && FAscent + FDescent > 0) {
+  if (Request.Height > 0 && FAscent + FDescent > 0) {
     // A positive height is the cell height: scale the em to fit it.
     const double Scaled = std::min<double>(Em * Em / double(FAscent + FDescent), KMaxFontPixels);
     pango_font_description_set_absolute_size(FDescription, Scaled * PANGO_SCALE);

@@ -20,7 +20,7 @@ typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace kyplatform::text {
 
-struct TFontSpec {
+struct TFontRequest {
   std::string Family; // empty: the default face
   // Negative: the em height in pixels; positive: the cell height (ascent
   // plus descent); zero: the default size.
@@ -52,7 +52,7 @@ private:
 
 class TFontFace {
 public:
-  TFontFace(PangoContext* Context, const TFontSpec& Spec);
+  TFontFace(PangoContext* Context, const TFontRequest& Request);
   ~TFontFace();
   TFontFace(const TFontFace&) = delete;
   TFontFace& operator=(const TFontFace&) = delete;
@@ -64,7 +64,6 @@ public:
   int UnderlinePos() const { return FUnderlinePos; } // below the baseline
   int StrikePos() const { return FStrikePos; }       // above the baseline
   int LineThickness() const { return FLineThickness; }
-  const TFontSpec& Spec() const { return FSpec; }
 
   // The shaped run of one line of text (any bytes: malformed UTF-8 shows as
   // U+FFFD); valid until the next call.
@@ -87,7 +86,6 @@ private:
   void DrawLarge(const TPlacedGlyph& G, int64_t PenX, int64_t PenY, const TPixelBox& Window,
                  TImageSink Sink);
 
-  TFontSpec FSpec;
   PangoContext* FContext = nullptr;
   PangoLayout* FLayout = nullptr;
   PangoFontDescription* FDescription = nullptr;

@@ -29,12 +29,12 @@ TSelectedFont SelectedFont(TDeviceContext& DC) {
   const LOGFONTA& F = O->Font;
   const uintptr_t Id = reinterpret_cast<uintptr_t>(DC.Font);
   if (TFontFace* Face = Gdi().Text().Known(Id)) return {Face, &F};
-  kyplatform::text::TFontSpec Spec;
-  Spec.Family.assign(F.lfFaceName, strnlen(F.lfFaceName, LF_FACESIZE));
-  Spec.Height = F.lfHeight;
-  Spec.Weight = F.lfWeight;
-  Spec.Italic = F.lfItalic;
-  return {&Gdi().Text().Face(Id, Spec), &F};
+  kyplatform::text::TFontRequest Request;
+  Request.Family.assign(F.lfFaceName, strnlen(F.lfFaceName, LF_FACESIZE));
+  Request.Height = F.lfHeight;
+  Request.Weight = F.lfWeight;
+  Request.Italic = F.lfItalic;
+  return {&Gdi().Text().Face(Id, Request), &F};
 }
 
 // The rows of logical space that can reach the surface through Limit.
