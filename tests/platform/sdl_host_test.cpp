@@ -76,6 +76,14 @@ protected:
     Out.swap(Log);
     return Out;
   }
+  // Fills Box of the window in a colour no one else uses (0x996633).
+  static void FillMarked(win32::HWND Window, win32::TRect Box) {
+    win32::HDC DC = win32::GetDC(Window);
+    win32::HBRUSH Brush = win32::CreateSolidBrush(win32::RGB(0x99, 0x66, 0x33));
+    win32::FillRect(DC, &Box, Brush);
+    win32::DeleteObject(Brush);
+    win32::ReleaseDC(Window, DC);
+  }
   // Lets the host translate what SDL has and the loop handle all of it.
   void Settle() {
     for (int I = 0; I < 2; ++I) {
@@ -266,12 +274,7 @@ TEST_F(SdlHostTest, ViewShowsTheComposedWindowAndIdleTurnsPresentNothing) {
   win32::ComposeWindow(Form->GetHandle(), &Composed);
   // The probe's pixels in a colour no one else uses.
   int Presented = Host->GetPresentCount();
-  win32::HDC DC = win32::GetDC(Probe->GetHandle());
-  win32::TRect Box = vcl::Rect(0, 0, 100, 50);
-  win32::HBRUSH Brush = win32::CreateSolidBrush(win32::RGB(0x99, 0x66, 0x33));
-  win32::FillRect(DC, &Box, Brush);
-  win32::DeleteObject(Brush);
-  win32::ReleaseDC(Probe->GetHandle(), DC);
+  FillMarked(Probe->GetHandle(), vcl::Rect(0, 0, 100, 50));
   Settle();
   Settle();
   EXPECT_EQ(Host->GetPresentCount(), Presented + 1);
@@ -290,12 +293,7 @@ TEST_F(SdlHostTest, ViewShowsTheComposedWindowAndIdleTurnsPresentNothing) {
 TEST_F(SdlHostTest, NothingIsPresentedWhileAPaintIsPending) {
   int Presented = Host->GetPresentCount();
   // A change on the form beside the probe, and the probe waiting to paint.
-  win32::HDC DC = win32::GetDC(Form->GetHandle());
-  win32::TRect Box = vcl::Rect(150, 100, 200, 150);
-  win32::HBRUSH Brush = win32::CreateSolidBrush(win32::RGB(0x99, 0x66, 0x33));
-  win32::FillRect(DC, &Box, Brush);
-  win32::DeleteObject(Brush);
-  win32::ReleaseDC(Form->GetHandle(), DC);
+  FillMarked(Form->GetHandle(), vcl::Rect(150, 100, 200, 150));
   win32::InvalidateRect(Probe->GetHandle(), nullptr, 1);
   Host->SyncViews();
   EXPECT_EQ(Host->GetPresentCount(), Presented);
