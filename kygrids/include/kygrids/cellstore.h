@@ -288,7 +288,7 @@ private:
   std::vector<int> FLoadedColWidths;
   std::vector<int> FLoadedRowHeights;
   // --------------------------------------------------------------------------
-  TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
+  inline TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
   void DestroyCell(TKyCell* Cell);
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
@@ -344,7 +344,7 @@ public:
   }
 
 private:
-  void FireInitCell(TKyCell* Cell);
+  inline void FireInitCell(TKyCell* Cell);
   void FireFreeCell(TKyCell* Cell);
   void FireInitVector(TKyCellsVector* Vector);
   void FireFreeVector(TKyCellsVector* Vector);

@@ -354,8 +354,45 @@ private:
   // RangeSet becomes true when the bar's range had to be set.
   int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& RangeSet);
   // The greatest top-left index of one axis for the extents in Layout, whose
-  // fixed part it lays out; the scrollable parts are left as they were.
+  // fixed part of that axis it lays out; the rest is left as it was.
   int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
+  // The fixed part of one axis, its counts and its first scrollable cell.
+  void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const;
+  // The extents of one axis for a layout walk, read without a call per cell.
+  // It reads the maps as they are: valid until the next change of the store.
+  struct TExtentReader {
+    TKyCellsVector* const* List;
+    const int32_t* Map;
+    int Prefix, Tail, Capacity, Last, Count, Default;
+    int operator()(int Index) const {
+      if (unsigned(Index) >= unsigned(Count)) return Default;
+      const int H = Index < Prefix ? Map[Index] : Last - Map[Capacity - (Prefix + Tail - Index)];
+      return List[H]->GetSize();
+    }
+    // Calls Fn(Index, Extent) for Index = From, From + 1, ... below Count
+    // until Fn answers false. The map's prefix is read straight.
+    template <class F> void Walk(int From, F&& Fn) const {
+      int I = From;
+      for (; I < 0 && I < Count; ++I)
+        if (!Fn(I, Default)) return;
+      for (const int Direct = Prefix < Count ? Prefix : Count; I < Direct; ++I)
+        if (!Fn(I, List[Map[I]]->GetSize())) return;
+      for (; I < Count; ++I)
+        if (!Fn(I, (*this)(I))) return;
+    }
+    // The same from From down to To.
+    template <class F> void WalkBack(int From, int To, F&& Fn) const {
+      int I = From;
+      const int Direct = Prefix < Count ? Prefix : Count;
+      for (; I >= To && I >= Direct; --I)
+        if (!Fn(I, (*this)(I))) return;
+      for (; I >= To && I >= 0; --I)
+        if (!Fn(I, List[Map[I]]->GetSize())) return;
+      for (; I >= To; --I)
+        if (!Fn(I, Default)) return;
+    }
+  };
+  TExtentReader ExtentReader(bool Cols) const;
   void SetBarPos(int Bar, int Value, int MirrorMax);
   void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
                           const TKyGridDrawInfo& DrawInfo);
@@ -479,6 +516,24 @@ inline int TKyCellsHolder::MapEntry(bool IsCols, int Index) const {
   const int Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
   const int Last = (IsCols ? FCols : FRows).Count() - 1;
   return Last - Map[Capacity - (Num.Prefix + Num.Tail - Index)];
+}
+
+inline TKyCustomGrid::TExtentReader TKyCustomGrid::ExtentReader(bool Cols) const {
+  const TKyCellsHolder::TNumbering& Num = Cols ? FHolder->FColsNumbering : FHolder->FRowsNumbering;
+  const TKyVectorList& List = Cols ? FHolder->FCols : FHolder->FRows;
+  return TExtentReader{List.List(),
+                       Cols ? FColsMap : FRowsMap,
+                       Num.Prefix,
+                       Num.Tail,
+                       Cols ? FHolder->FColsMapCapacity : FHolder->FRowsMapCapacity,
+                       List.Count() - 1,
+                       Cols ? FColCount : FRowCount,
+                       Cols ? FDefaultColWidth : FDefaultRowHeight};
+}
+
+// Inline: it runs once for every cell a change makes.
+inline void TKyCellsHolder::FireInitCell(TKyCell* Cell) {
+  if (!FFinishing) FGrid->DoInitCell(Cell);
 }
 
 inline int TKyGetExtentsFunc::operator()(int Index) const {

@@ -31,8 +31,7 @@ TKyCellPool::~TKyCellPool() {
     if (Chunk) ::operator delete(Chunk);
 }
 
-uint32_t TKyCellPool::BucketOf(TKyCellsVector* Col) {
-  if (Col->FPoolBucket >= 0) return uint32_t(Col->FPoolBucket);
+uint32_t TKyCellPool::OpenBucket(TKyCellsVector* Col) {
   uint32_t Index;
   if (!FFreeBuckets.empty()) {
     Index = FFreeBuckets.back();
@@ -99,31 +98,6 @@ void TKyCellPool::Reserve(TKyCellsVector* Col, int Count) {
     const int64_t Want = std::max(Need, B.Slots);
     NewChunk(Bucket, int(std::min<int64_t>(Want, KMaxSlotsPerChunk)));
   }
-}
-
-TKyCell* TKyCellPool::New(TKyCellsVector* Col, TKyCellsVector* Row) {
-  const uint32_t Bucket = BucketOf(Col);
-  if (FBuckets[Bucket].Avail.empty()) {
-    const int64_t Room = std::max<int64_t>(FBuckets[Bucket].Slots, 8);
-    NewChunk(Bucket, int(std::min<int64_t>(Room, KMaxSlotsPerChunk)));
-  }
-  TBucket& B = FBuckets[Bucket];
-  const uint32_t Index = B.Avail.back();
-  TChunk* Chunk = FChunks[Index];
-  void* Slot;
-  if (Chunk->FreeList) {
-    Slot = Chunk->FreeList;
-    Chunk->FreeList = Chunk->FreeList->Next;
-  } else {
-    Slot = Chunk->Slot(Chunk->Bump++);
-  }
-  ++Chunk->Live;
-  ++FLive;
-  --B.Free;
-  if (!Chunk->FreeList && Chunk->Bump == Chunk->Slots) MakeUnavailable(B, Chunk);
-  TKyCell* Cell = new (Slot) TKyCell(Row, Bucket);
-  Cell->FChunk = Index;
-  return Cell;
 }
 
 void TKyCellPool::Delete(TKyCell* Cell) noexcept {

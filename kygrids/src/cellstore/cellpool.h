@@ -11,7 +11,9 @@
 // nothing, and Delete never allocates, so a sizing can take everything it
 // needs before it changes the store.
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "kygrids/cellstore.h"
@@ -76,7 +78,10 @@ private:
     bool InUse = false;
   };
 
-  uint32_t BucketOf(TKyCellsVector* Col);
+  uint32_t BucketOf(TKyCellsVector* Col) {
+    return Col->FPoolBucket >= 0 ? uint32_t(Col->FPoolBucket) : OpenBucket(Col);
+  }
+  uint32_t OpenBucket(TKyCellsVector* Col);
   void NewChunk(uint32_t BucketIndex, int Slots);
   void ReleaseChunk(uint32_t Index) noexcept;
   void MakeUnavailable(TBucket& B, TChunk* Chunk) noexcept;
@@ -90,5 +95,35 @@ private:
   int FChunkCount = 0;
   int64_t FChunkBytes = 0;
 };
+
+// Inline: a row or column makes one cell per vector of the other kind.
+inline TKyCell* TKyCellPool::New(TKyCellsVector* Col, TKyCellsVector* Row) {
+  const uint32_t Bucket = BucketOf(Col);
+  if (FBuckets[Bucket].Avail.empty()) {
+    const int64_t Room = std::max<int64_t>(FBuckets[Bucket].Slots, 8);
+    NewChunk(Bucket, int(std::min<int64_t>(Room, KMaxSlotsPerChunk)));
+  }
+  TBucket& B = FBuckets[Bucket];
+  const uint32_t Index = B.Avail.back();
+  TChunk* Chunk = FChunks[Index];
+  void* Slot;
+  if (Chunk->FreeList) {
+    Slot = Chunk->FreeList;
+    Chunk->FreeList = Chunk->FreeList->Next;
+  } else {
+    Slot = Chunk->Slot(Chunk->Bump++);
+  }
+  ++Chunk->Live;
+  ++FLive;
+  --B.Free;
+  if (!Chunk->FreeList && Chunk->Bump == Chunk->Slots) MakeUnavailable(B, Chunk);
+  TKyCell* Cell = new (Slot) TKyCell(Row, Bucket);
+  Cell->FChunk = Index;
+  return Cell;
+}
+
+inline TKyCell* TKyCellsHolder::NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow) {
+  return FCellPool->New(ACol, ARow);
+}
 
 } // namespace KyGrids

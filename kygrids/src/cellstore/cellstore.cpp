@@ -96,10 +96,6 @@ TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder, TLazyNumbers
 // Events. While finishing, creation goes unannounced and a release handler
 // cannot interrupt the work: a store must never be left half-destroyed.
 
-void TKyCellsHolder::FireInitCell(TKyCell* Cell) {
-  if (!FFinishing) FGrid->DoInitCell(Cell);
-}
-
 void TKyCellsHolder::FireInitVector(TKyCellsVector* Vector) {
   if (!FFinishing) FGrid->DoInitCellsVector(Vector);
 }
@@ -122,10 +118,6 @@ void TKyCellsHolder::FireFreeVector(TKyCellsVector* Vector) {
 
 // ---------------------------------------------------------------------------
 // Creation and destruction of cells and vectors
-
-TKyCell* TKyCellsHolder::NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow) {
-  return FCellPool->New(ACol, ARow);
-}
 
 TKyCellsVector* TKyCell::GetColVector() const {
   return FRowVector->FHolder->FCellPool->BucketColumn(FColBucket);

@@ -16,21 +16,27 @@ inline int Step(const TKyGridAxisDrawInfo& Axis, int Index) {
   return Axis.GetExtent(Index) + Axis.EffectiveLineWidth;
 }
 
-void CalcAxisScrollable(TKyGridAxisDrawInfo& Axis, int Extent) {
-  Axis.GridExtent = Extent;
-  Axis.GridBoundary = Axis.FixedBoundary;
-  Axis.FullVisBoundary = Axis.FixedBoundary;
-  Axis.LastFullVisibleCell = Axis.FirstGridCell;
-  for (int I = Axis.FirstGridCell; I < Axis.GridCellCount; ++I) {
-    Axis.GridBoundary += Step(Axis, I);
+// Runs for every layout; Extent is the axis's own reader. The sums stay in
+// locals, which the stores into the layout could otherwise alias.
+template <class TReader>
+void CalcAxisScrollable(TKyGridAxisDrawInfo& Axis, int Extent, const TReader& Reader) {
+  const int Line = Axis.EffectiveLineWidth;
+  int Boundary = Axis.FixedBoundary, FullVis = Boundary, LastFull = Axis.FirstGridCell;
+  Reader.Walk(Axis.FirstGridCell, [&](int I, int H) {
+    Boundary += H + Line;
     // A cell whose line alone sticks out still counts as shown whole.
-    if (Axis.GridBoundary > Axis.GridExtent + Axis.EffectiveLineWidth) {
-      Axis.GridBoundary = Axis.GridExtent;
-      break;
+    if (Boundary > Extent + Line) {
+      Boundary = Extent;
+      return false;
     }
-    Axis.LastFullVisibleCell = I;
-    Axis.FullVisBoundary = Axis.GridBoundary;
-  }
+    LastFull = I;
+    FullVis = Boundary;
+    return true;
+  });
+  Axis.GridExtent = Extent;
+  Axis.GridBoundary = Boundary;
+  Axis.FullVisBoundary = FullVis;
+  Axis.LastFullVisibleCell = LastFull;
 }
 
 int AxisCellAt(const TKyGridAxisDrawInfo& Axis, int N) {
@@ -52,19 +58,31 @@ int AxisCellAt(const TKyGridAxisDrawInfo& Axis, int N) {
   return -1;
 }
 
-int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S) {
+// An axis's GetExtent walked the way the reader walks.
+struct TFuncWalker {
+  const TKyGetExtentsFunc& GetExtent;
+  int operator()(int Index) const { return GetExtent(Index); }
+  template <class F> void WalkBack(int From, int To, F&& Fn) const {
+    for (int I = From; I >= To; --I)
+      if (!Fn(I, GetExtent(I))) return;
+  }
+};
+
+template <class TWalker>
+int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
+  const int Line = Axis.EffectiveLineWidth, FixedBoundary = Axis.FixedBoundary;
   int Result = S;
-  int Pos = Axis.GridExtent + Axis.EffectiveLineWidth;
-  for (int I = S; I >= Axis.FixedCellCount; --I) {
-    int H = Axis.GetExtent(I);
-    if (H <= 0) continue;
-    Pos -= H + Axis.EffectiveLineWidth;
-    if (Pos < Axis.FixedBoundary) {
-      if (Result == S && Axis.GetExtent(S) <= 0) Result = I;
-      break;
+  int Pos = Axis.GridExtent + Line;
+  Walker.WalkBack(S, Axis.FixedCellCount, [&](int I, int H) {
+    if (H <= 0) return true;
+    Pos -= H + Line;
+    if (Pos < FixedBoundary) {
+      if (Result == S && Walker(S) <= 0) Result = I;
+      return false;
     }
     Result = I;
-  }
+    return true;
+  });
   return Result;
 }
 
@@ -158,28 +176,33 @@ int TKyCustomGrid::GetRowHeights(int Index) const {
   return FHolder->FRows.List()[FHolder->MapEntry(false, Index)]->FSize;
 }
 
+void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const {
+  const bool Lines = Horz ? FOptions.Contains(kygoFixedVertLine) || FOptions.Contains(kygoVertLine)
+                          : FOptions.Contains(kygoFixedHorzLine) || FOptions.Contains(kygoHorzLine);
+  const int Line = Lines ? FGridLineWidth : 0;
+  const int FixedCount = Horz ? FFixedCols : FFixedRows;
+  const TExtentReader Reader = ExtentReader(Horz);
+  int Boundary = 0;
+  for (int I = 0; I < FixedCount; ++I)
+    Boundary += Reader(I) + Line;
+  Axis.EffectiveLineWidth = Line;
+  Axis.GetExtent =
+      TKyGetExtentsFunc{this, Horz ? &TKyCustomGrid::GetColWidths : &TKyCustomGrid::GetRowHeights};
+  Axis.FixedBoundary = Boundary;
+  Axis.FixedCellCount = FixedCount;
+  Axis.FirstGridCell = Horz ? FTopLeft.X : FTopLeft.Y;
+  Axis.GridCellCount = Horz ? FColCount : FRowCount;
+}
+
 void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
-  auto Fixed = [this](TKyGridAxisDrawInfo& Axis, bool FixedLine, bool Line, int FixedCount,
-                      int First, int Count, int (TKyCustomGrid::*Extent)(int) const) {
-    Axis.EffectiveLineWidth = (FixedLine || Line) ? FGridLineWidth : 0;
-    Axis.GetExtent = TKyGetExtentsFunc{this, Extent};
-    Axis.FixedBoundary = 0;
-    for (int I = 0; I < FixedCount; ++I)
-      Axis.FixedBoundary += Step(Axis, I);
-    Axis.FixedCellCount = FixedCount;
-    Axis.FirstGridCell = First;
-    Axis.GridCellCount = Count;
-  };
-  Fixed(DrawInfo.Horz, FOptions.Contains(kygoFixedVertLine), FOptions.Contains(kygoVertLine),
-        FFixedCols, FTopLeft.X, FColCount, &TKyCustomGrid::GetColWidths);
-  Fixed(DrawInfo.Vert, FOptions.Contains(kygoFixedHorzLine), FOptions.Contains(kygoHorzLine),
-        FFixedRows, FTopLeft.Y, FRowCount, &TKyCustomGrid::GetRowHeights);
+  CalcFixedAxis(true, DrawInfo.Horz);
+  CalcFixedAxis(false, DrawInfo.Vert);
 }
 
 void TKyCustomGrid::CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const {
   CalcFixedInfo(DrawInfo);
-  CalcAxisScrollable(DrawInfo.Horz, UseWidth);
-  CalcAxisScrollable(DrawInfo.Vert, UseHeight);
+  CalcAxisScrollable(DrawInfo.Horz, UseWidth, ExtentReader(true));
+  CalcAxisScrollable(DrawInfo.Vert, UseHeight, ExtentReader(false));
 }
 
 void TKyCustomGrid::CalcDrawInfo(TKyGridDrawInfo& DrawInfo) const {
@@ -193,15 +216,16 @@ TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {
 }
 
 int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const {
-  CalcFixedInfo(Layout);
+  TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
+  CalcFixedAxis(Horz, Axis);
   // Counted back from the last cell: the shown part is not needed.
-  return AxisMaxTopLeft(Horz ? Layout.Horz : Layout.Vert, (Horz ? FColCount : FRowCount) - 1);
+  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1, ExtentReader(Horz));
 }
 
 TKyGridCoord TKyCustomGrid::CalcMaxTopLeft(const TKyGridCoord& Coord,
                                            const TKyGridDrawInfo& DrawInfo) const {
-  return TKyGridCoord{AxisMaxTopLeft(DrawInfo.Horz, Coord.X),
-                      AxisMaxTopLeft(DrawInfo.Vert, Coord.Y)};
+  return TKyGridCoord{AxisMaxTopLeft(DrawInfo.Horz, Coord.X, TFuncWalker{DrawInfo.Horz.GetExtent}),
+                      AxisMaxTopLeft(DrawInfo.Vert, Coord.Y, TFuncWalker{DrawInfo.Vert.GetExtent})};
 }
 
 TKyGridCoord TKyCustomGrid::CalcCoordFromPoint(int X, int Y,

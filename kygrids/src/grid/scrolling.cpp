@@ -141,13 +141,19 @@ void TKyCustomGrid::UpdateScrollPos() {
 
 void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height) {
   if (!HandleAllocated() || FScrollBars == ssNone) return;
-  // The positions need only the fixed part and the client extents.
+  // The positions need only the fixed part and the client extents, and
+  // with the greatest top-left known only the single column's fixed part.
   TKyGridDrawInfo DrawInfo;
-  CalcFixedInfo(DrawInfo);
-  DrawInfo.Horz.GridExtent = Width;
-  DrawInfo.Vert.GridExtent = Height;
-  const TKyGridCoord Max =
-      KnownMax ? *KnownMax : CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
+  TKyGridCoord Max;
+  if (KnownMax) {
+    Max = *KnownMax;
+    if (FColCount == 1) CalcFixedAxis(true, DrawInfo.Horz);
+  } else {
+    CalcFixedInfo(DrawInfo);
+    DrawInfo.Horz.GridExtent = Width;
+    DrawInfo.Vert.GridExtent = Height;
+    Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
+  }
   if (AllowsHorz(FScrollBars)) {
     if (FColCount == 1) {
       const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);

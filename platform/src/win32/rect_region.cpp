@@ -31,16 +31,29 @@ void TRectRegion::AppendDifference(std::vector<TRect>& Out, const TRect& R, cons
 
 void TRectRegion::Add(const TRect& R) {
   if (kycore::IsRectEmpty(R)) return;
-  // Only the parts not yet covered are added, so the list stays disjoint.
-  std::vector<TRect> Pieces{R};
+  // The usual cases need no pieces: R is covered already, or touches nothing.
+  bool Overlaps = false;
   for (const TRect& Existing : FRects) {
-    std::vector<TRect> Next;
-    for (const TRect& P : Pieces)
-      AppendDifference(Next, P, Existing);
-    Pieces.swap(Next);
-    if (Pieces.empty()) return;
+    if (Existing.Left <= R.Left && R.Right <= Existing.Right && Existing.Top <= R.Top &&
+        R.Bottom <= Existing.Bottom)
+      return;
+    Overlaps = Overlaps || (R.Left < Existing.Right && Existing.Left < R.Right &&
+                            R.Top < Existing.Bottom && Existing.Top < R.Bottom);
   }
-  FRects.insert(FRects.end(), Pieces.begin(), Pieces.end());
+  if (Overlaps) {
+    // Only the parts not yet covered are added, so the list stays disjoint.
+    std::vector<TRect> Pieces{R};
+    for (const TRect& Existing : FRects) {
+      std::vector<TRect> Next;
+      for (const TRect& P : Pieces)
+        AppendDifference(Next, P, Existing);
+      Pieces.swap(Next);
+      if (Pieces.empty()) return;
+    }
+    FRects.insert(FRects.end(), Pieces.begin(), Pieces.end());
+  } else {
+    FRects.push_back(R);
+  }
   // Many small pieces cost more to keep than to paint: past the limit the
   // region becomes its bounding box, which only ever paints more.
   if (FRects.size() > KMaxRects) FRects.assign(1, Bounds());

@@ -118,7 +118,6 @@ struct TClickRecord {
 
 class TWindowState {
 public:
-  std::map<uintptr_t, std::unique_ptr<TWindow>> Windows;
   // Top-level windows, back to front.
   std::vector<HWND> TopLevels;
   std::map<std::string, WNDCLASSA> Classes;
@@ -149,6 +148,15 @@ public:
 
   TWindow* Find(HWND Window) const;
   std::vector<TWindow*> AllWindows() const;
+  void AddWindow(HWND Handle, std::unique_ptr<TWindow> Window);
+  void RemoveWindow(HWND Handle);
+
+private:
+  std::map<uintptr_t, std::unique_ptr<TWindow>> FWindows;
+  // The last window found: a control asks for its own window many times in
+  // a row. Every change of the map forgets it.
+  mutable HWND FLastHandle = nullptr;
+  mutable TWindow* FLastWindow = nullptr;
 };
 
 // The state of the current desktop, or null when there is none.

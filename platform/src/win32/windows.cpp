@@ -39,15 +39,31 @@ int64_t Now() {
 }
 
 TWindow* TWindowState::Find(HWND Window) const {
-  auto It = Windows.find(reinterpret_cast<uintptr_t>(Window));
-  return It == Windows.end() ? nullptr : It->second.get();
+  if (Window == FLastHandle && Window) return FLastWindow;
+  auto It = FWindows.find(reinterpret_cast<uintptr_t>(Window));
+  if (It == FWindows.end()) return nullptr;
+  FLastHandle = Window;
+  FLastWindow = It->second.get();
+  return FLastWindow;
 }
 
 std::vector<TWindow*> TWindowState::AllWindows() const {
   std::vector<TWindow*> All;
-  for (auto& [Id, W] : Windows)
+  for (auto& [Id, W] : FWindows)
     All.push_back(W.get());
   return All;
+}
+
+void TWindowState::AddWindow(HWND Handle, std::unique_ptr<TWindow> Window) {
+  FLastHandle = nullptr;
+  FLastWindow = nullptr;
+  FWindows[reinterpret_cast<uintptr_t>(Handle)] = std::move(Window);
+}
+
+void TWindowState::RemoveWindow(HWND Handle) {
+  FLastHandle = nullptr;
+  FLastWindow = nullptr;
+  FWindows.erase(reinterpret_cast<uintptr_t>(Handle));
 }
 
 int BorderWidth(DWORD Style, DWORD ExStyle) {
@@ -197,7 +213,7 @@ void DestroyTree(HWND Window) {
   if (!W) return;
   Unlink(*S, *W);
   if (S->Active == Window) S->Active = nullptr;
-  S->Windows.erase(reinterpret_cast<uintptr_t>(Window));
+  S->RemoveWindow(Window);
 }
 
 } // namespace
@@ -262,7 +278,7 @@ HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowNam
   W->Update.Add(kycore::Rect(0, 0, Client.Width(), Client.Height()));
   W->ErasePending = true;
   TWindow& Ref = *W;
-  S->Windows[reinterpret_cast<uintptr_t>(Handle)] = std::move(W);
+  S->AddWindow(Handle, std::move(W));
   Link(*S, Ref);
   DrawFrame(Ref);
 
