@@ -32,6 +32,8 @@ TEST_F(WindowTest, DestroyedHandlesAreInvalidAndNeverReused) {
   HWND Child = Make("C", WS_CHILD, Rect(0, 0, 10, 10), Parent);
   Record({WM_DESTROY, WM_NCDESTROY});
   EXPECT_EQ(GetParent(Child), Parent);
+  // The last window looked up is remembered; its destruction must forget it.
+  EXPECT_TRUE(IsWindow(Child));
   EXPECT_TRUE(DestroyWindow(Parent));
   EXPECT_EQ(Take(), (std::vector<std::string>{"P:WM_DESTROY", "C:WM_DESTROY", "C:WM_NCDESTROY",
                                               "P:WM_NCDESTROY"}));
@@ -108,6 +110,23 @@ TEST_F(WindowTest, CoordinatesConvertThroughTheParents) {
   EXPECT_EQ(WindowFromPoint(TPoint{5, 5}), nullptr);
   ShowWindow(Child, SW_HIDE);
   EXPECT_EQ(WindowFromPoint(TPoint{120, 80}), Top);
+}
+
+TEST_F(WindowTest, UpdateRegionKeepsCoveredAndTouchingRectanglesDisjoint) {
+  HWND H = Make("W", WS_VISIBLE, Rect(0, 0, 100, 100));
+  Desktop.ProcessMessages();
+  TRect A = Rect(10, 10, 30, 30);
+  InvalidateRect(H, &A, 0);
+  // Within A: nothing changes. Sharing A's left edge: added whole.
+  TRect Inside = Rect(12, 12, 18, 30), Beside = Rect(0, 10, 10, 30), Across = Rect(5, 5, 15, 15);
+  InvalidateRect(H, &Inside, 0);
+  EXPECT_EQ(GetUpdateRects(H), (std::vector<TRect>{A}));
+  InvalidateRect(H, &Beside, 0);
+  EXPECT_EQ(Area(GetUpdateRects(H)), 400 + 200);
+  InvalidateRect(H, &Across, 0);
+  EXPECT_EQ(Area(GetUpdateRects(H)), 400 + 200 + 10 * 5); // only its strip above both
+  EXPECT_TRUE(Covers(GetUpdateRects(H), 7, 7));
+  EXPECT_FALSE(Covers(GetUpdateRects(H), 16, 7));
 }
 
 TEST_F(WindowTest, UpdateRegionCollectsInvalidationsAndPaintValidatesIt) {
