@@ -206,7 +206,8 @@ void TKyCustomGrid::CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int 
 }
 
 void TKyCustomGrid::CalcDrawInfo(TKyGridDrawInfo& DrawInfo) const {
-  CalcDrawInfoXY(DrawInfo, GetClientWidth(), GetClientHeight());
+  const TRect Client = GetClientRect();
+  CalcDrawInfoXY(DrawInfo, Client.Width(), Client.Height());
 }
 
 TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {

@@ -55,12 +55,14 @@ void TKyCustomGrid::UpdateScrollRange() {
     return Allowed && win32::GetScrollRange(Handle, Bar, &Min, &Max) && Min != Max;
   };
   // The client size changes only when a bar's range is set.
-  int Width = GetClientWidth(), Height = GetClientHeight();
+  TRect Client = GetClientRect();
+  int Width = Client.Width(), Height = Client.Height();
   bool RangeSet = false;
   auto Reread = [&] {
     if (!RangeSet) return;
-    Width = GetClientWidth();
-    Height = GetClientHeight();
+    Client = GetClientRect();
+    Width = Client.Width();
+    Height = Client.Height();
     RangeSet = false;
   };
   // The extents as they would be without scroll bars.

@@ -193,6 +193,12 @@ int TWinControl::GetClientHeight() const {
   return FHeight;
 }
 
+TRect TWinControl::GetClientRect() const {
+  TRect R;
+  if (FHandle && win32::GetClientRect(FHandle, &R)) return R;
+  return Rect(0, 0, FWidth, FHeight);
+}
+
 void TWinControl::SetTabStop(bool Value) {
   if (FTabStop == Value) return;
   FTabStop = Value;

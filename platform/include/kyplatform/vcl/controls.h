@@ -262,7 +262,9 @@ public:
 
   virtual int GetClientWidth() const { return FWidth; }
   virtual int GetClientHeight() const { return FHeight; }
-  TRect GetClientRect() const { return Rect(0, 0, GetClientWidth(), GetClientHeight()); }
+  // Both client extents in one call; a control that changes how they are
+  // found overrides all three.
+  virtual TRect GetClientRect() const { return Rect(0, 0, GetClientWidth(), GetClientHeight()); }
   virtual TPoint ScreenToClient(const TPoint& P);
   virtual TPoint ClientToScreen(const TPoint& P);
 
@@ -515,6 +517,7 @@ public:
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   int GetClientWidth() const override;
   int GetClientHeight() const override;
+  TRect GetClientRect() const override;
   bool GetShowing() const override { return FShowing; }
 
   bool GetTabStop() const { return FTabStop; }
