@@ -308,3 +308,48 @@ TEST_F(ScrollRangeFailureTest, BarsStyleIsHeldWhileRangesAreSetAndRestoredAfterA
 }
 
 } // namespace
+
+namespace {
+
+// A grid whose owner fits its scrollable columns into the window whenever
+// the window's size changes, as an application might.
+class FittingGrid : public TKyGrid {
+public:
+  using TKyGrid::TKyGrid;
+  int FitWidth = 0;
+
+protected:
+  void WndProc(vcl::TMessage& Message) override {
+    TKyGrid::WndProc(Message);
+    if (Message.Msg == WM_SIZE && FitWidth > 0)
+      for (int C = GetFixedCols(); C < GetColCount(); ++C)
+        SetColWidths(C, FitWidth);
+  }
+};
+
+// 1000 rows: the vertical bar is shown. The window is 400 wide inside the
+// bar and 416 without it; the fixed column and each scrollable one take 65.
+class ScrollRangeOwnerTest : public KyTest::FormGridTest {
+protected:
+  ScrollRangeOwnerTest() {
+    Grid = std::make_unique<FittingGrid>(nullptr);
+    Grid->SetParent(Form.get());
+    Holder().SetRowCount(1000);
+    Show(400, 525);
+  }
+};
+
+TEST_F(ScrollRangeOwnerTest, ColumnsNarrowedWhenTheHorizontalBarAppearsLeaveNoBar) {
+  Holder().AddCol(true); // five scrollable columns: 325 of 335 pixels
+  ASSERT_EQ(Bar(SB_VERT).Max, 127);
+  ASSERT_EQ(Bar(SB_HORZ).Max, 0);
+  static_cast<FittingGrid&>(*Grid).FitWidth = 30;
+  // Six need 390 of 351 even without the vertical bar: the horizontal bar
+  // appears, which resizes the window, and the owner narrows every column.
+  Holder().AddCol(true);
+  ASSERT_EQ(Grid->GetColWidths(Grid->GetColCount() - 1), 30);
+  EXPECT_EQ(Grid->CalcMaxTopLeft(GridCoord(6, 0), Grid->CalcDrawInfo()).X, Grid->GetFixedCols());
+  EXPECT_EQ(Bar(SB_HORZ).Max, 0);
+}
+
+} // namespace

@@ -351,11 +351,15 @@ private:
   void WMVScroll(vcl::TMessage& Message);
   void WMSize(vcl::TMessage& Message);
   void CMShowingChanged(vcl::TMessage& Message);
-  // RangeSet becomes true when the bar's range had to be set.
-  int SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& RangeSet);
+  // Sets one bar's range for the greatest top-left index M of its axis and
+  // answers M. RangeSet becomes true when the bar's range had to be set.
+  int SetAxisScrollRange(bool Horz, int M, bool& RangeSet);
   // The greatest top-left index of one axis for the extents in Layout, whose
   // fixed part of that axis it lays out; the rest is left as it was.
   int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
+  // The same, and in the same walk the index for the axis's extent AlsoExtent.
+  int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout, int AlsoExtent,
+                         int& AlsoResult) const;
   // The fixed part of one axis, its counts and its first scrollable cell.
   void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const;
   // The extents of one axis for a layout walk, read without a call per cell.
@@ -393,6 +397,7 @@ private:
     }
   };
   TExtentReader ExtentReader(bool Cols) const;
+  void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis, const TExtentReader& Reader) const;
   void SetBarPos(int Bar, int Value, int MirrorMax);
   void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
                           const TKyGridDrawInfo& DrawInfo);

@@ -68,13 +68,14 @@ struct TFuncWalker {
   }
 };
 
-template <class TWalker>
-int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
-  const int Line = Axis.EffectiveLineWidth, FixedBoundary = Axis.FixedBoundary;
-  int Result = S;
-  int Pos = Axis.GridExtent + Line;
-  Walker.WalkBack(S, Axis.FixedCellCount, [&](int I, int H) {
-    if (H <= 0) return true;
+// The greatest top-left index for one extent, found walking back from S;
+// Step answers false once the cells reach into the fixed part.
+struct TMaxTopLeftWalk {
+  int S, Line, FixedBoundary, Pos, Result;
+  TMaxTopLeftWalk(const TKyGridAxisDrawInfo& Axis, int AS, int Extent)
+      : S(AS), Line(Axis.EffectiveLineWidth), FixedBoundary(Axis.FixedBoundary),
+        Pos(Extent + Axis.EffectiveLineWidth), Result(AS) {}
+  template <class TWalker> bool Step(int I, int H, const TWalker& Walker) {
     Pos -= H + Line;
     if (Pos < FixedBoundary) {
       if (Result == S && Walker(S) <= 0) Result = I;
@@ -82,8 +83,31 @@ int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker
     }
     Result = I;
     return true;
+  }
+};
+
+template <class TWalker>
+int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
+  TMaxTopLeftWalk A(Axis, S, Axis.GridExtent);
+  Walker.WalkBack(S, Axis.FixedCellCount,
+                  [&](int I, int H) { return H <= 0 || A.Step(I, H, Walker); });
+  return A.Result;
+}
+
+// The same for the axis's extent and for Also, in one walk.
+template <class TWalker>
+int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker, int Also,
+                   int& AlsoResult) {
+  TMaxTopLeftWalk A(Axis, S, Axis.GridExtent), B(Axis, S, Also);
+  bool MoreA = true, MoreB = true;
+  Walker.WalkBack(S, Axis.FixedCellCount, [&](int I, int H) {
+    if (H <= 0) return true;
+    if (MoreA) MoreA = A.Step(I, H, Walker);
+    if (MoreB) MoreB = B.Step(I, H, Walker);
+    return MoreA || MoreB;
   });
-  return Result;
+  AlsoResult = B.Result;
+  return A.Result;
 }
 
 // Where cell K starts on the axis; 0 when it is not on screen.
@@ -177,11 +201,15 @@ int TKyCustomGrid::GetRowHeights(int Index) const {
 }
 
 void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const {
+  CalcFixedAxis(Horz, Axis, ExtentReader(Horz));
+}
+
+void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis,
+                                  const TExtentReader& Reader) const {
   const bool Lines = Horz ? FOptions.Contains(kygoFixedVertLine) || FOptions.Contains(kygoVertLine)
                           : FOptions.Contains(kygoFixedHorzLine) || FOptions.Contains(kygoHorzLine);
   const int Line = Lines ? FGridLineWidth : 0;
   const int FixedCount = Horz ? FFixedCols : FFixedRows;
-  const TExtentReader Reader = ExtentReader(Horz);
   int Boundary = 0;
   for (int I = 0; I < FixedCount; ++I)
     Boundary += Reader(I) + Line;
@@ -200,9 +228,11 @@ void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
 }
 
 void TKyCustomGrid::CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const {
-  CalcFixedInfo(DrawInfo);
-  CalcAxisScrollable(DrawInfo.Horz, UseWidth, ExtentReader(true));
-  CalcAxisScrollable(DrawInfo.Vert, UseHeight, ExtentReader(false));
+  const TExtentReader Cols = ExtentReader(true), Rows = ExtentReader(false);
+  CalcFixedAxis(true, DrawInfo.Horz, Cols);
+  CalcFixedAxis(false, DrawInfo.Vert, Rows);
+  CalcAxisScrollable(DrawInfo.Horz, UseWidth, Cols);
+  CalcAxisScrollable(DrawInfo.Vert, UseHeight, Rows);
 }
 
 void TKyCustomGrid::CalcDrawInfo(TKyGridDrawInfo& DrawInfo) const {
@@ -218,9 +248,18 @@ TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {
 
 int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const {
   TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
-  CalcFixedAxis(Horz, Axis);
+  const TExtentReader Reader = ExtentReader(Horz);
+  CalcFixedAxis(Horz, Axis, Reader);
   // Counted back from the last cell: the shown part is not needed.
-  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1, ExtentReader(Horz));
+  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1, Reader);
+}
+
+int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout, int AlsoExtent,
+                                      int& AlsoResult) const {
+  TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
+  const TExtentReader Reader = ExtentReader(Horz);
+  CalcFixedAxis(Horz, Axis, Reader);
+  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1, Reader, AlsoExtent, AlsoResult);
 }
 
 TKyGridCoord TKyCustomGrid::CalcMaxTopLeft(const TKyGridCoord& Coord,

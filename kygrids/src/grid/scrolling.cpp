@@ -81,14 +81,34 @@ void TKyCustomGrid::UpdateScrollRange() {
     // Showing or hiding a bar resizes the window, which comes back here.
     kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
     TKyGridCoord Max = FTopLeft;
-    if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout, RangeSet);
+    // With the vertical bar shown, the walk for the width without it also
+    // answers for the width with it; that answer serves below unless a range
+    // was set in between, which resizes the window and runs the owner's code.
+    std::optional<int> NarrowMaxX;
+    bool AnySet = false;
+    if (AllowsHorz(OldScrollBars)) {
+      int M, Narrow;
+      if (Layout.Horz.GridExtent != Width) {
+        M = CalcAxisMaxTopLeft(true, Layout, Width, Narrow);
+        NarrowMaxX = Narrow;
+      } else {
+        M = CalcAxisMaxTopLeft(true, Layout);
+      }
+      Max.X = SetAxisScrollRange(true, M, RangeSet);
+    }
+    AnySet = RangeSet;
     Reread();
     Layout.Vert.GridExtent = Height;
-    if (AllowsVert(OldScrollBars)) Max.Y = SetAxisScrollRange(false, Layout, RangeSet);
+    if (AllowsVert(OldScrollBars))
+      Max.Y = SetAxisScrollRange(false, CalcAxisMaxTopLeft(false, Layout), RangeSet);
+    AnySet = AnySet || RangeSet;
     Reread();
     if (Width != Layout.Horz.GridExtent) {
       Layout.Horz.GridExtent = Width;
-      if (AllowsHorz(OldScrollBars)) Max.X = SetAxisScrollRange(true, Layout, RangeSet);
+      if (AllowsHorz(OldScrollBars)) {
+        const int M = NarrowMaxX && !AnySet ? *NarrowMaxX : CalcAxisMaxTopLeft(true, Layout);
+        Max.X = SetAxisScrollRange(true, M, RangeSet);
+      }
       Reread();
     }
     // Pulled back only to the greatest top-left of the final layout: the
@@ -114,11 +134,8 @@ void TKyCustomGrid::UpdateScrollRange() {
   if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
 }
 
-// Sets one bar's range for the extents in Layout; answers the greatest
-// top-left index of that axis.
-int TKyCustomGrid::SetAxisScrollRange(bool Horz, TKyGridDrawInfo& Layout, bool& RangeSet) {
+int TKyCustomGrid::SetAxisScrollRange(bool Horz, int M, bool& RangeSet) {
   const win32::HWND Handle = GetWindowHandle();
-  const int M = CalcAxisMaxTopLeft(Horz, Layout);
   const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
   const int Fixed = Horz ? FFixedCols : FFixedRows;
   const int Range = Horz && FColCount == 1 ? vcl::Max(GetColWidths(0) - GetClientWidth(), 0)

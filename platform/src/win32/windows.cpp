@@ -562,14 +562,18 @@ HWND WindowFromPoint(TPoint ScreenPos) {
 }
 
 int GetSystemMetrics(int Index) {
+  // Only the screen and the double-click box ask the host.
   TDesktop* D = Desktop();
-  TPoint Screen = D ? D->Host().ScreenSize() : TPoint{};
-  int Distance = D ? D->Host().DoubleClickDistance() : 0;
+  auto Screen = [D] { return D ? D->Host().ScreenSize() : TPoint{}; };
   switch (Index) {
-  case SM_CXSCREEN:
-    return Screen.X > 0 ? Screen.X : KDefaultScreen.X;
-  case SM_CYSCREEN:
-    return Screen.Y > 0 ? Screen.Y : KDefaultScreen.Y;
+  case SM_CXSCREEN: {
+    const int X = Screen().X;
+    return X > 0 ? X : KDefaultScreen.X;
+  }
+  case SM_CYSCREEN: {
+    const int Y = Screen().Y;
+    return Y > 0 ? Y : KDefaultScreen.Y;
+  }
   case SM_CXVSCROLL:
   case SM_CYHSCROLL:
   case SM_CYVSCROLL:
@@ -585,8 +589,10 @@ int GetSystemMetrics(int Index) {
     return 2;
   // The double-click rectangle is centred on the first click.
   case SM_CXDOUBLECLK:
-  case SM_CYDOUBLECLK:
+  case SM_CYDOUBLECLK: {
+    const int Distance = D ? D->Host().DoubleClickDistance() : 0;
     return Distance > 0 ? 2 * Distance : KDefaultDoubleClickBox;
+  }
   case SM_MOUSEWHEELPRESENT:
     return 1;
   default:
