@@ -358,8 +358,7 @@ private:
   // fixed part of that axis it lays out; the rest is left as it was.
   int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
   // The same, and in the same walk the index for the axis's extent AlsoExtent.
-  int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout, int AlsoExtent,
-                         int& AlsoResult) const;
+  int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout, int AlsoExtent, int& AlsoResult) const;
   // The fixed part of one axis, its counts and its first scrollable cell.
   void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const;
   // The extents of one axis for a layout walk, read without a call per cell.
