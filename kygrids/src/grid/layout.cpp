@@ -16,27 +16,31 @@ inline int Step(const TKyGridAxisDrawInfo& Axis, int Index) {
   return Axis.GetExtent(Index) + Axis.EffectiveLineWidth;
 }
 
-// Runs for every layout; Extent is the axis's own reader. The sums stay in
-// locals, which the stores into the layout could otherwise alias.
+// Runs for every layout; Reader is the axis's extents. The sum stays in a
+// local, which the stores into the layout could otherwise alias; the last
+// whole cell is the one before the first that does not fit.
 template <class TReader>
 void CalcAxisScrollable(TKyGridAxisDrawInfo& Axis, int Extent, const TReader& Reader) {
-  const int Line = Axis.EffectiveLineWidth;
-  int Boundary = Axis.FixedBoundary, FullVis = Boundary, LastFull = Axis.FirstGridCell;
-  Reader.Walk(Axis.FirstGridCell, [&](int I, int H) {
-    Boundary += H + Line;
-    // A cell whose line alone sticks out still counts as shown whole.
-    if (Boundary > Extent + Line) {
-      Boundary = Extent;
+  const int Line = Axis.EffectiveLineWidth, First = Axis.FirstGridCell;
+  // A cell whose line alone sticks out still counts as shown whole.
+  const int Limit = Extent + Line;
+  const int Count = Axis.GridCellCount;
+  // The first cell that does not fit; Count when all do.
+  int Boundary = Axis.FixedBoundary, Cut = Count;
+  Reader.Walk(First, [&](int I, int H) {
+    const int Next = Boundary + H + Line;
+    if (Next > Limit) {
+      Cut = I;
       return false;
     }
-    LastFull = I;
-    FullVis = Boundary;
+    Boundary = Next;
     return true;
   });
+  const int Last = Cut - 1;
   Axis.GridExtent = Extent;
-  Axis.GridBoundary = Boundary;
-  Axis.FullVisBoundary = FullVis;
-  Axis.LastFullVisibleCell = LastFull;
+  Axis.GridBoundary = Cut < Count ? Extent : Boundary;
+  Axis.FullVisBoundary = Boundary;
+  Axis.LastFullVisibleCell = Last > First ? Last : First;
 }
 
 int AxisCellAt(const TKyGridAxisDrawInfo& Axis, int N) {
