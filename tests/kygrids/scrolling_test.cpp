@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 #include "form_grid_fixture.h"
@@ -170,6 +171,46 @@ TEST_F(ScrollTest, EnlargedWindowPullsTheTopLeftBack) {
   EXPECT_EQ(D.Vert.LastFullVisibleCell, 999);
   EXPECT_EQ(D.Horz.LastFullVisibleCell, 29);
   EXPECT_EQ(Bar(SB_VERT).Pos, 127);
+}
+
+TEST_F(ScrollTest, RowsRemovedWithoutBarsPullTheTopRowBack) {
+  Grid->SetScrollBars(ssNone);
+  struct Case {
+    const char* Edit;
+    std::function<void()> Shrink;
+    int Rows;
+  };
+  const Case Cases[] = {
+      {"row count", [&] { Holder().SetRowCount(500); }, 500},
+      {"range",
+       [&] {
+         TKyVectorList Rows;
+         for (int R = 300; R < 500; ++R)
+           Rows.Add(Holder().GetRows(R));
+         Holder().DeleteRowsRange(&Rows);
+       },
+       300},
+      {"row", [&] { Holder().DeleteRow(299); }, 299},
+  };
+  for (const Case& C : Cases) {
+    Grid->SetTopRow(Grid->GetRowCount() - 20);
+    Grid->SetRow(Grid->GetRowCount() - 1);
+    C.Shrink();
+    ASSERT_EQ(Grid->GetRowCount(), C.Rows) << C.Edit;
+    // The last row at the bottom, as the scroll range would have it.
+    EXPECT_EQ(Grid->GetTopRow(), C.Rows - 20) << C.Edit;
+    EXPECT_EQ(Grid->CalcDrawInfo().Vert.LastFullVisibleCell, C.Rows - 1) << C.Edit;
+  }
+}
+
+TEST_F(ScrollTest, EnlargedWindowWithoutBarsPullsTheTopRowBack) {
+  Grid->SetScrollBars(ssNone);
+  Grid->SetTopRow(KMaxTop);
+  Settle();
+  SetClientSize(400, 31 * KRowStep);
+  // Thirty rows below the fixed one now: the last is at the bottom.
+  EXPECT_EQ(Grid->GetTopRow(), 970);
+  EXPECT_EQ(Grid->CalcDrawInfo().Vert.LastFullVisibleCell, 999);
 }
 
 TEST_F(ScrollTest, ClickOnTheBarsDownArrowScrollsOneRow) {

@@ -443,6 +443,9 @@ private:
   void CMDesignHitTest(vcl::TMessage& Message);
   // Keeps the top-left cell off the fixed cells after a sizing.
   void KeepTopLeftInGrid();
+  // Without bars no range pulls a top-left past the greatest one back; this
+  // does, so that no empty band is left after cells went or the window grew.
+  void LimitTopLeftWithoutBars();
   // Invalidation's helper: from the first cell whose position may have moved.
   void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDrawInfo& New, bool Cols);
   // The same steps for a layout the caller has just computed and that
@@ -508,6 +511,8 @@ private:
   TKyGridState FGridState = kygsNormal;
   TKyGridOptions FDesignOptionsBoost;
   bool FStructureChanged = false;
+  // UpdateScrollRange is setting the bars; FScrollBars reads ssNone meanwhile.
+  bool FSettingRanges = false;
 };
 
 #undef KY_GRID_EVENT

@@ -152,6 +152,7 @@ void TKyCustomGrid::DoChangeSize() {
     }
     UpdateScrollRange();
   }
+  LimitTopLeftWithoutBars();
   MoveCurrent(FCurrent.X, FCurrent.Y, true);
   SizeChanged(FOldColCount, FOldRowCount);
 }

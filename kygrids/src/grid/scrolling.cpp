@@ -80,6 +80,7 @@ void TKyCustomGrid::UpdateScrollRange() {
   {
     // Showing or hiding a bar resizes the window, which comes back here.
     kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
+    kycore::TRestoreOnExit<bool> Setting(FSettingRanges, true);
     TKyGridCoord Max = FTopLeft;
     // With the vertical bar shown, the walk for the width without it also
     // answers for the width with it; that answer serves below unless a range
@@ -421,9 +422,14 @@ void TKyCustomGrid::WMVScroll(vcl::TMessage& Message) {
   ModifyScrollBar(win32::SB_VERT, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
 }
 
+void TKyCustomGrid::LimitTopLeftWithoutBars() {
+  if (FScrollBars == ssNone && !FSettingRanges) MoveTopLeft(FTopLeft.X, FTopLeft.Y);
+}
+
 void TKyCustomGrid::WMSize(vcl::TMessage& Message) {
   vcl::TCustomControl::Dispatch(Message);
   UpdateScrollRange();
+  LimitTopLeftWithoutBars();
   if (UseRightToLeftAlignment()) Invalidate();
 }
 
