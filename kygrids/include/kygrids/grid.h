@@ -364,13 +364,15 @@ private:
   // The extents of one axis for a layout walk, read without a call per cell.
   // It reads the maps as they are: valid until the next change of the store.
   struct TExtentReader {
+    const TKyCellsHolder* Holder;
+    bool Cols;
     TKyCellsVector* const* List;
     const int32_t* Map;
-    int Prefix, Tail, Capacity, Last, Count, Default;
+    int Prefix, Count, Default;
+    // Past the finished prefix the holder's own lookup answers.
     int operator()(int Index) const {
       if (unsigned(Index) >= unsigned(Count)) return Default;
-      const int H = Index < Prefix ? Map[Index] : Last - Map[Capacity - (Prefix + Tail - Index)];
-      return List[H]->GetSize();
+      return List[Index < Prefix ? Map[Index] : Holder->MapEntry(Cols, Index)]->GetSize();
     }
     // Calls Fn(Index, Extent) for Index = From, From + 1, ... below Count
     // until Fn answers false. The map's prefix is read straight.
@@ -443,9 +445,6 @@ private:
   void CMDesignHitTest(vcl::TMessage& Message);
   // Keeps the top-left cell off the fixed cells after a sizing.
   void KeepTopLeftInGrid();
-  // Without bars no range pulls a top-left past the greatest one back; this
-  // does, so that no empty band is left after cells went or the window grew.
-  void LimitTopLeftWithoutBars();
   // Invalidation's helper: from the first cell whose position may have moved.
   void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDrawInfo& New, bool Cols);
   // The same steps for a layout the caller has just computed and that
@@ -530,12 +529,11 @@ inline int TKyCellsHolder::MapEntry(bool IsCols, int Index) const {
 inline TKyCustomGrid::TExtentReader TKyCustomGrid::ExtentReader(bool Cols) const {
   const TKyCellsHolder::TNumbering& Num = Cols ? FHolder->FColsNumbering : FHolder->FRowsNumbering;
   const TKyVectorList& List = Cols ? FHolder->FCols : FHolder->FRows;
-  return TExtentReader{List.List(),
+  return TExtentReader{FHolder,
+                       Cols,
+                       List.List(),
                        Cols ? FColsMap : FRowsMap,
                        Num.Prefix,
-                       Num.Tail,
-                       Cols ? FHolder->FColsMapCapacity : FHolder->FRowsMapCapacity,
-                       List.Count() - 1,
                        Cols ? FColCount : FRowCount,
                        Cols ? FDefaultColWidth : FDefaultRowHeight};
 }

@@ -152,7 +152,6 @@ void TKyCustomGrid::DoChangeSize() {
     }
     UpdateScrollRange();
   }
-  LimitTopLeftWithoutBars();
   MoveCurrent(FCurrent.X, FCurrent.Y, true);
   SizeChanged(FOldColCount, FOldRowCount);
 }

@@ -48,7 +48,14 @@ bool ScrollAmount(const TKyGridAxisDrawInfo& Axis, int OldIndex, int NewIndex, i
 // Ranges and positions
 
 void TKyCustomGrid::UpdateScrollRange() {
-  if (FScrollBars == ssNone || !HandleAllocated() || !GetShowing()) return;
+  if (!HandleAllocated() || !GetShowing()) return;
+  if (FScrollBars == ssNone) {
+    // No range pulls a top-left past the greatest one back, which would
+    // leave an empty band; the limit does. While the bars are being set
+    // (held at none), the outer call does it.
+    if (!FSettingRanges) MoveTopLeft(FTopLeft.X, FTopLeft.Y);
+    return;
+  }
   const win32::HWND Handle = GetWindowHandle();
   auto BarShown = [&](int Bar, bool Allowed) {
     int Min = 0, Max = 0;
@@ -422,14 +429,9 @@ void TKyCustomGrid::WMVScroll(vcl::TMessage& Message) {
   ModifyScrollBar(win32::SB_VERT, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
 }
 
-void TKyCustomGrid::LimitTopLeftWithoutBars() {
-  if (FScrollBars == ssNone && !FSettingRanges) MoveTopLeft(FTopLeft.X, FTopLeft.Y);
-}
-
 void TKyCustomGrid::WMSize(vcl::TMessage& Message) {
   vcl::TCustomControl::Dispatch(Message);
   UpdateScrollRange();
-  LimitTopLeftWithoutBars();
   if (UseRightToLeftAlignment()) Invalidate();
 }
 

@@ -182,15 +182,11 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 int TWinControl::GetClientWidth() const {
-  TRect R;
-  if (FHandle && win32::GetClientRect(FHandle, &R)) return R.Width();
-  return FWidth;
+  return TWinControl::GetClientRect().Width();
 }
 
 int TWinControl::GetClientHeight() const {
-  TRect R;
-  if (FHandle && win32::GetClientRect(FHandle, &R)) return R.Height();
-  return FHeight;
+  return TWinControl::GetClientRect().Height();
 }
 
 TRect TWinControl::GetClientRect() const {
