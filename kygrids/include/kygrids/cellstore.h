@@ -61,7 +61,6 @@ private:
   friend class TKyCellPool;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
-  friend class TKyCustomGrid;
   friend struct TKyTestAccess;
 
   // Only the holder's pool destroys cells.
@@ -112,7 +111,6 @@ private:
   friend class TKyCellPool;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
-  friend class TKyCustomGrid;
   friend struct TKyTestAccess;
 
   // Only the holder destroys vectors, after it has released their cells.
@@ -147,9 +145,29 @@ inline int TKyCell::GetGridRow() const {
   return FRowVector->GetGridIndex();
 }
 
+// What the holder's renumbering works out for its grid: the visible counts,
+// the maps from grid index to holder index and the visible marked objects.
+// The holder owns and writes it; the grid's getters read it.
+struct TKyGridNumbers {
+  int ColCount = 0;
+  int RowCount = 0;
+  // The visible fixed vectors of each kind.
+  int FixedCols = 0;
+  int FixedRows = 0;
+  // Blocks from malloc; past a lazy renumbering's prefix an entry is kept
+  // elsewhere in the block (the store's map reader knows where).
+  PIntArray ColsMap = nullptr;
+  PIntArray RowsMap = nullptr;
+  // Marked objects whose column and row are visible, in holder order; items
+  // not owned.
+  vcl::TList<void*> VisibleMarkList;
+  int VisibleMarkedCount = 0;
+};
+
 class TKyCellsHolder : public vcl::TPersistent {
 public:
-  explicit TKyCellsHolder(TKyCustomGrid* AGrid);
+  // The grid answers the store's requests through AClient.
+  TKyCellsHolder(TKyCustomGrid* AGrid, TKyStoreClient* AClient);
   ~TKyCellsHolder() override;
   const char* ClassName() const override { return "TKyCellsHolder"; }
 
@@ -160,8 +178,9 @@ public:
   void SetRowCount(int Value);
   int GetFixedCols() const { return FFixedCols; }
   int GetFixedRows() const { return FFixedRows; }
-  int GetVisibleColCount() const { return FVisibleColCount; }
-  int GetVisibleRowCount() const { return FVisibleRowCount; }
+  int GetVisibleColCount() const { return FNumbers.ColCount; }
+  int GetVisibleRowCount() const { return FNumbers.RowCount; }
+  const TKyGridNumbers& GetGridNumbers() const { return FNumbers; }
   bool GetFreeingUnions() const { return FFreeingUnions; }
   TKyCellsUnions* GetCellsUnions() const { return FCellsUnions; }
 
@@ -272,8 +291,8 @@ private:
   friend class TKyCellsVector;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
-  friend class TKyCustomGrid;
   friend struct TKyTestAccess;
+  friend class TKyHolderAccess;
 
   [[noreturn]] void RaiseIndexError() const;
   // --- Stored extents -------------------------------------------------------
@@ -333,9 +352,10 @@ private:
   int HolderIndexOf(const TKyCellsVector* Vector);
   bool NumbersValid(const TKyCellsVector* Vector) const;
 
-public:
   // The holder index of grid index Index (in range), wherever it is kept.
-  int MapEntry(bool IsCols, int Index) const;
+  inline int MapEntry(bool IsCols, int Index) const;
+
+public:
   // Finishes the renumbering of a kind: every number and the map in order.
   void SyncNumbers(bool IsCols);
   void SyncNumbers() {
@@ -385,13 +405,13 @@ private:
   void CollectMarkedCells();
 
   TKyCustomGrid* FGrid;
+  TKyStoreClient* FClient;
+  TKyGridNumbers FNumbers;
   TKyVectorList FCols;
   TKyVectorList FRows;
   // Marked vectors or cells, whichever kind is marked; items not owned.
   vcl::TList<void*> FMarkList;
   TKyCellsUnions* FCellsUnions = nullptr;
-  int FVisibleColCount = 0;
-  int FVisibleRowCount = 0;
   int FFixedCols = 1;
   int FFixedRows = 1;
   int FMarkedCount = 0;
@@ -411,7 +431,7 @@ private:
   bool FMarkCountsStale = false;
   // The kind the lists and counts were made for.
   TMarkKind FMarkKind = TMarkKind::None;
-  // Capacities of the grid's two map blocks, which may exceed their counts.
+  // Capacities of the two map blocks, which may exceed their counts.
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;
   std::unique_ptr<TKyCellPool> FCellPool;

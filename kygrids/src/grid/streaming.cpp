@@ -2,6 +2,7 @@
 // its holder, colours and fonts, and the holder's lists of extents.
 
 #include "kyplatform/vcl/streaming.h"
+#include "cellstore/holder_access.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
@@ -261,7 +262,7 @@ void TKyCellsHolder::ApplyLoadedExtents() {
 
 // The image list set while loading did not repaint.
 void TKyCustomGrid::Loaded() {
-  FHolder->ApplyLoadedExtents();
+  TKyHolderAccess::ApplyLoadedExtents(*FHolder);
   vcl::TCustomControl::Loaded();
   InvalidateGrid();
 }

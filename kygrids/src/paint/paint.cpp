@@ -60,7 +60,7 @@ TRect TKyCustomGrid::BlockScreenRect(const TKyGridRect& GridRect,
   TRect R;
   BlockAxis(DrawInfo.Horz, GridRect.Left, GridRect.Right, R.Left, R.Right);
   BlockAxis(DrawInfo.Vert, GridRect.Top, GridRect.Bottom, R.Top, R.Bottom);
-  if (GridRect.Left >= FFixedCols) {
+  if (GridRect.Left >= GetFixedCols()) {
     R.Left -= FColOffset;
     R.Right -= FColOffset;
   }
@@ -142,7 +142,7 @@ void TKyGridPainter::PaintRegions() {
 
 void TKyGridPainter::PaintCells(int FirstCol, int FirstRow, int StartX, int StartY, int XLimit,
                                 int YLimit, TKyGridDrawStates InitialState) {
-  const int ColCount = G.FColCount, RowCount = G.FRowCount;
+  const int ColCount = G.GetColCount(), RowCount = G.GetRowCount();
   // A fixed count of -1 (no cells on that axis) must not reach the cells.
   FirstCol = vcl::Max(FirstCol, 0);
   FirstRow = vcl::Max(FirstRow, 0);
