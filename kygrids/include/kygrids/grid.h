@@ -5,24 +5,13 @@
 
 #include "kygrids/cellstore.h"
 #include "kygrids/colors_fonts.h"
+#include "kygrids/grid_events.h"
 #include "kygrids/types.h"
 #include "kygrids/unions.h"
 
 namespace KyGrids {
 
-#define KY_GRID_EVENT(Type, Name)                                                                  \
-public:                                                                                            \
-  const Type& GetOn##Name() const {                                                                \
-    return FOn##Name;                                                                              \
-  }                                                                                                \
-  void SetOn##Name(Type Value) {                                                                   \
-    FOn##Name = std::move(Value);                                                                  \
-  }                                                                                                \
-                                                                                                   \
-private:                                                                                           \
-  Type FOn##Name;
-
-class TKyCustomGrid : public vcl::TCustomControl {
+class TKyCustomGrid : public vcl::TCustomControl, public TKyGridEvents {
 public:
   explicit TKyCustomGrid(vcl::TComponent* AOwner);
   ~TKyCustomGrid() override;
@@ -281,28 +270,6 @@ public:
   // The plain colour of a cell by the zebra options.
   vcl::TColor ZebraColor(int ACol, int ARow) const;
 
-  KY_GRID_EVENT(TKyMovedEvent, ColumnMoved)
-  KY_GRID_EVENT(TKyMovedEvent, RowMoved)
-  KY_GRID_EVENT(TKyFocusCellEvent, FocusCell)
-  KY_GRID_EVENT(vcl::TNotifyEvent, TopLeftChanged)
-  KY_GRID_EVENT(TKyFixedCellClickEvent, FixedCellClick)
-  KY_GRID_EVENT(TKyFixedCellCheckEvent, CheckButton)
-  KY_GRID_EVENT(vcl::TNotifyEvent, ColumnSized)
-  KY_GRID_EVENT(vcl::TNotifyEvent, RowSized)
-  KY_GRID_EVENT(vcl::TNotifyEvent, ChangeFocus)
-  KY_GRID_EVENT(TKyMarkVectorEvent, MarkCol)
-  KY_GRID_EVENT(TKyMarkVectorEvent, MarkRow)
-  KY_GRID_EVENT(TKyMarkCellEvent, MarkCell)
-  KY_GRID_EVENT(TKyFreeCellEvent, FreeCell)
-  KY_GRID_EVENT(TKyInitCellEvent, InitCell)
-  KY_GRID_EVENT(TKyFreeVectorEvent, FreeCellsVector)
-  KY_GRID_EVENT(TKyInitVectorEvent, InitCellsVector)
-  KY_GRID_EVENT(TKyBeforeDrawCellEvent, BeforeDrawCell)
-  KY_GRID_EVENT(TKyDrawCellFieldEvent, DrawCellField)
-  KY_GRID_EVENT(TKyDrawImageEvent, DrawImage)
-  KY_GRID_EVENT(TKyDrawCellTextEvent, DrawCellText)
-  KY_GRID_EVENT(TKyAfterDrawCellEvent, AfterDrawCell)
-
 protected:
   void Paint() override;
   void CreateParams(vcl::TCreateParams& Params) override;
@@ -469,8 +436,6 @@ private:
   // UpdateScrollRange is setting the bars; FScrollBars reads ssNone meanwhile.
   bool FSettingRanges = false;
 };
-
-#undef KY_GRID_EVENT
 
 inline int TKyGetExtentsFunc::operator()(int Index) const {
   return (Object->*Method)(Index);
