@@ -42,6 +42,8 @@ struct TKyGridNumbers {
 
 class TKyCellsHolder : public vcl::TPersistent {
 public:
+  // Columns and rows of a new holder, which a form file leaves out.
+  static constexpr int KDefaultVectorCount = 5;
   // The grid answers the store's requests through AClient.
   TKyCellsHolder(TKyCustomGrid* AGrid, TKyStoreClient* AClient);
   ~TKyCellsHolder() override;

@@ -45,7 +45,7 @@ TKyCellsHolder::TKyCellsHolder(TKyCustomGrid* AGrid, TKyStoreClient* AClient)
   FMarkedCount = 0;
   FMarkListChanged = false;
   FCellsUnions = new TKyCellsUnions(this);
-  DoChangeSize(5, 5);
+  DoChangeSize(KDefaultVectorCount, KDefaultVectorCount);
 }
 
 TKyCellsHolder::~TKyCellsHolder() {

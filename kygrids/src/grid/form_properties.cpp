@@ -151,9 +151,9 @@ std::vector<TPropInfo> HolderProperties() {
   using H = TKyCellsHolder;
   return {
       Counted(OrdProp("ColCount", TPropKind::Integer, &H::GetColCount, &H::SetColCount,
-                      5)),
+                      H::KDefaultVectorCount)),
       Counted(OrdProp("RowCount", TPropKind::Integer, &H::GetRowCount, &H::SetRowCount,
-                      5)),
+                      H::KDefaultVectorCount)),
       OrdProp("FixedCols", TPropKind::Integer, &H::GetFixedCols, &H::SetFixedCols, 1),
       OrdProp("FixedRows", TPropKind::Integer, &H::GetFixedRows, &H::SetFixedRows, 1),
   };

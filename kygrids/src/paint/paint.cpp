@@ -48,9 +48,8 @@ void BlockAxis(const TKyGridAxisDrawInfo& Axis, int First, int Last, int& Start,
   Walk(0, vcl::Min(Last, Axis.FixedCellCount - 1));
   Walk(vcl::Max(Axis.FirstGridCell, Axis.FixedCellCount), Last);
   E -= W;
-  auto Clamp = [](int64_t V) { return int(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); };
-  Start = Clamp(S);
-  End = Clamp(E);
+  Start = kycore::ClampToInt(S);
+  End = kycore::ClampToInt(E);
 }
 
 } // namespace
