@@ -2,12 +2,15 @@
 // The cell store: the holder of the cells and the column and row vectors.
 
 #include <cstdint>
-#include <exception>
 #include <unordered_map>
 #include <vector>
 
 #include "kygrids/cell.h"
 #include "kygrids/types.h"
+
+namespace kycore {
+class TFirstError;
+}
 
 namespace KyGrids {
 
@@ -249,6 +252,9 @@ private:
 
   // Edits and visibility (edits.cpp, visibility.cpp).
   TKyCellsVector* InsertVector(bool IsCols, int Index, bool AVisible, bool Appending);
+  struct TInsertion;
+  void StageInsertion(TInsertion& I);
+  void UnstageInsertion(TInsertion& I) noexcept;
   std::vector<bool> OwnVectors(const TKyVectorList* Vectors, bool IsCols) const;
   void DeleteVectors(bool IsCols, const std::vector<bool>& Doomed);
   void DestroyDeletedCol(TKyCellsVector* Col, int Index);
@@ -260,11 +266,11 @@ private:
   void ChangeVisible(TKyCellsVector* Vector, bool Value);
   void SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed);
   void SetVisibleAll(bool IsCols);
-  // Runs F; a handler's exception is kept in Err (the first one only) and
-  // the rest of the work goes on quietly.
-  template <class Fn> void Attempt(std::exception_ptr& Err, Fn&& F);
+  // Runs F; a handler's exception is kept in Errors (the first one only)
+  // and the rest of the work goes on quietly.
+  template <class Fn> void Attempt(kycore::TFirstError& Errors, Fn&& F);
   // The grid follows the store (when told), then the kept error goes on.
-  void FinishEdit(bool TellGrid, std::exception_ptr Err);
+  void FinishEdit(bool TellGrid, kycore::TFirstError& Errors);
 
   // --- Marking (marking.cpp) ---------------------------------------------
   enum class TMarkKind : uint8_t { None, Rows, Cols, Cells };
