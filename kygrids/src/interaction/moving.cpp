@@ -6,6 +6,8 @@
 // would be dropped. Between two DrawMove calls the indicator is shown once
 // or not at all; whatever changes FMovePos or scrolls removes it first.
 
+#include <vector>
+
 #include "interaction/line_canvas.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
@@ -178,48 +180,60 @@ void TKyCustomGrid::DrawMove() {
 
 namespace {
 
-// Repaints the moved span Lo .. Hi of columns (Cols) or rows across the
-// shown part of the other axis, and whole every block that reaches across
-// one of the span's widened ends.
-void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi) {
-  const TKyGridCoord TopLeft = Grid.GetTopLeft();
-  const int First = Cols ? TopLeft.Y : TopLeft.X;
-  const int Last = First + (Cols ? Grid.GetVisibleRowCount() : Grid.GetVisibleColCount());
-  const int Fixed = Cols ? Grid.GetFixedRows() : Grid.GetFixedCols();
-  Grid.InvalidateRect(Cols ? TKyGridRect{Lo, 0, Hi, Last} : TKyGridRect{0, Lo, Last, Hi});
+// The blocks that reach into columns (Cols) or rows Lo - 1 .. Hi + 1: a move
+// of Lo .. Hi may split, join or redraw them.
+std::vector<TKyGridRect> BlocksNear(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi) {
+  std::vector<TKyGridRect> Blocks;
   TKyCellsUnions* Unions = Grid.GetHolder()->GetCellsUnions();
   for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
     TKyCellsUnion* Union = Unions->GetUnions(U);
     for (int B = 0; B < Union->GetGridUnionsCount(); ++B) {
       const TKyGridRect R = Union->GetGridUnions(B)->GridRect();
       const int From = Cols ? R.Left : R.Top, To = Cols ? R.Right : R.Bottom;
-      const int Top = Cols ? R.Top : R.Left, Bottom = Cols ? R.Bottom : R.Right;
-      const bool AtEdge = (From <= Lo - 1 && Lo - 1 <= To) || (From <= Hi + 1 && Hi + 1 <= To);
-      const bool Shown = (Top <= Fixed && Bottom <= Fixed) || (First <= Top && Top <= Last) ||
-                         (First <= Bottom && Bottom <= Last);
-      if (AtEdge && Shown) Grid.InvalidateCell(R.Left, R.Top);
+      if (From <= Hi + 1 && Lo - 1 <= To) Blocks.push_back(R);
     }
   }
+  return Blocks;
+}
+
+// Repaints the moved span Lo .. Hi of columns (Cols) or rows across the
+// shown part of the other axis, and whole every block near it before the
+// move (Before) and after it. Outside the span no cell changed its place,
+// so an old block's rectangle still covers its old pixels.
+void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
+                      const std::vector<TKyGridRect>& Before) {
+  const TKyGridCoord TopLeft = Grid.GetTopLeft();
+  const int Last =
+      Cols ? TopLeft.Y + Grid.GetVisibleRowCount() : TopLeft.X + Grid.GetVisibleColCount();
+  Grid.InvalidateRect(Cols ? TKyGridRect{Lo, 0, Hi, Last} : TKyGridRect{0, Lo, Last, Hi});
+  for (const TKyGridRect& R : Before)
+    Grid.InvalidateRect(R);
+  for (const TKyGridRect& R : BlocksNear(Grid, Cols, Lo, Hi))
+    Grid.InvalidateRect(R);
 }
 
 } // namespace
 
 void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex) return;
+  const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
+  const std::vector<TKyGridRect> Before = BlocksNear(*this, true, Lo, Hi);
   FHolder->DoMoveColumn(GridToHolderCol(FromIndex), GridToHolderCol(ToIndex));
   MoveAdjust(FCurrent.X, FromIndex, ToIndex);
   RefreshCurrentRect();
-  RepaintMovedSpan(*this, true, vcl::Min(FromIndex, ToIndex), vcl::Max(FromIndex, ToIndex));
+  RepaintMovedSpan(*this, true, Lo, Hi, Before);
   DoColumnMoved(FromIndex, ToIndex);
   ColWidthsChanged();
 }
 
 void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex) return;
+  const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
+  const std::vector<TKyGridRect> Before = BlocksNear(*this, false, Lo, Hi);
   FHolder->DoMoveRow(GridToHolderRow(FromIndex), GridToHolderRow(ToIndex));
   MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
   RefreshCurrentRect();
-  RepaintMovedSpan(*this, false, vcl::Min(FromIndex, ToIndex), vcl::Max(FromIndex, ToIndex));
+  RepaintMovedSpan(*this, false, Lo, Hi, Before);
   DoRowMoved(FromIndex, ToIndex);
   RowHeightsChanged();
 }

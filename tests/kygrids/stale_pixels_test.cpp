@@ -1,0 +1,77 @@
+// After a change the window shows what a full repaint of the grid would:
+// moves, marks and clicks over merged blocks leave no stale pixels.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "input_fixture.h"
+#include "repaint_check.h"
+
+using namespace KyGrids;
+using namespace win32;
+
+namespace {
+
+// Ten columns and ten rows, one fixed of each, every cell labelled with its
+// holder coordinates so that a block drawn over the wrong cells shows.
+class StalePixelsTest : public KyTest::InputGridTest {
+protected:
+  StalePixelsTest() {
+    Holder().ChangeSize(10, 10);
+    Grid->SetOptions(Grid->GetOptions() + kygoColMoving + kygoRowMoving);
+    Grid->SetOnDrawCellText([](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
+                               vcl::TRect&, std::string& Text, bool&, TAlignment&,
+                               TKyVertAlignment&) {
+      Text = "cell " + std::to_string(Cell->GetHolderCol()) + "," +
+             std::to_string(Cell->GetHolderRow());
+    });
+  }
+  std::string Stale(const std::string& Name) {
+    return KyTest::StalePixels(Desktop, Handle(), "stale-" + Name);
+  }
+  // A right-button drag from heading cell From to the centre of cell To.
+  void Drag(TKyGridCoord From, TKyGridCoord To) {
+    Press(Center(From.X, From.Y), 1);
+    Move(Center(To.X, To.Y));
+    Release(Center(To.X, To.Y), 1);
+  }
+};
+
+} // namespace
+
+TEST_F(StalePixelsTest, AMoveRepaintsEveryBlockItSplitOrChanged) {
+  struct Case {
+    const char* Name;
+    TKyGridCoord From, To; // the union's corners, grid coordinates
+    std::function<void()> Move;
+  };
+  const Case Cases[] = {
+      {"MoveColumn splits a block", {1, 2}, {2, 2}, [this] { Grid->MoveColumn(2, 5); }},
+      {"a drag splits a block",
+       {1, 2},
+       {2, 2},
+       [this] {
+         Drag({2, 0}, {5, 3});
+       }},
+      {"MoveColumn joins a block", {1, 2}, {1, 3}, [this] { Grid->MoveColumn(5, 2); }},
+      {"MoveRow splits a block", {2, 1}, {2, 2}, [this] { Grid->MoveRow(2, 6); }},
+      {"a drag splits a row block",
+       {2, 1},
+       {2, 2},
+       [this] {
+         Drag({0, 2}, {3, 6});
+       }},
+      {"MoveColumn inside a block", {1, 3}, {6, 4}, [this] { Grid->MoveColumn(2, 5); }},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    ShowFocused(700, 300);
+    Unions().Add(C.From, C.From, C.To, true);
+    Settle();
+    C.Move();
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
