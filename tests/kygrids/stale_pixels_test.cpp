@@ -75,3 +75,39 @@ TEST_F(StalePixelsTest, AMoveRepaintsEveryBlockItSplitOrChanged) {
     EXPECT_EQ(Stale(C.Name), "") << C.Name;
   }
 }
+
+TEST_F(StalePixelsTest, AUnionWhoseMarkChangesIsRepaintedWhereverItsCellsAre) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+    std::function<void()> Change;
+  };
+  // The union's cells lie in columns (rows) 2 and 6 once the move split it.
+  const Case Cases[] = {
+      {"marking a row", false, [this] { Grid->GetRows(2)->SetMarked(true); }},
+      {"unmarking all rows with numpad minus", false,
+       [this] {
+         Grid->GetRows(2)->SetMarked(true);
+         Settle();
+         Tap(VK_SUBTRACT);
+       }},
+      {"marking a column", true, [this] { Grid->GetCols(2)->SetMarked(true); }},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    Grid->SetOptions(Grid->GetOptions() - kygoRowsMarking - kygoColsMarking +
+                     (C.Cols ? kygoColsMarking : kygoRowsMarking));
+    ShowFocused(700, 300);
+    if (C.Cols) {
+      Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(3, 2), true);
+      Grid->MoveColumn(3, 6);
+    } else {
+      Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(2, 3), true);
+      Grid->MoveRow(3, 6);
+    }
+    Settle();
+    C.Change();
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
