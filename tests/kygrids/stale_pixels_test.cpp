@@ -111,3 +111,33 @@ TEST_F(StalePixelsTest, AUnionWhoseMarkChangesIsRepaintedWhereverItsCellsAre) {
     EXPECT_EQ(Stale(C.Name), "") << C.Name;
   }
 }
+
+TEST_F(StalePixelsTest, AClickRepaintsWholeBlocksAcrossTheCurrentBand) {
+  struct Case {
+    const char* Name;
+    TKyGridOption Band;
+    TKyGridCoord First, Clicked;
+  };
+  // The current block covers (4,4)-(5,5); a tall block (7,3)-(7,7) and a
+  // wide one (3,7)-(7,7) cross its row and column bands.
+  const Case Cases[] = {
+      {"onto the block, row band", kygoShowCurRow, {1, 1}, {4, 4}},
+      {"off the block, row band", kygoShowCurRow, {4, 4}, {1, 1}},
+      {"onto the block, column band", kygoShowCurCol, {1, 1}, {4, 4}},
+      {"off the block, column band", kygoShowCurCol, {4, 4}, {1, 1}},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    Grid->SetOptions(Grid->GetOptions() - kygoShowCurRow - kygoShowCurCol + C.Band);
+    ShowFocused(700, 300);
+    Unions().Add(GridCoord(4, 4), GridCoord(4, 4), GridCoord(5, 5), true);
+    Unions().Add(GridCoord(7, 3), GridCoord(7, 3), GridCoord(7, 7), true);
+    Unions().Add(GridCoord(3, 7), GridCoord(3, 7), GridCoord(6, 7), true);
+    Grid->FocusCell(C.First.X, C.First.Y, true);
+    Settle();
+    ASSERT_EQ(Stale(std::string(C.Name) + "-before"), "") << C.Name;
+    Click(Center(C.Clicked.X, C.Clicked.Y));
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
