@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -249,5 +250,52 @@ TEST_F(MovingTest, AFailingMouseDownHandlerEndsTheDragItsPressBegan) {
   Move(Center(2, 3));
   Release(Center(2, 3), 1);
   EXPECT_EQ(Order(true), "ABCDEFGHIJ");
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(MovingTest, AMoveTheStoreRefusesChangesNothingAndBadIndicesRaiseEvenWhenEqual) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+    int From, To;
+  };
+  // Column and row 0 are fixed: the store keeps its order for them.
+  const Case Refused[] = {
+      {"a fixed column to the right", true, 0, 4},
+      {"a column onto the fixed one", true, 4, 0},
+      {"a fixed row down", false, 0, 4},
+      {"a row onto the fixed one", false, 4, 0},
+  };
+  for (const Case& C : Refused) {
+    Holder().ChangeSize(10, 10);
+    Grid->FocusCell(2, 3, true);
+    Take();
+    if (C.Cols)
+      Grid->MoveColumn(C.From, C.To);
+    else
+      Grid->MoveRow(C.From, C.To);
+    EXPECT_EQ(Order(true), "ABCDEFGHIJ") << C.Name;
+    EXPECT_EQ(Order(false), "ABCDEFGHIJ") << C.Name;
+    EXPECT_EQ(Grid->GetCol(), 2) << C.Name;
+    EXPECT_EQ(Grid->GetRow(), 3) << C.Name;
+    EXPECT_TRUE(Take().empty()) << C.Name;
+  }
+  const Case OutOfRange[] = {
+      {"column -1 onto itself", true, -1, -1},
+      {"column INT_MAX onto itself", true, INT_MAX, INT_MAX},
+      {"column 10 onto itself", true, 10, 10},
+      {"row -1 onto itself", false, -1, -1},
+      {"row INT_MAX onto itself", false, INT_MAX, INT_MAX},
+  };
+  for (const Case& C : OutOfRange) {
+    EXPECT_EQ(KyTest::ErrorOf([&] {
+                if (C.Cols)
+                  Grid->MoveColumn(C.From, C.To);
+                else
+                  Grid->MoveRow(C.From, C.To);
+              }),
+              "TKyGrid::Index out of range")
+        << C.Name;
+  }
   EXPECT_TRUE(Take().empty());
 }

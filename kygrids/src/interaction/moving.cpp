@@ -214,11 +214,14 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
 
 } // namespace
 
+// Both indices are checked also when they are equal. The store keeps fixed
+// vectors in place; such a move changes nothing and is not announced.
 void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
-  if (FromIndex == ToIndex) return;
+  const int HolderFrom = GridToHolderCol(FromIndex), HolderTo = GridToHolderCol(ToIndex);
+  if (FromIndex == ToIndex || FromIndex < FFixedCols || ToIndex < FFixedCols) return;
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
   const std::vector<TKyGridRect> Before = BlocksNear(*this, true, Lo, Hi);
-  FHolder->DoMoveColumn(GridToHolderCol(FromIndex), GridToHolderCol(ToIndex));
+  FHolder->DoMoveColumn(HolderFrom, HolderTo);
   MoveAdjust(FCurrent.X, FromIndex, ToIndex);
   RefreshCurrentRect();
   RepaintMovedSpan(*this, true, Lo, Hi, Before);
@@ -227,10 +230,11 @@ void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
 }
 
 void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
-  if (FromIndex == ToIndex) return;
+  const int HolderFrom = GridToHolderRow(FromIndex), HolderTo = GridToHolderRow(ToIndex);
+  if (FromIndex == ToIndex || FromIndex < FFixedRows || ToIndex < FFixedRows) return;
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
   const std::vector<TKyGridRect> Before = BlocksNear(*this, false, Lo, Hi);
-  FHolder->DoMoveRow(GridToHolderRow(FromIndex), GridToHolderRow(ToIndex));
+  FHolder->DoMoveRow(HolderFrom, HolderTo);
   MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
   RefreshCurrentRect();
   RepaintMovedSpan(*this, false, Lo, Hi, Before);
