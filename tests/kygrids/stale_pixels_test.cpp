@@ -141,3 +141,71 @@ TEST_F(StalePixelsTest, AClickRepaintsWholeBlocksAcrossTheCurrentBand) {
     EXPECT_EQ(Stale(C.Name), "") << C.Name;
   }
 }
+
+TEST_F(StalePixelsTest, ADragOrSizingWhoseVectorGoesEndsQuietly) {
+  Grid->SetOptions(Grid->GetOptions() + kygoColSizing + kygoRowSizing);
+  std::string Log;
+  Grid->SetOnColumnMoved([&](vcl::TObject*, int, int) { Log += "ColumnMoved "; });
+  Grid->SetOnRowMoved([&](vcl::TObject*, int, int) { Log += "RowMoved "; });
+  Grid->SetOnColumnSized([&](vcl::TObject*) { Log += "ColumnSized "; });
+  Grid->SetOnRowSized([&](vcl::TObject*) { Log += "RowSized "; });
+  struct Case {
+    const char* Name;
+    int Button;
+    vcl::TPoint From, To;
+    std::function<void()> Change;
+  };
+  // Column 3 spans 195..258 with its line at 259; row 3 spans 75..98, line at 99.
+  const vcl::TPoint ColHeading{226, 12}, RowHeading{32, 86}, Cell55{356, 136};
+  const Case Cases[] = {
+      {"moving a column, the count shrinks", 1, ColHeading, Cell55,
+       [this] { Holder().ChangeSize(2, 200); }},
+      {"moving a column, it is hidden", 1, ColHeading, Cell55,
+       [this] { Grid->GetCols(3)->SetVisible(false); }},
+      {"moving a column, it is deleted", 1, ColHeading, Cell55, [this] { Holder().DeleteCol(3); }},
+      {"moving a row, the count shrinks", 1, RowHeading, Cell55,
+       [this] { Holder().ChangeSize(200, 2); }},
+      {"moving a row, it is deleted", 1, RowHeading, Cell55, [this] { Holder().DeleteRow(3); }},
+      {"moving a row, the program moves a column", 1, RowHeading, Cell55,
+       [this] { Grid->MoveColumn(2, 6); }},
+      {"moving a column, the program moves it", 1, ColHeading, Cell55,
+       [this] { Grid->MoveColumn(3, 1); }},
+      {"sizing a column, the count shrinks",
+       0,
+       {259, 12},
+       {290, 12},
+       [this] { Holder().ChangeSize(2, 200); }},
+      {"sizing a column, it is hidden",
+       0,
+       {259, 12},
+       {290, 12},
+       [this] { Grid->GetCols(3)->SetVisible(false); }},
+      {"sizing a row, the count shrinks",
+       0,
+       {32, 99},
+       {32, 130},
+       [this] { Holder().ChangeSize(200, 2); }},
+      {"sizing a row, it is deleted", 0, {32, 99}, {32, 130}, [this] { Holder().DeleteRow(3); }},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    ShowFocused(700, 300);
+    Press(C.From, C.Button);
+    ASSERT_NE(Grid->GetGridState(), kygsNormal) << C.Name;
+    Move(C.To);
+    Log.clear();
+    C.Change();
+    Log.clear();
+    EXPECT_NO_THROW(Release(C.To, C.Button)) << C.Name;
+    EXPECT_EQ(Log, "") << C.Name << ": nothing is moved or sized in its place";
+    EXPECT_EQ(Grid->GetColWidths(1), 64) << C.Name;
+    EXPECT_EQ(Grid->GetRowHeights(1), 24) << C.Name;
+    EXPECT_EQ(Grid->GetGridState(), kygsNormal) << C.Name;
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+    // No timer is left to carry the drag on.
+    Move(vcl::Point(690, 290));
+    Desktop.AdvanceTime(300);
+    EXPECT_EQ(Grid->GetLeftCol(), 1) << C.Name;
+    EXPECT_EQ(Stale(std::string(C.Name) + "-later"), "") << C.Name;
+  }
+}

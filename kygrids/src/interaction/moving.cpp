@@ -129,6 +129,9 @@ void TKyCustomGrid::EndMoving(int X, int Y) {
   const bool Cols = FGridState == kygsColMoving;
   DrawMove();
   StopMouseTimer();
+  // Without its indicator the drag is over; a change the move's handlers
+  // make finds nothing left to cancel.
+  FGridState = kygsNormal;
   const vcl::TPoint Pt = vcl::Point(X, Y);
   // Capture goes and the state returns to normal also when a step throws.
   struct TRelease {
@@ -219,6 +222,8 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
 void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   const int HolderFrom = GridToHolderCol(FromIndex), HolderTo = GridToHolderCol(ToIndex);
   if (FromIndex == ToIndex || FromIndex < FFixedCols || ToIndex < FFixedCols) return;
+  // A drag of the program's own would find its vector elsewhere.
+  if (FGridState >= kygsRowSizing) CancelMode();
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
   const std::vector<TKyGridRect> Before = BlocksNear(*this, true, Lo, Hi);
   FHolder->DoMoveColumn(HolderFrom, HolderTo);
@@ -232,6 +237,7 @@ void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
 void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   const int HolderFrom = GridToHolderRow(FromIndex), HolderTo = GridToHolderRow(ToIndex);
   if (FromIndex == ToIndex || FromIndex < FFixedRows || ToIndex < FFixedRows) return;
+  if (FGridState >= kygsRowSizing) CancelMode();
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
   const std::vector<TKyGridRect> Before = BlocksNear(*this, false, Lo, Hi);
   FHolder->DoMoveRow(HolderFrom, HolderTo);
