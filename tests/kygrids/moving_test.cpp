@@ -299,3 +299,35 @@ TEST_F(MovingTest, AMoveTheStoreRefusesChangesNothingAndBadIndicesRaiseEvenWhenE
   }
   EXPECT_TRUE(Take().empty());
 }
+
+TEST_F(MovingTest, TheIndicatorStandsAtTheDropColumnsEdgeUnderAMergedHeading) {
+  ShowFocused(700, 300);
+  // Column headings 2 to 4 merged: 130 .. 324; row headings 2 to 4: 50 .. 124.
+  Unions().Add(GridCoord(2, 0), GridCoord(2, 0), GridCoord(4, 0), true);
+  Unions().Add(GridCoord(0, 2), GridCoord(0, 2), GridCoord(0, 4), true);
+  Settle();
+  struct Case {
+    const char* Name;
+    bool Cols;
+    int From, Over;
+    int Line, Block; // where the indicator stands, the merged block's edge
+  };
+  const Case Cases[] = {
+      {"a column dragged left", true, 6, 3, 195, 130},
+      {"a column dragged right", true, 1, 3, 260, 325},
+      {"a row dragged up", false, 6, 3, 75, 50},
+      {"a row dragged down", false, 1, 3, 99, 124},
+  };
+  for (const Case& C : Cases) {
+    // Across the drop line, in a cell outside both merged blocks.
+    auto At = [&](int P) { return C.Cols ? Pixel(P, 160) : Pixel(420, P); };
+    const uint32_t AtLine = At(C.Line), AtBlock = At(C.Block);
+    Press(C.Cols ? Center(C.From, 0) : Center(0, C.From), 1);
+    Move(C.Cols ? Center(C.Over, 6) : Center(6, C.Over));
+    EXPECT_EQ(Grid->GetMovePos(), C.Over) << C.Name;
+    EXPECT_EQ(At(C.Line), AtLine ^ 0x808080u) << C.Name;
+    EXPECT_EQ(At(C.Block), AtBlock) << C.Name;
+    SendMessageA(Handle(), WM_CANCELMODE, 0, 0);
+    Release(Center(6, 6), 1);
+  }
+}

@@ -165,12 +165,13 @@ void TKyCustomGrid::DrawMove() {
   Pen->SetWidth(5);
   const bool After = FMovePos > FMoveIndex;
   if (FGridState == kygsRowMoving) {
-    const vcl::TRect R = CellRect(0, FMovePos);
+    // The vector's own edge, also under a merged heading.
+    const vcl::TRect R = BoxRect(0, FMovePos, 0, FMovePos);
     const int Y = After ? R.Bottom : R.Top;
     Canvas->MoveTo(0, Y);
     Canvas->LineTo(GetClientWidth(), Y);
   } else {
-    const vcl::TRect R = CellRect(FMovePos, 0);
+    const vcl::TRect R = BoxRect(FMovePos, 0, FMovePos, 0);
     const bool Mirrored = UseRightToLeftAlignment();
     const int X = After != Mirrored ? R.Right : R.Left;
     Canvas->MoveTo(X, 0);
