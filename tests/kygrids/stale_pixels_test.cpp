@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "input_fixture.h"
@@ -14,20 +15,22 @@ using namespace win32;
 
 namespace {
 
-// Ten columns and ten rows, one fixed of each, every cell labelled with its
-// holder coordinates so that a block drawn over the wrong cells shows.
+// Ten columns and ten rows, one fixed of each, every cell labelled by its
+// identity so that a block drawn over the wrong cells shows.
 class StalePixelsTest : public KyTest::InputGridTest {
 protected:
   StalePixelsTest() {
     Holder().ChangeSize(10, 10);
     Grid->SetOptions(Grid->GetOptions() + kygoColMoving + kygoRowMoving);
-    Grid->SetOnDrawCellText([](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
-                               vcl::TRect&, std::string& Text, bool&, TAlignment&,
-                               TKyVertAlignment&) {
-      Text = "cell " + std::to_string(Cell->GetHolderCol()) + "," +
-             std::to_string(Cell->GetHolderRow());
+    Grid->SetOnDrawCellText([this](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
+                                   vcl::TRect&, std::string& Text, bool&, TAlignment&,
+                                   TKyVertAlignment&) {
+      Text = "cell " + std::to_string(Ids.emplace(Cell, int(Ids.size())).first->second);
     });
   }
+  // A number for each cell as it is first drawn; it stays with the cell
+  // wherever a move takes it.
+  std::map<const TKyCell*, int> Ids;
   std::string Stale(const std::string& Name) {
     return KyTest::StalePixels(Desktop, Handle(), "stale-" + Name);
   }
@@ -72,6 +75,39 @@ TEST_F(StalePixelsTest, AMoveRepaintsEveryBlockItSplitOrChanged) {
     Unions().Add(C.From, C.From, C.To, true);
     Settle();
     C.Move();
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
+
+TEST_F(StalePixelsTest, AMoveThatSplitsTheCurrentBlockRepaintsItsOldBands) {
+  struct Case {
+    const char* Name;
+    TKyGridOption Band;
+    TKyGridCoord From, To; // the current block
+    TKyGridCoord Current;  // on the line that moves away
+    bool Cols;
+    int MoveFrom, MoveTo;
+  };
+  // The block's middle line moves away; the band must shrink also across
+  // the lines outside the moved span.
+  const Case Cases[] = {
+      {"rows, row band", kygoShowCurRow, {4, 1}, {5, 3}, {5, 2}, false, 2, 4},
+      {"rows, column band", kygoShowCurCol, {4, 1}, {5, 3}, {5, 2}, false, 2, 4},
+      {"columns, column band", kygoShowCurCol, {1, 4}, {3, 5}, {2, 5}, true, 2, 4},
+      {"columns, row band", kygoShowCurRow, {1, 4}, {3, 5}, {2, 5}, true, 2, 4},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    Grid->SetOptions(Grid->GetOptions() - kygoShowCurRow - kygoShowCurCol + C.Band);
+    ShowFocused(700, 300);
+    Unions().Add(C.From, C.From, C.To, true);
+    Grid->FocusCell(C.Current.X, C.Current.Y, true);
+    Settle();
+    if (C.Cols)
+      Grid->MoveColumn(C.MoveFrom, C.MoveTo);
+    else
+      Grid->MoveRow(C.MoveFrom, C.MoveTo);
     EXPECT_EQ(Stale(C.Name), "") << C.Name;
   }
 }
@@ -208,4 +244,49 @@ TEST_F(StalePixelsTest, ADragOrSizingWhoseVectorGoesEndsQuietly) {
     EXPECT_EQ(Grid->GetLeftCol(), 1) << C.Name;
     EXPECT_EQ(Stale(std::string(C.Name) + "-later"), "") << C.Name;
   }
+}
+
+TEST_F(StalePixelsTest, ScrollingAndShowingLeaveNoLinesInTheHeadings) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const Case Cases[] = {
+      {"Ctrl+End", [this] { Tap(VK_END, {VK_CONTROL}); }},
+      {"Ctrl+End then Ctrl+Home",
+       [this] {
+         Tap(VK_END, {VK_CONTROL});
+         Settle();
+         Tap(VK_HOME, {VK_CONTROL});
+       }},
+      {"showing a column without a visible fixed column",
+       [this] {
+         Grid->GetCols(0)->SetVisible(false);
+         Grid->GetCols(3)->SetVisible(false);
+         Settle();
+         Holder().GetCols(3)->SetVisible(true);
+       }},
+      {"showing a column scrolled right without a visible fixed column",
+       [this] {
+         Holder().GetCols(0)->SetVisible(false);
+         Holder().GetCols(3)->SetVisible(false);
+         Settle();
+         Tap(VK_END, {VK_CONTROL});
+         Settle();
+         Holder().GetCols(3)->SetVisible(true);
+       }},
+  };
+  // Scrolled by less than the window, the pixels that stay are moved.
+  for (int LineWidth : {1, 2, 3, 4})
+    for (const Case& C : Cases) {
+      const std::string Name = std::string(C.Name) + ", lines " + std::to_string(LineWidth);
+      Holder().ChangeSize(9, 12);
+      Holder().SetVisibleAllCols();
+      Grid->SetGridLineWidth(LineWidth);
+      ShowFocused(400, 200);
+      Grid->FocusCell(1, 1, true);
+      Settle();
+      C.Change();
+      EXPECT_EQ(Stale(Name), "") << Name;
+    }
 }

@@ -216,6 +216,20 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
     Grid.InvalidateRect(R);
 }
 
+// The focus and the current column and row bands of the current
+// rectangle R, each line whole.
+void RepaintHighlight(TKyCustomGrid& Grid, const TKyGridRect& R) {
+  if (R.Left < 0 || R.Top < 0) return;
+  Grid.InvalidateRect(R);
+  const TKyGridOptions Options = Grid.GetOptions();
+  if (Options.Contains(kygoShowCurCol))
+    for (int C = R.Left; C <= R.Right; ++C)
+      Grid.InvalidateCol(C);
+  if (Options.Contains(kygoShowCurRow))
+    for (int Row = R.Top; Row <= R.Bottom; ++Row)
+      Grid.InvalidateRow(Row);
+}
+
 } // namespace
 
 // Both indices are checked also when they are equal. The store keeps fixed
@@ -227,10 +241,17 @@ void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   if (FGridState >= kygsRowSizing) CancelMode();
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
   const std::vector<TKyGridRect> Before = BlocksNear(*this, true, Lo, Hi);
+  const TKyGridRect OldCurrent = FCurrentRect;
   FHolder->DoMoveColumn(HolderFrom, HolderTo);
   MoveAdjust(FCurrent.X, FromIndex, ToIndex);
   RefreshCurrentRect();
   RepaintMovedSpan(*this, true, Lo, Hi, Before);
+  // A current block the move split or joined changes its bands also across
+  // lines outside the span.
+  if (!(OldCurrent == FCurrentRect)) {
+    RepaintHighlight(*this, OldCurrent);
+    RepaintHighlight(*this, FCurrentRect);
+  }
   DoColumnMoved(FromIndex, ToIndex);
   ColWidthsChanged();
 }
@@ -241,10 +262,17 @@ void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   if (FGridState >= kygsRowSizing) CancelMode();
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
   const std::vector<TKyGridRect> Before = BlocksNear(*this, false, Lo, Hi);
+  const TKyGridRect OldCurrent = FCurrentRect;
   FHolder->DoMoveRow(HolderFrom, HolderTo);
   MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
   RefreshCurrentRect();
   RepaintMovedSpan(*this, false, Lo, Hi, Before);
+  // A current block the move split or joined changes its bands also across
+  // lines outside the span.
+  if (!(OldCurrent == FCurrentRect)) {
+    RepaintHighlight(*this, OldCurrent);
+    RepaintHighlight(*this, FCurrentRect);
+  }
   DoRowMoved(FromIndex, ToIndex);
   RowHeightsChanged();
 }
