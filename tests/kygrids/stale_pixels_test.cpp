@@ -261,8 +261,8 @@ TEST_F(StalePixelsTest, ScrollingAndShowingLeaveNoLinesInTheHeadings) {
        }},
       {"showing a column without a visible fixed column",
        [this] {
-         Grid->GetCols(0)->SetVisible(false);
-         Grid->GetCols(3)->SetVisible(false);
+         Holder().GetCols(0)->SetVisible(false);
+         Holder().GetCols(3)->SetVisible(false);
          Settle();
          Holder().GetCols(3)->SetVisible(true);
        }},
