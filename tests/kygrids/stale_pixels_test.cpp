@@ -290,3 +290,36 @@ TEST_F(StalePixelsTest, ScrollingAndShowingLeaveNoLinesInTheHeadings) {
       EXPECT_EQ(Stale(Name), "") << Name;
     }
 }
+
+TEST_F(StalePixelsTest, AScrollRepaintsTheBlocksTheOldTopLeftCellCut) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+    int From, To; // left column or top row
+  };
+  // The block covers columns 2 and 3 of rows 5 and 6: drawn from the cut
+  // on, its text and lines would move along with the scroll.
+  const Case Cases[] = {
+      {"back two columns", true, 3, 1},
+      {"on past the block", true, 3, 5},
+      {"back two rows", false, 6, 4},
+      {"on past the block, rows", false, 6, 8},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(12, 14);
+    Unions().Clear();
+    ShowFocused(300, 150);
+    Unions().Add(GridCoord(2, 5), GridCoord(2, 5), GridCoord(3, 6), true);
+    if (C.Cols)
+      Grid->SetLeftCol(C.From);
+    else
+      Grid->SetTopRow(C.From);
+    Settle();
+    ASSERT_EQ(Stale(std::string(C.Name) + "-before"), "") << C.Name;
+    if (C.Cols)
+      Grid->SetLeftCol(C.To);
+    else
+      Grid->SetTopRow(C.To);
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
