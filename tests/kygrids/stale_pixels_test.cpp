@@ -323,3 +323,30 @@ TEST_F(StalePixelsTest, AScrollRepaintsTheBlocksTheOldTopLeftCellCut) {
     EXPECT_EQ(Stale(C.Name), "") << C.Name;
   }
 }
+
+TEST_F(StalePixelsTest, AHeadingBlockFromTheFixedIntoScrolledAwayCellsIsRepaintedWhole) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+  };
+  // Two fixed columns and rows; the heading block reaches from the fixed
+  // corner into the first scrollable column (row), which scrolls away.
+  for (const Case& C : {Case{"columns", true}, Case{"rows", false}}) {
+    Holder().ChangeSize(12, 14);
+    Unions().Clear();
+    Holder().SetFixedCols(2);
+    Holder().SetFixedRows(2);
+    ShowFocused(300, 150);
+    if (C.Cols)
+      Unions().Add(GridCoord(0, 0), GridCoord(0, 0), GridCoord(2, 1), true);
+    else
+      Unions().Add(GridCoord(0, 0), GridCoord(0, 0), GridCoord(1, 2), true);
+    Settle();
+    ASSERT_EQ(Stale(std::string(C.Name) + "-before"), "") << C.Name;
+    if (C.Cols)
+      Grid->SetLeftCol(3);
+    else
+      Grid->SetTopRow(3);
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
