@@ -236,7 +236,7 @@ void RepaintHighlight(TKyCustomGrid& Grid, const TKyGridRect& R) {
 // vectors in place; such a move changes nothing and is not announced.
 void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   const int HolderFrom = GridToHolderCol(FromIndex), HolderTo = GridToHolderCol(ToIndex);
-  if (FromIndex == ToIndex || FromIndex < FFixedCols || ToIndex < FFixedCols) return;
+  if (FromIndex == ToIndex || FromIndex < GetFixedCols() || ToIndex < GetFixedCols()) return;
   // A drag of the program's own would find its vector elsewhere.
   if (FGridState >= kygsRowSizing) CancelMode();
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
@@ -258,7 +258,7 @@ void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
 
 void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   const int HolderFrom = GridToHolderRow(FromIndex), HolderTo = GridToHolderRow(ToIndex);
-  if (FromIndex == ToIndex || FromIndex < FFixedRows || ToIndex < FFixedRows) return;
+  if (FromIndex == ToIndex || FromIndex < GetFixedRows() || ToIndex < GetFixedRows()) return;
   if (FGridState >= kygsRowSizing) CancelMode();
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
   const std::vector<TKyGridRect> Before = BlocksNear(*this, false, Lo, Hi);
