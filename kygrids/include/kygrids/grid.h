@@ -317,9 +317,10 @@ private:
   void WMVScroll(vcl::TMessage& Message);
   void WMSize(vcl::TMessage& Message);
   void CMShowingChanged(vcl::TMessage& Message);
-  // Sets one bar's range for the greatest top-left index M of its axis and
-  // answers M. RangeSet becomes true when the bar's range had to be set.
-  int SetAxisScrollRange(bool Horz, int M, bool& RangeSet);
+  // What the bars should show (scroll_plan.h), for the style Bars.
+  TKyScrollPlan PlanScrollRange(TScrollStyle Bars) const;
+  // Sets one bar's range; RangeSet becomes true when it had to be set.
+  void SetAxisScrollRange(bool Horz, int Range, bool& RangeSet);
   // The greatest top-left index of one axis for the extents in Layout, whose
   // fixed part of that axis it lays out; the rest is left as it was.
   int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
