@@ -2,6 +2,7 @@
 // The cell store: the holder of the cells and the column and row vectors.
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -16,13 +17,13 @@ namespace KyGrids {
 
 // The platform list's comparison: <0, 0 or >0 for two items.
 using TListSortCompare = int32_t (*)(void* Item1, void* Item2);
-// A row's place in a keyed sort: smaller keys first.
-using TKyRowSortKey = int64_t (*)(TKyCellsVector* Row);
 
 // Why a change of the store asked for while another runs is refused.
 extern const char* const SStoreChanging;
 // Why a sizing to more cells than a grid can count is refused.
 extern const char* const STooManyCells;
+// Why a keyed sort given other than one key for each row is refused.
+extern const char* const SSortKeysCount;
 
 // What the holder's renumbering works out for its grid: the visible counts,
 // the maps from grid index to holder index and the visible marked objects.
@@ -96,9 +97,11 @@ public:
   void DoMoveRow(int FromIndex, int ToIndex);
   // Compare is given two row vectors. The focus follows the current row.
   void Sort(TListSortCompare Compare, bool KeepFixed);
-  // Reads each row's key once and sorts the keys in one array, so rows are
-  // not visited per comparison; rows with equal keys keep their order.
-  void Sort(TKyRowSortKey Key, bool KeepFixed);
+  // Keys[H] is the key of the row at holder index H, one for every row
+  // (those of kept fixed rows are not read); smaller keys first, rows with
+  // equal keys keep their order, so a sort by several keys is one call per
+  // key from the last to the first. Rows are not visited per comparison.
+  void Sort(std::span<const uint64_t> Keys, bool KeepFixed);
 
   // --- Visibility (visibility.cpp) -----------------------------------------
   // HideListed false shows exactly the listed vectors, true hides them; one

@@ -358,7 +358,7 @@ namespace {
 
 // Places 0..N-1 ordered by Keys, equal keys in place order: a stable radix
 // sort by 16-bit digits that skips the digits every key shares.
-std::vector<uint32_t> OrderByKeys(const std::vector<uint64_t>& Keys) {
+std::vector<uint32_t> OrderByKeys(std::span<const uint64_t> Keys) {
   const uint32_t Count = uint32_t(Keys.size());
   std::vector<uint32_t> Order(Count), Next(Count), Starts(65536);
   for (uint32_t I = 0; I < Count; ++I)
@@ -380,15 +380,15 @@ std::vector<uint32_t> OrderByKeys(const std::vector<uint64_t>& Keys) {
 
 } // namespace
 
-void TKyCellsHolder::Sort(TKyRowSortKey Key, bool KeepFixed) {
-  SortRowsWith(KeepFixed, [Key](TKyVectorList& Rows, int From) {
+const char* const SSortKeysCount = "A keyed sort takes one key for each row";
+
+void TKyCellsHolder::Sort(std::span<const uint64_t> Keys, bool KeepFixed) {
+  if (Keys.size() != size_t(GetRowCount()))
+    throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + SSortKeysCount);
+  SortRowsWith(KeepFixed, [Keys](TKyVectorList& Rows, int From) {
     TKyCellsVector** Items = Rows.List() + From;
     const size_t Count = size_t(vcl::Max(Rows.Count() - From, 0));
-    // The sign bit flipped, signed keys order as unsigned ones.
-    std::vector<uint64_t> Keys(Count);
-    for (size_t I = 0; I < Count; ++I)
-      Keys[I] = uint64_t(Key(Items[I])) ^ (uint64_t(1) << 63);
-    const std::vector<uint32_t> Order = OrderByKeys(Keys);
+    const std::vector<uint32_t> Order = OrderByKeys(Keys.subspan(size_t(From), Count));
     std::vector<TKyCellsVector*> Old(Items, Items + Count);
     for (size_t I = 0; I < Count; ++I)
       Items[I] = Old[Order[I]];
