@@ -296,7 +296,7 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
 
 // Arrange puts the rows from From on in their new order; the rest is common.
 template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
-  TKyCellsVector* Current = FGrid->GetRows(FGrid->FCurrent.Y);
+  TKyCellsVector* Current = FGrid->HasCurrentCell() ? FGrid->GetRows(FGrid->FCurrent.Y) : nullptr;
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   Arrange(FRows, From);
@@ -309,6 +309,9 @@ template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArr
   // on a heading row.
   const int Fixed = FGrid->FFixedRows;
   if (FGrid->FTopLeft.Y < Fixed) FGrid->MoveTopLeft(FGrid->FTopLeft.X, Fixed);
+  // Rows that became fixed may have taken the last scrollable one, or
+  // rows that left the fixed range given one back.
+  if (!Current || FGrid->FFixedRows >= FGrid->FRowCount) return FGrid->PlaceCurrent();
   if (Current->FFixed || Current->FGridIndex < Fixed) {
     if (FGrid->FCurrent.Y < Fixed) FGrid->SetRow(Fixed);
     return;

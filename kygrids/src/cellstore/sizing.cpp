@@ -38,6 +38,12 @@ void TKyCellsHolder::SetRowCount(int Value) {
   if (Value != GetRowCount()) ChangeSize(GetColCount(), Value);
 }
 
+void TKyCellsHolder::SetStoredCount(bool IsCols, int Value) {
+  Value = vcl::Max(Value, 0);
+  if (Value == (IsCols ? GetColCount() : GetRowCount())) return;
+  IsCols ? ChangeSize(Value, GetRowCount()) : ChangeSize(GetColCount(), Value);
+}
+
 void TKyCellsHolder::CheckSizeFits(int ACols, int ARows) const {
   if (int64_t(vcl::Max(ACols, 0)) * vcl::Max(ARows, 0) > INT32_MAX)
     throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + STooManyCells);

@@ -123,19 +123,40 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
   win32::InvalidateRect(GetWindowHandle(), &R, false);
 }
 
-// A top-left cell among the fixed ones (or at -1 after an axis had no cell)
-// would stay wrong after the counts come back. One beyond the last cell is
-// pulled back by the scroll range.
+// A top-left cell among the fixed ones would stay wrong after the counts
+// come back. One beyond the last cell is pulled back by the scroll range.
 void TKyCustomGrid::KeepTopLeftInGrid() {
-  FTopLeft.X = vcl::Max(FTopLeft.X, vcl::Max(FFixedCols, 0));
-  FTopLeft.Y = vcl::Max(FTopLeft.Y, vcl::Max(FFixedRows, 0));
+  FTopLeft.X = vcl::Max(FTopLeft.X, FFixedCols);
+  FTopLeft.Y = vcl::Max(FTopLeft.Y, FFixedRows);
 }
 
-void TKyCustomGrid::DoChangeSize() {
+// The current cell stays among the scrollable cells, fixed first; without a
+// scrollable column or row there is none, and it comes back at the first
+// scrollable cell.
+void TKyCustomGrid::PlaceCurrent() {
+  KeepCurrentInGrid();
+  if (HasCurrentCell()) {
+    MoveCurrent(FCurrent.X, FCurrent.Y, true);
+  } else if (!(FCurrentRect == TKyGridRect{-1, -1, -1, -1})) {
+    // The old highlight and its bands go with the last scrollable vector.
+    RefreshCurrentRect();
+    InvalidateGrid();
+  }
+}
+
+void TKyCustomGrid::KeepCurrentInGrid() {
+  if (FFixedCols >= FColCount || FFixedRows >= FRowCount) {
+    FCurrent = GridCoord(-1, -1);
+    return;
+  }
   if (FCurrent.Y >= FRowCount) FCurrent.Y = FRowCount - 1;
   if (FCurrent.X >= FColCount) FCurrent.X = FColCount - 1;
   if (FCurrent.Y < FFixedRows) FCurrent.Y = FFixedRows;
   if (FCurrent.X < FFixedCols) FCurrent.X = FFixedCols;
+}
+
+void TKyCustomGrid::DoChangeSize() {
+  KeepCurrentInGrid();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();
@@ -152,7 +173,7 @@ void TKyCustomGrid::DoChangeSize() {
     }
     UpdateScrollRange();
   }
-  MoveCurrent(FCurrent.X, FCurrent.Y, true);
+  PlaceCurrent();
   SizeChanged(FOldColCount, FOldRowCount);
 }
 

@@ -58,7 +58,7 @@ void TKyCustomGrid::SetGridLineWidth(int Value) {
 void TKyCustomGrid::SetFocusFrameStyle(TKyGridFocusFrameStyle Value) {
   if (Value == FFocusFrameStyle) return;
   FFocusFrameStyle = Value;
-  InvalidateCell(FCurrent.X, FCurrent.Y);
+  if (HasCurrentCell()) InvalidateCell(FCurrent.X, FCurrent.Y);
 }
 
 void TKyCustomGrid::SetBorderStyle(TBorderStyle Value) {

@@ -146,13 +146,31 @@ std::vector<TPropInfo> GridProperties() {
   };
 }
 
+// The holder's size as the form stores it: every state the store can be in
+// reads back, no columns and all of them fixed among them.
+TPropInfo HolderSize(const char* Name, bool IsCols, bool Fixed, int Default) {
+  TPropInfo P;
+  P.Name = Name;
+  P.Kind = TPropKind::Integer;
+  P.Default = Default;
+  P.GetOrd = [IsCols, Fixed](vcl::TPersistent& O) -> int64_t {
+    auto& H = static_cast<TKyCellsHolder&>(O);
+    if (Fixed) return IsCols ? H.GetFixedCols() : H.GetFixedRows();
+    return IsCols ? H.GetColCount() : H.GetRowCount();
+  };
+  P.SetOrd = [IsCols, Fixed](vcl::TPersistent& O, int64_t V) {
+    auto& H = static_cast<TKyCellsHolder&>(O);
+    Fixed ? H.SetStoredFixed(IsCols, int(V)) : H.SetStoredCount(IsCols, int(V));
+  };
+  return Fixed ? P : Counted(P);
+}
+
 std::vector<TPropInfo> HolderProperties() {
-  using H = TKyCellsHolder;
   return {
-      Counted(OrdProp("ColCount", TPropKind::Integer, &H::GetColCount, &H::SetColCount, 5)),
-      Counted(OrdProp("RowCount", TPropKind::Integer, &H::GetRowCount, &H::SetRowCount, 5)),
-      OrdProp("FixedCols", TPropKind::Integer, &H::GetFixedCols, &H::SetFixedCols, 1),
-      OrdProp("FixedRows", TPropKind::Integer, &H::GetFixedRows, &H::SetFixedRows, 1),
+      HolderSize("ColCount", true, false, 5),
+      HolderSize("RowCount", false, false, 5),
+      HolderSize("FixedCols", true, true, 1),
+      HolderSize("FixedRows", false, true, 1),
   };
 }
 
