@@ -180,6 +180,13 @@ public:
   // A new grid's defaults, which a form file leaves out.
   static constexpr int KDefaultColWidth = 64;
   static constexpr int KDefaultRowHeight = 24;
+  // Extents and the line width are kept within +-KMaxExtent, the side of the
+  // largest window; a setter given more keeps this much, which no layout sum
+  // can overflow with.
+  static constexpr int KMaxExtent = 32767;
+  static int LimitExtent(int Value) {
+    return Value > KMaxExtent ? KMaxExtent : Value < -KMaxExtent ? -KMaxExtent : Value;
+  }
   // Give every vector of the axis the extent, even when unchanged.
   void SetDefaultColWidth(int Value);
   void SetDefaultRowHeight(int Value);

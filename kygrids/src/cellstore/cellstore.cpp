@@ -30,6 +30,7 @@ TKyCellsVector::~TKyCellsVector() {
 }
 
 void TKyCellsVector::SetSize(int Value) {
+  Value = TKyCustomGrid::LimitExtent(Value);
   if (FSize != Value) FSize = Value;
 }
 

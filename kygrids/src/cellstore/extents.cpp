@@ -54,6 +54,7 @@ int TKyCellsHolder::GetRowHeights(int Index) const {
 
 void TKyCellsHolder::SetColWidths(int Index, int Value) {
   if (Index >= GetColCount()) RaiseIndexError();
+  Value = TKyCustomGrid::LimitExtent(Value);
   TKyCellsVector* Col = FCols.Get(Index);
   if (Col->FSize == Value) return;
   FGrid->ResizeCol(Col->GetGridIndex(), Col->FSize, Value);
@@ -63,6 +64,7 @@ void TKyCellsHolder::SetColWidths(int Index, int Value) {
 
 void TKyCellsHolder::SetRowHeights(int Index, int Value) {
   if (Index >= GetRowCount()) RaiseIndexError();
+  Value = TKyCustomGrid::LimitExtent(Value);
   TKyCellsVector* Row = FRows.Get(Index);
   if (Row->FSize == Value) return;
   FGrid->ResizeRow(Row->GetGridIndex(), Row->FSize, Value);

@@ -34,6 +34,7 @@ void TKyCustomGrid::SetOptions(TKyGridOptions Value) {
 }
 
 void TKyCustomGrid::SetDefaultColWidth(int Value) {
+  Value = LimitExtent(Value);
   FDefaultColWidth = Value;
   for (int I = 0, N = FHolder->GetColCount(); I < N; ++I)
     FHolder->FCols.List()[I]->FSize = Value;
@@ -42,6 +43,7 @@ void TKyCustomGrid::SetDefaultColWidth(int Value) {
 }
 
 void TKyCustomGrid::SetDefaultRowHeight(int Value) {
+  Value = LimitExtent(Value);
   FDefaultRowHeight = Value;
   for (int I = 0, N = FHolder->GetRowCount(); I < N; ++I)
     FHolder->FRows.List()[I]->FSize = Value;
@@ -50,6 +52,7 @@ void TKyCustomGrid::SetDefaultRowHeight(int Value) {
 }
 
 void TKyCustomGrid::SetGridLineWidth(int Value) {
+  Value = LimitExtent(Value);
   if (Value == FGridLineWidth) return;
   FGridLineWidth = Value;
   InvalidateGrid();
@@ -74,6 +77,7 @@ void TKyCustomGrid::SetScrollBars(TScrollStyle Value) {
 }
 
 void TKyCustomGrid::SetColWidths(int Index, int Value) {
+  Value = LimitExtent(Value);
   TKyCellsVector* Col = FHolder->FCols.Get(GridToHolderCol(Index));
   if (Col->FSize == Value) return;
   ResizeCol(Index, Col->FSize, Value);
@@ -82,6 +86,7 @@ void TKyCustomGrid::SetColWidths(int Index, int Value) {
 }
 
 void TKyCustomGrid::SetRowHeights(int Index, int Value) {
+  Value = LimitExtent(Value);
   TKyCellsVector* Row = FHolder->FRows.Get(GridToHolderRow(Index));
   if (Row->FSize == Value) return;
   ResizeRow(Index, Row->FSize, Value);

@@ -77,6 +77,13 @@ TPropInfo Counted(TPropInfo P) {
   return P;
 }
 
+// What a grid never holds is refused rather than cut down while reading.
+TPropInfo Extent(TPropInfo P) {
+  P.Min = -TKyCustomGrid::KMaxExtent;
+  P.Max = TKyCustomGrid::KMaxExtent;
+  return P;
+}
+
 // A value that follows the parent while Follows says so is not stored then.
 template <class C> TPropInfo Unless(bool (C::*Follows)() const, TPropInfo P) {
   P.Stored = [Follows](vcl::TPersistent& O) { return !(static_cast<C&>(O).*Follows)(); };
@@ -109,10 +116,10 @@ std::vector<TPropInfo> GridProperties() {
       OrdProp("RowCount", TPropKind::Integer, &G::GetRowCount, nullptr),
       OrdProp("FixedCols", TPropKind::Integer, &G::GetFixedCols, nullptr),
       OrdProp("FixedRows", TPropKind::Integer, &G::GetFixedRows, nullptr),
-      OrdProp("DefaultColWidth", TPropKind::Integer, &G::GetDefaultColWidth, &G::SetDefaultColWidth,
-              G::KDefaultColWidth),
-      OrdProp("DefaultRowHeight", TPropKind::Integer, &G::GetDefaultRowHeight,
-              &G::SetDefaultRowHeight, G::KDefaultRowHeight),
+      Extent(OrdProp("DefaultColWidth", TPropKind::Integer, &G::GetDefaultColWidth,
+                     &G::SetDefaultColWidth, G::KDefaultColWidth)),
+      Extent(OrdProp("DefaultRowHeight", TPropKind::Integer, &G::GetDefaultRowHeight,
+                     &G::SetDefaultRowHeight, G::KDefaultRowHeight)),
       vcl::ObjectProp("Constraints", &C::GetConstraints),
       Unless(&W::GetParentCtl3D,
              OrdProp("Ctl3D", TPropKind::Boolean, &W::GetCtl3D, &W::SetCtl3D, 1)),
@@ -124,7 +131,8 @@ std::vector<TPropInfo> GridProperties() {
       OrdProp("Enabled", TPropKind::Boolean, &C::GetEnabled, &C::SetEnabled, 1),
       OrdProp("FocusFrameStyle", TPropKind::Enum, &G::GetFocusFrameStyle, &G::SetFocusFrameStyle,
               std::nullopt, {"kyffDotRect", "kyffRect"}),
-      OrdProp("GridLineWidth", TPropKind::Integer, &G::GetGridLineWidth, &G::SetGridLineWidth, 1),
+      Extent(OrdProp("GridLineWidth", TPropKind::Integer, &G::GetGridLineWidth,
+                     &G::SetGridLineWidth, 1)),
       OrdProp("Options", TPropKind::Set, &G::GetOptions, &G::SetOptions, Lines.ToBits(),
               OptionNames),
       OrdProp("ParentBiDiMode", TPropKind::Boolean, &C::GetParentBiDiMode, &C::SetParentBiDiMode,
@@ -259,7 +267,7 @@ void TKyCellsHolder::ReadExtents(vcl::TReader* Reader, bool Cols) {
   Reader->ReadListBegin();
   for (int I = 0, N = Cols ? GetColCount() : GetRowCount(); I < N; ++I) {
     const int64_t V = Reader->ReadInteger();
-    if (V < 0 || V > INT32_MAX)
+    if (V < 0 || V > TKyCustomGrid::KMaxExtent)
       Reader->Error("an extent of " + std::to_string(V) + " at " + std::to_string(I));
     Cols ? SetColWidths(I, int(V)) : SetRowHeights(I, int(V));
     if (Loading) Loaded.push_back(int(V));
