@@ -75,8 +75,11 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
-  if (AVisible) FGrid->PrepareChangeSize();
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
+  // Hidden, it still pushes a vector out of the fixed range, which may give
+  // the grid its first scrollable one.
+  const bool TellGrid = AVisible || Index < Fixed;
+  if (TellGrid) FGrid->PrepareChangeSize();
   const int Size = IsCols ? FGrid->FDefaultColWidth : FGrid->FDefaultRowHeight;
   auto Cells = IsCols ? nullptr : std::make_unique<TKyCellList>();
   if (Cells) Cells->SetCapacity(GetColCount());
@@ -137,12 +140,12 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   } catch (...) {
     Err = std::current_exception();
   }
-  if (AVisible && !Appending) {
+  if (TellGrid && !Appending) {
     FGrid->FStructureChanged = true;
     ClampCurrent(IsCols);
   }
   Scope.reset();
-  FinishEdit(AVisible, Err);
+  FinishEdit(TellGrid, Err);
   return V;
 }
 
@@ -262,6 +265,9 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   }
   List.Pack();
   List.SetCapacity(List.Count());
+  // Every vector may be fixed, but not more than there are.
+  int& Fixed = IsCols ? FFixedCols : FFixedRows;
+  Fixed = vcl::Min(Fixed, List.Count());
   FGrid->FStructureChanged = true;
   Enumerate(IsCols, First);
   ClampCurrent(IsCols);

@@ -38,10 +38,15 @@ void TKyCellsHolder::SetRowCount(int Value) {
   if (Value != GetRowCount()) ChangeSize(GetColCount(), Value);
 }
 
+// A fixed count left at its default is not stored: it must survive a count
+// that it still fits, all vectors fixed included.
 void TKyCellsHolder::SetStoredCount(bool IsCols, int Value) {
   Value = vcl::Max(Value, 0);
   if (Value == (IsCols ? GetColCount() : GetRowCount())) return;
+  const int FixedCols = FFixedCols, FixedRows = FFixedRows;
   IsCols ? ChangeSize(Value, GetRowCount()) : ChangeSize(GetColCount(), Value);
+  if (FixedCols <= GetColCount()) SetStoredFixed(true, FixedCols);
+  if (FixedRows <= GetRowCount()) SetStoredFixed(false, FixedRows);
 }
 
 void TKyCellsHolder::CheckSizeFits(int ACols, int ARows) const {

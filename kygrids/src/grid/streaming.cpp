@@ -267,7 +267,8 @@ void TKyCellsHolder::ReadExtents(vcl::TReader* Reader, bool Cols) {
   Reader->ReadListBegin();
   for (int I = 0, N = Cols ? GetColCount() : GetRowCount(); I < N; ++I) {
     const int64_t V = Reader->ReadInteger();
-    if (V < 0 || V > TKyCustomGrid::KMaxExtent)
+    // Every extent a grid can hold reads back, negative ones too.
+    if (V < -TKyCustomGrid::KMaxExtent || V > TKyCustomGrid::KMaxExtent)
       Reader->Error("an extent of " + std::to_string(V) + " at " + std::to_string(I));
     Cols ? SetColWidths(I, int(V)) : SetRowHeights(I, int(V));
     if (Loading) Loaded.push_back(int(V));
