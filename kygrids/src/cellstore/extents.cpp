@@ -1,6 +1,7 @@
 // The holder's fixed ranges and the extents of its vectors, by holder index.
 
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 
 namespace KyGrids {
 
@@ -38,10 +39,10 @@ void TKyCellsHolder::ChangeFixed(bool IsCols, int Value, bool AllFixed) {
                 IsCols ? vcl::SFixedColTooBig : vcl::SFixedRowTooBig, AllFixed);
   // The renumbering re-derives every vector's fixed flag from its index.
   IsCols ? EnumerateCols() : EnumerateRows();
-  FGrid->Initialize();
-  FGrid->InvalidateGrid();
+  FClient->ResetCurrent();
+  FClient->InvalidateGrid();
   // The bars' range and position count from the fixed part.
-  FGrid->UpdateScrollRange();
+  FClient->UpdateScrollRange();
 }
 
 int TKyCellsHolder::GetColWidths(int Index) const {
@@ -54,22 +55,22 @@ int TKyCellsHolder::GetRowHeights(int Index) const {
 
 void TKyCellsHolder::SetColWidths(int Index, int Value) {
   if (Index >= GetColCount()) RaiseIndexError();
-  Value = TKyCustomGrid::LimitExtent(Value);
+  Value = LimitExtent(Value);
   TKyCellsVector* Col = FCols.Get(Index);
   if (Col->FSize == Value) return;
-  FGrid->ResizeCol(Col->GetGridIndex(), Col->FSize, Value);
+  FClient->ExtentChanging(true, Col->GetGridIndex(), Col->FSize, Value);
   Col->FSize = Value;
-  FGrid->ColWidthsChanged();
+  FClient->ExtentChanged(true);
 }
 
 void TKyCellsHolder::SetRowHeights(int Index, int Value) {
   if (Index >= GetRowCount()) RaiseIndexError();
-  Value = TKyCustomGrid::LimitExtent(Value);
+  Value = LimitExtent(Value);
   TKyCellsVector* Row = FRows.Get(Index);
   if (Row->FSize == Value) return;
-  FGrid->ResizeRow(Row->GetGridIndex(), Row->FSize, Value);
+  FClient->ExtentChanging(false, Row->GetGridIndex(), Row->FSize, Value);
   Row->FSize = Value;
-  FGrid->RowHeightsChanged();
+  FClient->ExtentChanged(false);
 }
 
 } // namespace KyGrids

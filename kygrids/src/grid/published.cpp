@@ -37,7 +37,7 @@ void TKyCustomGrid::SetDefaultColWidth(int Value) {
   Value = LimitExtent(Value);
   FDefaultColWidth = Value;
   for (int I = 0, N = FHolder->GetColCount(); I < N; ++I)
-    FHolder->FCols.List()[I]->FSize = Value;
+    FHolder->GetCols(I)->SetSize(Value);
   ColWidthsChanged();
   InvalidateGrid();
 }
@@ -46,7 +46,7 @@ void TKyCustomGrid::SetDefaultRowHeight(int Value) {
   Value = LimitExtent(Value);
   FDefaultRowHeight = Value;
   for (int I = 0, N = FHolder->GetRowCount(); I < N; ++I)
-    FHolder->FRows.List()[I]->FSize = Value;
+    FHolder->GetRows(I)->SetSize(Value);
   RowHeightsChanged();
   InvalidateGrid();
 }
@@ -78,19 +78,19 @@ void TKyCustomGrid::SetScrollBars(TScrollStyle Value) {
 
 void TKyCustomGrid::SetColWidths(int Index, int Value) {
   Value = LimitExtent(Value);
-  TKyCellsVector* Col = FHolder->FCols.Get(GridToHolderCol(Index));
-  if (Col->FSize == Value) return;
-  ResizeCol(Index, Col->FSize, Value);
-  Col->FSize = Value;
+  TKyCellsVector* Col = FHolder->GetCols(GridToHolderCol(Index));
+  if (Col->GetSize() == Value) return;
+  ResizeCol(Index, Col->GetSize(), Value);
+  Col->SetSize(Value);
   ColWidthsChanged();
 }
 
 void TKyCustomGrid::SetRowHeights(int Index, int Value) {
   Value = LimitExtent(Value);
-  TKyCellsVector* Row = FHolder->FRows.Get(GridToHolderRow(Index));
-  if (Row->FSize == Value) return;
-  ResizeRow(Index, Row->FSize, Value);
-  Row->FSize = Value;
+  TKyCellsVector* Row = FHolder->GetRows(GridToHolderRow(Index));
+  if (Row->GetSize() == Value) return;
+  ResizeRow(Index, Row->GetSize(), Value);
+  Row->SetSize(Value);
   RowHeightsChanged();
 }
 

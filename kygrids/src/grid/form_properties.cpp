@@ -1,11 +1,12 @@
 // What the grid stores in a form file: the published properties of the grid,
 // its holder, colours and fonts, and the holder's lists of extents.
 
-#include "kyplatform/vcl/streaming.h"
+#include "cellstore/holder_access.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
 #include "kyplatform/vcl/menus.h"
+#include "kyplatform/vcl/streaming.h"
 #include "kyplatform/vcl/streaming_props.h"
 
 namespace KyGrids {
@@ -79,8 +80,8 @@ TPropInfo Counted(TPropInfo P) {
 
 // What a grid never holds is refused rather than cut down while reading.
 TPropInfo Extent(TPropInfo P) {
-  P.Min = -TKyCustomGrid::KMaxExtent;
-  P.Max = TKyCustomGrid::KMaxExtent;
+  P.Min = -KMaxExtent;
+  P.Max = KMaxExtent;
   return P;
 }
 
@@ -175,8 +176,8 @@ TPropInfo HolderSize(const char* Name, bool IsCols, bool Fixed, int Default) {
 
 std::vector<TPropInfo> HolderProperties() {
   return {
-      HolderSize("ColCount", true, false, 5),
-      HolderSize("RowCount", false, false, 5),
+      HolderSize("ColCount", true, false, TKyCellsHolder::KDefaultVectorCount),
+      HolderSize("RowCount", false, false, TKyCellsHolder::KDefaultVectorCount),
       HolderSize("FixedCols", true, true, 1),
       HolderSize("FixedRows", false, true, 1),
   };
@@ -268,7 +269,7 @@ void TKyCellsHolder::ReadExtents(vcl::TReader* Reader, bool Cols) {
   for (int I = 0, N = Cols ? GetColCount() : GetRowCount(); I < N; ++I) {
     const int64_t V = Reader->ReadInteger();
     // Every extent a grid can hold reads back, negative ones too.
-    if (V < -TKyCustomGrid::KMaxExtent || V > TKyCustomGrid::KMaxExtent)
+    if (V < -KMaxExtent || V > KMaxExtent)
       Reader->Error("an extent of " + std::to_string(V) + " at " + std::to_string(I));
     Cols ? SetColWidths(I, int(V)) : SetRowHeights(I, int(V));
     if (Loading) Loaded.push_back(int(V));
@@ -288,7 +289,7 @@ void TKyCellsHolder::ApplyLoadedExtents() {
 
 // The image list set while loading did not repaint.
 void TKyCustomGrid::Loaded() {
-  FHolder->ApplyLoadedExtents();
+  TKyHolderAccess::ApplyLoadedExtents(*FHolder);
   vcl::TCustomControl::Loaded();
   InvalidateGrid();
 }
