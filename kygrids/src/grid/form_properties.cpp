@@ -266,7 +266,11 @@ void TKyCellsHolder::ReadExtents(vcl::TReader* Reader, bool Cols) {
   const bool Loading = FGrid->GetComponentState().Contains(vcl::csLoading);
   Loaded.clear();
   Reader->ReadListBegin();
-  for (int I = 0, N = Cols ? GetColCount() : GetRowCount(); I < N; ++I) {
+  const int N = Cols ? GetColCount() : GetRowCount();
+  // A list longer than the vectors is refused before any extent is set.
+  if (Reader->ValuesLeft() > N) Reader->Error("the list holds more values than expected");
+  if (Loading) Loaded.reserve(size_t(N));
+  for (int I = 0; I < N; ++I) {
     const int64_t V = Reader->ReadInteger();
     // Every extent a grid can hold reads back, negative ones too.
     if (V < -KMaxExtent || V > KMaxExtent)
