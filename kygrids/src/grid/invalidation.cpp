@@ -78,6 +78,10 @@ void TKyCustomGrid::InvalidateRow(int ARow) {
 // Size changes
 
 void TKyCustomGrid::PrepareChangeSize() {
+  // A sizing or moving drag names its vector by grid index, which the change
+  // may take away or give to another vector: it ends as if cancelled, its
+  // line removed in the layout it was drawn in.
+  if (FGridState >= kygsRowSizing) CancelMode();
   if (HandleAllocated()) CalcDrawInfo(FOldDrawInfo);
   FOldColCount = GetColCount();
   FOldRowCount = GetRowCount();

@@ -157,6 +157,10 @@ bool AxisScreenRange(const TKyGridAxisDrawInfo& Axis, int Min, int Max, bool Inc
     if (Max < Axis.FirstGridCell) return false;
     Min = Axis.FirstGridCell;
   }
+  // From the fixed cells into scrolled-away ones: the shown part ends with
+  // the last fixed cell.
+  if (Min < Axis.FixedCellCount && Axis.FixedCellCount <= Max && Max < Axis.FirstGridCell)
+    Max = Axis.FixedCellCount - 1;
   if (Max > Axis.LastFullVisibleCell) {
     Max = Axis.LastFullVisibleCell;
     if (Max < Axis.GridCellCount - 1) ++Max;

@@ -349,14 +349,16 @@ void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
     InvalidateGrid();
   } else if (DX != 0 || DY != 0) {
     ScrollDataInfo(DX, DY, DrawInfo);
-    // Union blocks cut by the new top-left would show stale parts.
+    // Union blocks cut by the new top-left would show stale parts, and those
+    // the old one cut were drawn from the cut on: moved, they show it.
     TKyCellsUnions* Unions = FHolder->GetCellsUnions();
+    auto Cut = [](int Low, int High, int First) { return Low <= First && First <= High; };
     for (int I = 0; I < Unions->GetUnionsCount(); ++I) {
       TKyCellsUnion* Union = Unions->GetUnions(I);
       for (int J = 0; J < Union->GetGridUnionsCount(); ++J) {
         const TKyGridRect& R = Union->GetGridUnions(J)->GridRect();
-        if ((DY != 0 && R.Top <= FTopLeft.Y && FTopLeft.Y <= R.Bottom) ||
-            (DX != 0 && R.Left <= FTopLeft.X && FTopLeft.X <= R.Right)) {
+        if ((DY != 0 && (Cut(R.Top, R.Bottom, FTopLeft.Y) || Cut(R.Top, R.Bottom, OldTopLeft.Y))) ||
+            (DX != 0 && (Cut(R.Left, R.Right, FTopLeft.X) || Cut(R.Left, R.Right, OldTopLeft.X)))) {
           Union->Invalidate();
           break;
         }
