@@ -52,8 +52,11 @@ public:
   // The exact text of a cell (copy, find); heading cells give their names.
   std::string CellText(int ACol, int ARow) const;
   TFieldRef FieldPlace(int64_t Record, int FileCol) const;
-  // The text of a record's field, without a copy where possible.
+  // The text of a record's field, without a copy where possible; empty when
+  // its bytes are gone from the file.
   std::string_view FieldOf(int64_t Record, int FileCol, std::string& Owned) const;
+  // The file was cut shorter on disk and the field's bytes went with it.
+  bool Gone(int64_t Record, int FileCol) const;
 
   // Widths from the heading and a sample of the rows' texts. KeepChanged
   // leaves alone what was sized since the last fit (by the user or a layout).
@@ -71,6 +74,7 @@ private:
   void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
                 KyGrids::TAlignment& Hor);
   std::string HeadingText(int FileCol, int ARow) const;
+  std::string_view CellValue(TFieldRef F, std::string& Owned) const;
 
   KyGrids::TKyGrid* FGrid;
   TCsvDocument* FDoc;
