@@ -246,8 +246,12 @@ void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsv
 
 size_t TCsvScanner::LineEndFrom(size_t Pos) {
   if (Pos < FLineFeedFrom || Pos > FLineFeed) {
-    const void* N = std::memchr(FData + Pos, '\n', FSize - Pos);
-    FLineFeed = N ? size_t(static_cast<const char*>(N) - FData) : FSize;
+    // A lone carriage return ends a line too.
+    const char* From = FData + Pos;
+    const void* N = std::memchr(From, '\n', FSize - Pos);
+    size_t End = N ? size_t(static_cast<const char*>(N) - FData) : FSize;
+    const void* R = std::memchr(From, '\r', End - Pos);
+    FLineFeed = R ? size_t(static_cast<const char*>(R) - FData) : End;
     FLineFeedFrom = Pos;
   }
   return FLineFeed;

@@ -157,8 +157,8 @@ private:
   size_t FNoQuoteFrom;
   // Tab-separated: quotes close on their own line.
   bool FQuotesInLine;
-  // The next line feed at or after FLineFeedFrom (FSize for none), so that
-  // many quoted fields on one long line look for its end once.
+  // The next line break at or after FLineFeedFrom (FSize for none), so
+  // that many quoted fields on one long line look for its end once.
   size_t FLineFeedFrom = SIZE_MAX;
   size_t FLineFeed = 0;
   size_t LineEndFrom(size_t Pos);

@@ -140,7 +140,9 @@ void TViewerForm::Reload() {
     UpdateStatus();
     return;
   }
-  Open(FDoc->Path());
+  // A copy: opening replaces the document that holds the path.
+  const std::string Path = FDoc->Path();
+  Open(Path);
 }
 
 void TViewerForm::ToggleHeading() {
@@ -161,7 +163,8 @@ void TViewerForm::ToggleHeading() {
     UpdateStatus();
     return;
   }
-  Open(FDoc->Path());
+  const std::string Path = FDoc->Path();
+  Open(Path);
   FMessage = Choice == THeadingMode::Heading ? "first line is the heading" : "first line is data";
   UpdateStatus();
 }
