@@ -131,14 +131,11 @@ bool TCsvDocument::NextRecord(TCsvScanner& Scanner, std::vector<TFieldRef>& Fiel
   if (!FFile.Streaming()) return Scanner.Next(Fields, Issues);
   while (true) {
     const TCsvScanner::TMark Mark = Scanner.Mark();
-    TCsvIssues Own;
     const bool Ended = FFile.StreamEnded();
-    const bool Got = Scanner.Next(Fields, Own);
-    if (Ended || (Got && !Scanner.TouchedEnd())) {
-      if (Own.Count() > 0) Issues.Append(Own);
-      return Got;
-    }
+    const bool Got = Scanner.Next(Fields, Issues);
+    if (Ended || (Got && !Scanner.TouchedEnd())) return Got;
     Scanner.Rewind(Mark);
+    Issues = TCsvIssues();
     // At least twice the bytes from the record's start before it is read
     // again, so a record that needs much more is not read once a block.
     const size_t Have = FFile.Size();
@@ -190,8 +187,15 @@ void TCsvDocument::Run() {
   int Columns = 0, HeadingFields = -1;
   std::string Owned;
   size_t Released = 0;
-  while (!FStop && NextRecord(Scanner, Fields, Issues)) {
+  // A record's problems count once it is taken: one read again from a
+  // stream, or refused, has none.
+  TCsvIssues Own;
+  while (!FStop && NextRecord(Scanner, Fields, Own)) {
     if (!Admit(Scanner.Position(), std::max(Columns, int(Fields.size())), Local.Records())) break;
+    if (Own.Count() > 0) {
+      Issues.Append(Own);
+      Own = TCsvIssues();
+    }
     if (First) {
       First = false;
       Columns = HeadingFields = int(Fields.size());

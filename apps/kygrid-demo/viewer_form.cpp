@@ -91,7 +91,9 @@ void TViewerForm::Open(const std::string& Path) {
   // The layout comes first: it may say whether the first line is a heading.
   TLayout Layout;
   std::string LayoutError;
-  const bool HaveLayout = FLayoutStore.Load(Layout, LayoutError);
+  const bool HaveLayout = FCarried || FLayoutStore.Load(Layout, LayoutError);
+  if (FCarried) Layout = *FCarried;
+  FCarried.reset();
   FHeadingChoice = !HaveLayout || Layout.Heading.empty() ? THeadingMode::Detect
                    : Layout.Heading == "yes"             ? THeadingMode::Heading
                                                          : THeadingMode::NoHeading;
@@ -140,9 +142,18 @@ void TViewerForm::Reload() {
     UpdateStatus();
     return;
   }
+  // The columns stay as they are, whether or not a layout is kept.
+  if (FView && FOpenedFile) FCarried = CurrentLayout();
   // A copy: opening replaces the document that holds the path.
   const std::string Path = FDoc->Path();
   Open(Path);
+}
+
+TLayout TViewerForm::CurrentLayout() const {
+  TLayout Layout = CaptureLayout(*FView);
+  if (FHeadingChoice != THeadingMode::Detect)
+    Layout.Heading = FHeadingChoice == THeadingMode::Heading ? "yes" : "no";
+  return Layout;
 }
 
 void TViewerForm::ToggleHeading() {
@@ -247,11 +258,9 @@ void TViewerForm::ReportTimings(std::chrono::steady_clock::time_point Start) {
 void TViewerForm::SaveLayout() {
   // A file that did not open has no layout to keep.
   if (!FView || !FOpenedFile) return;
-  TLayout Layout = CaptureLayout(*FView);
-  if (FHeadingChoice != THeadingMode::Detect)
-    Layout.Heading = FHeadingChoice == THeadingMode::Heading ? "yes" : "no";
   std::string Error;
-  if (!FLayoutStore.Save(Layout, Error)) std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
+  if (!FLayoutStore.Save(CurrentLayout(), Error))
+    std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
 }
 
 void TViewerForm::UpdateStatus() {

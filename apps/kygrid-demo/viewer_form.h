@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "KyGrids.h"
@@ -90,6 +91,7 @@ private:
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
+  TLayout CurrentLayout() const;
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
@@ -110,6 +112,8 @@ private:
   THeadingMode FHeadingChoice = THeadingMode::Detect;
   bool FOpenedFile = false; // the document opened; its layout is kept
   std::string FChange;      // what changed on disk, for the status line
+  // The layout F5 keeps for the file it opens again.
+  std::optional<TLayout> FCarried;
   bool FTimings = false;
   bool FDrawnReported = false;
   std::chrono::steady_clock::time_point FStart;

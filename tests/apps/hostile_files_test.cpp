@@ -23,6 +23,7 @@
 #include "kyplatform/win32/inspect.h"
 #include "kyplatform/win32/windows.h"
 #include "layout_store.h"
+#include "viewer_actions.h"
 #include "viewer_fixture.h"
 
 namespace kydemo {
@@ -380,13 +381,20 @@ TEST_F(HostileViewer, CutFileShowsGoneCellsAndF5ReadsItAgain) {
   EXPECT_EQ(View->CellText(2, View->FixedRows() + 127), "yyyyyyyyyyyyyyyyyy");
 }
 
-TEST_F(HostileViewer, GrowthIsToldAndF5ShowsIt) {
+TEST_F(HostileViewer, GrowthIsToldAndF5ShowsItKeepingTheColumns) {
   OpenText("grow.csv", FixedRecords(10));
+  SortRows(*View, 0, true);
+  Grid->SetColWidths(View->GridColumnOf(1), 123);
   std::ofstream(ScratchPath("grow.csv"), std::ios::app) << "00011,x\n";
   Form->CheckFile();
   EXPECT_EQ(Status().Change, "the file grew on disk; F5 reads it again");
   Key(win32::VK_F5);
   EXPECT_EQ(View->Records(), 11);
+  // No layout is kept here, and still F5 keeps the sort and the widths.
+  EXPECT_EQ(View->SortColumn(), 0);
+  EXPECT_TRUE(View->SortDescending());
+  EXPECT_EQ(View->CellText(1, View->FixedRows()), "00011");
+  EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(1)), 123);
 }
 
 TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
