@@ -178,8 +178,13 @@ std::string TCsvGrid::HeadingText(int FileCol, int ARow) const {
   if (FileCol < 0) return "#";
   const std::string& Name = FNames[FileCol];
   if (FFixedRows == 2 && FGroupOf[FileCol] >= 0)
-    return ARow == 0 ? FGroups[FGroupOf[FileCol]].Prefix : NameAfterPrefix(Name);
-  return Name;
+    return DisplayText(ARow == 0 ? FGroups[FGroupOf[FileCol]].Prefix : NameAfterPrefix(Name),
+                       DisplayLimit);
+  return DisplayText(Name, DisplayLimit);
+}
+
+std::string TCsvGrid::ShownName(int FileCol) const {
+  return DisplayText(ColumnName(FileCol), DisplayLimit);
 }
 
 std::string TCsvGrid::CellText(int ACol, int ARow) const {

@@ -40,6 +40,8 @@ public:
   const std::vector<THeadingGroup>& Groups() const { return FGroups; }
   // The full heading name of a file column ("address.city").
   std::string ColumnName(int FileCol) const;
+  // The name as the screen shows it: one line, a bounded length.
+  std::string ShownName(int FileCol) const;
   TColumnType ColumnType(int FileCol) const;
   // -1 for the row-number column and for anything not a file column.
   int FileColumnOf(int ACol) const;

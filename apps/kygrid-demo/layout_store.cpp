@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,21 +199,36 @@ bool TLayoutStore::Load(TLayout& Layout, std::string& Error) const {
 bool TLayoutStore::Save(const TLayout& Layout, std::string& Error) const {
   if (FPath.empty()) return true;
   namespace fs = std::filesystem;
+  // Renaming over a device, a FIFO or a directory would replace it: only a
+  // regular file (or none yet) is ever written.
+  struct stat St {};
+  if (::stat(FPath.c_str(), &St) == 0 && !S_ISREG(St.st_mode)) {
+    Error = FPath + ": not a regular file; the layout is not kept";
+    return false;
+  }
   std::error_code Ec;
   fs::create_directories(fs::path(FPath).parent_path(), Ec);
-  // Written beside and renamed, so a crash never leaves half a layout.
-  std::string Temp = FPath + ".new";
-  {
-    std::ofstream Out(Temp, std::ios::trunc);
-    Out << WriteLayout(Layout);
-    if (!Out) {
-      Error = FPath + ": cannot write";
-      return false;
-    }
+  // Written beside and renamed, so a crash never leaves half a layout. The
+  // scratch name is made anew: whatever lay there is not written through.
+  const std::string Temp = FPath + ".new";
+  ::unlink(Temp.c_str());
+  int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (Fd < 0) {
+    Error = FPath + ": cannot write (" + std::strerror(errno) + ")";
+    return false;
   }
-  fs::rename(Temp, FPath, Ec);
-  if (Ec) {
-    Error = FPath + ": " + Ec.message();
+  const std::string Text = WriteLayout(Layout);
+  size_t Done = 0;
+  while (Done < Text.size()) {
+    ssize_t N = ::write(Fd, Text.data() + Done, Text.size() - Done);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) break;
+    Done += size_t(N);
+  }
+  const bool Written = ::close(Fd) == 0 && Done == Text.size();
+  if (!Written || ::rename(Temp.c_str(), FPath.c_str()) != 0) {
+    Error = FPath + ": cannot write";
+    ::unlink(Temp.c_str());
     return false;
   }
   return true;

@@ -273,10 +273,10 @@ void TViewerForm::UpdateStatus() {
   TKyGridCoord C = FGrid->GetCurrent();
   if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
     S.Row = C.Y - FView->FixedRows() + 1;
-    S.Column = FView->ColumnName(FView->FileColumnOf(C.X));
+    S.Column = FView->ShownName(FView->FileColumnOf(C.X));
   }
   if (FView->SortColumn() >= 0) {
-    S.Sort = FView->ColumnName(FView->SortColumn());
+    S.Sort = FView->ShownName(FView->SortColumn());
     S.Descending = FView->SortDescending();
   }
   S.Loading = !FLoaded;

@@ -426,7 +426,42 @@ TEST_F(HostileViewer, TheCommandLineChoosesTheHeading) {
   EXPECT_EQ(View->CellText(2, View->FixedRows()), "name");
 }
 
+TEST(LayoutStore, ReadsAndWritesOnlyRegularFiles) {
+  // Devices are only read here: nothing may ever write to them.
+  for (const char* Device : {"/dev/zero", "/dev/urandom"}) {
+    TLayout L;
+    std::string Error;
+    EXPECT_FALSE(TLayoutStore(Device).Load(L, Error));
+    EXPECT_EQ(Error, std::string(Device) + ": not a regular file");
+  }
+  // Saving over a FIFO or a directory would replace it.
+  const std::string Fifo = TempPath("save.fifo");
+  std::filesystem::remove(Fifo);
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Dir = TempPath("save.dir");
+  std::filesystem::create_directories(Dir);
+  for (const std::string& Path : {Fifo, Dir}) {
+    std::string Error;
+    EXPECT_FALSE(TLayoutStore(Path).Save(TLayout{}, Error)) << Path;
+    EXPECT_EQ(Error, Path + ": not a regular file; the layout is not kept");
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(Fifo));
+  EXPECT_TRUE(std::filesystem::is_directory(Dir));
+  // A stale scratch FIFO beside a layout is not written through.
+  const std::string Kept = TempPath("kept.layout");
+  std::filesystem::remove(Kept + ".new");
+  ASSERT_EQ(mkfifo((Kept + ".new").c_str(), 0600), 0);
+  std::string Error;
+  EXPECT_TRUE(TLayoutStore(Kept).Save(TLayout{}, Error)) << Error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(Kept));
+  std::filesystem::remove(Fifo);
+  std::filesystem::remove_all(Dir);
+  std::filesystem::remove(Kept);
+}
+
 TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
+  const std::string Dir = ScratchPath("dir.layout");
+  std::filesystem::create_directories(Dir);
   const std::string Fifo = ScratchPath("fifo.layout");
   ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
   const std::string Big = ScratchPath("big.layout");
@@ -448,9 +483,8 @@ TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
     std::string Layout;
     std::string Problem;
   } Table[] = {
-      {"/dev/zero", "layout not used: /dev/zero: not a regular file"},
-      {"/dev/urandom", "layout not used: /dev/urandom: not a regular file"},
       {Fifo, "layout not used: " + Fifo + ": not a regular file"},
+      {Dir, "layout not used: " + Dir + ": not a regular file"},
       {Big, "layout not used: " + Big + ": larger than a layout can be"},
       {Unknown, "layout not used: none of its columns is in the file"},
       {Many, "layout not used: it has 10 columns, the file 3"},
