@@ -226,6 +226,12 @@ void TCsvDocument::Run() {
       Target = LaterChunk;
     }
   }
+  if (FFile.StreamFull()) {
+    std::lock_guard<std::mutex> Hold(FLock);
+    if (FStopped.empty())
+      FStopped = "only the first " + std::to_string(FFile.Size() >> 20) +
+                 " MiB of standard input fit in memory";
+  }
   FPosition = FFile.Size();
   Publish(Local, Guesses, Issues, Columns);
   FElapsedMicros = std::chrono::duration_cast<std::chrono::microseconds>(

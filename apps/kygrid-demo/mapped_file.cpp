@@ -142,6 +142,7 @@ void TMappedFile::Close() {
   FFd = -1;
   FMapped = FStream = false;
   FStreamEnded = false;
+  FStreamFull = false;
   FData = nullptr;
   FSize = 0;
   FMappedLength = 0;
@@ -230,9 +231,14 @@ bool TMappedFile::ReadMore() {
   if (!FStream || FStreamEnded) return false;
   const size_t Have = FSize.load(std::memory_order_relaxed);
   const size_t Want = std::min<size_t>(size_t(1) << 20, FMappedLength - Have);
+  if (Want == 0) {
+    FStreamFull = true;
+    FStreamEnded = true;
+    return false;
+  }
   ssize_t Got = 0;
   do {
-    Got = Want == 0 ? 0 : ::read(FFd, const_cast<char*>(FData) + Have, Want);
+    Got = ::read(FFd, const_cast<char*>(FData) + Have, Want);
   } while (Got < 0 && errno == EINTR);
   if (Got <= 0) {
     FStreamEnded = true;

@@ -51,6 +51,8 @@ public:
   bool ReadMore();
   bool Streaming() const { return FStream; }
   bool StreamEnded() const { return FStreamEnded.load(); }
+  // The stream went on past the room set aside for it; what came is kept.
+  bool StreamFull() const { return FStreamFull.load(); }
 
   // Lets the system take back the pages of a range already read; they come
   // back from the file when touched again. Only for mapped files.
@@ -76,6 +78,7 @@ private:
   bool FMapped = false;
   bool FStream = false;
   std::atomic<bool> FStreamEnded{false};
+  std::atomic<bool> FStreamFull{false};
   int FFd = -1;
   int FGuard = -1; // the fault guard's slot for this mapping
   std::atomic<size_t> FShrunkTo{SIZE_MAX};
