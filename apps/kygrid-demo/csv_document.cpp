@@ -66,12 +66,14 @@ bool TCsvDocument::Prepare(std::string& Error) {
     Error = FName + ": " + Why;
     return false;
   }
-  // A first line of millions of fields is refused before anything is read.
   const size_t Probe = std::min<size_t>(FFile.Size(), 4 * ProbeBytes);
   FStart = BomLength(FFile.Data(), FFile.Size());
   FDelimiter = DetectDelimiter(FFile.Data() + FStart, Probe - FStart, FName);
-  const char* LineEnd =
-      static_cast<const char*>(std::memchr(FFile.Data() + FStart, '\n', FFile.Size() - FStart));
+  // A first line of millions of fields is refused before anything is read.
+  const char* LineEnd = FFile.Size() > FStart
+                            ? static_cast<const char*>(
+                                  std::memchr(FFile.Data() + FStart, '\n', FFile.Size() - FStart))
+                            : nullptr;
   const size_t FirstLine = (LineEnd ? size_t(LineEnd - FFile.Data()) : FFile.Size()) - FStart;
   if (FirstLine > size_t(MaxColumns)) {
     const int64_t Fields =
