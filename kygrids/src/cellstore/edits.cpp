@@ -156,8 +156,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
       for (int R = 0; R < GetRowCount(); ++R)
         FireInitCell(FRows.List()[R]->FCells->List()[Index]);
     } else {
-      for (int C = 0; C < GetColCount(); ++C)
-        FireInitCell(V->FCells->List()[C]);
+      if (!FFinishing) FClient->DoInitCells(V->FCells->List(), GetColCount());
     }
   });
   if (TellGrid && !Appending) {
