@@ -350,3 +350,40 @@ TEST_F(StalePixelsTest, AHeadingBlockFromTheFixedIntoScrolledAwayCellsIsRepainte
     EXPECT_EQ(Stale(C.Name), "") << C.Name;
   }
 }
+
+TEST_F(StalePixelsTest, ASizeChangeRepaintsItsEndsAlsoScrolledWithoutFixedLines) {
+  struct Case {
+    const char* Name;
+    bool Mirrored;
+    bool Cols; // scrolled along the columns and a row added, or the other way
+  };
+  const Case Cases[] = {
+      {"a row added, scrolled right", false, true},
+      {"a row added, scrolled right, mirrored", true, true},
+      {"a column added, scrolled down", false, false},
+      {"a column added, scrolled down, mirrored", true, false},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(7, 6);
+    Holder().SetFixedCols(0);
+    Holder().SetFixedRows(0);
+    Grid->SetBiDiMode(C.Mirrored ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+    // Three and a half columns with every row, or every column with three
+    // and a half rows: the added line is shown.
+    if (C.Cols)
+      ShowFocused(227, 232);
+    else
+      ShowFocused(600, 87);
+    if (C.Cols)
+      Grid->SetLeftCol(3);
+    else
+      Grid->SetTopRow(2);
+    Settle();
+    ASSERT_EQ(Stale(std::string(C.Name) + "-before"), "") << C.Name;
+    if (C.Cols)
+      Holder().ChangeSize(7, 7);
+    else
+      Holder().ChangeSize(8, 6);
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
