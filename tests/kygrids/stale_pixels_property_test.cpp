@@ -126,7 +126,7 @@ protected:
 } // namespace
 
 TEST_F(StalePixelsPropertyTest, EveryStepLeavesTheWindowAsAFullRepaintWould) {
-  for (uint32_t Seed = 1; Seed <= 150; ++Seed) {
+  for (uint32_t Seed = 1; Seed <= 300; ++Seed) {
     Rng.seed(Seed);
     std::string Story = "seed " + std::to_string(Seed) + ": " + Build() + ";";
     for (int I = 0; I < 10; ++I) {

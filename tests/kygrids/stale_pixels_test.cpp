@@ -387,3 +387,28 @@ TEST_F(StalePixelsTest, ASizeChangeRepaintsItsEndsAlsoScrolledWithoutFixedLines)
     EXPECT_EQ(Stale(C.Name), "") << C.Name;
   }
 }
+
+TEST_F(StalePixelsTest, AMoveFromScrolledAwayLinesRepaintsWhatFollowsItsShownPart) {
+  for (bool Cols : {true, false}) {
+    Holder().ChangeSize(10, 20);
+    ShowFocused(400, 200);
+    // Line 3, shown first, is wider than line 1, which takes its place.
+    if (Cols) {
+      Grid->SetColWidths(1, 30);
+      Grid->SetColWidths(3, 100);
+      Grid->SetLeftCol(3);
+    } else {
+      Grid->SetRowHeights(1, 10);
+      Grid->SetRowHeights(3, 50);
+      Grid->SetTopRow(3);
+    }
+    Settle();
+    const std::string Name = Cols ? "columns" : "rows";
+    ASSERT_EQ(Stale(Name + "-before"), "") << Name;
+    if (Cols)
+      Grid->MoveColumn(1, 3);
+    else
+      Grid->MoveRow(1, 3);
+    EXPECT_EQ(Stale(Name), "") << Name;
+  }
+}
