@@ -124,15 +124,16 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
   TRect R = Cols ? CellRect(First, OtherFirst, NewInfo) : CellRect(OtherFirst, First, NewInfo);
   // To the far edge across the whole other axis; mirrored, the cells after
   // First lie to its left.
-  if (!Cols) {
-    R.Left = 0;
-    R.Right = GetWidth();
-  } else if (UseRightToLeftAlignment()) {
-    R.Left = 0;
+  if (Cols) {
+    R.Top = 0;
+    if (UseRightToLeftAlignment())
+      R.Left = 0;
+    else
+      R.Right = GetWidth();
   } else {
+    R.Left = 0;
     R.Right = GetWidth();
   }
-  R.Top = Cols ? 0 : R.Top;
   R.Bottom = GetHeight();
   win32::InvalidateRect(GetWindowHandle(), &R, false);
 }
