@@ -117,12 +117,23 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
   const bool Grew = GetColCount() >= FOldColCount && GetRowCount() >= FOldRowCount;
   const int Unchanged = Cols ? FOldColCount : FOldRowCount;
   if (Grew && Unchanged > New.LastFullVisibleCell + 1 && SameShownPart(Old, New)) return;
-  TRect R = Cols ? CellRect(First, 0, NewInfo) : CellRect(0, First, NewInfo);
-  // Mirrored, the cells after First lie to its left.
-  if (UseRightToLeftAlignment())
+  // The cell is taken on a line of the other axis that is shown: without
+  // fixed lines its first one may be scrolled away and have no rectangle.
+  const int OtherFixed = Cols ? GetFixedRows() : GetFixedCols();
+  const int OtherFirst = OtherFixed > 0 ? 0 : vcl::Min(Cols ? FTopLeft.Y : FTopLeft.X, Other - 1);
+  TRect R = Cols ? CellRect(First, OtherFirst, NewInfo) : CellRect(OtherFirst, First, NewInfo);
+  // To the far edge across the whole other axis; mirrored, the cells after
+  // First lie to its left.
+  if (Cols) {
+    R.Top = 0;
+    if (UseRightToLeftAlignment())
+      R.Left = 0;
+    else
+      R.Right = GetWidth();
+  } else {
     R.Left = 0;
-  else
     R.Right = GetWidth();
+  }
   R.Bottom = GetHeight();
   win32::InvalidateRect(GetWindowHandle(), &R, false);
 }
