@@ -374,15 +374,20 @@ private:
   // Notices a change of the marking option since the counts were made.
   void SyncMarkKind();
   void CountMark(bool Value, bool Visible);
+  // Asks a mark-consent handler, which may read the store but not change
+  // it: the object being marked must still exist when the answer comes.
+  template <class Fn> bool AskMarkConsent(Fn&& Ask) {
+    TChangeScope Asking(*this, TChangeScope::TLazyNumbers{});
+    return Ask();
+  }
   // Writes a cell's own flag, keeping the counts and the lists' staleness.
   void SetCellMark(TKyCell* Cell, bool Value);
+  template <class Fn> void ForEachMarked(Fn&& Found);
   void RecountMarks();
   void* MarkedItem(TMarkKind Kind, int Index);
   // The grid's list of the visible ones; errors name the grid.
   void* VisibleMarkedItem(TMarkKind Kind, int Index);
   int VisibleMarkedCount();
-  void CollectMarkedVectors(const TKyVectorList& List, int From);
-  void CollectMarkedCells();
 
   TKyCustomGrid* FGrid;
   TKyVectorList FCols;

@@ -115,6 +115,9 @@ public:
   void PrepareChangeSize();
   void DoChangeSize();
   void RefreshCurrentRect();
+  // False between a change of the counts and the re-focusing, and in a grid
+  // without cells.
+  bool CurrentInGrid() const;
 
   // Invalidation: every change ends in one of these; the window system
   // paints later. Cells of union blocks are always repainted as a whole block.

@@ -75,8 +75,11 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
-  if (AVisible) FGrid->PrepareChangeSize();
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
+  // A hidden vector inserted into the fixed range still pushes the last
+  // fixed one out of it, which the grid shows.
+  const bool TellGrid = AVisible || Index < Fixed;
+  if (TellGrid) FGrid->PrepareChangeSize();
   const int Size = IsCols ? FGrid->FDefaultColWidth : FGrid->FDefaultRowHeight;
   auto Cells = IsCols ? nullptr : std::make_unique<TKyCellList>();
   if (Cells) Cells->SetCapacity(GetColCount());
@@ -137,12 +140,12 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   } catch (...) {
     Err = std::current_exception();
   }
-  if (AVisible && !Appending) {
+  if (TellGrid && !Appending) {
     FGrid->FStructureChanged = true;
     ClampCurrent(IsCols);
   }
   Scope.reset();
-  FinishEdit(AVisible, Err);
+  FinishEdit(TellGrid, Err);
   return V;
 }
 
@@ -292,6 +295,8 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
       FRows.List()[R]->FCells->Move(FromIndex, ToIndex);
   }
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
+  // The projection may have split or joined the current block.
+  if (FGrid->CurrentInGrid()) FGrid->RefreshCurrentRect();
 }
 
 // Arrange puts the rows from From on in their new order; the rest is common.
@@ -303,12 +308,16 @@ template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArr
   // The renumbering projects the unions afresh.
   Enumerate(false, From);
   Scope.reset();
+  // The projection may have dissolved the current block; SetRow below does
+  // nothing when the current row keeps its grid index.
+  if (FGrid->CurrentInGrid()) FGrid->RefreshCurrentRect();
   FMarkListChanged = true;
-  FGrid->InvalidateGrid();
   // Rows that became fixed leave neither the top-left cell nor the focus
-  // on a heading row.
+  // on a heading row. The top-left moves first: its scroll moves pixels
+  // painted in the order before, which the repaint after it replaces.
   const int Fixed = FGrid->FFixedRows;
   if (FGrid->FTopLeft.Y < Fixed) FGrid->MoveTopLeft(FGrid->FTopLeft.X, Fixed);
+  FGrid->InvalidateGrid();
   if (Current->FFixed || Current->FGridIndex < Fixed) {
     if (FGrid->FCurrent.Y < Fixed) FGrid->SetRow(Fixed);
     return;
@@ -316,18 +325,39 @@ template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArr
   FGrid->SetRow(Current->FGridIndex);
 }
 
-void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
-  auto Cmp = [Compare](TKyCellsVector* A, TKyCellsVector* B) { return Compare(A, B); };
-  SortRowsWith(KeepFixed, [&](TKyVectorList& Rows, int From) {
-    if (From == 0) {
-      Rows.Sort(Cmp);
-      return;
+namespace {
+
+// A bottom-up merge sort that calls Compare once per step and never leaves
+// its runs, so that a comparator that is no order (one that never answers
+// 0, or always -1) still gives some order of the same rows, in n log n
+// steps. Consistent comparators get a stable sort.
+void MergeSortRows(std::vector<TKyCellsVector*>& Rows, TListSortCompare Compare) {
+  const size_t N = Rows.size();
+  std::vector<TKyCellsVector*> Buffer(N);
+  for (size_t Width = 1; Width < N; Width *= 2) {
+    for (size_t Lo = 0; Lo < N; Lo += 2 * Width) {
+      const size_t Mid = std::min(Lo + Width, N), Hi = std::min(Lo + 2 * Width, N);
+      size_t L = Lo, R = Mid, Out = Lo;
+      while (L < Mid && R < Hi)
+        Buffer[Out++] = Compare(Rows[L], Rows[R]) > 0 ? Rows[R++] : Rows[L++];
+      while (L < Mid)
+        Buffer[Out++] = Rows[L++];
+      while (R < Hi)
+        Buffer[Out++] = Rows[R++];
     }
-    TKyVectorList Tail;
-    Tail.SetCount(Rows.Count() - From);
-    std::copy(Rows.List() + From, Rows.List() + Rows.Count(), Tail.List());
-    Tail.Sort(Cmp);
-    std::copy(Tail.List(), Tail.List() + Tail.Count(), Rows.List() + From);
+    Rows.swap(Buffer);
+  }
+}
+
+} // namespace
+
+// The rows are sorted in a copy: a comparator that throws leaves the old
+// order, and the new one is written back whole.
+void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
+  SortRowsWith(KeepFixed, [&](TKyVectorList& Rows, int From) {
+    std::vector<TKyCellsVector*> Sorted(Rows.List() + From, Rows.List() + Rows.Count());
+    MergeSortRows(Sorted, Compare);
+    std::copy(Sorted.begin(), Sorted.end(), Rows.List() + From);
   });
 }
 

@@ -136,6 +136,9 @@ void TKyCustomGrid::DoChangeSize() {
   if (FCurrent.X >= FColCount) FCurrent.X = FColCount - 1;
   if (FCurrent.Y < FFixedRows) FCurrent.Y = FFixedRows;
   if (FCurrent.X < FFixedCols) FCurrent.X = FFixedCols;
+  // The projection may have changed the current block; the re-focusing
+  // below may be refused and keep the rectangle.
+  if (CurrentInGrid()) RefreshCurrentRect();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();

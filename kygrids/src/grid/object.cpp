@@ -83,6 +83,10 @@ void TKyCustomGrid::Initialize() {
   RefreshCurrentRect();
 }
 
+bool TKyCustomGrid::CurrentInGrid() const {
+  return 0 <= FCurrent.X && FCurrent.X < FColCount && 0 <= FCurrent.Y && FCurrent.Y < FRowCount;
+}
+
 void TKyCustomGrid::RefreshCurrentRect() {
   TKyCell* Cell = GetCells(FCurrent.X, FCurrent.Y);
   if (Cell->GetUnioned())

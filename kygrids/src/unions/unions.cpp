@@ -136,6 +136,9 @@ void TKyCellsUnion::Disable() {
   ReleaseProjection(nullptr);
 }
 
+// Under cells marking the union's mark lives in its cells' own flags, hidden
+// cells included: hiding and showing never change a mark. Under column or
+// row marking it follows the marks of the union's visible vectors.
 bool TKyCellsUnion::ComputeMarked() const {
   TKyGridOptions Options = FOwner->FHolder->GetGrid()->GetOptions();
   for (int I = 0; I < FCells->Count(); ++I) {
@@ -143,7 +146,7 @@ bool TKyCellsUnion::ComputeMarked() const {
     const TKyCellsVector* Col = Cell->GetColVector();
     const TKyCellsVector* Row = Cell->FRowVector;
     if (Options.Contains(kygoCellsMarking)) {
-      if (Col->FVisible && Row->FVisible && Cell->FMarked) return true;
+      if (Cell->FMarked) return true;
     } else if (Options.Contains(kygoColsMarking)) {
       if (Col->FVisible && Col->FMarked) return true;
     } else if (Options.Contains(kygoRowsMarking)) {
@@ -230,8 +233,7 @@ void TKyCellsUnion::Invalidate() {
   const TKyGridCoord OldCell = Grid->FCurrent;
   // Between a change of the counts and the grid's re-focusing the current
   // cell may not exist; the re-focusing refreshes the rectangle then.
-  const bool CurrentExists = 0 <= OldCell.X && OldCell.X < Grid->FColCount && 0 <= OldCell.Y &&
-                             OldCell.Y < Grid->FRowCount;
+  const bool CurrentExists = Grid->CurrentInGrid();
   if (CurrentExists) Grid->RefreshCurrentRect();
   const TKyGridOptions Options = Grid->FOptions;
   const bool Bands = Options.Contains(kygoShowCurCol) || Options.Contains(kygoShowCurRow);
