@@ -4,8 +4,9 @@
 // among them), structure, visibility, unions, focus, scrolling and
 // right-to-left alignment, and with event handlers that change the grid
 // they are called from or throw. After every step the store and the unions
-// keep their invariants, the current and top-left cells lie inside the
-// grid, and a paint of the whole grid raises nothing.
+// keep their invariants and agree with the reference model, the current and
+// top-left cells lie inside the grid, and the window shows what a full
+// repaint (which raises nothing) shows.
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "KyGrids.h"
 #include "byte_reader.h"
@@ -23,6 +25,8 @@
 #include "kyplatform/vcl/forms.h"
 #include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/windows.h"
+#include "pixel_oracle.h"
+#include "store_model.h"
 
 using namespace KyGrids;
 
@@ -74,7 +78,15 @@ struct TRun {
   // The armed action ran during this step.
   bool HandlerRan = false;
 
+  // The step moved a column or row, or asked for a move the store refuses.
+  bool Moved = false, MoveRefused = false;
+  // ScrollData moves the window's pixels, which is what it is for; what
+  // they then show is its caller's business.
+  bool ScrolledData = false;
+  KyTest::TStoreShot Before;
+
   void Step();
+  bool KnownStale(const std::vector<TKyGridRect>& OldBlocks, const TKyGridRect& OldCurrent);
   void Input();
   void Structure();
   void Edit();
@@ -123,6 +135,7 @@ void TRun::RunHandlerAction() {
     return Grid->GetHolder()->GetCellsUnions()->Add(GridCoord(1, 1), GridCoord(1, 1),
                                                     GridCoord(1 + A % 3, 1 + A / 3 % 3), true);
   case 3:
+    ScrolledData = true;
     return Grid->ScrollData(A & 1 ? INT_MIN : INT_MAX, A & 2 ? INT_MAX : -A);
   case 4:
     return Grid->MoveTopLeft(A & 1 ? INT_MAX : INT_MIN, A & 2 ? INT_MIN : A);
@@ -141,6 +154,7 @@ void TRun::Wild() {
   switch (In.Below(6)) {
   case 0:
     Note("ScrollData " + std::to_string(A) + "," + std::to_string(B));
+    ScrolledData = true;
     return Grid->ScrollData(A, B);
   case 1:
     Note("MoveTopLeft " + std::to_string(A) + "," + std::to_string(B));
@@ -191,6 +205,9 @@ void TRun::Input() {
     const int Button = In.Below(3);
     const bool Down = In.Bool();
     Note("mouse button " + std::to_string(Button) + (Down ? " down" : " up"));
+    // A release ends a drag with the move.
+    Moved =
+        !Down && (Grid->GetGridState() == kygsColMoving || Grid->GetGridState() == kygsRowMoving);
     return Desktop.InjectMouseButton(Button, Down, ScreenPoint());
   }
   case 2: {
@@ -301,6 +318,9 @@ void TRun::Edit() {
   case 3: {
     const int From = In.Below(Shown), To = In.Below(Shown);
     Note("move" + Kind + std::to_string(From) + " to " + std::to_string(To));
+    Moved = true;
+    MoveRefused = From < (Cols ? Grid->GetFixedCols() : Grid->GetFixedRows()) ||
+                  To < (Cols ? Grid->GetFixedCols() : Grid->GetFixedRows());
     return Cols ? Grid->MoveColumn(From, To) : Grid->MoveRow(From, To);
   }
   case 4:
@@ -320,6 +340,10 @@ void TRun::Edit() {
 
 void TRun::Step() {
   HandlerRan = false;
+  Moved = MoveRefused = ScrolledData = false;
+  const std::vector<TKyGridRect> Blocks = KyTest::BlockRects(*Grid);
+  Before = KyTest::ShootStore(*Grid);
+  const TKyGridRect CurrentRect = Grid->GetCurrentRect();
   bool Arming = false;
   try {
     switch (In.Below(8)) {
@@ -347,13 +371,43 @@ void TRun::Step() {
     Note(std::string("refused: ") + E.what());
   }
   if (!Arming) HandlerAction = -1;
-  // Whatever happened, the whole grid paints without raising.
-  Grid->Invalidate();
+  // Whatever happened, the whole grid paints without raising, and what the
+  // window showed before is what that paint shows.
   try {
-    win32::UpdateWindow(Handle());
+    const bool Known = KnownStale(Blocks, CurrentRect);
+    const std::string Stale = Known ? "" : KyTest::StalePixels(*Grid);
+    if (!Stale.empty()) Fail("stale pixels: " + Stale);
+    if (Known) {
+      Grid->Invalidate();
+      win32::UpdateWindow(Handle());
+    }
   } catch (const std::exception& E) {
     Fail(std::string("paint raised: ") + E.what());
   }
+}
+
+// Repaint faults known and left to be mended apart, after which the pixels
+// are not compared: a move that split or joined union blocks (only the
+// blocks at the moved span's edges are repainted); a move the store refused
+// from or onto a fixed index, which still moves the current cell; a current
+// row or column band whose old or new part cuts a union block (the band is
+// repainted as a plain rectangle); a union split into parts whose mark
+// changed (only the part in the marked vector is repainted); a union with
+// fixed and scrollable cells.
+bool TRun::KnownStale(const std::vector<TKyGridRect>& OldBlocks, const TKyGridRect& OldCurrent) {
+  if (ScrolledData || MoveRefused || (Moved && OldBlocks != KyTest::BlockRects(*Grid))) return true;
+  const std::vector<TKyGridRect> Now = KyTest::BlockRects(*Grid);
+  const TKyGridOptions O = Grid->GetOptions();
+  auto Cuts = [](int Lo, int Hi, int BandLo, int BandHi) {
+    return Lo <= BandHi && BandLo <= Hi && (Lo < BandLo || Hi > BandHi);
+  };
+  for (const TKyGridRect& C : {OldCurrent, Grid->GetCurrentRect()})
+    for (const auto* List : {&OldBlocks, &Now})
+      for (const TKyGridRect& B : *List)
+        if ((O.Contains(kygoShowCurRow) && Cuts(B.Top, B.Bottom, C.Top, C.Bottom)) ||
+            (O.Contains(kygoShowCurCol) && Cuts(B.Left, B.Right, C.Left, C.Right)))
+          return true;
+  return KyTest::SplitUnionMarkChanged(Before, *Grid) || KyTest::PartFixedUnion(*Grid);
 }
 
 void TRun::Check() {
@@ -370,6 +424,7 @@ void TRun::Check() {
   } else if (Top.X < 0 || Top.Y < 0) {
     Broken += "negative top-left cell\n";
   }
+  Broken += KyTest::DerivedDisagreement(*Grid);
   for (int Bar : {win32::SB_HORZ, win32::SB_VERT}) {
     int Min = 0, Max = 0;
     win32::GetScrollRange(Handle(), Bar, &Min, &Max);

@@ -77,9 +77,6 @@ private:
   void OnMark(bool& CanMark);
   // Keeps two scrollable vectors of the kind visible besides Leaving.
   bool KeepsTwo(bool Cols, const TKyCellsVector* Leaving);
-  bool SplitUnionMarkChanged();
-  bool PartFixedUnion();
-  std::vector<TKyGridRect> BlockRects();
 
   std::mt19937 Rng;
   win32::TDesktop Desktop;
@@ -217,16 +214,7 @@ std::string CombinationWalk::Visibility() {
     return KyTest::OrderIs(KyTest::ShootStore(*Grid), Cols, Cols ? Before.Cols : Before.Rows);
   });
   Expect.push_back([this, Marks] {
-    KyTest::TStoreShot After = KyTest::ShootStore(*Grid);
-    // Under column or row marking a union's mark follows its visible
-    // vectors. Left out: a union whose main cell is fixed, whose mark the
-    // projection clears.
-    for (size_t I = 0; I < After.Unions.size() && I < Before.Unions.size(); ++I) {
-      const TKyCell* Main = After.Unions[I].Main;
-      const bool Fixed = Main->GetColVector()->GetFixed() || Main->GetRowVector()->GetFixed();
-      if (!Marks || Fixed) After.Unions[I].Marked = Before.Unions[I].Marked;
-    }
-    return KyTest::UnionsKept(Before, After);
+    return KyTest::UnionsKeptButDerivedMarks(Before, KyTest::ShootStore(*Grid), Marks);
   });
   const std::string Kind = Cols ? " col" : " row";
   switch (Pick(3)) {
@@ -273,11 +261,11 @@ std::string CombinationWalk::Move() {
                            (Cols ? "move col " : "move row ") + std::to_string(From) + " to " +
                            std::to_string(To);
   if (ByGrid) {
-    const std::vector<TKyGridRect> Blocks = BlockRects();
+    const std::vector<TKyGridRect> Blocks = KyTest::BlockRects(*Grid);
     Cols ? Grid->MoveColumn(From, To) : Grid->MoveRow(From, To);
     // Left out: a grid move that changed union blocks, since only the blocks
     // at the edges of the moved span are repainted.
-    KnownStale = Blocks != BlockRects();
+    KnownStale = Blocks != KyTest::BlockRects(*Grid);
     return Step;
   }
   Cols ? this->Holder().DoMoveColumn(From, To) : this->Holder().DoMoveRow(From, To);
@@ -397,53 +385,17 @@ std::string CombinationWalk::Step() {
   return Done;
 }
 
-std::vector<TKyGridRect> CombinationWalk::BlockRects() {
-  std::vector<TKyGridRect> Rects;
-  for (int U = 0; U < Unions().GetUnionsCount(); ++U)
-    for (int B = 0; B < Unions().GetUnions(U)->GetGridUnionsCount(); ++B)
-      Rects.push_back(Unions().GetUnions(U)->GetGridUnions(B)->GridRect());
-  return Rects;
-}
-
-// Left out: a union with fixed and scrollable cells, which a change of the
-// fixed counts, a sort or an edit in the fixed range leaves; its parts are
-// not repainted as one when the grid scrolls.
-bool CombinationWalk::PartFixedUnion() {
-  for (int U = 0; U < Unions().GetUnionsCount(); ++U) {
-    const TKyCellsUnion* Union = Unions().GetUnions(U);
-    int Fixed = 0;
-    for (int K = 0; K < Union->GetCellsCount(); ++K) {
-      const TKyCell* Cell = Union->GetCells(K);
-      Fixed += Cell->GetColVector()->GetFixed() || Cell->GetRowVector()->GetFixed();
-    }
-    if (Fixed > 0 && Fixed < Union->GetCellsCount()) return true;
-  }
-  return false;
-}
-
-bool CombinationWalk::SplitUnionMarkChanged() {
-  const KyTest::TStoreShot After = KyTest::ShootStore(*Grid);
-  for (size_t I = 0; I < After.Unions.size() && I < Before.Unions.size(); ++I) {
-    const TKyCellsUnion* U = Unions().GetUnions(int(I));
-    if (After.Unions[I].Marked == Before.Unions[I].Marked || U->MainCell() != Before.Unions[I].Main)
-      continue;
-    int Shown = 0;
-    for (int K = 0; K < U->GetCellsCount(); ++K)
-      Shown += U->GetCells(K)->GetGridCol() >= 0 && U->GetCells(K)->GetGridRow() >= 0;
-    const int InFirst = U->GetGridUnionsCount() ? U->GetGridUnions(0)->GetCount() : 0;
-    if (Shown > InFirst && Shown > 1) return true;
-  }
-  return false;
-}
-
 std::string CombinationWalk::Check() {
   std::string Found = HandlerFinding;
   for (const auto& E : Expect)
     Found += E();
   Found += KyTest::DerivedDisagreement(*Grid, !HandMarked);
   // Left out: a union split into parts whose mark changed, since only the
-  // part in the marked vector is repainted.
-  if (!KnownStale && !SplitUnionMarkChanged() && !PartFixedUnion()) {
+  // part in the marked vector is repainted; a union with fixed and
+  // scrollable cells (left by a fixed count, a sort or an edit in the fixed
+  // range), whose parts are not repainted as one when the grid scrolls.
+  if (!KnownStale && !KyTest::SplitUnionMarkChanged(Before, *Grid) &&
+      !KyTest::PartFixedUnion(*Grid)) {
     Found += KyTest::StalePixels(*Grid);
   } else {
     Grid->Invalidate();

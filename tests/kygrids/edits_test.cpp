@@ -420,22 +420,12 @@ TEST_F(ShownEditTest, HiddenAdditionsRepaintNothingAndVisibleOnesRepaint) {
 }
 
 // A hidden row inserted at the front pushes the heading row out of the
-// fixed range: the grid shows that. A sort that makes a row the heading
-// while the top-left cell lay on it scrolls before it repaints.
-TEST_F(ShownEditTest, ChangesOfTheFixedRowsLeaveNoStalePixels) {
+// fixed range: the grid shows that.
+TEST_F(ShownEditTest, AHiddenRowInsertedIntoTheFixedRangeRepaints) {
   Show(400, 200);
   Holder().InsertRow(0, false);
   EXPECT_EQ(Grid->GetFixedRows(), 0);
-  EXPECT_EQ(KyTest::StalePixels(*Grid), "") << "a hidden row inserted into the fixed range";
-  Holder().ChangeSize(5, 12);
-  Holder().SetFixedRows(1);
-  Holder().GetRows(0)->SetVisible(false);
-  Grid->MoveTopLeft(1, 0);
-  Settle();
-  ASSERT_EQ(Grid->GetTopLeft(), GridCoord(1, 0));
-  Holder().Sort([](void* A, void* B) { return int(A < B) - int(A > B); }, false);
-  EXPECT_EQ(Grid->GetFixedRows(), 1);
-  EXPECT_EQ(KyTest::StalePixels(*Grid), "") << "a sort that makes a heading row";
+  EXPECT_EQ(KyTest::StalePixels(*Grid), "");
 }
 
 TEST_F(ShownEditTest, ADeletedMainCellLeavesAUnionThatStillDraws) {

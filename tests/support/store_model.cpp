@@ -175,7 +175,8 @@ void CheckUnion(std::ostringstream& Out, const TKyCustomGrid& Grid, int Index,
 void CheckCurrent(std::ostringstream& Out, const TKyCustomGrid& Grid, const TStoreShot& S,
                   const TAxis& Cols, const TAxis& Rows) {
   // Without a scrollable cell there is nothing to focus.
-  if (Grid.GetColCount() <= Grid.GetFixedCols() || Grid.GetRowCount() <= Grid.GetFixedRows())
+  if (Grid.GetColCount() <= std::max(Grid.GetFixedCols(), 0) ||
+      Grid.GetRowCount() <= std::max(Grid.GetFixedRows(), 0))
     return;
   const TKyGridCoord Cur = Grid.GetCurrent();
   if (Cur.X < 0 || Cur.X >= Cols.Visible || Cur.Y < 0 || Cur.Y >= Rows.Visible) {
@@ -201,14 +202,14 @@ void CheckCurrent(std::ostringstream& Out, const TKyCustomGrid& Grid, const TSto
 
 } // namespace
 
-std::string DerivedDisagreement(TKyCustomGrid& Grid, bool UnionMarksFollowVectors) {
+std::string DerivedDisagreement(TKyCustomGrid& Grid, bool UnionMarksFollowVectors, bool Current) {
   std::ostringstream Out;
   Out << StoreViolations(Grid);
   const TStoreShot S = ShootStore(Grid);
   const TAxis Cols = AxisOf(S.Cols, S.FixedCols), Rows = AxisOf(S.Rows, S.FixedRows);
   for (int I = 0; I < int(S.Unions.size()); ++I)
     CheckUnion(Out, Grid, I, S.Unions[size_t(I)], Cols, Rows, UnionMarksFollowVectors);
-  CheckCurrent(Out, Grid, S, Cols, Rows);
+  if (Current) CheckCurrent(Out, Grid, S, Cols, Rows);
   const std::string Marks = MarkDisagreement(Grid, true);
   if (!Marks.empty()) Out << "marks: " << Marks << "\n";
   return Out.str();
@@ -252,6 +253,56 @@ std::string UnionsKept(const TStoreShot& Before, const TStoreShot& After) {
     if (B.Marked != A.Marked) return "union " + std::to_string(I) + " mark changed\n";
   }
   return "";
+}
+
+std::string UnionsKeptButDerivedMarks(const TStoreShot& Before, const TStoreShot& After,
+                                      bool CellsMarking) {
+  TStoreShot Kept = After;
+  for (size_t I = 0; I < Kept.Unions.size() && I < Before.Unions.size(); ++I) {
+    const TKyCell* Main = Kept.Unions[I].Main;
+    const bool Fixed = Main->GetColVector()->GetFixed() || Main->GetRowVector()->GetFixed();
+    if (!CellsMarking || Fixed) Kept.Unions[I].Marked = Before.Unions[I].Marked;
+  }
+  return UnionsKept(Before, Kept);
+}
+
+std::vector<TKyGridRect> BlockRects(const TKyCustomGrid& Grid) {
+  std::vector<TKyGridRect> Rects;
+  const TKyCellsUnions& Unions = *Grid.GetHolder()->GetCellsUnions();
+  for (int U = 0; U < Unions.GetUnionsCount(); ++U)
+    for (int B = 0; B < Unions.GetUnions(U)->GetGridUnionsCount(); ++B)
+      Rects.push_back(Unions.GetUnions(U)->GetGridUnions(B)->GridRect());
+  return Rects;
+}
+
+bool SplitUnionMarkChanged(const TStoreShot& Before, TKyCustomGrid& Grid) {
+  const TStoreShot After = ShootStore(Grid);
+  const TKyCellsUnions& Unions = *Grid.GetHolder()->GetCellsUnions();
+  for (size_t I = 0; I < After.Unions.size() && I < Before.Unions.size(); ++I) {
+    const TKyCellsUnion* U = Unions.GetUnions(int(I));
+    if (After.Unions[I].Marked == Before.Unions[I].Marked || U->MainCell() != Before.Unions[I].Main)
+      continue;
+    int Shown = 0;
+    for (int K = 0; K < U->GetCellsCount(); ++K)
+      Shown += U->GetCells(K)->GetGridCol() >= 0 && U->GetCells(K)->GetGridRow() >= 0;
+    const int InFirst = U->GetGridUnionsCount() ? U->GetGridUnions(0)->GetCount() : 0;
+    if (Shown > InFirst && Shown > 1) return true;
+  }
+  return false;
+}
+
+bool PartFixedUnion(const TKyCustomGrid& Grid) {
+  const TKyCellsUnions& Unions = *Grid.GetHolder()->GetCellsUnions();
+  for (int U = 0; U < Unions.GetUnionsCount(); ++U) {
+    const TKyCellsUnion* Union = Unions.GetUnions(U);
+    int Fixed = 0;
+    for (int K = 0; K < Union->GetCellsCount(); ++K) {
+      const TKyCell* Cell = Union->GetCells(K);
+      Fixed += Cell->GetColVector()->GetFixed() || Cell->GetRowVector()->GetFixed();
+    }
+    if (Fixed > 0 && Fixed < Union->GetCellsCount()) return true;
+  }
+  return false;
 }
 
 std::string OrderIs(const TStoreShot& After, bool Cols,

@@ -37,7 +37,10 @@ TStoreShot ShootStore(const KyGrids::TKyCustomGrid& Grid);
 // What the grid derives from its store. UnionMarksFollowVectors: under
 // column or row marking no union was marked by hand since the marks were
 // last cleared, so each union's mark follows its visible columns or rows.
-std::string DerivedDisagreement(KyGrids::TKyCustomGrid& Grid, bool UnionMarksFollowVectors = true);
+// Current: the grid has re-focused since the store last changed (the
+// holder's own sizing leaves that to its caller).
+std::string DerivedDisagreement(KyGrids::TKyCustomGrid& Grid, bool UnionMarksFollowVectors = true,
+                                bool Current = true);
 
 // Expectations of a step, each empty when kept.
 // Every vector and cell of Before that still exists keeps its visibility
@@ -47,6 +50,19 @@ std::string MarksKept(const TStoreShot& Before, const KyGrids::TKyCustomGrid& Gr
 std::string VisibilityKept(const TStoreShot& Before, const TStoreShot& After);
 // The unions, their cells, main cells, enabled flags and marks are as before.
 std::string UnionsKept(const TStoreShot& Before, const TStoreShot& After);
+// UnionsKept for a step that hides, shows, moves or sorts: a union's mark
+// may change under column or row marking, where it follows the union's
+// visible vectors, and for a union whose main cell is fixed, whose mark
+// the projection clears.
+std::string UnionsKeptButDerivedMarks(const TStoreShot& Before, const TStoreShot& After,
+                                      bool CellsMarking);
+// The rectangles of every union's blocks, in order.
+std::vector<KyGrids::TKyGridRect> BlockRects(const KyGrids::TKyCustomGrid& Grid);
+// A union whose mark changed since Before shows in more than one block or
+// lone cell.
+bool SplitUnionMarkChanged(const TStoreShot& Before, KyGrids::TKyCustomGrid& Grid);
+// Some union has fixed and scrollable cells.
+bool PartFixedUnion(const KyGrids::TKyCustomGrid& Grid);
 // The order of one kind is Expected (holder order).
 std::string OrderIs(const TStoreShot& After, bool Cols,
                     const std::vector<const KyGrids::TKyCellsVector*>& Expected);
