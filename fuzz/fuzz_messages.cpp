@@ -78,15 +78,11 @@ struct TRun {
   // The armed action ran during this step.
   bool HandlerRan = false;
 
-  // The step moved a column or row, or asked for a move the store refuses.
-  bool Moved = false, MoveRefused = false;
   // ScrollData moves the window's pixels, which is what it is for; what
   // they then show is its caller's business.
   bool ScrolledData = false;
-  KyTest::TStoreShot Before;
 
   void Step();
-  bool KnownStale(const std::vector<TKyGridRect>& OldBlocks, const TKyGridRect& OldCurrent);
   void Input();
   void Structure();
   void Edit();
@@ -205,9 +201,6 @@ void TRun::Input() {
     const int Button = In.Below(3);
     const bool Down = In.Bool();
     Note("mouse button " + std::to_string(Button) + (Down ? " down" : " up"));
-    // A release ends a drag with the move.
-    Moved =
-        !Down && (Grid->GetGridState() == kygsColMoving || Grid->GetGridState() == kygsRowMoving);
     return Desktop.InjectMouseButton(Button, Down, ScreenPoint());
   }
   case 2: {
@@ -318,9 +311,6 @@ void TRun::Edit() {
   case 3: {
     const int From = In.Below(Shown), To = In.Below(Shown);
     Note("move" + Kind + std::to_string(From) + " to " + std::to_string(To));
-    Moved = true;
-    MoveRefused = From < (Cols ? Grid->GetFixedCols() : Grid->GetFixedRows()) ||
-                  To < (Cols ? Grid->GetFixedCols() : Grid->GetFixedRows());
     return Cols ? Grid->MoveColumn(From, To) : Grid->MoveRow(From, To);
   }
   case 4:
@@ -340,10 +330,7 @@ void TRun::Edit() {
 
 void TRun::Step() {
   HandlerRan = false;
-  Moved = MoveRefused = ScrolledData = false;
-  const std::vector<TKyGridRect> Blocks = KyTest::BlockRects(*Grid);
-  Before = KyTest::ShootStore(*Grid);
-  const TKyGridRect CurrentRect = Grid->GetCurrentRect();
+  ScrolledData = false;
   bool Arming = false;
   try {
     switch (In.Below(8)) {
@@ -374,40 +361,15 @@ void TRun::Step() {
   // Whatever happened, the whole grid paints without raising, and what the
   // window showed before is what that paint shows.
   try {
-    const bool Known = KnownStale(Blocks, CurrentRect);
-    const std::string Stale = Known ? "" : KyTest::StalePixels(*Grid);
+    const std::string Stale = ScrolledData ? "" : KyTest::GridStalePixels(Desktop, *Grid);
     if (!Stale.empty()) Fail("stale pixels: " + Stale);
-    if (Known) {
+    if (ScrolledData) {
       Grid->Invalidate();
       win32::UpdateWindow(Handle());
     }
   } catch (const std::exception& E) {
     Fail(std::string("paint raised: ") + E.what());
   }
-}
-
-// Repaint faults known and left to be mended apart, after which the pixels
-// are not compared: a move that split or joined union blocks (only the
-// blocks at the moved span's edges are repainted); a move the store refused
-// from or onto a fixed index, which still moves the current cell; a current
-// row or column band whose old or new part cuts a union block (the band is
-// repainted as a plain rectangle); a union split into parts whose mark
-// changed (only the part in the marked vector is repainted); a union with
-// fixed and scrollable cells.
-bool TRun::KnownStale(const std::vector<TKyGridRect>& OldBlocks, const TKyGridRect& OldCurrent) {
-  if (ScrolledData || MoveRefused || (Moved && OldBlocks != KyTest::BlockRects(*Grid))) return true;
-  const std::vector<TKyGridRect> Now = KyTest::BlockRects(*Grid);
-  const TKyGridOptions O = Grid->GetOptions();
-  auto Cuts = [](int Lo, int Hi, int BandLo, int BandHi) {
-    return Lo <= BandHi && BandLo <= Hi && (Lo < BandLo || Hi > BandHi);
-  };
-  for (const TKyGridRect& C : {OldCurrent, Grid->GetCurrentRect()})
-    for (const auto* List : {&OldBlocks, &Now})
-      for (const TKyGridRect& B : *List)
-        if ((O.Contains(kygoShowCurRow) && Cuts(B.Top, B.Bottom, C.Top, C.Bottom)) ||
-            (O.Contains(kygoShowCurCol) && Cuts(B.Left, B.Right, C.Left, C.Right)))
-          return true;
-  return KyTest::SplitUnionMarkChanged(Before, *Grid) || KyTest::PartFixedUnion(*Grid);
 }
 
 void TRun::Check() {

@@ -89,8 +89,6 @@ private:
   std::vector<std::function<std::string()>> Expect;
   // A union was marked by hand under column or row marking.
   bool HandMarked = false;
-  // The step reaches a repaint fault known elsewhere; the pixels are not compared.
-  bool KnownStale = false;
   int MarkAction = -1, FocusRefusals = 0;
   std::string HandlerFinding;
 };
@@ -100,12 +98,8 @@ CombinationWalk::CombinationWalk(unsigned Seed) : Rng(Seed) {
   Grid->SetParent(Form.get());
   static const TKyGridOption Marking[] = {kygoRowsMarking, kygoColsMarking, kygoCellsMarking};
   TKyGridOptions O = Grid->GetOptions() + Marking[Pick(3)];
-  // Left out: both bands at once, and below a union that crosses a band,
-  // since moving the focus repaints the band's old part as a plain
-  // rectangle that cuts such a block and leaves half of it highlighted.
-  const int Band = Pick(3);
-  if (Band == 1) O = O + kygoShowCurCol;
-  if (Band == 2) O = O + kygoShowCurRow;
+  if (Pick(2)) O = O + kygoShowCurCol;
+  if (Pick(2)) O = O + kygoShowCurRow;
   Grid->SetOptions(O);
   Grid->SetOnInitCellsVector(
       [this](vcl::TObject*, TKyCellsVector* V) { V->Data = reinterpret_cast<void*>(Pick(9)); });
@@ -191,10 +185,7 @@ std::string CombinationWalk::Union() {
   default: {
     const int Cols = Holder().GetColCount(), Rows = Holder().GetRowCount();
     const int C = 1 + Pick(Cols - 2), R = 1 + Pick(Rows - 2);
-    const bool ColBand = Grid->GetOptions().Contains(kygoShowCurCol);
-    const bool RowBand = Grid->GetOptions().Contains(kygoShowCurRow);
-    const int C2 = ColBand ? C : vcl::Min(C + Pick(3), Cols - 1);
-    const int R2 = RowBand ? R : vcl::Min(R + Pick(4), Rows - 1);
+    const int C2 = vcl::Min(C + Pick(3), Cols - 1), R2 = vcl::Min(R + Pick(4), Rows - 1);
     Unions().Add(GridCoord(C + Pick(C2 - C + 1), R + Pick(R2 - R + 1)), GridCoord(C, R),
                  GridCoord(C2, R2), false);
     return "union " + std::to_string(C) + "," + std::to_string(R) + "-" + std::to_string(C2) + "," +
@@ -245,11 +236,7 @@ std::string CombinationWalk::Move() {
   const bool Cols = Pick(2), ByGrid = Pick(2);
   const int N = ByGrid ? (Cols ? Grid->GetColCount() : Grid->GetRowCount())
                        : (Cols ? Holder().GetColCount() : Holder().GetRowCount());
-  int From = Pick(N), To = Pick(N);
-  // Left out: the grid's move from or onto a fixed index, which the store
-  // refuses, still moves the current cell and fires the moved event.
-  const int Fixed = Cols ? Grid->GetFixedCols() : Grid->GetFixedRows();
-  if (ByGrid && (From < Fixed || To < Fixed)) return "";
+  const int From = Pick(N), To = Pick(N);
   auto Holder = [&](int I) { return Cols ? Grid->GridToHolderCol(I) : Grid->GridToHolderRow(I); };
   const int HolderFrom = ByGrid ? Holder(From) : From, HolderTo = ByGrid ? Holder(To) : To;
   const std::vector<const TKyCellsVector*> Order =
@@ -261,11 +248,7 @@ std::string CombinationWalk::Move() {
                            (Cols ? "move col " : "move row ") + std::to_string(From) + " to " +
                            std::to_string(To);
   if (ByGrid) {
-    const std::vector<TKyGridRect> Blocks = KyTest::BlockRects(*Grid);
     Cols ? Grid->MoveColumn(From, To) : Grid->MoveRow(From, To);
-    // Left out: a grid move that changed union blocks, since only the blocks
-    // at the edges of the moved span are repainted.
-    KnownStale = Blocks != KyTest::BlockRects(*Grid);
     return Step;
   }
   Cols ? this->Holder().DoMoveColumn(From, To) : this->Holder().DoMoveRow(From, To);
@@ -297,8 +280,11 @@ std::string CombinationWalk::Edit() {
   switch (Pick(5)) {
   case 0:
     if (N >= 18) return "";
-    Cols ? Holder().InsertCol(At, Pick(3) != 0) : Holder().InsertRow(At, Pick(3) != 0);
-    return "insert" + Kind + std::to_string(At);
+    {
+      const bool Visible = Pick(3) != 0;
+      Cols ? Holder().InsertCol(At, Visible) : Holder().InsertRow(At, Visible);
+      return std::string(Visible ? "insert" : "insert hidden") + Kind + std::to_string(At);
+    }
   case 1: {
     TKyCellsVector* V = Cols ? Holder().GetCols(At) : Holder().GetRows(At);
     if (N <= 5 || !KeepsTwo(Cols, V)) return "";
@@ -357,7 +343,6 @@ std::string CombinationWalk::Step() {
   Before = KyTest::ShootStore(*Grid);
   Expect.clear();
   HandlerFinding.clear();
-  KnownStale = false;
   std::string Done;
   try {
     const int Op = Pick(100);
@@ -390,17 +375,7 @@ std::string CombinationWalk::Check() {
   for (const auto& E : Expect)
     Found += E();
   Found += KyTest::DerivedDisagreement(*Grid, !HandMarked);
-  // Left out: a union split into parts whose mark changed, since only the
-  // part in the marked vector is repainted; a union with fixed and
-  // scrollable cells (left by a fixed count, a sort or an edit in the fixed
-  // range), whose parts are not repainted as one when the grid scrolls.
-  if (!KnownStale && !KyTest::SplitUnionMarkChanged(Before, *Grid) &&
-      !KyTest::PartFixedUnion(*Grid)) {
-    Found += KyTest::StalePixels(*Grid);
-  } else {
-    Grid->Invalidate();
-    win32::UpdateWindow(Grid->GetHandle());
-  }
+  Found += KyTest::GridStalePixels(Desktop, *Grid);
   return Found;
 }
 

@@ -425,7 +425,7 @@ TEST_F(ShownEditTest, AHiddenRowInsertedIntoTheFixedRangeRepaints) {
   Show(400, 200);
   Holder().InsertRow(0, false);
   EXPECT_EQ(Grid->GetFixedRows(), 0);
-  EXPECT_EQ(KyTest::StalePixels(*Grid), "");
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
 }
 
 TEST_F(ShownEditTest, ADeletedMainCellLeavesAUnionThatStillDraws) {

@@ -270,5 +270,5 @@ TEST_F(FocusTest, DeletingAColumnLeftOfTheCurrentBlockLeavesNoOldHighlight) {
   ASSERT_GT(Grid->GetTopLeft().X, 3);
   Holder().DeleteCol(3);
   Settle();
-  EXPECT_EQ(KyTest::StalePixels(*Grid), "");
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
 }

@@ -1,19 +1,18 @@
 #pragma once
-// The pixel oracle: between operations, a grid's window shows exactly what
-// a full repaint into a fresh surface shows. Anything else is a pixel some
-// change left stale.
+// The pixel oracle for a grid: between operations its window shows exactly
+// what a full repaint shows. Anything else is a pixel some change left stale.
 
 #include <string>
 
 #include "KyGrids.h"
+#include "kyplatform/win32/desktop.h"
 
 namespace KyTest {
 
-// Paints what is pending, keeps the client pixels, fills the client area
-// with a colour no paint uses, repaints the whole grid and compares. Empty
-// when they agree, else where they differ and in which cell. A sizing or a
-// move in progress draws its XOR marks outside paint: then nothing is
-// compared (and nothing repainted). Paint exceptions pass through.
-std::string StalePixels(KyGrids::TKyCustomGrid& Grid);
+// StalePixels (repaint_check.h) of the grid's window, except while a sizing
+// or a move draws its XOR marks outside paint: then nothing is compared,
+// and nothing repainted. Paint exceptions pass through.
+std::string GridStalePixels(win32::TDesktop& Desktop, KyGrids::TKyCustomGrid& Grid,
+                            const std::string& Name = "stale");
 
 } // namespace KyTest

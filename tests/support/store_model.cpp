@@ -72,16 +72,24 @@ struct TModelBlock {
 };
 
 // The visible cells of a union split into groups of grid neighbours; the
-// groups of two cells or more are its blocks.
+// groups of two cells or more are its blocks. Visible cells on both sides
+// of the fixed boundary form none.
 std::vector<TModelBlock> BlocksOf(const TStoreShot::TUnion& U, const TAxis& Cols,
                                   const TAxis& Rows) {
   std::map<TAt, const TKyCell*> At;
+  bool AnyFixed = false, AnyScrollable = false;
   for (const TKyCell* Cell : U.Cells) {
     const int C = Cols.GridIndex.at(Cell->GetColVector());
     const int R = Rows.GridIndex.at(Cell->GetRowVector());
-    if (C >= 0 && R >= 0) At[{C, R}] = Cell;
+    if (C < 0 || R < 0) continue;
+    At[{C, R}] = Cell;
+    const bool Fixed = Cols.Holder.at(Cell->GetColVector()) < Cols.Fixed ||
+                       Rows.Holder.at(Cell->GetRowVector()) < Rows.Fixed;
+    AnyFixed = AnyFixed || Fixed;
+    AnyScrollable = AnyScrollable || !Fixed;
   }
   std::vector<TModelBlock> Blocks;
+  if (AnyFixed && AnyScrollable) return Blocks;
   std::set<TAt> Seen;
   for (const auto& [Start, Cell] : At) {
     if (!Seen.insert(Start).second) continue;
