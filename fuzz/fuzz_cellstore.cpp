@@ -111,6 +111,10 @@ struct TRun {
 
   void Step();
   void Check();
+  void CheckCurrent();
+  // The store's own sizing, or a handler that stopped the grid's part, left
+  // the current cell as it was; the grid's next full follow-up places it.
+  bool CurrentStale = false;
   void WildCounts(int& Cols, int& Rows);
   void Sizing(int Kind);
   void Visibility();
@@ -130,8 +134,6 @@ struct TRun {
   void Reenter();
   void CheckAdd(const TShot& Before, TKyCell* Main, std::vector<TKyCell*> Cells, TExpect Expect);
   void ExpectKept(bool Cols);
-  // A sizing by the holder's DoChangeSize left the grid untold since.
-  bool UntoldSizing = false;
   TKyCell* PickCell(int& Col, int& Row, bool& Foreign);
   bool NonFixed(const TKyCell* Cell) const;
 };
@@ -321,22 +323,16 @@ void TRun::Sizing(int Kind) {
     break;
   default:
     Note("DoChangeSize" + Args({Cols, Rows}));
-    // The holder's own sizing leaves the grid to its caller.
-    UntoldSizing = true;
     Run([&] { Holder().DoChangeSize(Cols, Rows); });
     break;
   }
   if (Holder().GetColCount() != ToCols || Holder().GetRowCount() != ToRows) Fail("counts");
-  if (Kind == 3) return;
-  // The grid's re-focusing finds no cell in a grid without columns or rows;
-  // the count setters skip the sizing when nothing changes.
-  const bool Sized =
-      Kind == 2 || Holder().GetColCount() != OldCols || Holder().GetRowCount() != OldRows;
-  // The grid follows the other sizings.
-  if (Sized && !HandlerThrew) UntoldSizing = false;
-  // A failed handler stops the grid's part, after the store finished its own.
-  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if (!HandlerThrew && (Sized && Empty) != (Error != "no error")) Fail("sizing: " + Error);
+  // A grid left without scrollable cells has no current cell and raises
+  // nothing; a failed handler's error passes, after the store finished.
+  if (!HandlerThrew && Error != "no error") Fail("sizing: " + Error);
+  if (HandlerThrew || Kind == 3) CurrentStale = true;
+  if (!HandlerThrew && Kind == 2) CurrentStale = false;
+  CheckCurrent();
 }
 
 void TRun::Visibility() {
@@ -350,9 +346,8 @@ void TRun::Visibility() {
   ExpectKept(Cols);
   const std::string Error = KyTest::ErrorOf([&] { V->SetVisible(Visible); });
   if (V->GetVisible() != Visible) Fail("SetVisible did not take");
-  // Only a grid left without a cell to focus reports an error.
-  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if (Error != "no error" && !Empty) Fail("hiding: " + Error);
+  if (Error != "no error") Fail("hiding: " + Error);
+  CheckCurrent();
 }
 
 // Up to four vectors of the kind, now and then one of the other kind or of
@@ -408,8 +403,7 @@ void TRun::Edit(int Kind) {
     ExpectKept(true);
     Expect.push_back([this, Kind, Flag] {
       const KyTest::TStoreShot After = KyTest::ShootStore(*Grid);
-      // A sort that fails keeps the old order or commits the new one whole
-      // (a grid without a cell to focus raises after sorting).
+      // A comparator that throws leaves the old order.
       if (SortThrew && KyTest::OrderIs(After, false, Before.Rows).empty()) return std::string();
       return KyTest::SortedOrder(Before, After, Flag, SortKey, Kind == 0);
     });
@@ -435,20 +429,20 @@ void TRun::Edit(int Kind) {
   Note(Step + (Cols ? "(col" : "(row") + Args({A, B, Flag}).substr(1) + " list " +
        std::to_string(List.Count()));
   const int Total = Holder().GetColCount() * Holder().GetRowCount();
-  // A sort needs a current cell; the store's own sizing leaves it as it was.
-  const TKyGridCoord Cur = Grid->GetCurrent();
-  const bool NoCurrent =
-      Cur.X < 0 || Cur.X >= Grid->GetColCount() || Cur.Y < 0 || Cur.Y >= Grid->GetRowCount();
   std::string Error = "no error";
+  bool Threw = false;
   try {
     Error = KyTest::ErrorOf(Do);
   } catch (const THandlerFailure&) {
+    Threw = true;
     SortThrew = Kind == 5;
   }
-  if (Error != "no error" && Kind == 5) SortThrew = true;
-  // An error of its own only when no cell is left to focus (or to sort by).
-  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if (Error != "no error" && !Empty && !(Kind == 5 && NoCurrent)) Fail("edit: " + Error);
+  // No edit raises an error of its own, a grid left without scrollable
+  // cells included.
+  if (Error != "no error") Fail("edit: " + Error);
+  if (Threw) CurrentStale = true;
+  // Moves are the store's own and leave the grid's current cell to it.
+  if (Kind != 4) CheckCurrent();
   if (Total > 0 && Holder().GetColCount() * Holder().GetRowCount() == 0)
     Fail("an edit deleted the last vector");
 }
@@ -466,10 +460,9 @@ void TRun::Fixed() {
     if (Error == "no error" || Now != Old) Fail("fixed count accepted: " + Error);
     return;
   }
-  // Only the grid's jump to the first scrollable cell can fail, when there is none.
-  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if (Now != Value || (Value != Old && Empty) != (Error != "no error"))
-    Fail("fixed count: " + Error);
+  // The grid's jump to the first scrollable cell finds none or one.
+  if (Now != Value || Error != "no error") Fail("fixed count: " + Error);
+  CheckCurrent();
 }
 
 // A cell neither coordinate system counts as fixed must be accepted.
@@ -668,13 +661,21 @@ void TRun::ExpectKept(bool Cols) {
   });
 }
 
+// After the grid's own follow-up: a current cell exactly while there are
+// scrollable cells.
+void TRun::CheckCurrent() {
+  if (CurrentStale) return;
+  const std::string Broken = KyTest::CurrentViolations(*Grid);
+  if (!Broken.empty()) Fail(Broken);
+}
+
 void TRun::Check() {
   const std::string Broken = KyFuzz::GridViolations(*Grid);
   if (!Broken.empty()) Fail(Broken);
   std::string Found;
   for (const auto& E : Expect)
     Found += E();
-  Found += KyTest::DerivedDisagreement(*Grid, !HandMarked, !UntoldSizing);
+  Found += KyTest::DerivedDisagreement(*Grid, !HandMarked, !CurrentStale);
   if (!Found.empty()) Fail(Found);
 }
 
