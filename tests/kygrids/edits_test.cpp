@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "KyGrids.h"
 #include "form_grid_fixture.h"
 #include "grid_fixture.h"
+#include "pixel_oracle.h"
 
 using namespace KyGrids;
 using KyTest::ErrorOf;
@@ -320,6 +322,55 @@ TEST_F(EditTest, SortingKeepsOrMovesTheFixedRowAndTheFocusFollows) {
   EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
 }
 
+// Comparators that are no order, and one that throws part-way.
+int NeverEqual(void* A, void* B) {
+  return CompareByLetter(A, B) <= 0 ? -1 : 1;
+}
+int AlwaysLess(void*, void*) {
+  return -1;
+}
+int AlwaysMore(void*, void*) {
+  return 1;
+}
+int CallsBeforeThrowing = 0;
+struct TCompareFailure {};
+int ThrowingLater(void* A, void* B) {
+  if (CallsBeforeThrowing-- == 0) throw TCompareFailure{};
+  return CompareReversed(A, B);
+}
+
+// Any comparator gives some order of the same rows inside the list, and
+// the numbering stays valid; one that throws leaves the old order.
+TEST_F(EditTest, SortingSurvivesComparatorsThatLieOrThrow) {
+  Holder().ChangeSize(3, 40);
+  std::vector<char> Keys(40);
+  for (int R = 0; R < 40; ++R) {
+    Keys[size_t(R)] = char('A' + R % 26);
+    Holder().GetRows(R)->Data = &Keys[size_t(R)];
+  }
+  for (TListSortCompare Compare : {NeverEqual, AlwaysLess, AlwaysMore}) {
+    for (bool KeepFixed : {false, true}) {
+      std::string Before = Order(false);
+      Holder().Sort(Compare, KeepFixed);
+      std::string After = Order(false);
+      std::sort(Before.begin(), Before.end());
+      std::sort(After.begin(), After.end());
+      EXPECT_EQ(After, Before) << "the same rows";
+      Check("after a lying comparator");
+    }
+  }
+  Holder().Sort(CompareByLetter, false);
+  const std::string Sorted = Order(false);
+  for (int Calls : {0, 5, 60}) {
+    CallsBeforeThrowing = Calls;
+    EXPECT_THROW(Holder().Sort(ThrowingLater, Calls % 2 == 0), TCompareFailure);
+    EXPECT_EQ(Order(false), Sorted) << "after " << Calls << " calls";
+    Check("after a throwing comparator");
+    EXPECT_EQ(Holder().GetRows(0)->GetHolderIndex(), 0);
+    EXPECT_EQ(Grid->GetRows(39)->GetHolderIndex(), 39);
+  }
+}
+
 int64_t Letter(TKyCellsVector* Row) {
   return *static_cast<char*>(Row->Data);
 }
@@ -409,6 +460,15 @@ TEST_F(ShownEditTest, HiddenAdditionsRepaintNothingAndVisibleOnesRepaint) {
   EXPECT_TRUE(NothingPending());
   Holder().InsertRow(2, true);
   EXPECT_TRUE(AllPending());
+}
+
+// A hidden row inserted at the front pushes the heading row out of the
+// fixed range: the grid shows that.
+TEST_F(ShownEditTest, AHiddenRowInsertedIntoTheFixedRangeRepaints) {
+  Show(400, 200);
+  Holder().InsertRow(0, false);
+  EXPECT_EQ(Grid->GetFixedRows(), 0);
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
 }
 
 TEST_F(ShownEditTest, ADeletedMainCellLeavesAUnionThatStillDraws) {

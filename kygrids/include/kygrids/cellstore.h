@@ -286,15 +286,23 @@ private:
   // Notices a change of the marking option since the counts were made.
   void SyncMarkKind();
   void CountMark(bool Value, bool Visible);
+  // Asks a mark-consent handler, which may read the store but not change
+  // it: the object being marked must still exist when the answer comes.
+  template <class Fn> bool AskMarkConsent(Fn&& Ask) {
+    TChangeScope Asking(*this, TChangeScope::TLazyNumbers{});
+    return Ask();
+  }
+  // The grid's current cell lies in the grid: not so between a change of
+  // the counts and the grid's re-focusing, nor in a grid without cells.
+  bool CurrentInGrid() const;
   // Writes a cell's own flag, keeping the counts and the lists' staleness.
   void SetCellMark(TKyCell* Cell, bool Value);
+  template <class Fn> void ForEachMarked(Fn&& Found);
   void RecountMarks();
   void* MarkedItem(TMarkKind Kind, int Index);
   // The grid's list of the visible ones; errors name the grid.
   void* VisibleMarkedItem(TMarkKind Kind, int Index);
   int VisibleMarkedCount();
-  void CollectMarkedVectors(const TKyVectorList& List, int From);
-  void CollectMarkedCells();
 
   TKyCustomGrid* FGrid;
   TKyStoreClient* FClient;
@@ -309,6 +317,9 @@ private:
   int FMarkedCount = 0;
   bool FMarkListChanged = false;
   bool FFreeingUnions = false;
+  // A projection changed a union's mark (one marked by hand under column or
+  // row marking follows its vectors again); cleared by whoever reads it.
+  bool FUnionMarkRecomputed = false;
   // A change of the store runs (TChangeScope).
   bool FChanging = false;
   // Set while a sizing that an event handler interrupted finishes its work,

@@ -299,6 +299,9 @@ protected:
   bool DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& MousePos) override;
 
 private:
+  // False between a change of the counts and the re-focusing, and in a grid
+  // without cells.
+  bool CurrentInGrid() const;
   friend class TKyGridPainter;
   // Answers the cell store's requests (TKyStoreClient).
   class TStoreClient;

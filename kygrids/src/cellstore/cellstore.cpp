@@ -80,6 +80,11 @@ TKyCellsHolder::~TKyCellsHolder() {
   throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + vcl::SIndexOutOfRange);
 }
 
+bool TKyCellsHolder::CurrentInGrid() const {
+  const TKyGridCoord C = FClient->Current();
+  return 0 <= C.X && C.X < FNumbers.ColCount && 0 <= C.Y && C.Y < FNumbers.RowCount;
+}
+
 void TKyCellsHolder::CheckNotChanging() const {
   if (FChanging) throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + SStoreChanging);
 }

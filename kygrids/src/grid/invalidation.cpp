@@ -172,6 +172,9 @@ void TKyCustomGrid::KeepCurrentInGrid() {
 
 void TKyCustomGrid::DoChangeSize() {
   KeepCurrentInGrid();
+  // The projection may have changed the current block; the re-focusing
+  // below may be refused and keep the rectangle.
+  if (CurrentInGrid()) RefreshCurrentRect();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();
