@@ -83,6 +83,10 @@ namespace win32::detail {
 
 // A line from A up to, not including, B, both in surface pixels.
 void DrawLine(TDeviceContext& DC, TPoint A, TPoint B, const LOGPEN& Pen);
+// A logical line from A up to B drawn as DrawLine draws it, when it is a
+// solid copied line one pixel wide along an axis in an unscaled mapping;
+// false, drawing nothing, otherwise.
+bool DrawThinAxisLine(TDeviceContext& DC, TPoint A, TPoint B);
 // The pen selected into the context (a null pen when none is).
 const LOGPEN& SelectedPen(TDeviceContext& DC);
 

@@ -283,6 +283,8 @@ protected:
   void Changed();
   // Before drawing: a handle, with the current pen, brush and font in it.
   win32::HDC Prepare();
+  // The handle alone; raises EInvalidOperation when there is none.
+  win32::HDC DrawingHandle();
   void DeselectObjects();
 
 private:
