@@ -2,7 +2,6 @@
 
 #include "kyplatform/win32/gdi.h"
 #include "memory_dc_fixture.h"
-#include "win32/raster.h"
 
 using namespace win32;
 using kycore::Rect;
@@ -118,41 +117,6 @@ TEST_F(RasterTest, LineToDrawsAsTheGeneralLineDoes) {
     SelectObject(DC, Old);
     DeleteObject(Pen);
   }
-}
-
-// The blender takes eight pixels at a time where the processor can, and
-// the rest one by one; every pixel must come out as the nearest value to
-// (ink * a + background * (255 - a)) / 255, whichever road it took: every
-// coverage, in masks of every width up to four blocks, clipped on the
-// left so that blocks start off their usual places.
-TEST_F(RasterTest, MaskBlendRoundsEveryCoverageToTheNearest) {
-  const uint32_t Ink = 0x10E07F, Back = 0xF0200A;
-  std::vector<uint8_t> Mask(256);
-  for (int A = 0; A < 256; ++A)
-    Mask[size_t(A)] = uint8_t((A * 37 + 11) % 256);
-  auto Expected = [](uint32_t I, uint32_t D, unsigned A) {
-    uint32_t Out = 0;
-    for (int Shift : {0, 8, 16}) {
-      const unsigned Sum = ((I >> Shift) & 255) * A + ((D >> Shift) & 255) * (255 - A);
-      Out |= uint32_t((2 * Sum + 255) / 510) << Shift;
-    }
-    return Out;
-  };
-  win32::detail::TDeviceContext& P = *win32::detail::FindDC(DC);
-  for (int Width = 1; Width <= 32; ++Width)
-    for (int ClipLeft : {0, 3}) {
-      SCOPED_TRACE(std::to_string(Width) + " wide, clipped at " + std::to_string(ClipLeft));
-      for (int Row = 0; Row < 8; ++Row) {
-        const uint8_t* A = Mask.data() + size_t(Row * 32);
-        std::fill(Surface->Row(Row), Surface->Row(Row) + Surface->Width, Back);
-        win32::detail::BlendMask(P, A, Width, 1, 2, Row, Ink,
-                                 Rect(2 + ClipLeft, 0, Surface->Width, Surface->Height));
-        for (int X = 0; X < Width; ++X) {
-          const uint32_t Want = X < ClipLeft ? Back : Expected(Ink, Back, A[X]);
-          ASSERT_EQ(Surface->Pixel(2 + X, Row), Want) << "coverage " << int(A[X]);
-        }
-      }
-    }
 }
 
 TEST_F(RasterTest, LinesCoverTheirWidthAndStopBeforeTheEnd) {

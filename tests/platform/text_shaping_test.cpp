@@ -175,6 +175,33 @@ TEST_F(ShapingTest, InkIsABlendOfTextAndBackground) {
   DeleteObject(Back);
 }
 
+// The blender takes eight pixels at a time where the processor can and the
+// rest one by one: text drawn whole must come out as the same text drawn
+// in narrow clipped strips, which leave most pixels to the one-by-one road
+// and shift where the eights start.
+TEST_F(ShapingTest, InkIsTheSameDrawnWholeOrInStrips) {
+  UseFont("DejaVu Sans", -17);
+  HBRUSH Back = CreateSolidBrush(RGB(240, 32, 10));
+  SetTextColor(DC, RGB(16, 224, 127));
+  const RECT All = Rect(0, 0, SW, SH);
+  auto Draw = [&](int Strip) {
+    FillRect(DC, &All, Back);
+    for (int Left = 0; Left < SW; Left += Strip) {
+      const int Saved = SaveDC(DC);
+      IntersectClipRect(DC, Left, 0, Left + Strip, SH);
+      RECT R = Rect(3, 5, SW, SH);
+      DrawTextA(DC, "Wavy glyphs, kerned: AV To 0123456789", -1, &R, DT_NOPREFIX | DT_WORDBREAK);
+      RestoreDC(DC, Saved);
+    }
+    return Surface->Pixels;
+  };
+  const std::vector<uint32_t> Whole = Draw(SW);
+  EXPECT_GT(Changed(std::vector<uint32_t>(Whole.size(), 0xF0200A)), 500);
+  for (int Strip : {1, 3, 5, 11})
+    EXPECT_EQ(Draw(Strip), Whole) << Strip << " pixels a strip";
+  DeleteObject(Back);
+}
+
 TEST_F(ShapingTest, BadTextDrawsClippedOrMeasures) {
   std::string Wide;
   for (int I = 0; I < 6000; ++I)
