@@ -119,6 +119,35 @@ TEST_F(RasterTest, LineToDrawsAsTheGeneralLineDoes) {
   }
 }
 
+// Fills take different roads by width (one pixel, a few, eight at a time
+// with an overlapping last eight, whole rows); each must cover exactly its
+// rectangle within the clip, whatever its width and where it starts.
+TEST_F(RasterTest, FillRectCoversExactlyItsRectangle) {
+  HBRUSH Brush = CreateSolidBrush(RGB(1, 2, 3));
+  for (int Width = 1; Width <= 40; ++Width)
+    for (int Left : {0, 1, 5}) {
+      for (bool Clipped : {false, true}) {
+        SCOPED_TRACE(std::to_string(Width) + " wide from " + std::to_string(Left) +
+                     (Clipped ? ", clipped" : ""));
+        SetUp();
+        const std::vector<uint32_t> Before = Snapshot();
+        const int Saved = SaveDC(DC);
+        if (Clipped) IntersectClipRect(DC, 3, 0, 30, 30);
+        const RECT R = Rect(Left, 2, Left + Width, 5);
+        FillRect(DC, &R, Brush);
+        RestoreDC(DC, Saved);
+        for (int Y = 0; Y < Surface->Height; ++Y)
+          for (int X = 0; X < Surface->Width; ++X) {
+            const bool In = X >= Left && X < Left + Width && Y >= 2 && Y < 5 &&
+                            (!Clipped || (X >= 3 && X < 30));
+            const uint32_t Want = In ? 0x010203u : Before[size_t(Y * Surface->Width + X)];
+            ASSERT_EQ(Surface->Pixel(X, Y), Want) << X << "," << Y;
+          }
+      }
+    }
+  DeleteObject(Brush);
+}
+
 TEST_F(RasterTest, LinesCoverTheirWidthAndStopBeforeTheEnd) {
   HPEN Pen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
   SelectObject(DC, Pen);

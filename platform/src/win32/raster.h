@@ -7,7 +7,16 @@
 
 #include "win32/gdi_state.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KY_RASTER_AVX2 1
+#endif
+
 namespace win32::detail {
+
+#if KY_RASTER_AVX2
+// Whether the processor runs the loops written for AVX2.
+bool HaveAvx2();
+#endif
 
 // Rects cut so that no two overlap, each inside Bounds; empty ones dropped.
 std::vector<TRect> DisjointRects(const std::vector<TRect>& Rects, const TRect& Bounds);

@@ -3,15 +3,14 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#include "win32/raster.h"
+
+#if KY_RASTER_AVX2
 #include <immintrin.h>
-#define KY_BLEND_AVX2 1
 #endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "win32/raster.h"
 
 namespace win32::detail {
 
@@ -49,7 +48,7 @@ inline void BlendFour(uint32_t* Row, __m128i A4, __m128i Ink16) {
 }
 #endif
 
-#if KY_BLEND_AVX2
+#if KY_RASTER_AVX2
 __attribute__((target("avx2"))) inline __m256i Mix8(__m256i Ink16, __m256i A16, __m256i D16) {
   const __m256i Max = _mm256_set1_epi16(255), Half = _mm256_set1_epi16(128);
   __m256i X = _mm256_add_epi16(_mm256_mullo_epi16(Ink16, A16),
@@ -99,17 +98,12 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(TSurface& S, const TRect& Par
   }
 }
 
-bool DetectAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-const bool HaveAvx2 = DetectAvx2();
 #endif
 
 void BlendRow(uint32_t* Row, const uint8_t* A, int N, uint32_t Ink) {
   int X = 0;
-#if KY_BLEND_AVX2
-  if (HaveAvx2) X = BlendRowAvx2(Row, A, N, Ink);
+#if KY_RASTER_AVX2
+  if (HaveAvx2()) X = BlendRowAvx2(Row, A, N, Ink);
 #endif
 #if defined(__SSE2__)
   const __m128i Ink4 = _mm_set1_epi32(int(Ink));
@@ -155,8 +149,8 @@ void BlendMask(TDeviceContext& DC, const uint8_t* Alpha, int Width, int Height, 
   if (L >= R || T >= B) return;
   const bool Mono = DC.BitsPerPixel() == 1;
   ForEachClip(DC, Rect(int(L), int(T), int(R), int(B)), [&](TSurface& S, const TRect& P) {
-#if KY_BLEND_AVX2
-    if (HaveAvx2 && !Mono)
+#if KY_RASTER_AVX2
+    if (!Mono && HaveAvx2())
       return BlendRowsAvx2(S, P, Alpha + size_t(P.Top - Y) * size_t(Width) + size_t(P.Left - X),
                            size_t(Width), Ink);
 #endif
