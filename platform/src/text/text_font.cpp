@@ -101,9 +101,16 @@ int TFontFace::Measure(std::string_view Text) {
 }
 
 const TShapedRun& TFontFace::Shape(std::string_view Text) {
-  if (TShapedRun* Known = FRuns.Find(Text)) return *Known;
-  TShapedRun Run = IsCleanUtf8(Text) ? ShapeClean(Text) : ShapeClean(CleanUtf8(Text));
-  return FRuns.Add(Text, std::move(Run));
+  if (FLastRun && Text == FLastText) return *FLastRun;
+  TShapedRun* Run = FRuns.Find(Text);
+  if (!Run) {
+    TShapedRun Made = IsCleanUtf8(Text) ? ShapeClean(Text) : ShapeClean(CleanUtf8(Text));
+    Run = &FRuns.Add(Text, std::move(Made));
+  }
+  // Runs move only when the cache adds one, which happens only here.
+  FLastRun = Text.size() <= KLastTextLimit ? Run : nullptr;
+  if (FLastRun) FLastText.assign(Text);
+  return *Run;
 }
 
 TShapedRun TFontFace::ShapeClean(std::string_view Text) {

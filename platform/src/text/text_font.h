@@ -99,6 +99,11 @@ private:
   int FAscent = 0, FDescent = 0, FAverageWidth = 1;
   int FUnderlinePos = 1, FStrikePos = 3, FLineThickness = 1;
   TRunCache FRuns;
+  // The run Shape handed out last, for its text: measuring a line and then
+  // drawing it asks for the same text twice in a row.
+  static constexpr size_t KLastTextLimit = 256;
+  std::string FLastText;
+  TShapedRun* FLastRun = nullptr;
   std::unordered_map<uint64_t, TGlyphImage> FImages;
   std::unordered_map<uint64_t, bool> FLarge;
 };
