@@ -79,6 +79,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
+  if (IsCols) PutAllRowsInColumnOrder();
   if (AVisible) FClient->PrepareChangeSize();
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
   const int Size = IsCols ? FClient->DefaultExtent(true) : FClient->DefaultExtent(false);
@@ -237,6 +238,7 @@ void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
 void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   std::optional<TChangeScope> Scope(std::in_place, *this);
+  if (IsCols) PutAllRowsInColumnOrder();
   FClient->PrepareChangeSize();
   const bool WasFinishing = FFinishing;
   std::exception_ptr Err;
@@ -290,11 +292,13 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   if (!List.Get(FromIndex)->FVisible || !List.Get(ToIndex)->FVisible) return;
   if (FromIndex < Fixed || ToIndex < Fixed) return;
   TChangeScope Scope(*this);
-  List.Move(FromIndex, ToIndex);
   if (IsCols) {
-    for (int R = 0; R < GetRowCount(); ++R)
-      FRows.List()[R]->FCells->Move(FromIndex, ToIndex);
+    FCellsByBucket.resize(FCellPool->BucketCount());
+    // Rows follow when next read.
+    ++FColOrder;
+    FRowsBehind = true;
   }
+  List.Move(FromIndex, ToIndex);
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
 }
 

@@ -114,7 +114,7 @@ void TKyCellsHolder::RecountMarks() {
     TKyCellsVector* const* Rows = FRows.List();
     TKyCellsVector* const* Cols = FCols.List();
     for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
-      TKyCell* const* Cells = Rows[R]->FCells->List();
+      TKyCell* const* Cells = Rows[R]->Cells()->List();
       const bool RowVisible = Rows[R]->FVisible;
       for (int C = FFixedCols, NC = FCols.Count(); C < NC; ++C)
         if (Cells[C]->FMarked) {
@@ -147,7 +147,7 @@ void TKyCellsHolder::CollectMarkedCells() {
   TKyCellsVector* const* Rows = FRows.List();
   TKyCellsVector* const* Cols = FCols.List();
   for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
-    TKyCell* const* Cells = Rows[R]->FCells->List();
+    TKyCell* const* Cells = Rows[R]->Cells()->List();
     const bool RowVisible = Rows[R]->FVisible;
     for (int C = FFixedCols, NC = FCols.Count(); C < NC; ++C) {
       if (!Cells[C]->FMarked) continue;
