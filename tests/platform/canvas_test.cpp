@@ -120,8 +120,11 @@ TEST_F(CanvasTest, ChangedBrushesAndPensDrawWithTheirNewValues) {
     Canvas->FillRect(Rect(0, 0, 30, 10));
     const uint32_t Want = win32::ColorRefToPixel(ColorToRGB(Colours[I]));
     EXPECT_EQ(Px(5, 5), Want);
-    for (const auto& [Colour, Handle] : Seen)
-      if (Handle == Brush->GetHandle()) EXPECT_EQ(Colour, Colours[I]);
+    for (const auto& [Colour, Handle] : Seen) {
+      if (Handle == Brush->GetHandle()) {
+        EXPECT_EQ(Colour, Colours[I]);
+      }
+    }
     Seen.push_back({Colours[I], Brush->GetHandle()});
     Pen->SetColor(Colours[std::size(Colours) - 1 - I]);
     Pen->SetWidth(int(I % 3));
