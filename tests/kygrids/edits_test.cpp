@@ -374,45 +374,88 @@ TEST_F(EditTest, SortingKeepsOrMovesTheFixedRowAndTheFocusFollows) {
   EXPECT_EQ(Grid->GetTopLeft().Y, 1);
   for (int R = 0; R < 5; ++R)
     ErrorOf([&] { Holder().GetRows(R)->SetVisible(false); });
-  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, true); }), "TKyGrid::Index out of range");
+  // No row is left to scroll: no cell is current, and sorting moves none.
+  ASSERT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
+  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, true); }), "no error");
+  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, false); }), "no error");
+  EXPECT_EQ(Order(false), "ABCDE");
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
 }
 
 int64_t Letter(TKyCellsVector* Row) {
   return *static_cast<char*>(Row->Data);
 }
 
-bool IsVowel(TKyCellsVector* Row) {
-  return Letter(Row) == 'A' || Letter(Row) == 'E';
+// One key for each row in holder order, made from the row's letter.
+using TLetterKey = uint64_t (*)(int64_t Letter);
+std::vector<uint64_t> KeysOf(TKyCellsHolder& H, TLetterKey Key) {
+  std::vector<uint64_t> Keys;
+  for (int R = 0; R < H.GetRowCount(); ++R)
+    Keys.push_back(Key(Letter(H.GetRows(R))));
+  return Keys;
+}
+
+bool IsVowelLetter(int64_t L) {
+  return L == 'A' || L == 'E';
 }
 
 TEST_F(EditTest, KeyedSortingKeepsTiesInOrderAndTheFocusFollows) {
   struct TCase {
     const char* Name;
-    TKyRowSortKey Key;
+    // Applied in this order: the last is the first key of the order.
+    std::vector<TLetterKey> Passes;
     bool KeepFixed;
     const char* Order;
     int RowOfD;
   };
   const TCase Cases[] = {
-      {"reversed below the fixed row", [](TKyCellsVector* R) { return -Letter(R); }, true, "AEDCB",
+      {"reversed below the fixed row",
+       {[](int64_t L) { return uint64_t(255 - L); }},
+       true,
+       "AEDCB",
        2},
-      {"reversed, all rows", [](TKyCellsVector* R) { return -Letter(R); }, false, "EDCBA", 1},
-      {"vowels first", [](TKyCellsVector* R) { return int64_t(!IsVowel(R)); }, false, "AEBCD", 4},
-      {"vowels last", [](TKyCellsVector* R) { return int64_t(IsVowel(R)); }, false, "BCDAE", 2},
-      {"one key for all", [](TKyCellsVector*) { return int64_t(7); }, false, "ABCDE", 3},
+      {"reversed, all rows", {[](int64_t L) { return uint64_t(255 - L); }}, false, "EDCBA", 1},
+      {"vowels first", {[](int64_t L) { return uint64_t(!IsVowelLetter(L)); }}, false, "AEBCD", 4},
+      {"vowels last", {[](int64_t L) { return uint64_t(IsVowelLetter(L)); }}, false, "BCDAE", 2},
+      {"one key for all", {[](int64_t) { return uint64_t(7); }}, false, "ABCDE", 3},
       {"keys beyond 32 bits",
-       [](TKyCellsVector* R) { return (Letter(R) == 'C' ? 1 : -1) * (int64_t(1) << 40); }, true,
-       "ABDEC", 2},
+       {[](int64_t L) { return (L == 'C' ? uint64_t(3) : uint64_t(1)) << 40; }},
+       true,
+       "ABDEC",
+       2},
+      {"the top bit",
+       {[](int64_t L) { return L == 'B' ? uint64_t(1) << 63 : uint64_t(1); }},
+       false,
+       "ACDEB",
+       2},
+      {"vowels first, then reversed",
+       {[](int64_t L) { return uint64_t(255 - L); },
+        [](int64_t L) { return uint64_t(!IsVowelLetter(L)); }},
+       false,
+       "EADCB",
+       2},
   };
   for (const TCase& C : Cases) {
-    Holder().Sort(Letter, false);
+    Holder().Sort(KeysOf(Holder(), [](int64_t L) { return uint64_t(L); }), false);
     ASSERT_EQ(Order(false), "ABCDE");
     Grid->FocusCell(2, 3, true); // row D
-    Holder().Sort(C.Key, C.KeepFixed);
+    for (TLetterKey Key : C.Passes)
+      Holder().Sort(KeysOf(Holder(), Key), C.KeepFixed);
     EXPECT_EQ(Order(false), C.Order) << C.Name;
     EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, C.RowOfD)) << C.Name;
     Check(C.Name);
   }
+}
+
+TEST_F(EditTest, AKeyedSortNeedsOneKeyForEachRow) {
+  for (size_t Count : {size_t(0), size_t(4), size_t(6)}) {
+    const std::vector<uint64_t> Keys(Count, 1);
+    EXPECT_EQ(ErrorOf([&] { Holder().Sort(Keys, false); }),
+              "TKyCellsHolder::A keyed sort takes one key for each row")
+        << Count;
+    EXPECT_EQ(Order(false), "ABCDE") << Count;
+  }
+  EXPECT_TRUE(Rec.Take().empty());
 }
 
 // ---------------------------------------------------------------------------

@@ -209,6 +209,11 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
   const TKyGridCoord TopLeft = Grid.GetTopLeft();
   const int Last =
       Cols ? TopLeft.Y + Grid.GetVisibleRowCount() : TopLeft.X + Grid.GetVisibleColCount();
+  // With part of the span scrolled away, the shown part may change its
+  // extent, and everything after it moves, up to the window's edge.
+  const int First = Cols ? TopLeft.X : TopLeft.Y;
+  if (Lo >= (Cols ? Grid.GetFixedCols() : Grid.GetFixedRows()) && Lo < First)
+    return Grid.InvalidateGrid();
   Grid.InvalidateRect(Cols ? TKyGridRect{Lo, 0, Hi, Last} : TKyGridRect{0, Lo, Last, Hi});
   for (const TKyGridRect& R : Before)
     Grid.InvalidateRect(R);
