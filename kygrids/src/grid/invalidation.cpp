@@ -172,9 +172,13 @@ void TKyCustomGrid::KeepCurrentInGrid() {
 
 void TKyCustomGrid::DoChangeSize() {
   KeepCurrentInGrid();
-  // The projection may have changed the current block; the re-focusing
-  // below may be refused and keep the rectangle.
-  if (CurrentInGrid()) RefreshCurrentRect();
+  // The projection may have changed the current block, or taken the last
+  // scrollable cell; the re-focusing below may be refused, or a handler may
+  // stop the rest, and keep the rectangle.
+  const TKyGridRect OldRect = FCurrentRect;
+  RefreshCurrentRect();
+  // The old highlight and its bands go with the last scrollable vector.
+  if (!HasCurrentCell() && !(OldRect == FCurrentRect)) InvalidateGrid();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();
