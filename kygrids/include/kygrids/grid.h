@@ -385,6 +385,10 @@ private:
   vcl::TRect CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const;
   void InvalidateRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo);
   void InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo);
+  // The shown ones of the lines From .. To, each line whole.
+  void InvalidateLines(bool Cols, int From, int To, const TKyGridDrawInfo& DrawInfo);
+  // The focus and the current column and row bands of current rectangle R.
+  void RepaintHighlight(const TKyGridRect& R);
   // KnownMax: the greatest top-left for the client size Width x Height, or null.
   void UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height);
   // True when the cell was not shown, whatever the scroll did.

@@ -136,6 +136,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
+  if (IsCols) PutAllRowsInColumnOrder();
   // Hidden, it still pushes a vector out of the fixed range, which may give
   // the grid its first scrollable one.
   const bool TellGrid = AVisible || Index < (IsCols ? FFixedCols : FFixedRows);
@@ -160,8 +161,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
       for (int R = 0; R < GetRowCount(); ++R)
         FireInitCell(FRows.List()[R]->FCells->List()[Index]);
     } else {
-      for (int C = 0; C < GetColCount(); ++C)
-        FireInitCell(V->FCells->List()[C]);
+      if (!FFinishing) FClient->DoInitCells(V->FCells->List(), GetColCount());
     }
   });
   if (TellGrid && !Appending) {
@@ -260,6 +260,7 @@ void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
 void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   std::optional<TChangeScope> Scope(std::in_place, *this);
+  if (IsCols) PutAllRowsInColumnOrder();
   FClient->PrepareChangeSize();
   const bool WasFinishing = FFinishing;
   kycore::TFirstError Errors;
@@ -316,11 +317,13 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   if (!List.Get(FromIndex)->FVisible || !List.Get(ToIndex)->FVisible) return;
   if (FromIndex < Fixed || ToIndex < Fixed) return;
   TChangeScope Scope(*this);
-  List.Move(FromIndex, ToIndex);
   if (IsCols) {
-    for (int R = 0; R < GetRowCount(); ++R)
-      FRows.List()[R]->FCells->Move(FromIndex, ToIndex);
+    FCellsByBucket.resize(FCellPool->BucketCount());
+    // Rows follow when next read.
+    ++FColOrder;
+    FRowsBehind = true;
   }
+  List.Move(FromIndex, ToIndex);
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
   // The projection may have split or joined the current block.
   if (CurrentInGrid()) FClient->RefreshCurrentRect();

@@ -66,6 +66,33 @@ void TKyCustomGrid::InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& 
     if (Shown(I)) InvalidateCell(Cell(I).X, Cell(I).Y);
 }
 
+// Lines that are not shown have no pixels of their own, but a block that
+// crosses one may reach into the shown part; so a band of many lines costs
+// its shown lines and one look at the blocks.
+void TKyCustomGrid::InvalidateLines(bool Cols, int From, int To, const TKyGridDrawInfo& DrawInfo) {
+  if (!HandleAllocated() || From > To) return;
+  const int Fixed = Cols ? GetFixedCols() : GetFixedRows();
+  const int First = Cols ? FTopLeft.X : FTopLeft.Y;
+  const TKyGridAxisDrawInfo& Axis = Cols ? DrawInfo.Horz : DrawInfo.Vert;
+  const int Last = Axis.LastFullVisibleCell + 1;
+  for (int I = From; I <= vcl::Min(To, Fixed - 1); ++I)
+    InvalidateLine(Cols, I, DrawInfo);
+  for (int I = vcl::Max(From, First); I <= vcl::Min(To, Last); ++I)
+    InvalidateLine(Cols, I, DrawInfo);
+  const bool Before = vcl::Max(From, Fixed) <= vcl::Min(To, First - 1);
+  const bool After = vcl::Max(From, Last + 1) <= To;
+  if (!Before && !After) return;
+  const TKyCellsUnions* Unions = GetHolder()->GetCellsUnions();
+  for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
+    const TKyCellsUnion* Union = Unions->GetUnions(U);
+    for (int B = 0; B < Union->GetGridUnionsCount(); ++B) {
+      const TKyGridRect& R = Union->GetGridUnions(B)->GridRect();
+      const int Low = Cols ? R.Left : R.Top, High = Cols ? R.Right : R.Bottom;
+      if (Low <= To && From <= High) InvalidateRect(R, DrawInfo);
+    }
+  }
+}
+
 void TKyCustomGrid::InvalidateCol(int ACol) {
   if (HandleAllocated()) InvalidateLine(true, ACol, CalcDrawInfo());
 }

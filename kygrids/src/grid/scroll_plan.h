@@ -32,8 +32,9 @@ struct TKyScrollPlan {
   int HorzRange = 0, VertRange = 0;
   // The greatest top-left cell, as found for the plan's layout.
   TKyGridCoord Max;
-  // The client size with the planned bars.
+  // The client size with the planned bars, and the one it was planned from.
   int Width = 0, Height = 0;
+  int FromWidth = 0, FromHeight = 0;
   // Max was found for exactly that client size.
   bool MaxKnown = false;
 };
@@ -47,6 +48,8 @@ template <class FMaxLeft, class FMaxTop>
 TKyScrollPlan PlanScrollBars(const TKyScrollInput& In, FMaxLeft&& MaxLeft, FMaxTop&& MaxTop) {
   TKyScrollPlan P;
   P.Max = In.TopLeft;
+  P.FromWidth = In.Width;
+  P.FromHeight = In.Height;
   auto HorzRange = [&](int M, int Width) {
     if (In.SingleCol) return In.SingleColWidth - Width > 0 ? In.SingleColWidth - Width : 0;
     return In.FixedCols < M ? KScrollScaleMax : 0;

@@ -102,8 +102,9 @@ void TKyCustomGrid::UpdateScrollRange() {
       bool RangeSet = false;
       if (AllowsHorz(Bars)) SetAxisScrollRange(true, Plan.HorzRange, RangeSet);
       if (AllowsVert(Bars)) SetAxisScrollRange(false, Plan.VertRange, RangeSet);
+      // No bar changed: the client size is the one planned from.
       if (!RangeSet) {
-        Known = Plan.MaxKnown && GetClientWidth() == Plan.Width && GetClientHeight() == Plan.Height;
+        Known = Plan.MaxKnown && Plan.FromWidth == Plan.Width && Plan.FromHeight == Plan.Height;
         break;
       }
       if (Pass == 1) break;
@@ -122,7 +123,7 @@ void TKyCustomGrid::UpdateScrollRange() {
     }
   }
   if (Known)
-    UpdateScrollPos(&Plan.Max, GetClientWidth(), GetClientHeight());
+    UpdateScrollPos(&Plan.Max, Plan.Width, Plan.Height);
   else
     UpdateScrollPos();
   if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
