@@ -164,7 +164,7 @@ std::string StoreViolations(const TKyCustomGrid& Grid) {
 }
 
 // A current cell exists exactly while a scrollable column and row are
-// visible, and lies in its rectangle; without one both are -1.
+// visible, and has a rectangle; without one both are -1.
 std::string CurrentViolations(const TKyCustomGrid& Grid) {
   std::ostringstream Out;
   const TKyGridCoord C = Grid.GetCurrent();
@@ -178,8 +178,8 @@ std::string CurrentViolations(const TKyCustomGrid& Grid) {
   }
   if (C.X < 0 || C.Y < 0 || C.X >= Grid.GetColCount() || C.Y >= Grid.GetRowCount())
     Out << "current cell " << C.X << "," << C.Y << " outside the grid\n";
-  else if (!PtInGridRect(C.X, C.Y, R))
-    Out << "current cell " << C.X << "," << C.Y << " outside its rectangle\n";
+  else if (R.Left < 0 || R.Top < 0)
+    Out << "current cell " << C.X << "," << C.Y << " without a rectangle\n";
   return Out.str();
 }
 

@@ -139,6 +139,9 @@ void TKyCustomGrid::KeepTopLeftInGrid() {
 // scrollable cell.
 void TKyCustomGrid::RefocusCurrent() {
   KeepCurrentInGrid();
+  const bool Returns = HasCurrentCell() && FCurrentRect == TKyGridRect{-1, -1, -1, -1};
+  // Coming back, the cell has its rectangle even when the owner refuses it.
+  if (Returns) RefreshCurrentRect();
   if (HasCurrentCell()) {
     MoveCurrent(FCurrent.X, FCurrent.Y, true);
   } else if (!(FCurrentRect == TKyGridRect{-1, -1, -1, -1})) {
