@@ -309,10 +309,11 @@ template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArr
   // Without a current cell (or with one the store's own sizing left behind)
   // the grid places one afresh after the sort.
   const TKyGridCoord CurrentCell = FClient->Current();
-  TKyCellsVector* Current =
-      CurrentCell.X >= 0 && CurrentCell.Y >= 0 && CurrentCell.Y < FNumbers.RowCount
-          ? FRows.List()[MapEntry(false, CurrentCell.Y)]
-          : nullptr;
+  TKyCellsVector* Current = CurrentCell.X >= 0 && CurrentCell.Y >= 0 &&
+                                    CurrentCell.X < FNumbers.ColCount &&
+                                    CurrentCell.Y < FNumbers.RowCount
+                                ? FRows.List()[MapEntry(false, CurrentCell.Y)]
+                                : nullptr;
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   Arrange(FRows, From);
