@@ -140,7 +140,7 @@ inline void CheckUnion(std::ostringstream& Out, const TKyCustomGrid& Grid, const
   }
   TBlockOf BlockOf;
   CheckBlocks(Out, Grid, U, UIndex, Own, BlockOf);
-  // Visible cells on both sides of the fixed boundary form no block at all.
+  // Visible cells on both sides of the fixed boundary form no block.
   bool AnyFixed = false, AnyScrollable = false;
   for (const TKyCell* Cell : Own) {
     if (Cell->GetGridCol() < 0 || Cell->GetGridRow() < 0) continue;

@@ -43,6 +43,8 @@ public:
   // The column whose cells come from Bucket; the cells name it so.
   TKyCellsVector* BucketColumn(uint32_t Bucket) const { return FBuckets[Bucket].Col; }
 
+  // Bucket numbers are below this.
+  size_t BucketCount() const { return FBuckets.size(); }
   int LiveCount() const { return FLive; }
   int ChunkCount() const { return FChunkCount; }
   // Bytes of all chunks, headers included.
@@ -84,6 +86,8 @@ private:
   uint32_t OpenBucket(TKyCellsVector* Col);
   void NewChunk(uint32_t BucketIndex, int Slots);
   void ReleaseChunk(uint32_t Index) noexcept;
+  // Hands back the bucket's chunks without a cell.
+  void ReleaseEmpty(uint32_t Bucket) noexcept;
   void MakeUnavailable(TBucket& B, TChunk* Chunk) noexcept;
   void DropBucketIfDone(uint32_t BucketIndex) noexcept;
 

@@ -27,6 +27,8 @@ struct TKyCellsHolder::TSizing {
   // Made before the store changes; appended in order.
   std::vector<TKyCellsVector*> NewCols, NewRows;
   size_t ColsTaken = 0, RowsTaken = 0;
+  // The kept rows' cell lists were given room for new columns.
+  bool RowsRoomTaken = false;
 };
 
 void TKyCellsHolder::SetColCount(int Value) {
@@ -61,26 +63,20 @@ void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
   FClient->PrepareChangeSize();
   const int OldCols = GetColCount(), OldRows = GetRowCount();
   const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
-  try {
-    DoChangeSize(ACols, ARows);
-  } catch (...) {
-    // A handler stopped the sizing after the store had changed: the grid
-    // follows the store before the handler's error goes on.
-    if (OldCols != GetColCount() || OldRows != GetRowCount() || OldFixedCols != FFixedCols ||
-        OldFixedRows != FFixedRows) {
-      try {
-        FClient->FinishChangeSize();
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-  FClient->FinishChangeSize();
+  kycore::TFirstError Errors;
+  Errors.Run([&] { DoChangeSize(ACols, ARows); });
+  // A handler that stopped the sizing after the store had changed: the grid
+  // follows the store before the handler's error goes on.
+  if (!Errors.Failed() || OldCols != GetColCount() || OldRows != GetRowCount() ||
+      OldFixedCols != FFixedCols || OldFixedRows != FFixedRows)
+    Errors.Run([this] { FClient->FinishChangeSize(); });
+  Errors.Rethrow();
 }
 
 void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
   CheckSizeFits(ACols, ARows);
   TChangeScope Scope(*this);
+  PutAllRowsInColumnOrder();
   TSizing S;
   S.Cols = vcl::Max(ACols, 0);
   S.Rows = vcl::Max(ARows, 0);
@@ -99,15 +95,14 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
     FFixedRows = S.Rows > 1 ? S.Rows - 1 : 0;
     S.RowsFrom = vcl::Min(S.RowsFrom, FFixedRows);
   }
-  try {
-    RunSizing(S);
-  } catch (...) {
+  kycore::TFirstError Errors;
+  if (!Errors.Run([&] { RunSizing(S); })) {
     // A handler stopped the sizing: finish it quietly so that no list keeps
     // a destroyed object and every row keeps one cell per column.
     kycore::TRestoreOnExit<bool> Finishing(FFinishing, true);
     RunSizing(S);
-    throw;
   }
+  Errors.Rethrow();
 }
 
 // Everything the sizing allocates, taken before the store changes. On
@@ -131,6 +126,7 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
   }
   if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
   if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
+  S.RowsRoomTaken = NewCols > 0 && KeptRows > 0;
   for (int R = 0; NewCols > 0 && R < KeptRows; ++R) {
     TKyCellList& Cells = *FRows.List()[R]->FCells;
     if (S.Cols > Cells.Capacity()) Cells.SetCapacity(S.Cols);
@@ -163,8 +159,11 @@ void TKyCellsHolder::UnstageSizing(TSizing& S) noexcept {
   };
   Trim(FCols);
   Trim(FRows);
-  for (int R = 0; R < FRows.Count(); ++R)
+  // Only room given for new columns can be left over; a sizing that added
+  // rows alone does not walk the rows it kept.
+  for (int R = 0; S.RowsRoomTaken && R < FRows.Count(); ++R)
     Trim(*FRows.List()[R]->FCells);
+  S.RowsRoomTaken = false;
   FCellPool->ReleaseUnused();
 }
 
