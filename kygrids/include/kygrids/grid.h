@@ -286,6 +286,7 @@ public:
   KY_GRID_EVENT(vcl::TNotifyEvent, TopLeftChanged)
   KY_GRID_EVENT(TKyFixedCellClickEvent, FixedCellClick)
   KY_GRID_EVENT(TKyFixedCellCheckEvent, CheckButton)
+  KY_GRID_EVENT(TKySizingDblClickEvent, SizingDblClick)
   KY_GRID_EVENT(vcl::TNotifyEvent, ColumnSized)
   KY_GRID_EVENT(vcl::TNotifyEvent, RowSized)
   KY_GRID_EVENT(vcl::TNotifyEvent, ChangeFocus)
@@ -321,6 +322,7 @@ protected:
   bool RightButtonUsed() const override;
   virtual void CheckFixedCellButton(int ACol, int ARow, bool& Enabled);
   virtual void DoFixedCellClick(int ACol, int ARow);
+  virtual void DoSizingDblClick(TKyGridState State, int Index);
   // Consents to a drag of a column or row: its start, each new drop place
   // and the drop. They may change the two indices.
   virtual bool BeginColumnDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
@@ -430,6 +432,8 @@ private:
   void FollowSizing(int X, int Y);
   void EndSizing();
   void ReleaseFixedButton(int X, int Y);
+  // True when a double click at (X, Y) on a sizing line went to the owner's handler.
+  bool SizingLineDblClick(int X, int Y);
   void StartMouseTimer();
   void StopMouseTimer();
   // Moving, timer, wheel and focus (moving.cpp, timed.cpp).
