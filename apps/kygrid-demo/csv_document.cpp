@@ -31,6 +31,11 @@ bool TCsvDocument::Open(const std::string& Path, std::string& Error) {
   FPath = Path;
   FName = BaseName(Path);
   std::string Why;
+  if (TCompression Kind = CompressionOf(Path); Kind != TCompression::None) {
+    if (FPacked.Open(Path, Kind, Why)) return true;
+    Error = FName + ": " + Why;
+    return false;
+  }
   if (!FFile.Open(Path, Why)) {
     Error = FName + ": " + Why;
     return false;
@@ -52,8 +57,20 @@ bool TCsvDocument::Prepare(std::string& Error) {
     return false;
   }
   FStart = BomLength(FFile.Data(), FFile.Size());
-  FDelimiter = DetectDelimiter(FFile.Data() + FStart, FFile.Size() - FStart, FName);
+  FDelimiter =
+      DetectDelimiter(FFile.Data() + FStart, FFile.Size() - FStart, WithoutCompression(FName));
+  FTextSize = FFile.Size();
   return true;
+}
+
+bool TCsvDocument::Unpack() {
+  std::string Text, Error;
+  const std::string Broke = FPacked.Unpack(Text, FPackedRead, FStop);
+  FFile.Adopt(std::move(Text));
+  const bool Ok = Prepare(Error);
+  std::lock_guard<std::mutex> Hold(FLock);
+  FSourceProblem = !Ok ? Error : Broke.empty() ? std::string() : FName + ": " + Broke;
+  return Ok;
 }
 
 void TCsvDocument::StartLoad() {
@@ -68,6 +85,11 @@ void TCsvDocument::LoadAll() {
 }
 
 void TCsvDocument::Run() {
+  if (FPacked.IsOpen() && !Unpack()) {
+    FElapsedMicros = 0;
+    FDone = true;
+    return;
+  }
   TCsvScanner Scanner(FFile.Data(), FFile.Size(), FDelimiter, FStart);
   std::vector<TFieldRef> Fields;
   std::vector<TTypeGuess> Guesses;
@@ -84,6 +106,7 @@ void TCsvDocument::Run() {
       Columns = HeadingFields = int(Fields.size());
       std::lock_guard<std::mutex> Hold(FLock);
       FHeading = Fields;
+      FHaveHeading = true;
       FColumns = Columns;
       continue;
     }
@@ -149,8 +172,24 @@ bool TCsvDocument::TakeChunk(TRecordChunk& Chunk) {
 }
 
 double TCsvDocument::Progress() const {
-  size_t Size = FFile.Size();
-  return Size == 0 || FDone ? 1.0 : double(FPosition.load()) / double(Size);
+  const size_t Text = FTextSize.load();
+  if (FDone || (Text == 0 && !FPacked.IsOpen())) return 1.0;
+  const double Scanned = Text == 0 ? 0.0 : double(FPosition.load()) / double(Text);
+  if (!FPacked.IsOpen()) return Scanned;
+  // Unpacking is the first half of the way, reading the text the second.
+  const double Unpacked =
+      FPacked.Size() == 0 ? 1.0 : double(FPackedRead.load()) / double(FPacked.Size());
+  return Text == 0 ? 0.5 * Unpacked : 0.5 + 0.5 * Scanned;
+}
+
+bool TCsvDocument::Ready() const {
+  std::lock_guard<std::mutex> Hold(FLock);
+  return FDone || FHaveHeading;
+}
+
+std::string TCsvDocument::SourceProblem() const {
+  std::lock_guard<std::mutex> Hold(FLock);
+  return FSourceProblem;
 }
 
 double TCsvDocument::LoadSeconds() const {

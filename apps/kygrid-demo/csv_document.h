@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "column_types.h"
+#include "compressed_file.h"
 #include "csv_scan.h"
 #include "mapped_file.h"
 
@@ -37,7 +38,9 @@ public:
   ~TCsvDocument();
 
   // Maps the file. False with Error set ("data.csv: permission denied") when
-  // it cannot be read as text; nothing is loaded then.
+  // it cannot be read as text; nothing is loaded then. A .gz, .xz or .zst
+  // file is only opened here: loading unpacks it first, and what is wrong
+  // with its text is told by SourceProblem.
   bool Open(const std::string& Path, std::string& Error);
   // Reads bytes that are not a file (the embedded sample, tests).
   bool OpenBytes(const std::string& Name, std::string Bytes, std::string& Error);
@@ -51,6 +54,12 @@ public:
   // nothing new.
   bool TakeChunk(TRecordChunk& Chunk);
   bool Done() const { return FDone.load(); }
+  // The heading is known (or reading ended): the document can be shown.
+  bool Ready() const;
+  // What was wrong with the source rather than the text: a packed stream
+  // that broke ("data.csv.gz: corrupt data at byte ...") or that holds no
+  // text. Empty when nothing was.
+  std::string SourceProblem() const;
   // How far reading is, from 0 to 1.
   double Progress() const;
   double LoadSeconds() const;
@@ -73,11 +82,17 @@ public:
 
 private:
   bool Prepare(std::string& Error);
+  // Unpacks a packed file into memory; false when its text cannot be read.
+  bool Unpack();
   void Run();
   void Publish(TRecordChunk& Local, const std::vector<TTypeGuess>& Guesses, TCsvIssues& Issues,
                int Columns);
 
   TMappedFile FFile;
+  // A packed file is read through FPacked into memory that FFile adopts.
+  TCompressedFile FPacked;
+  std::atomic<size_t> FPackedRead{0};
+  std::atomic<size_t> FTextSize{0}; // FFile's size once its text is there
   std::string FPath, FName;
   char FDelimiter = ',';
   size_t FStart = 0;
@@ -98,6 +113,8 @@ private:
   // Under FLock.
   TRecordChunk FPending;
   std::vector<TFieldRef> FHeading;
+  bool FHaveHeading = false;
+  std::string FSourceProblem;
   std::vector<TColumnType> FTypes;
   TCsvIssues FIssues;
   int FColumns = 0;

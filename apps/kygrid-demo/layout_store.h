@@ -5,6 +5,8 @@
 //   kygrid-demo layout 1
 //   column WIDTH VISIBLE NAME      one line a column, in screen order
 //   sort asc|desc NAME
+//   freeze N                       the first N columns in screen order stay put
+//   font POINTS                    the cells' font size, when not the default
 
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ struct TLayout {
   std::vector<TColumnLayout> Columns;
   std::string Sort;
   bool Descending = false;
+  int Frozen = 0;   // columns frozen, hidden ones among them
+  int FontSize = 0; // 0: the default
   bool operator==(const TLayout&) const = default;
 };
 
@@ -50,8 +54,13 @@ private:
 };
 
 TLayout CaptureLayout(const TCsvGrid& View);
+// Makes the first Count columns after the number column fixed (0 unfreezes);
+// false, with nothing changed, when no shown column would stay scrollable.
+bool FreezeColumns(TCsvGrid& View, int Count);
 // Columns are matched by name; names the file no longer has are passed over,
 // columns the layout does not name keep their places after the named ones.
+// Frozen columns are the first ones in the order, at most all but the last
+// shown. The font size is the form's to apply.
 void ApplyLayout(TCsvGrid& View, const TLayout& Layout);
 
 } // namespace kydemo

@@ -28,6 +28,10 @@ std::string ErrnoText(int Code) {
 
 } // namespace
 
+std::string FileErrorText(int Code) {
+  return ErrnoText(Code);
+}
+
 TMappedFile::~TMappedFile() {
   Close();
 }

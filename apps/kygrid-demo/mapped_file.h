@@ -7,6 +7,9 @@
 
 namespace kydemo {
 
+// An open or read error in a user's words ("no such file", "permission denied").
+std::string FileErrorText(int Code);
+
 class TMappedFile {
 public:
   TMappedFile() = default;
