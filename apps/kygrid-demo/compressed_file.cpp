@@ -1,5 +1,6 @@
 #include "compressed_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -21,7 +22,10 @@ namespace kydemo {
 namespace {
 
 constexpr size_t ReadSize = size_t(1) << 20;
-constexpr size_t OutSize = size_t(4) << 20;
+// Smaller than a frame of the smallest files, so a decoder hands out what it
+// decoded as it goes rather than all of a frame at its end.
+constexpr size_t ZstdBite = 1024;
+constexpr size_t OutSize = size_t(32) << 10;
 
 bool EndsWith(const std::string& S, const char* Tail) {
   const size_t N = std::strlen(Tail);
@@ -135,7 +139,7 @@ public:
       Why = "unsupported options";
       return Failed;
     default:
-      Why = "corrupt data";
+      Why = "the LZMA data does not decode";
       return Failed;
     }
   }
@@ -154,7 +158,9 @@ public:
                size_t Room, size_t& Given, std::string& Why) override {
     Taken = Given = 0;
     if (Finish && FIdle && InSize == 0) return End;
-    ZSTD_inBuffer I{In, InSize, 0};
+    // A failing call reports none of what it decoded; small bites keep the
+    // loss at the block that broke.
+    ZSTD_inBuffer I{In, std::min(InSize, ZstdBite), 0};
     ZSTD_outBuffer O{Out, Room, 0};
     const size_t R = ZSTD_decompressStream(FD, &O, &I);
     Taken = I.pos;
@@ -163,8 +169,9 @@ public:
       Why = ZSTD_getErrorName(R);
       return Failed;
     }
-    // 0: a frame is complete and all of it handed out.
-    FIdle = R == 0;
+    // 0: a frame is complete and all of it handed out. A call that moved
+    // nothing answers for the next frame instead.
+    if (Taken > 0 || Given > 0) FIdle = R == 0;
     return More;
   }
 

@@ -1,0 +1,121 @@
+// Packed files (gzip, xz, zstd) opened through the viewer: whole, cut short,
+// corrupt, not packed at all, or packed binary data. A broken stream shows
+// the records before the break and says where it broke.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compressed_file.h"
+#include "viewer_fixture.h"
+
+namespace kydemo {
+namespace {
+
+std::string Fixture(const std::string& Name) {
+  return std::string(KY_PACKED_FIXTURES) + "/" + Name;
+}
+
+class PackedFiles : public ViewerTest {
+protected:
+  void OpenFixture(const std::string& Name) {
+    Form->Open(Fixture(Name));
+    Form->FinishLoading();
+    Form->Show();
+    Desktop.ProcessMessages();
+    View = Form->View();
+  }
+};
+
+TEST(Compression, ComesFromTheNamesEnding) {
+  const struct {
+    const char* Name;
+    TCompression Kind;
+    const char* Plain;
+  } Cases[] = {{"a.csv.gz", TCompression::Gzip, "a.csv"},
+               {"a.tsv.xz", TCompression::Xz, "a.tsv"},
+               {"dir.gz/a.csv.zst", TCompression::Zstd, "dir.gz/a.csv"},
+               {"a.csv", TCompression::None, "a.csv"},
+               {".gz", TCompression::None, ".gz"},
+               {"a.gzip", TCompression::None, "a.gzip"}};
+  for (const auto& C : Cases) {
+    EXPECT_EQ(CompressionOf(C.Name), C.Kind) << C.Name;
+    EXPECT_EQ(WithoutCompression(C.Name), C.Plain) << C.Name;
+  }
+}
+
+TEST_F(PackedFiles, OpenWholeOrSayWhereTheStreamBroke) {
+  // The fixtures were made with gzip (a full flush every 4,096 bytes), xz
+  // (--block-size=4096) and zstd (--target-compressed-block-size=1340).
+  // good.csv.* hold "id,city,amount" and the records i, city(i % 7), 3i.5
+  // for i from 1 to 3,000.
+  const struct {
+    const char* Name;
+    std::string Problem;
+    int64_t Records;
+  } Cases[] = {
+      {"good.csv.gz", "", 3000},
+      {"good.csv.xz", "", 3000},
+      {"good.csv.zst", "", 3000},
+      {"twice.csv.gz", "", 6001}, // two gzip members: the second heading is a record
+      {"truncated.csv.gz",
+       "truncated.csv.gz: cut short: the stream ends unfinished at byte 7,391 of 7,391; showing "
+       "the 25,326 bytes before it",
+       1489},
+      {"truncated.csv.xz",
+       "truncated.csv.xz: cut short: the stream ends unfinished at byte 4,268 of 4,268; showing "
+       "the 24,623 bytes before it",
+       1450},
+      {"truncated.csv.zst",
+       "truncated.csv.zst: cut short: the stream ends unfinished at byte 5,288 of 5,288; showing "
+       "the 15,621 bytes before it",
+       947},
+      // A reserved block type in the block that starts at byte 9,390: the
+      // eight 4,096-byte blocks before it are whole.
+      {"corrupt.csv.gz",
+       "corrupt.csv.gz: corrupt data (invalid block type) at byte 9,391 of 14,782; showing the "
+       "32,768 bytes before it",
+       1902},
+      // xz blocks of 4,096 text bytes; the header of the eighth, at byte 4,840,
+      // is spoilt: its check fails at its end.
+      {"corrupt.csv.xz",
+       "corrupt.csv.xz: corrupt data (the LZMA data does not decode) at byte 4,852 of 8,536; "
+       "showing the 28,672 bytes before it",
+       1675},
+      // A reserved block type at byte 5,378, found in the 1,024 bytes from 5,120.
+      {"corrupt.csv.zst",
+       "corrupt.csv.zst: corrupt data (Data corruption detected) at byte 5,120 of 10,576; showing "
+       "the 15,621 bytes before it",
+       947},
+      {"notpacked.csv.gz", "notpacked.csv.gz: not a gzip file", 0},
+      {"binary.csv.gz", "binary.csv.gz: binary data (NUL byte at line 2, column 3)", 0},
+      {"missing.csv.xz", "missing.csv.xz: no such file", 0},
+  };
+  for (const auto& C : Cases) {
+    OpenFixture(C.Name);
+    EXPECT_EQ(Form->StatusBar()->GetStatus().Problem, C.Problem) << C.Name;
+    ASSERT_EQ(View->Records(), C.Records) << C.Name;
+    // What came before a break is the file's own text, record for record;
+    // only the last record may be cut.
+    const int F = View->FixedRows();
+    const int64_t Whole = std::min<int64_t>(C.Records, 3000) - (C.Records < 3000 ? 1 : 0);
+    for (int64_t R = 0; R < Whole; ++R) {
+      const int64_t I = R + 1;
+      const std::vector<std::string> Expected{std::to_string(I), std::to_string(I),
+                                              "city" + std::to_string(I % 7),
+                                              std::to_string(3 * I) + ".5"};
+      ASSERT_EQ(RowTexts(F + int(R)), Expected) << C.Name << " record " << R;
+    }
+  }
+}
+
+TEST_F(PackedFiles, ATabSeparatedFileKeepsItsDelimiterThroughThePackedName) {
+  OpenFixture("two.tsv.gz");
+  EXPECT_EQ(View->Document()->Delimiter(), '\t');
+  EXPECT_EQ(RowTexts(View->FixedRows() + 1), (std::vector<std::string>{"2", "2", "Bob"}));
+  EXPECT_EQ(Form->StatusBar()->GetStatus().File, "two.tsv.gz");
+}
+
+} // namespace
+} // namespace kydemo
