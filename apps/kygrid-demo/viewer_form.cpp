@@ -463,7 +463,14 @@ void TViewerForm::Dispatch(vcl::TMessage& Message) {
     Message.Result = 1;
     return;
   }
-  if (Message.Msg == win32::WM_CLOSE) SaveLayout();
+  if (Message.Msg == win32::WM_CLOSE) {
+    // Closing keeps the layout and ends the loop; without one (pictures,
+    // tests) the window only goes.
+    SaveLayout();
+    Hide();
+    if (vcl::TApplication* App = vcl::TApplication::Current()) App->Terminate();
+    return;
+  }
   if (Message.Msg == StatusMessage) {
     FStatusRequested = false;
     UpdateStatus();
