@@ -252,8 +252,13 @@ void TCsvGrid::FitColumn(int FileCol) {
     if (int64_t R = RecordOf(Row); R >= 0) Records.push_back(R);
   TKyCellsVector* V =
       FileCol < 0 ? FGrid->GetHolder()->GetCols(NumberColumn()) : FColVectors[FileCol];
-  V->SetSize(std::clamp(ContentWidth(Measure.Canvas(), FileCol, Records) + Padding, MinWidth,
-                        FitMaxWidth));
+  const int Width =
+      std::clamp(ContentWidth(Measure.Canvas(), FileCol, Records) + Padding, MinWidth, FitMaxWidth);
+  // Through the grid, so that the window and its scroll range follow.
+  if (V->GetGridIndex() >= 0)
+    FGrid->SetColWidths(V->GetGridIndex(), Width);
+  else
+    V->SetSize(Width);
 }
 
 bool TCsvGrid::InGroup(int FileCol) const {

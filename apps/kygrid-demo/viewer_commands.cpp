@@ -199,6 +199,8 @@ void TViewerForm::CompleteFileName(bool Back) {
     return;
   }
   FInput = CommonStart(FCompletions);
+  // When what fits first is typed out already, Tab goes on to the next.
+  if (FInput == FCompletions.front()) FCompletion = 0;
   if (FCompletions.size() == 1) {
     // A folder's own entries come with the next Tab.
     FCompletions.clear();

@@ -86,6 +86,14 @@ TEST_F(OpenPrompt, TabCompletesThenStepsThroughWhatFitsAndEnterOpens) {
   EXPECT_EQ(Status(), D + "sub/");
   Press(win32::VK_TAB);
   EXPECT_EQ(Status(), D + "sub/inner.csv");
+  // What fits first is typed out already: Tab goes on to the next.
+  std::ofstream(ScratchPath("sub/inner.csv.gz")) << "x";
+  Form->SetPromptInput(D + "sub/inner");
+  Press(win32::VK_TAB);
+  EXPECT_EQ(Status(), D + "sub/inner.csv");
+  EXPECT_EQ(Message(), "2 fit: inner.csv  inner.csv.gz");
+  Press(win32::VK_TAB);
+  EXPECT_EQ(Status(), D + "sub/inner.csv.gz");
   Form->SetPromptInput(D + "q");
   Press(win32::VK_TAB);
   EXPECT_EQ(Message(), "no file starts with " + D + "q");
@@ -183,6 +191,13 @@ TEST_F(ViewerTest, CtrlShiftWFitsEveryColumn) {
   EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(0)),
             std::max(40, Measured(Grid, "id \xE2\x96\xB2")));
   EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(1)), Measured(Grid, Long));
+  // The window shows the new widths everywhere: a full repaint changes nothing.
+  win32::TSurface Fitted, Repainted;
+  ASSERT_TRUE(win32::ComposeWindow(Form->GetHandle(), &Fitted));
+  Grid->InvalidateGrid();
+  Desktop.ProcessMessages();
+  ASSERT_TRUE(win32::ComposeWindow(Form->GetHandle(), &Repainted));
+  EXPECT_TRUE(Fitted.Pixels == Repainted.Pixels);
 }
 
 TEST_F(ViewerTest, AClickOnAMergedUpperHeadingSortsByNone) {
