@@ -244,6 +244,8 @@ void TViewerForm::UpdateStatus() {
   S.LoadSeconds = FLoaded ? FLoadSeconds : FDoc->LoadSeconds();
   S.Problem = FProblem;
   S.Message = FMessage;
+  if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
+    S.Message = "unpacking";
   switch (FPrompt) {
   case TPrompt::Find:
     S.Prompt = "Find (Enter: next, Esc: done): ";
@@ -321,6 +323,7 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
 }
 
 void TViewerForm::HideCurrentColumn() {
+  if (!FView) return;
   int Col = FGrid->GetCurrent().X;
   // The number column stays, and so does the last data column.
   if (Col < FGrid->GetFixedCols() || FGrid->GetColCount() - FGrid->GetFixedCols() <= 1) return;
@@ -329,11 +332,13 @@ void TViewerForm::HideCurrentColumn() {
 }
 
 void TViewerForm::ShowAllColumns() {
+  if (!FView) return;
   FGrid->GetHolder()->SetVisibleAllCols();
   UpdateStatus();
 }
 
 void TViewerForm::MarkAll() {
+  if (!FView) return;
   for (int Row = FGrid->GetFixedRows(); Row < FGrid->GetRowCount(); ++Row)
     FGrid->GetRows(Row)->SetMarked(true);
   UpdateStatus();
