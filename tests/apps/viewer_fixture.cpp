@@ -80,4 +80,18 @@ std::vector<std::string> ViewerTest::RowTexts(int ARow) const {
   return Out;
 }
 
+void ViewerTest::Key(int VirtualKey, bool Ctrl, bool Shift) {
+  Press(VirtualKey, Ctrl, Shift);
+}
+
+void ViewerTest::Click(int ACol, int ARow) {
+  vcl::TRect R = Grid->CellRect(ACol, ARow);
+  win32::TPoint P{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+  win32::ClientToScreen(Grid->GetHandle(), &P);
+  Desktop.InjectMouseMove(P);
+  Desktop.InjectMouseButton(0, true, P);
+  Desktop.InjectMouseButton(0, false, P);
+  Desktop.ProcessMessages();
+}
+
 } // namespace kydemo

@@ -29,6 +29,11 @@ protected:
   void ClickGrid(vcl::TPoint At, int Clicks = 1);
   // The wheel over the grid, Notches towards the user when positive.
   void Wheel(int Notches, bool Ctrl = false, bool Shift = false);
+  // A key pressed and released with the given modifiers held, as the
+  // keyboard makes it, and the messages it causes handled.
+  void Key(int VirtualKey, bool Ctrl = false, bool Shift = false);
+  // A left click in the middle of a cell, as the mouse makes it.
+  void Click(int ACol, int ARow);
 
   win32::TDesktop Desktop;
   std::unique_ptr<TViewerForm> Form;

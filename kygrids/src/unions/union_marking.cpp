@@ -2,7 +2,8 @@
 // whole columns and rows being marked, remembered for range marking; and the
 // paint counters of their blocks.
 
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 
 namespace KyGrids {
 
@@ -11,7 +12,7 @@ void TKyCellsUnion::SetMarked(bool Value) {
   if (Value == FMarked || !FEnabled) return;
   TKyCellsHolder* Holder = FOwner->FHolder;
   Holder->CheckNotChanging();
-  if (!Holder->GetGrid()->DoMarkCell(FMainCell, Value)) return;
+  if (!Holder->FClient->DoMarkCell(FMainCell, Value)) return;
   FMarked = Value;
   for (int I = 0; I < FCells->Count(); ++I)
     Holder->SetCellMark(FCells->List()[I], Value);
@@ -19,11 +20,13 @@ void TKyCellsUnion::SetMarked(bool Value) {
 }
 
 // A union is marked while any of its visible columns (rows) is: the rule by
-// which the projection computes the mark. Only the unions' marks change.
+// which the projection computes the mark. Only the unions' marks change;
+// a union whose mark changed is repainted, since its cells may lie outside
+// the vector the caller repaints.
 bool TKyCellsUnions::TryChangeMarked(TKyCellsVector* Vector, bool Value) {
   if (!Vector->FVisible) return false;
   const bool IsCol = Vector->FIsColumn;
-  if (!FHolder->GetGrid()->GetOptions().Contains(IsCol ? kygoColsMarking : kygoRowsMarking))
+  if (!FHolder->FClient->Options().Contains(IsCol ? kygoColsMarking : kygoRowsMarking))
     return false;
   bool Changed = false;
   for (int U = 0; U < FUnions.Count(); ++U) {
@@ -43,6 +46,7 @@ bool TKyCellsUnions::TryChangeMarked(TKyCellsVector* Vector, bool Value) {
     const bool Marked = Value || OtherMarked;
     if (!InVector || Marked == Union->FMarked) continue;
     Union->FMarked = Marked;
+    Union->Invalidate();
     Changed = true;
   }
   return Changed;
