@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,70 @@ TEST_F(PackedFiles, OpenWholeOrSayWhereTheStreamBroke) {
                                               "city" + std::to_string(I % 7),
                                               std::to_string(3 * I) + ".5"};
       ASSERT_EQ(RowTexts(F + int(R)), Expected) << C.Name << " record " << R;
+    }
+  }
+}
+
+std::string Slurp(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+// Unpacks Bytes written to Path; the text and what went wrong.
+std::pair<std::string, std::string> UnpackBytes(const std::string& Path, const std::string& Bytes,
+                                                TCompression Kind) {
+  std::ofstream(Path, std::ios::binary) << Bytes;
+  TCompressedFile File;
+  std::string Error, Text;
+  if (!File.Open(Path, Kind, Error)) return {"", Error};
+  std::atomic<size_t> Read{0};
+  std::atomic<bool> Stop{false};
+  std::string Problem = File.Unpack(Text, Read, Stop);
+  return {Text, Problem};
+}
+
+// Whatever the cut or the spoilt byte, unpacking ends with a message, and
+// a cut file gives a true start of the text: a property over every 37th
+// cut and a few hundred random bytes changed.
+TEST_F(PackedFiles, EveryCutGivesAStartOfTheTextAndEverySpoiltByteEnds) {
+  std::string Whole;
+  {
+    TCompressedFile File;
+    std::string Error;
+    ASSERT_TRUE(File.Open(Fixture("good.csv.gz"), TCompression::Gzip, Error)) << Error;
+    std::atomic<size_t> Read{0};
+    std::atomic<bool> Stop{false};
+    ASSERT_EQ(File.Unpack(Whole, Read, Stop), "");
+    ASSERT_EQ(Read.load(), size_t(14782));
+  }
+  ASSERT_EQ(Whole.size(), size_t(52539));
+  const struct {
+    const char* Name;
+    TCompression Kind;
+  } Kinds[] = {{"good.csv.gz", TCompression::Gzip},
+               {"good.csv.xz", TCompression::Xz},
+               {"good.csv.zst", TCompression::Zstd}};
+  std::mt19937 Random(26);
+  for (const auto& K : Kinds) {
+    const std::string Packed = Slurp(Fixture(K.Name));
+    const std::string Scratch = ScratchPath(K.Name);
+    for (size_t Cut = 6; Cut < Packed.size(); Cut += 37) {
+      const auto [Text, Problem] = UnpackBytes(Scratch, Packed.substr(0, Cut), K.Kind);
+      ASSERT_EQ(Whole.compare(0, Text.size(), Text), 0) << K.Name << " cut at " << Cut;
+      ASSERT_NE(Problem, "") << K.Name << " cut at " << Cut;
+    }
+    for (int Trial = 0; Trial < 150; ++Trial) {
+      std::string Spoilt = Packed;
+      // Past the first 16 bytes: headers hold fields no check covers (a
+      // gzip file's time, a zstd frame's window).
+      const size_t At = 16 + Random() % (Spoilt.size() - 16);
+      Spoilt[At] = char(Spoilt[At] ^ (1 + Random() % 255));
+      const auto [Text, Problem] = UnpackBytes(Scratch, Spoilt, K.Kind);
+      // Checks in every format find a changed byte; the text stays bounded.
+      EXPECT_NE(Problem, "") << K.Name << " byte " << At;
+      EXPECT_LE(Text.size(), Whole.size() + 65536) << K.Name << " byte " << At;
     }
   }
 }
