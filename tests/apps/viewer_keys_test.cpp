@@ -63,6 +63,7 @@ TEST_F(ViewerKeysTable, EachKeyDoesItsOneThing) {
     bool Ctrl, Shift, Alt;
     std::function<std::string()> Observe;
     std::string Expected;
+    std::function<void()> Before = nullptr; // sets the stage
   } Cases[] = {
       {"F1 shows the help", win32::VK_F1, false, false, false,
        [this] { return std::string(Form->HelpShown() ? "help" : "none"); }, "help"},
@@ -86,6 +87,9 @@ TEST_F(ViewerKeysTable, EachKeyDoesItsOneThing) {
        [this] { return std::to_string(Grid->GetHolder()->GetMarkedCount()); }, "3"},
       {"Ctrl+H hides the current column", 'H', true, false, false,
        [this] { return std::to_string(HiddenColumns()); }, "1"},
+      {"Ctrl+Shift+H shows the hidden columns", 'H', true, true, false,
+       [this] { return std::to_string(HiddenColumns()); }, "0",
+       [this] { Grid->GetCols(4)->SetVisible(false); }},
       {"Ctrl+K freezes up to the current column", 'K', true, false, false,
        [this] { return std::to_string(Grid->GetFixedCols()); }, "3"},
       {"Ctrl+Shift+K does not freeze", 'K', true, true, false,
@@ -104,6 +108,10 @@ TEST_F(ViewerKeysTable, EachKeyDoesItsOneThing) {
   for (const auto& C : Cases) {
     Fresh();
     win32::SetClipboardText("");
+    if (C.Before) {
+      C.Before();
+      ASSERT_NE(C.Observe(), C.Expected) << C.Name << ": the stage already shows it";
+    }
     Press(C.Key, C.Ctrl, C.Shift, C.Alt);
     EXPECT_EQ(C.Observe(), C.Expected) << C.Name;
   }
