@@ -141,6 +141,13 @@ TEST_F(ButtonsTest, ADoubleClickOnASizingLineGoesToItsOwnEvent) {
     EXPECT_EQ(Grid->GetGridState(), kygsNormal) << C.Name << ": no sizing left running";
     EXPECT_EQ(Grid->GetColWidths(2), 64) << C.Name;
   }
+  // Without fixed buttons the double click reaches the grid as one.
+  Grid->SetOptions(Grid->GetOptions() - kygoSupportFixedButtons);
+  DoubleClick(Point(194, 10));
+  EXPECT_EQ(Take(), (Strings{"Sizing col 2"})) << "no DblClick either";
+  DoubleClick(Center(2, 2));
+  EXPECT_EQ(Take(), (Strings{"DblClick"}));
+  Grid->SetOptions(Grid->GetOptions() + kygoSupportFixedButtons);
   // Without a handler the second press sizes as before; the grid ends idle.
   Grid->SetOnSizingDblClick(nullptr);
   auto Button = [&](vcl::TPoint At, bool Down) {

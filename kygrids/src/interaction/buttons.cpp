@@ -96,7 +96,8 @@ void TKyCustomGrid::ReleaseFixedButton(int X, int Y) {
   if (Counts && ARow < GetRowCount() && ACol < GetColCount()) DoFixedCellClick(ACol, ARow);
 }
 
-// A fast second click on a button is a second press, not a double click.
+// A double click on a sizing line goes to the owner when it listens; a fast
+// second click on a button is a second press, not a double click.
 void TKyCustomGrid::WMLButtonDblClk(vcl::TMessage& Message) {
   const vcl::TWMMouse M(Message);
   if (SizingLineDblClick(M.XPos, M.YPos)) return;

@@ -11,8 +11,7 @@
 //            operation ends without its last step.
 // Button tracking runs beside the state, which stays kygsNormal meanwhile.
 // Every press, move and release ends with the inherited handler, which fires
-// the owner's mouse event; only a sizing press, or a double click on a
-// sizing line that goes to OnSizingDblClick, fires none.
+// the owner's mouse event; only a sizing press fires none.
 
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
@@ -51,7 +50,6 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
       const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, CalcDrawInfo());
       const bool OnFixed =
           (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());
-      if (SizingLineDblClick(X, Y)) return;
       if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) DblClick();
     } else if (LeftPress(Shift, X, Y)) {
       return;
