@@ -7,6 +7,7 @@
 //   sort asc|desc NAME
 //   freeze N                       the first N columns in screen order stay put
 //   font POINTS                    the cells' font size, when not the default
+//   heading yes|no                 chosen by hand; told from the file without
 
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct TLayout {
   std::vector<TColumnLayout> Columns;
   std::string Sort;
   bool Descending = false;
+  // "yes" or "no" when the heading was chosen by hand, else empty.
+  std::string Heading;
   int Frozen = 0;   // columns frozen, hidden ones among them
   int FontSize = 0; // 0: the default
   bool operator==(const TLayout&) const = default;
@@ -43,9 +46,12 @@ std::string DefaultLayoutPath(const std::string& File);
 // Reads and writes one layout file; an empty path keeps nothing.
 class TLayoutStore {
 public:
+  // A layout is small: what is bigger is not one, and is not read.
+  static constexpr size_t MaxBytes = 16 << 20;
   explicit TLayoutStore(std::string Path) : FPath(std::move(Path)) {}
   const std::string& Path() const { return FPath; }
   // False without a file (no error) or with a bad one (Error says why).
+  // Only a regular file is read, never more than MaxBytes of it.
   bool Load(TLayout& Layout, std::string& Error) const;
   bool Save(const TLayout& Layout, std::string& Error) const;
 
@@ -57,10 +63,13 @@ TLayout CaptureLayout(const TCsvGrid& View);
 // Makes the first Count columns after the number column fixed (0 unfreezes);
 // false, with nothing changed, when no shown column would stay scrollable.
 bool FreezeColumns(TCsvGrid& View, int Count);
-// Columns are matched by name; names the file no longer has are passed over,
-// columns the layout does not name keep their places after the named ones.
-// Frozen columns are the first ones in the order, at most all but the last
-// shown. The font size is the form's to apply.
-void ApplyLayout(TCsvGrid& View, const TLayout& Layout);
+// Columns are matched by name, a name the heading repeats line by line in
+// order; names the file no longer has are passed over, columns the layout
+// does not name keep their places after the named ones. A layout that does
+// not fit the file (more columns than it has, or none of its names) is not
+// applied: false, and Error says why. Frozen columns are the first ones in
+// the order, at most all but the last shown; the font size is the form's to
+// apply.
+bool ApplyLayout(TCsvGrid& View, const TLayout& Layout, std::string& Error);
 
 } // namespace kydemo

@@ -1,11 +1,14 @@
 // kygrid-demo: a CSV viewer on the grid.
 //
 //   kygrid-demo [FILE...]                   opens the first FILE (or the embedded
-//                                           sample); Ctrl+O offers the others
+//                                           sample; - reads standard input);
+//                                           Ctrl+O offers the others
 //   kygrid-demo FILE --snapshot OUT.png [--script STEPS]
 //                                           renders headlessly, plays the steps,
 //                                           writes the picture and exits
 //   --layout FILE / --no-layout             where the column layout is kept
+//   --header / --no-header                  the first line names the columns, or
+//                                           is data (else told from the file)
 
 #include <CLI/CLI.hpp>
 
@@ -39,6 +42,7 @@ struct TOptions {
   std::string Script;
   std::string Layout;
   bool NoLayout = false;
+  bool Header = false, NoHeader = false;
   bool Timings = false;
   std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
   int Width = 1100, Height = 700;
@@ -53,11 +57,18 @@ std::string ScriptText(const std::string& Script) {
   return S.str();
 }
 
+kydemo::THeadingMode HeadingMode(const TOptions& O) {
+  if (O.Header) return kydemo::THeadingMode::Heading;
+  if (O.NoHeader) return kydemo::THeadingMode::NoHeading;
+  return kydemo::THeadingMode::Detect;
+}
+
 int Snapshot(const TOptions& O) {
   win32::TDesktop Desktop(win32::CreateHost(win32::THostKind::Headless));
   kydemo::TViewerForm Form;
   Form.SetBounds(0, 0, O.Width, O.Height);
   if (O.Timings) Form.ReportTimings(O.Start);
+  Form.SetHeadingMode(HeadingMode(O));
   Form.Open(O.File);
   Form.FinishLoading();
   Form.Show();
@@ -93,6 +104,7 @@ int Window(const TOptions& O) {
     return O.Layout.empty() ? kydemo::DefaultLayoutPath(File) : O.Layout;
   });
   if (O.Timings) Form.ReportTimings(O.Start);
+  Form.SetHeadingMode(HeadingMode(O));
   if (!O.NoLayout) Form.SetRecentPlace(kydemo::TRecentFiles::DefaultPath());
   if (O.Files.size() > 1) Form.OfferFiles({O.Files.begin() + 1, O.Files.end()});
   Form.Open(O.File);
@@ -108,13 +120,16 @@ int main(int argc, char** argv) {
   TOptions O;
   CLI::App Cli{"kygrid-demo: a CSV viewer"};
   Cli.add_option("files", O.Files,
-                 "CSV or TSV files, also .gz, .xz or .zst; the first opens, Ctrl+O offers the "
-                 "others; the embedded sample when none");
+                 "CSV or TSV files, also .gz, .xz or .zst (- for standard input); the first "
+                 "opens, Ctrl+O offers the others; the embedded sample when none");
   Cli.footer("Keys:\n" + kydemo::HelpText());
   Cli.add_option("--snapshot", O.Snapshot, "render headlessly into this PNG and exit");
   Cli.add_option("--script", O.Script, "steps to play before the snapshot (text or a file)");
   Cli.add_option("--layout", O.Layout, "keep the column layout in this file");
   Cli.add_flag("--no-layout", O.NoLayout, "keep no layout");
+  auto* Header = Cli.add_flag("--header", O.Header, "the first line names the columns");
+  Cli.add_flag("--no-header", O.NoHeader, "the first line is data; columns are named 1, 2, ...")
+      ->excludes(Header);
   Cli.add_flag("--timings", O.Timings,
                "print when the first records were drawn, the load and sort times");
   Cli.add_option("--width", O.Width, "window width")->check(CLI::Range(200, 8000));

@@ -56,6 +56,10 @@ void TViewerForm::Execute(TCommand Command) {
     return SetFontSize(FDefaultFontSize);
   case TCommand::Help:
     return ShowHelp(!HelpShown());
+  case TCommand::Reload:
+    return Reload();
+  case TCommand::ToggleHeading:
+    return ToggleHeading();
   case TCommand::Quit:
   case TCommand::Close:
     return CloseWindow();

@@ -16,6 +16,9 @@ using namespace KyGrids;
 namespace {
 
 constexpr uintptr_t PumpTimer = 1;
+// How often the file on disk is looked at.
+constexpr uintptr_t WatchTimer = 2;
+constexpr unsigned WatchPeriodMs = 500;
 // Rows join the grid for at most PumpBudget a tick, so input and paint wait
 // no longer than that while a big file loads.
 constexpr unsigned PumpPeriodMs = 10;
@@ -97,13 +100,25 @@ void TViewerForm::Open(const std::string& Path) {
   FGrid->SetOnDrawCellText(nullptr);
   FView.reset();
   FLoaded = false;
-  FDoc = std::make_unique<TCsvDocument>();
+  FOpenedFile = false;
+  FChange.clear();
   FProblem.clear();
   FMessage.clear();
+  // The layout comes first: it may say whether the first line is a heading.
+  TLayout& Layout = FOpenLayout;
+  std::string& LayoutError = FOpenLayoutError;
+  Layout = TLayout();
+  LayoutError.clear();
+  FHaveOpenLayout = FCarried || FLayoutStore.Load(Layout, LayoutError);
+  if (FCarried) Layout = *FCarried;
+  FCarried.reset();
+  FHeadingChoice = !FHaveOpenLayout || Layout.Heading.empty() ? THeadingMode::Detect
+                   : Layout.Heading == "yes"                  ? THeadingMode::Heading
+                                                              : THeadingMode::NoHeading;
+  FDoc = std::make_unique<TCsvDocument>();
+  FDoc->SetHeadingMode(FHeadingMode != THeadingMode::Detect ? FHeadingMode : FHeadingChoice);
   bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
                          : FDoc->Open(Path, FProblem);
-  FDocOk = Ok;
-  if (Ok && !Path.empty()) FRecent.Add(Path);
   if (!Ok) {
     // An empty document still gives the grid its one column and row.
     std::string Ignored;
@@ -111,6 +126,8 @@ void TViewerForm::Open(const std::string& Path) {
     FDoc = std::make_unique<TCsvDocument>();
     FDoc->OpenBytes(Name, "", Ignored);
   }
+  FOpenedFile = Ok;
+  if (Ok && !Path.empty() && Path != "-") FRecent.Add(Path);
   FOpened = std::chrono::steady_clock::now();
   FDoc->StartLoad();
   auto Until = std::chrono::steady_clock::now() + FirstScreenWait;
@@ -123,6 +140,7 @@ void TViewerForm::Open(const std::string& Path) {
   } else if (GetHandle()) {
     win32::SetTimer(GetHandle(), PumpTimer, PumpPeriodMs, nullptr);
   }
+  if (GetHandle()) win32::SetTimer(GetHandle(), WatchTimer, WatchPeriodMs, nullptr);
   UpdateStatus();
 }
 
@@ -130,17 +148,80 @@ void TViewerForm::ShowDocument() {
   FView = std::make_unique<TCsvGrid>(FGrid, FDoc.get());
   FView->Begin();
   FView->FitColumnWidths();
-  TLayout Layout;
-  std::string LayoutError;
-  if (FDocOk && FLayoutStore.Load(Layout, LayoutError)) ApplyLayout(*FView, Layout);
-  SetFontSize(Layout.FontSize > 0 ? Layout.FontSize : FDefaultFontSize);
-  if (FProblem.empty() && !LayoutError.empty()) FProblem = "layout not used: " + LayoutError;
+  // Nothing in a layout may stop the file from opening.
+  try {
+    if (FOpenedFile && FHaveOpenLayout) ApplyLayout(*FView, FOpenLayout, FOpenLayoutError);
+  } catch (const std::exception& E) {
+    FOpenLayoutError = E.what();
+  }
+  SetFontSize(FHaveOpenLayout && FOpenLayout.FontSize > 0 ? FOpenLayout.FontSize
+                                                          : FDefaultFontSize);
+  if (FProblem.empty() && !FOpenLayoutError.empty())
+    FProblem = "layout not used: " + FOpenLayoutError;
   FGrid->Initialize();
   if (FDoc->Done()) {
     FinishLoading();
   } else if (GetHandle()) {
     win32::SetTimer(GetHandle(), PumpTimer, PumpPeriodMs, nullptr);
   }
+}
+
+void TViewerForm::Reload() {
+  if (!FDoc || FDoc->Path().empty()) return;
+  if (FDoc->Streaming()) {
+    FMessage = "standard input cannot be read again";
+    UpdateStatus();
+    return;
+  }
+  // The columns stay as they are, whether or not a layout is kept.
+  if (FView && FOpenedFile) FCarried = CurrentLayout();
+  // A copy: opening replaces the document that holds the path.
+  const std::string Path = FDoc->Path();
+  Open(Path);
+}
+
+TLayout TViewerForm::CurrentLayout() const {
+  TLayout Layout = CaptureLayout(*FView);
+  Layout.FontSize = FFontSize == FDefaultFontSize ? 0 : FFontSize;
+  if (FHeadingChoice != THeadingMode::Detect)
+    Layout.Heading = FHeadingChoice == THeadingMode::Heading ? "yes" : "no";
+  return Layout;
+}
+
+void TViewerForm::ToggleHeading() {
+  if (!FDoc || !FView) return;
+  const THeadingMode Choice = FDoc->HasHeading() ? THeadingMode::NoHeading : THeadingMode::Heading;
+  // The columns' names change with the heading: the layout keeps the choice
+  // alone, and the command line's choice gives way to it.
+  if (FOpenedFile) {
+    TLayout Layout;
+    Layout.Heading = Choice == THeadingMode::Heading ? "yes" : "no";
+    std::string Error;
+    if (!FLayoutStore.Save(Layout, Error)) std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
+  }
+  FHeadingMode = Choice;
+  FOpenedFile = false; // the layout just written stays as it is
+  if (FDoc->Streaming()) {
+    FMessage = "standard input cannot be read again";
+    UpdateStatus();
+    return;
+  }
+  const std::string Path = FDoc->Path();
+  Open(Path);
+  FMessage = Choice == THeadingMode::Heading ? "first line is the heading" : "first line is data";
+  UpdateStatus();
+}
+
+void TViewerForm::CheckFile() {
+  if (!FDoc) return;
+  const TFileChange Change = FDoc->CheckFile();
+  if (Change == TFileChange::None) return;
+  std::string Text = DescribeChange(Change);
+  if (Text == FChange) return;
+  FChange = Text;
+  // Cells whose bytes went show so.
+  if (Change == TFileChange::Shrunk) FGrid->InvalidateGrid();
+  UpdateStatus();
 }
 
 bool TViewerForm::Loading() const {
@@ -187,8 +268,9 @@ void TViewerForm::LoadingEnded() {
   FLoaded = true;
   FLoadSeconds = SecondsSince(FOpened);
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
-  std::string Problem = FDoc->SourceProblem();
-  if (Problem.empty()) Problem = FDoc->Issues().Summary();
+  std::string Problem = FDoc->Issues().Summary();
+  const std::string Stopped = FDoc->Stopped();
+  if (!Stopped.empty()) Problem = Problem.empty() ? Stopped : Stopped + "; " + Problem;
   if (FProblem.empty()) FProblem = Problem;
   if (FTimings)
     std::fprintf(stderr, "timing: %lld records read and shown after %.3f s\n",
@@ -214,11 +296,10 @@ void TViewerForm::ReportTimings(std::chrono::steady_clock::time_point Start) {
 
 void TViewerForm::SaveLayout() {
   // A file that did not open has no layout to keep.
-  if (!FView || FDoc->Heading().empty()) return;
+  if (!FView || !FOpenedFile) return;
   std::string Error;
-  TLayout Layout = CaptureLayout(*FView);
-  Layout.FontSize = FFontSize == FDefaultFontSize ? 0 : FFontSize;
-  if (!FLayoutStore.Save(Layout, Error)) std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
+  if (!FLayoutStore.Save(CurrentLayout(), Error))
+    std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
 }
 
 void TViewerForm::UpdateStatus() {
@@ -232,18 +313,21 @@ void TViewerForm::UpdateStatus() {
     TKyGridCoord C = FGrid->GetCurrent();
     if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
       S.Row = C.Y - FView->FixedRows() + 1;
-      S.Column = FView->ColumnName(FView->FileColumnOf(C.X));
+      S.Column = FView->ShownName(FView->FileColumnOf(C.X));
     }
     if (FView->SortColumn() >= 0) {
-      S.Sort = FView->ColumnName(FView->SortColumn());
+      S.Sort = FView->ShownName(FView->SortColumn());
       S.Descending = FView->SortDescending();
     }
   }
   S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
   S.LoadSeconds = FLoaded ? FLoadSeconds : FDoc->LoadSeconds();
+  S.Streaming = FDoc->Streaming();
+  S.BytesRead = int64_t(FDoc->BytesRead());
   S.Problem = FProblem;
   S.Message = FMessage;
+  S.Change = FChange;
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
     S.Message = "unpacking";
   switch (FPrompt) {
@@ -451,6 +535,10 @@ void TViewerForm::GridKeyPress(char& Key) {
 void TViewerForm::Dispatch(vcl::TMessage& Message) {
   if (Message.Msg == win32::WM_TIMER && Message.WParam == PumpTimer) {
     Pump();
+    return;
+  }
+  if (Message.Msg == win32::WM_TIMER && Message.WParam == WatchTimer) {
+    CheckFile();
     return;
   }
   if (Message.Msg == win32::WM_DROPFILES) {

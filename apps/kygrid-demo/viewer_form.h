@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ public:
   void Open(const std::string& Path);
   // Reads the rest of the file at once (snapshots, tests).
   void FinishLoading();
+  // Reads the file again, as it is on disk now, keeping the layout.
+  void Reload();
+  // Whether the first line is a heading, when not by the layout or Ctrl+E:
+  // the command line's --header or --no-header, or told from the file.
+  void SetHeadingMode(THeadingMode Mode) { FHeadingMode = Mode; }
+  // Takes the first line as data when it was a heading and the other way
+  // round, reads the file again and keeps the choice in the layout.
+  void ToggleHeading();
+  // Looks at the file on disk; says in the status line what changed.
+  void CheckFile();
   bool Loading() const;
 
   KyGrids::TKyGrid* Grid() const { return FGrid; }
@@ -124,6 +135,7 @@ private:
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
+  TLayout CurrentLayout() const;
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
@@ -137,10 +149,20 @@ private:
   std::string FInput;
   bool FPumping = false;
   bool FLoaded = false; // every record of the document is in the grid
-  bool FDocOk = false;  // the document opened (a layout then applies)
   std::chrono::steady_clock::time_point FOpened;
   double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;
+  THeadingMode FHeadingMode = THeadingMode::Detect;
+  // The heading chosen by hand (Ctrl+E) or by the layout, else Detect.
+  THeadingMode FHeadingChoice = THeadingMode::Detect;
+  bool FOpenedFile = false; // the document opened; its layout is kept
+  std::string FChange;      // what changed on disk, for the status line
+  // The layout F5 keeps for the file it opens again.
+  std::optional<TLayout> FCarried;
+  // The layout read when the file opened, applied once its heading is known.
+  TLayout FOpenLayout;
+  bool FHaveOpenLayout = false;
+  std::string FOpenLayoutError;
   bool FTimings = false;
   bool FDrawnReported = false;
   std::chrono::steady_clock::time_point FStart;

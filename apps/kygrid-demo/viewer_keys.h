@@ -27,6 +27,8 @@ enum class TCommand {
   FitAll,
   Jump,
   FontReset,
+  Reload,
+  ToggleHeading,
 };
 
 struct TKeyBinding {

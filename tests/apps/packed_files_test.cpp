@@ -65,15 +65,15 @@ TEST_F(PackedFiles, OpenWholeOrSayWhereTheStreamBroke) {
       {"twice.csv.gz", "", 6001}, // two gzip members: the second heading is a record
       {"truncated.csv.gz",
        "truncated.csv.gz: cut short: the stream ends unfinished at byte 7,391 of 7,391; showing "
-       "the 25,326 bytes before it",
+       "the 25,326 bytes before it; line 1490: 1 fields of 3, padded",
        1489},
       {"truncated.csv.xz",
        "truncated.csv.xz: cut short: the stream ends unfinished at byte 4,268 of 4,268; showing "
-       "the 24,623 bytes before it",
+       "the 24,623 bytes before it; line 1451: 1 fields of 3, padded",
        1450},
       {"truncated.csv.zst",
        "truncated.csv.zst: cut short: the stream ends unfinished at byte 5,288 of 5,288; showing "
-       "the 15,621 bytes before it",
+       "the 15,621 bytes before it; line 948: 1 fields of 3, padded",
        947},
       // A reserved block type in the block that starts at byte 9,390: the
       // eight 4,096-byte blocks before it are whole.
@@ -85,12 +85,12 @@ TEST_F(PackedFiles, OpenWholeOrSayWhereTheStreamBroke) {
       // is spoilt: its check fails at its end.
       {"corrupt.csv.xz",
        "corrupt.csv.xz: corrupt data (the LZMA data does not decode) at byte 4,852 of 8,536; "
-       "showing the 28,672 bytes before it",
+       "showing the 28,672 bytes before it; line 1676: 1 fields of 3, padded",
        1675},
       // A reserved block type at byte 5,378, found in the 1,024 bytes from 5,120.
       {"corrupt.csv.zst",
        "corrupt.csv.zst: corrupt data (Data corruption detected) at byte 5,120 of 10,576; showing "
-       "the 15,621 bytes before it",
+       "the 15,621 bytes before it; line 948: 1 fields of 3, padded",
        947},
       {"notpacked.csv.gz", "notpacked.csv.gz: not a gzip file", 0},
       {"binary.csv.gz", "binary.csv.gz: binary data (NUL byte at line 2, column 3)", 0},
@@ -101,7 +101,7 @@ TEST_F(PackedFiles, OpenWholeOrSayWhereTheStreamBroke) {
     EXPECT_EQ(Form->StatusBar()->GetStatus().Problem, C.Problem) << C.Name;
     ASSERT_EQ(View->Records(), C.Records) << C.Name;
     // What came before a break is the file's own text, record for record;
-    // only the last record may be cut.
+    // only the last record may be cut, and is told as short.
     const int F = View->FixedRows();
     const int64_t Whole = std::min<int64_t>(C.Records, 3000) - (C.Records < 3000 ? 1 : 0);
     for (int64_t R = 0; R < Whole; ++R) {

@@ -127,19 +127,40 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
   win32::InvalidateRect(GetWindowHandle(), &R, false);
 }
 
-// A top-left cell among the fixed ones (or at -1 after an axis had no cell)
-// would stay wrong after the counts come back. One beyond the last cell is
-// pulled back by the scroll range.
+// A top-left cell among the fixed ones would stay wrong after the counts
+// come back. One beyond the last cell is pulled back by the scroll range.
 void TKyCustomGrid::KeepTopLeftInGrid() {
-  FTopLeft.X = vcl::Max(FTopLeft.X, vcl::Max(GetFixedCols(), 0));
-  FTopLeft.Y = vcl::Max(FTopLeft.Y, vcl::Max(GetFixedRows(), 0));
+  FTopLeft.X = vcl::Max(FTopLeft.X, GetFixedCols());
+  FTopLeft.Y = vcl::Max(FTopLeft.Y, GetFixedRows());
 }
 
-void TKyCustomGrid::DoChangeSize() {
+// The current cell stays among the scrollable cells, fixed first; without a
+// scrollable column or row there is none, and it comes back at the first
+// scrollable cell.
+void TKyCustomGrid::RefocusCurrent() {
+  KeepCurrentInGrid();
+  if (HasCurrentCell()) {
+    MoveCurrent(FCurrent.X, FCurrent.Y, true);
+  } else if (!(FCurrentRect == TKyGridRect{-1, -1, -1, -1})) {
+    // The old highlight and its bands go with the last scrollable vector.
+    RefreshCurrentRect();
+    InvalidateGrid();
+  }
+}
+
+void TKyCustomGrid::KeepCurrentInGrid() {
+  if (GetFixedCols() >= GetColCount() || GetFixedRows() >= GetRowCount()) {
+    FCurrent = GridCoord(-1, -1);
+    return;
+  }
   if (FCurrent.Y >= GetRowCount()) FCurrent.Y = GetRowCount() - 1;
   if (FCurrent.X >= GetColCount()) FCurrent.X = GetColCount() - 1;
   if (FCurrent.Y < GetFixedRows()) FCurrent.Y = GetFixedRows();
   if (FCurrent.X < GetFixedCols()) FCurrent.X = GetFixedCols();
+}
+
+void TKyCustomGrid::DoChangeSize() {
+  KeepCurrentInGrid();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();
@@ -156,7 +177,7 @@ void TKyCustomGrid::DoChangeSize() {
     }
     UpdateScrollRange();
   }
-  MoveCurrent(FCurrent.X, FCurrent.Y, true);
+  RefocusCurrent();
   SizeChanged(FOldColCount, FOldRowCount);
 }
 

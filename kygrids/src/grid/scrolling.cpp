@@ -219,8 +219,9 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
     SetFocus();
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
-  // A position from a message is unsigned; beyond the int range it is as far as it goes.
-  const int P = int(vcl::Min<uint32_t>(Pos, INT32_MAX));
+  // The message's position is signed 16 bits widened with its sign: above
+  // the int range it is negative, before the start.
+  const int P = vcl::Max(int(int32_t(Pos)), 0);
   if (Horz && GetColCount() == 1) {
     ScrollColumnPixels(ScrollCode, P, Factor, DrawInfo);
     return;
