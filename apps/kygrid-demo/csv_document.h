@@ -83,13 +83,17 @@ public:
   const char* Data() const { return FFile.Data(); }
   size_t Size() const { return FFile.Size(); }
   // Standard input read as it comes: Progress knows no end, BytesRead counts.
-  bool Streaming() const { return FFile.Streaming(); }
-  size_t BytesRead() const { return FFile.Size(); }
+  // A packed file's text is adopted on the reading thread: these ask its own
+  // counts instead.
+  bool Streaming() const { return !FPacked.IsOpen() && FFile.Streaming(); }
+  size_t BytesRead() const { return FPacked.IsOpen() ? FPackedRead.load() : FFile.Size(); }
   // Whether a field's bytes are still the file's (the file may have been
   // cut shorter on disk since).
   bool Intact(TFieldRef F) const { return F.Offset() + F.Length() <= FFile.Intact(); }
   // What changed on disk since the file was opened; see TMappedFile::Check.
-  TFileChange CheckFile() { return FFile.Check(); }
+  // A packed file is read whole into memory: what happens on disk after
+  // does not touch it.
+  TFileChange CheckFile() { return FPacked.IsOpen() ? TFileChange::None : FFile.Check(); }
   // Why reading stopped before the end ("standard input: binary data"), or
   // empty; known when Done.
   std::string Stopped() const;
