@@ -433,6 +433,15 @@ TEST_F(EditTest, SortingSurvivesComparatorsThatLieOrThrow) {
   }
 }
 
+// The store's own sizing leaves the grid's current cell to its caller; a
+// sort after one to no columns finds no current row to follow.
+TEST_F(EditTest, SortingAfterTheStoresOwnSizingToNoColumns) {
+  Holder().DoChangeSize(0, 5);
+  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareReversed, true); }), "no error");
+  EXPECT_EQ(Order(false), "AEDCB");
+  Check("after sorting");
+}
+
 int64_t Letter(TKyCellsVector* Row) {
   return *static_cast<char*>(Row->Data);
 }

@@ -333,11 +333,8 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
 template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
   // Without a current cell (or with one the store's own sizing left behind)
   // the grid places one afresh after the sort.
-  const TKyGridCoord CurrentCell = FClient->Current();
   TKyCellsVector* Current =
-      CurrentCell.X >= 0 && CurrentCell.Y >= 0 && CurrentCell.Y < FNumbers.RowCount
-          ? FRows.List()[MapEntry(false, CurrentCell.Y)]
-          : nullptr;
+      CurrentInGrid() ? FRows.List()[MapEntry(false, FClient->Current().Y)] : nullptr;
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   Arrange(FRows, From);
