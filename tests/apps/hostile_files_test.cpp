@@ -334,12 +334,9 @@ TEST(HugeInputs, TinyRecordsAndAHugeFieldRead) {
 
 class HostileViewer : public ViewerTest {
 protected:
-  void Key(int VirtualKey, bool Ctrl = false) {
-    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
-    Desktop.InjectKey(VirtualKey, true);
-    Desktop.InjectKey(VirtualKey, false);
-    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
-    Desktop.ProcessMessages();
+  // A key, and the file it opens again read whole.
+  void Press(int VirtualKey, bool Ctrl = false) {
+    Key(VirtualKey, Ctrl);
     Form->FinishLoading();
     Desktop.ProcessMessages();
     View = Form->View();
@@ -374,7 +371,7 @@ TEST_F(HostileViewer, CutFileShowsGoneCellsAndF5ReadsItAgain) {
   EXPECT_GT(Marks, 10);
 
   // 127 whole records and the cut start of the 128th, as the file is now.
-  Key(win32::VK_F5);
+  Press(win32::VK_F5);
   EXPECT_EQ(View->Records(), 128) << StatusText(Status());
   EXPECT_EQ(Status().Change, "");
   EXPECT_FALSE(View->Gone(127, 1));
@@ -388,7 +385,7 @@ TEST_F(HostileViewer, GrowthIsToldAndF5ShowsItKeepingTheColumns) {
   std::ofstream(ScratchPath("grow.csv"), std::ios::app) << "00011,x\n";
   Form->CheckFile();
   EXPECT_EQ(Status().Change, "the file grew on disk; F5 reads it again");
-  Key(win32::VK_F5);
+  Press(win32::VK_F5);
   EXPECT_EQ(View->Records(), 11);
   // No layout is kept here, and still F5 keeps the sort and the widths.
   EXPECT_EQ(View->SortColumn(), 0);
@@ -403,7 +400,7 @@ TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
   EXPECT_EQ(View->Records(), 2);
   EXPECT_EQ(View->ColumnName(0), "1");
   EXPECT_EQ(View->ColumnName(1), "2");
-  Key('E', true);
+  Press('E', true);
   EXPECT_EQ(View->Records(), 1);
   EXPECT_EQ(View->ColumnName(0), "10");
   EXPECT_EQ(Status().Message, "first line is the heading");
@@ -414,7 +411,7 @@ TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
   OpenText("n.csv", "10,20\n30,40\n");
   EXPECT_EQ(View->Records(), 1);
   EXPECT_EQ(View->ColumnName(1), "20");
-  Key('E', true);
+  Press('E', true);
   EXPECT_EQ(View->Records(), 2);
   EXPECT_EQ(Status().Message, "first line is data");
 }
