@@ -15,6 +15,7 @@ constexpr size_t LaterChunk = 65536;
 // What the tests of a file's first part look at.
 constexpr size_t ProbeBytes = 64 * 1024;
 constexpr int HeadingSample = 200;
+constexpr size_t MaxReserved = size_t(1) << 20;
 // A cell in the grid costs its own bytes, its row's pointer to it and its
 // place in the file; records beyond what memory holds are not read.
 constexpr int64_t BytesPerCell = 40;
@@ -214,8 +215,10 @@ void TCsvDocument::Run() {
       Columns = std::max(Columns, Count);
     }
     if (int(Guesses.size()) < Count) Guesses.resize(Count);
+    // A column found to hold text stays text: its values need no look.
     for (int C = 0; C < Count; ++C)
-      Guesses[C].Add(FieldView(FFile.Data(), Fields[C], Owned));
+      if (Guesses[C].Type() != TColumnType::Text)
+        Guesses[C].Add(FieldView(FFile.Data(), Fields[C], Owned));
     Local.Fields.insert(Local.Fields.end(), Fields.begin(), Fields.end());
     Local.Ends.push_back(uint32_t(Local.Fields.size()));
     Local.Lines.push_back(Scanner.RecordLine());
@@ -226,6 +229,10 @@ void TCsvDocument::Run() {
       FFile.Release(Released, Scanner.RecordStart());
       Released = Scanner.RecordStart();
       Target = LaterChunk;
+      // Room for the next chunk at once; a wide file's is bounded.
+      Local.Fields.reserve(std::min<size_t>(Target * size_t(std::max(Columns, 1)), MaxReserved));
+      Local.Ends.reserve(Target);
+      Local.Lines.reserve(Target);
     }
   }
   if (FFile.StreamFull()) {
