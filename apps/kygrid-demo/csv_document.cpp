@@ -143,7 +143,7 @@ bool TCsvDocument::NextRecord(TCsvScanner& Scanner, std::vector<TFieldRef>& Fiel
     // again, so a record that needs much more is not read once a block.
     const size_t Have = FFile.Size();
     const size_t Need = Have + std::max<size_t>(ProbeBytes, Have - Mark.Pos);
-    while (!FStop && FFile.Size() < Need && FFile.ReadMore())
+    while (!FStop && FFile.Size() < Need && FFile.ReadMore(FStop))
       FPosition = FFile.Size();
     if (FStop) return false;
     Scanner.Extend(FFile.Size());
@@ -168,7 +168,7 @@ bool TCsvDocument::Admit(size_t End, int Columns, size_t Pending) {
 
 void TCsvDocument::Run() {
   if (FFile.Streaming()) {
-    while (!FStop && FFile.Size() < ProbeBytes && FFile.ReadMore())
+    while (!FStop && FFile.Size() < ProbeBytes && FFile.ReadMore(FStop))
       FPosition = FFile.Size();
     std::string Error;
     if (!Prepare(Error)) {

@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "column_types.h"
@@ -231,6 +233,29 @@ TEST(StandardInput, APipeReadsAsTheSameBytesInAFile) {
   ASSERT_EQ(FromStream.size(), 300u);
   EXPECT_EQ(FromStream, Rows(File));
   EXPECT_EQ(FromStream[299], (std::vector<std::string>{"299", "line one\nline, two"}));
+}
+
+TEST(StandardInput, AQuietWriterDoesNotHoldTheViewerOpen) {
+  int Pipe[2];
+  ASSERT_EQ(pipe(Pipe), 0);
+  const int Saved = dup(0);
+  dup2(Pipe[0], 0);
+  close(Pipe[0]);
+  ASSERT_EQ(write(Pipe[1], "a,b\n1,2\n", 8), 8);
+  const auto Began = std::chrono::steady_clock::now();
+  {
+    TCsvDocument Doc;
+    std::string Error;
+    ASSERT_TRUE(Doc.Open("-", Error)) << Error;
+    Doc.StartLoad();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The writer is still there and sends nothing more: closing goes on.
+  }
+  const auto Took = std::chrono::steady_clock::now() - Began;
+  close(Pipe[1]);
+  dup2(Saved, 0);
+  close(Saved);
+  EXPECT_LT(Took, std::chrono::seconds(2));
 }
 
 TEST(Headings, ToldFromTheFirstLineAgainstTheRest) {
