@@ -441,6 +441,32 @@ TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
   EXPECT_EQ(Status().Message, "first line is data");
 }
 
+TEST_F(HostileViewer, ASlowPipeNamesItsColumnsWhenTheHeadingComes) {
+  int Pipe[2];
+  ASSERT_EQ(pipe(Pipe), 0);
+  const int Saved = dup(0);
+  dup2(Pipe[0], 0);
+  close(Pipe[0]);
+  pid_t Writer = fork();
+  ASSERT_GE(Writer, 0);
+  if (Writer == 0) {
+    close(0);
+    usleep(400000); // longer than the viewer waits for its first screen
+    const char Bytes[] = "id,name\n1,ann\n2,bob\n";
+    _exit(write(Pipe[1], Bytes, sizeof Bytes - 1) == sizeof Bytes - 1 ? 0 : 1);
+  }
+  close(Pipe[1]);
+  Form->Open("-");
+  Form->FinishLoading();
+  dup2(Saved, 0);
+  close(Saved);
+  waitpid(Writer, nullptr, 0);
+  View = Form->View();
+  EXPECT_EQ(View->Records(), 2);
+  EXPECT_EQ(View->ColumnName(0), "id");
+  EXPECT_EQ(View->ColumnName(1), "name");
+}
+
 TEST_F(HostileViewer, TheCommandLineChoosesTheHeading) {
   Form->SetHeadingMode(THeadingMode::NoHeading);
   OpenText("h.csv", "id,name\n1,ann\n");
