@@ -193,34 +193,64 @@ TRows Rows(TCsvDocument& Doc) {
   return Out;
 }
 
+// Standard input replaced by a pipe while it lives; Send writes into the
+// pipe from a child process, a piece at a time, as a slow program would.
+class TPipedInput {
+public:
+  TPipedInput() {
+    EXPECT_EQ(pipe(FPipe), 0);
+    FSaved = dup(0);
+    dup2(FPipe[0], 0);
+    close(FPipe[0]);
+  }
+  ~TPipedInput() {
+    Restore();
+    CloseWriteEnd();
+    if (FWriter > 0) waitpid(FWriter, nullptr, 0);
+  }
+  void Send(const std::string& Bytes, size_t Piece, useconds_t Before, useconds_t Between) {
+    FWriter = fork();
+    if (FWriter != 0) return CloseWriteEnd();
+    close(0);
+    usleep(Before);
+    for (size_t At = 0; At < Bytes.size(); At += Piece) {
+      const size_t N = std::min(Piece, Bytes.size() - At);
+      if (write(FPipe[1], Bytes.data() + At, N) != ssize_t(N)) _exit(1);
+      usleep(Between);
+    }
+    _exit(0);
+  }
+  int WriteEnd() const { return FPipe[1]; }
+  void CloseWriteEnd() {
+    if (FPipe[1] >= 0) close(FPipe[1]);
+    FPipe[1] = -1;
+  }
+  // Standard input as it was, before anything is checked.
+  void Restore() {
+    if (FSaved < 0) return;
+    dup2(FSaved, 0);
+    close(FSaved);
+    FSaved = -1;
+  }
+
+private:
+  int FPipe[2] = {-1, -1};
+  int FSaved = -1;
+  pid_t FWriter = -1;
+};
+
 TEST(StandardInput, APipeReadsAsTheSameBytesInAFile) {
   // A quoted field over several lines and a CRLF fall across the pieces.
   std::string Bytes = "n,note\r\n";
   for (int I = 0; I < 300; ++I)
     Bytes += std::to_string(I) + ",\"line one\nline, two\"\r\n";
-  int Pipe[2];
-  ASSERT_EQ(pipe(Pipe), 0);
-  const int Saved = dup(0);
-  dup2(Pipe[0], 0);
-  close(Pipe[0]);
-  pid_t Writer = fork();
-  ASSERT_GE(Writer, 0);
-  if (Writer == 0) {
-    close(0);
-    for (size_t At = 0; At < Bytes.size(); At += 7) {
-      if (write(Pipe[1], Bytes.data() + At, std::min<size_t>(7, Bytes.size() - At)) < 0) _exit(1);
-      usleep(50);
-    }
-    _exit(0);
-  }
-  close(Pipe[1]);
+  TPipedInput Input;
+  Input.Send(Bytes, 7, 0, 50);
   TCsvDocument Stream;
   std::string Error;
   const bool Opened = Stream.Open("-", Error);
   if (Opened) Stream.LoadAll();
-  dup2(Saved, 0);
-  close(Saved);
-  waitpid(Writer, nullptr, 0);
+  Input.Restore();
   ASSERT_TRUE(Opened) << Error;
   EXPECT_TRUE(Stream.Streaming());
   EXPECT_EQ(Stream.Name(), "standard input");
@@ -236,12 +266,8 @@ TEST(StandardInput, APipeReadsAsTheSameBytesInAFile) {
 }
 
 TEST(StandardInput, AQuietWriterDoesNotHoldTheViewerOpen) {
-  int Pipe[2];
-  ASSERT_EQ(pipe(Pipe), 0);
-  const int Saved = dup(0);
-  dup2(Pipe[0], 0);
-  close(Pipe[0]);
-  ASSERT_EQ(write(Pipe[1], "a,b\n1,2\n", 8), 8);
+  TPipedInput Input;
+  ASSERT_EQ(write(Input.WriteEnd(), "a,b\n1,2\n", 8), 8);
   const auto Began = std::chrono::steady_clock::now();
   {
     TCsvDocument Doc;
@@ -252,9 +278,7 @@ TEST(StandardInput, AQuietWriterDoesNotHoldTheViewerOpen) {
     // The writer is still there and sends nothing more: closing goes on.
   }
   const auto Took = std::chrono::steady_clock::now() - Began;
-  close(Pipe[1]);
-  dup2(Saved, 0);
-  close(Saved);
+  Input.Restore();
   EXPECT_LT(Took, std::chrono::seconds(2));
 }
 
@@ -442,25 +466,12 @@ TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
 }
 
 TEST_F(HostileViewer, ASlowPipeNamesItsColumnsWhenTheHeadingComes) {
-  int Pipe[2];
-  ASSERT_EQ(pipe(Pipe), 0);
-  const int Saved = dup(0);
-  dup2(Pipe[0], 0);
-  close(Pipe[0]);
-  pid_t Writer = fork();
-  ASSERT_GE(Writer, 0);
-  if (Writer == 0) {
-    close(0);
-    usleep(400000); // longer than the viewer waits for its first screen
-    const char Bytes[] = "id,name\n1,ann\n2,bob\n";
-    _exit(write(Pipe[1], Bytes, sizeof Bytes - 1) == sizeof Bytes - 1 ? 0 : 1);
-  }
-  close(Pipe[1]);
+  TPipedInput Input;
+  // Later than the viewer waits for its first screen.
+  Input.Send("id,name\n1,ann\n2,bob\n", 64, 400000, 0);
   Form->Open("-");
   Form->FinishLoading();
-  dup2(Saved, 0);
-  close(Saved);
-  waitpid(Writer, nullptr, 0);
+  Input.Restore();
   View = Form->View();
   EXPECT_EQ(View->Records(), 2);
   EXPECT_EQ(View->ColumnName(0), "id");
