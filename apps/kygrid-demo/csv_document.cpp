@@ -229,10 +229,12 @@ void TCsvDocument::Run() {
       FFile.Release(Released, Scanner.RecordStart());
       Released = Scanner.RecordStart();
       Target = LaterChunk;
-      // Room for the next chunk at once; a wide file's is bounded.
-      Local.Fields.reserve(std::min<size_t>(Target * size_t(std::max(Columns, 1)), MaxReserved));
-      Local.Ends.reserve(Target);
-      Local.Lines.reserve(Target);
+      // Room for the next chunk at once, bounded by a wide file and by what
+      // is left to read (a field takes at least its delimiter's byte).
+      const size_t Left = FFile.Size() - Scanner.Position() + 1;
+      Local.Fields.reserve(std::min({Target * size_t(std::max(Columns, 1)), MaxReserved, Left}));
+      Local.Ends.reserve(std::min(Target, Left));
+      Local.Lines.reserve(std::min(Target, Left));
     }
   }
   if (FFile.StreamFull()) {
