@@ -31,8 +31,8 @@ struct TLayout {
 };
 
 std::string WriteLayout(const TLayout& Layout);
-// False with Error naming the line when the text is not a layout; Layout is
-// then left as it was.
+// False with Error naming the line when the text is not a layout (or has
+// more columns than a file can have); Layout is then left as it was.
 bool ReadLayout(const std::string& Text, TLayout& Layout, std::string& Error);
 
 // $XDG_CONFIG_HOME (or ~/.config)/kygrid-demo/layouts/NAME-HASH.layout, the
@@ -59,8 +59,8 @@ TLayout CaptureLayout(const TCsvGrid& View);
 // Columns are matched by name, a name the heading repeats line by line in
 // order; names the file no longer has are passed over, columns the layout
 // does not name keep their places after the named ones. A layout that does
-// not fit the file (more columns than it has, or none of its names) is not
-// applied: false, and Error says why.
+// not fit the file (none of its names is there) is not applied: false, and
+// Error says why.
 bool ApplyLayout(TCsvGrid& View, const TLayout& Layout, std::string& Error);
 
 } // namespace kydemo

@@ -532,9 +532,13 @@ TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
   {
     std::ofstream Out(Many);
     Out << "kygrid-demo layout 1\n";
-    for (int I = 0; I < 10; ++I)
-      Out << "column 50 1 c" << I << "\n";
+    for (int I = 0; I <= TCsvDocument::MaxColumns; ++I)
+      Out << "column 50 1 score\n";
   }
+  // More columns than the file has, one of them gone from it: the rest apply.
+  const std::string Partial = ScratchPath("partial.layout");
+  std::ofstream(Partial) << "kygrid-demo layout 1\ncolumn 61 1 score\ncolumn 50 1 gone\n"
+                         << "column 50 1 id\ncolumn 50 1 name\n";
   const std::string Repeats = ScratchPath("repeats.layout");
   std::ofstream(Repeats) << "kygrid-demo layout 1\n"
                          << "column 77 1 id\ncolumn 77 1 id\ncolumn 77 1 id\n";
@@ -546,7 +550,8 @@ TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
       {Dir, "layout not used: " + Dir + ": not a regular file"},
       {Big, "layout not used: " + Big + ": larger than a layout can be"},
       {Unknown, "layout not used: none of its columns is in the file"},
-      {Many, "layout not used: it has 10 columns, the file 3"},
+      {Many, "layout not used: " + Many + ": line 100002: more columns than a file can have"},
+      {Partial, ""},
       {Repeats, ""},
   };
   for (const auto& T : Table) {
@@ -556,6 +561,9 @@ TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
     OpenText("abc.csv", "id,name,score\n1,ann,2\n");
     EXPECT_EQ(View->Records(), 1) << T.Layout;
     EXPECT_EQ(Status().Problem, T.Problem) << T.Layout;
+    if (T.Layout == Partial) {
+      EXPECT_EQ(View->FileColumnOf(1), 2);
+    }
   }
   // The repeated name took its one column and passed over the rest.
   EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(0)), 77);
