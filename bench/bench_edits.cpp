@@ -87,6 +87,10 @@ int CompareKeys(void* A, void* B) {
   Holder.Sort(CompareKeys, true);
 }
 
+[[gnu::noinline]] void RunKeyedSort(TKyCellsHolder& Holder, const std::vector<uint64_t>& Keys) {
+  Holder.Sort(Keys, true);
+}
+
 void AddRows(benchmark::State& State) {
   const int N = int(State.range(0));
   for (auto _ : State) {
@@ -167,6 +171,29 @@ void SortRows(benchmark::State& State) {
   State.SetItemsProcessed(int64_t(State.iterations()) * N);
 }
 BENCHMARK(SortRows)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same order by one 64-bit key a row, as the viewer sorts.
+void SortRowsByKeys(benchmark::State& State) {
+  const int N = int(State.range(0));
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto Scene = std::make_unique<TScene>(N);
+    std::vector<uint64_t> Keys(static_cast<size_t>(N));
+    uint32_t X = 12345;
+    for (int I = 0; I < N; ++I) {
+      X = X * 1103515245u + 12345u;
+      Keys[size_t(I)] = X >> 3;
+    }
+    State.ResumeTiming();
+    RunKeyedSort(Scene->Holder(), Keys);
+    State.PauseTiming();
+    benchmark::DoNotOptimize(Scene->Grid->GetRowCount());
+    Scene.reset();
+    State.ResumeTiming();
+  }
+  State.SetItemsProcessed(int64_t(State.iterations()) * N);
+}
+BENCHMARK(SortRowsByKeys)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

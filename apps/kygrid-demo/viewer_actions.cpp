@@ -14,20 +14,6 @@ namespace {
 
 constexpr uint32_t ReleaseEvery = 65536;
 
-// While the holder sorts, each record row carries its rank + 1 in Data.
-int64_t RankKey(TKyCellsVector* Row) {
-  return reinterpret_cast<intptr_t>(Row->Data);
-}
-
-// Gives every record row its record + 1 back, through the sorted order.
-void RowsToRecords(TKyCellsHolder* H, const std::vector<uint32_t>& RecordOfRank) {
-  for (int R = 0; R < H->GetRowCount(); ++R) {
-    TKyCellsVector* Row = H->GetRows(R);
-    intptr_t Data = reinterpret_cast<intptr_t>(Row->Data);
-    if (Data > 0) Row->Data = reinterpret_cast<void*>(intptr_t(RecordOfRank[size_t(Data - 1)]) + 1);
-  }
-}
-
 } // namespace
 
 std::string TsvField(std::string_view Text) {
@@ -124,15 +110,15 @@ void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
         return View.FieldOf(Record, FileCol, Owned);
       },
       View.ColumnType(FileCol), Descending);
-  std::vector<uint32_t> RecordOfRank(Count);
-  for (uint32_t R = 0; R < Count; ++R)
-    RecordOfRank[Rank[R]] = R;
   TKyCellsHolder* H = View.Grid()->GetHolder();
-  // Heading and placeholder rows (Data null) sort before every record.
-  for (uint32_t R = 0; R < Count; ++R)
-    View.RecordRow(R)->Data = reinterpret_cast<void*>(intptr_t(Rank[R]) + 1);
-  kycore::TRunOnExit Restore([&] { RowsToRecords(H, RecordOfRank); });
-  H->Sort(RankKey, true);
+  // A record row's key is its record's rank + 1; heading and placeholder
+  // rows (Data 0) sort before every record.
+  std::vector<uint64_t> Keys(size_t(H->GetRowCount()));
+  for (int R = 0; R < H->GetRowCount(); ++R) {
+    const intptr_t Data = reinterpret_cast<intptr_t>(H->GetRows(R)->Data);
+    Keys[size_t(R)] = Data > 0 ? uint64_t(Rank[size_t(Data - 1)]) + 1 : 0;
+  }
+  H->Sort(Keys, true);
   View.Document()->ReleaseText();
   View.SetSortMark(FileCol, Descending);
 }

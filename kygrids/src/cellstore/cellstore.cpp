@@ -31,6 +31,7 @@ TKyCellsVector::~TKyCellsVector() {
 }
 
 void TKyCellsVector::SetSize(int Value) {
+  Value = LimitExtent(Value);
   if (FSize != Value) FSize = Value;
 }
 
@@ -77,6 +78,11 @@ TKyCellsHolder::~TKyCellsHolder() {
 
 [[noreturn]] void TKyCellsHolder::RaiseIndexError() const {
   throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + vcl::SIndexOutOfRange);
+}
+
+bool TKyCellsHolder::CurrentInGrid() const {
+  const TKyGridCoord C = FClient->Current();
+  return 0 <= C.X && C.X < FNumbers.ColCount && 0 <= C.Y && C.Y < FNumbers.RowCount;
 }
 
 void TKyCellsHolder::CheckNotChanging() const {
@@ -179,15 +185,16 @@ void TKyCellsHolder::DestroyCells(TKyCellList& Cells, int FromIndex) {
   Cells.SetCount(FromIndex);
   TKyCell* const* Items = Cells.List();
   int I = FromIndex;
-  try {
-    for (; I < Count; ++I)
-      DestroyCell(Items[I]);
-  } catch (...) {
+  kycore::TFirstError Errors;
+  if (!Errors.Run([&] {
+        for (; I < Count; ++I)
+          DestroyCell(Items[I]);
+      })) {
     kycore::TRestoreOnExit<bool> Quiet(FFinishing, true);
     for (++I; I < Count; ++I)
       DestroyCell(Items[I]);
-    throw;
   }
+  Errors.Rethrow();
 }
 
 // Gone tells whether the vector was destroyed when an exception leaves.
@@ -210,15 +217,16 @@ void TKyCellsHolder::DestroyVectors(TKyVectorList& Vectors, int FromIndex) {
   TKyCellsVector* const* Items = Vectors.List();
   int I = FromIndex;
   bool Gone = false;
-  try {
-    for (; I < Count; ++I)
-      DestroyVector(Items[I], Gone);
-  } catch (...) {
+  kycore::TFirstError Errors;
+  if (!Errors.Run([&] {
+        for (; I < Count; ++I)
+          DestroyVector(Items[I], Gone);
+      })) {
     kycore::TRestoreOnExit<bool> Quiet(FFinishing, true);
     for (I += Gone; I < Count; ++I)
       DestroyVector(Items[I], Gone);
-    throw;
   }
+  Errors.Rethrow();
 }
 
 // ---------------------------------------------------------------------------

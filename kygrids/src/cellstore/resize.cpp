@@ -41,6 +41,17 @@ void TKyCellsHolder::SetRowCount(int Value) {
   if (Value != GetRowCount()) ChangeSize(GetColCount(), Value);
 }
 
+// A fixed count left at its default is not stored: it must survive a count
+// that it still fits, all vectors fixed included.
+void TKyCellsHolder::SetStoredCount(bool IsCols, int Value) {
+  Value = vcl::Max(Value, 0);
+  if (Value == (IsCols ? GetColCount() : GetRowCount())) return;
+  const int FixedCols = FFixedCols, FixedRows = FFixedRows;
+  IsCols ? ChangeSize(Value, GetRowCount()) : ChangeSize(GetColCount(), Value);
+  if (FixedCols <= GetColCount()) SetStoredFixed(true, FixedCols);
+  if (FixedRows <= GetRowCount()) SetStoredFixed(false, FixedRows);
+}
+
 void TKyCellsHolder::CheckSizeFits(int ACols, int ARows) const {
   if (int64_t(vcl::Max(ACols, 0)) * vcl::Max(ARows, 0) > INT32_MAX)
     throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + STooManyCells);
@@ -52,21 +63,14 @@ void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
   FClient->PrepareChangeSize();
   const int OldCols = GetColCount(), OldRows = GetRowCount();
   const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
-  try {
-    DoChangeSize(ACols, ARows);
-  } catch (...) {
-    // A handler stopped the sizing after the store had changed: the grid
-    // follows the store before the handler's error goes on.
-    if (OldCols != GetColCount() || OldRows != GetRowCount() || OldFixedCols != FFixedCols ||
-        OldFixedRows != FFixedRows) {
-      try {
-        FClient->FinishChangeSize();
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-  FClient->FinishChangeSize();
+  kycore::TFirstError Errors;
+  Errors.Run([&] { DoChangeSize(ACols, ARows); });
+  // A handler that stopped the sizing after the store had changed: the grid
+  // follows the store before the handler's error goes on.
+  if (!Errors.Failed() || OldCols != GetColCount() || OldRows != GetRowCount() ||
+      OldFixedCols != FFixedCols || OldFixedRows != FFixedRows)
+    Errors.Run([this] { FClient->FinishChangeSize(); });
+  Errors.Rethrow();
 }
 
 void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
@@ -90,15 +94,14 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
     FFixedRows = S.Rows > 1 ? S.Rows - 1 : 0;
     S.RowsFrom = vcl::Min(S.RowsFrom, FFixedRows);
   }
-  try {
-    RunSizing(S);
-  } catch (...) {
+  kycore::TFirstError Errors;
+  if (!Errors.Run([&] { RunSizing(S); })) {
     // A handler stopped the sizing: finish it quietly so that no list keeps
     // a destroyed object and every row keeps one cell per column.
     kycore::TRestoreOnExit<bool> Finishing(FFinishing, true);
     RunSizing(S);
-    throw;
   }
+  Errors.Rethrow();
 }
 
 // Everything the sizing allocates, taken before the store changes. On

@@ -76,10 +76,20 @@ void TKyCustomGrid::RaiseIndexError() const {
 void TKyCustomGrid::Initialize() {
   FTopLeft = GridCoord(GetFixedCols(), GetFixedRows());
   FCurrent = FTopLeft;
+  KeepCurrentInGrid();
   RefreshCurrentRect();
 }
 
+bool TKyCustomGrid::CurrentInGrid() const {
+  return 0 <= FCurrent.X && FCurrent.X < GetColCount() && 0 <= FCurrent.Y &&
+         FCurrent.Y < GetRowCount();
+}
+
 void TKyCustomGrid::RefreshCurrentRect() {
+  if (!HasCurrentCell()) {
+    FCurrentRect = TKyGridRect{-1, -1, -1, -1};
+    return;
+  }
   TKyCell* Cell = GetCells(FCurrent.X, FCurrent.Y);
   if (Cell->GetUnioned())
     FCurrentRect = Cell->GetGridUnion()->GridRect();

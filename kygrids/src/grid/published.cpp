@@ -34,6 +34,7 @@ void TKyCustomGrid::SetOptions(TKyGridOptions Value) {
 }
 
 void TKyCustomGrid::SetDefaultColWidth(int Value) {
+  Value = LimitExtent(Value);
   FDefaultColWidth = Value;
   for (int I = 0, N = FHolder->GetColCount(); I < N; ++I)
     FHolder->GetCols(I)->SetSize(Value);
@@ -42,6 +43,7 @@ void TKyCustomGrid::SetDefaultColWidth(int Value) {
 }
 
 void TKyCustomGrid::SetDefaultRowHeight(int Value) {
+  Value = LimitExtent(Value);
   FDefaultRowHeight = Value;
   for (int I = 0, N = FHolder->GetRowCount(); I < N; ++I)
     FHolder->GetRows(I)->SetSize(Value);
@@ -50,6 +52,7 @@ void TKyCustomGrid::SetDefaultRowHeight(int Value) {
 }
 
 void TKyCustomGrid::SetGridLineWidth(int Value) {
+  Value = LimitExtent(Value);
   if (Value == FGridLineWidth) return;
   FGridLineWidth = Value;
   InvalidateGrid();
@@ -58,7 +61,7 @@ void TKyCustomGrid::SetGridLineWidth(int Value) {
 void TKyCustomGrid::SetFocusFrameStyle(TKyGridFocusFrameStyle Value) {
   if (Value == FFocusFrameStyle) return;
   FFocusFrameStyle = Value;
-  InvalidateCell(FCurrent.X, FCurrent.Y);
+  if (HasCurrentCell()) InvalidateCell(FCurrent.X, FCurrent.Y);
 }
 
 void TKyCustomGrid::SetBorderStyle(TBorderStyle Value) {
@@ -74,6 +77,7 @@ void TKyCustomGrid::SetScrollBars(TScrollStyle Value) {
 }
 
 void TKyCustomGrid::SetColWidths(int Index, int Value) {
+  Value = LimitExtent(Value);
   TKyCellsVector* Col = FHolder->GetCols(GridToHolderCol(Index));
   if (Col->GetSize() == Value) return;
   ResizeCol(Index, Col->GetSize(), Value);
@@ -82,6 +86,7 @@ void TKyCustomGrid::SetColWidths(int Index, int Value) {
 }
 
 void TKyCustomGrid::SetRowHeights(int Index, int Value) {
+  Value = LimitExtent(Value);
   TKyCellsVector* Row = FHolder->GetRows(GridToHolderRow(Index));
   if (Row->GetSize() == Value) return;
   ResizeRow(Index, Row->GetSize(), Value);

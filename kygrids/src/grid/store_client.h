@@ -33,6 +33,8 @@ public:
       G.RowHeightsChanged();
   }
 
+  void UpdateScrollRange() override { G.UpdateScrollRange(); }
+
   TKyGridCoord Current() const override { return G.FCurrent; }
   TKyGridCoord TopLeft() const override { return G.FTopLeft; }
   const TKyGridRect& CurrentRect() const override { return G.FCurrentRect; }
@@ -40,6 +42,7 @@ public:
     (IsCols ? G.FCurrent.X : G.FCurrent.Y) = Index;
   }
   void ResetCurrent() override { G.Initialize(); }
+  void RefocusCurrent() override { G.RefocusCurrent(); }
   void RefreshCurrentRect() override { G.RefreshCurrentRect(); }
   void MoveTopLeft(int ALeft, int ATop) override { G.MoveTopLeft(ALeft, ATop); }
   void MoveToRow(int ARow) override { G.SetRow(ARow); }
@@ -57,6 +60,10 @@ public:
   bool DoMarkRow(TKyCellsVector* V, bool MarkValue) override { return G.DoMarkRow(V, MarkValue); }
   bool DoMarkCell(TKyCell* Cell, bool MarkValue) override { return G.DoMarkCell(Cell, MarkValue); }
   void DoInitCell(TKyCell* Cell) override { G.DoInitCell(Cell); }
+  void DoInitCells(TKyCell* const* Cells, int Count) override {
+    for (int I = 0; I < Count; ++I)
+      G.DoInitCell(Cells[I]);
+  }
   void DoFreeCell(TKyCell* Cell) override { G.DoFreeCell(Cell); }
   void DoInitCellsVector(TKyCellsVector* V) override { G.DoInitCellsVector(V); }
   void DoFreeCellsVector(TKyCellsVector* V) override { G.DoFreeCellsVector(V); }

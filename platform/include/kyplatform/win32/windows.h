@@ -287,6 +287,12 @@ struct PAINTSTRUCT {
 };
 
 // Windows and classes.
+// The largest window: coordinates travel in 16 signed bits in messages, so a
+// side is at most KMaxWindowExtent pixels, and its surface holds at most
+// KMaxWindowPixels pixels. A window that would be larger is not created
+// (CreateWindowExA answers null) or not resized (SetWindowPos answers 0).
+constexpr int KMaxWindowExtent = 32767;
+constexpr int64_t KMaxWindowPixels = int64_t(1) << 26;
 ATOM RegisterClassA(const WNDCLASSA* Class);
 BOOL UnregisterClassA(const char* ClassName, HINSTANCE Instance);
 BOOL GetClassInfoA(HINSTANCE Instance, const char* ClassName, WNDCLASSA* Class);
