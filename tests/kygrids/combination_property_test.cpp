@@ -75,7 +75,7 @@ private:
   std::string Input();
   std::string ArmHandler();
   void OnMark(bool& CanMark);
-  // Keeps two scrollable vectors of the kind visible besides Leaving.
+  // Mostly keeps two scrollable vectors of the kind visible besides Leaving.
   bool KeepsTwo(bool Cols, const TKyCellsVector* Leaving);
 
   std::mt19937 Rng;
@@ -146,7 +146,9 @@ bool CombinationWalk::KeepsTwo(bool Cols, const TKyCellsVector* Leaving) {
     const TKyCellsVector* V = Cols ? Holder().GetCols(I) : Holder().GetRows(I);
     Left += V->GetVisible() && V != Leaving;
   }
-  return Left >= 2;
+  // Now and then the last scrollable ones go too: the grid then has no
+  // current cell until one is shown again.
+  return Left >= 2 || Pick(4) == 0;
 }
 
 std::string CombinationWalk::Mark() {
@@ -236,6 +238,7 @@ std::string CombinationWalk::Move() {
   const bool Cols = Pick(2), ByGrid = Pick(2);
   const int N = ByGrid ? (Cols ? Grid->GetColCount() : Grid->GetRowCount())
                        : (Cols ? Holder().GetColCount() : Holder().GetRowCount());
+  if (N == 0) return "";
   const int From = Pick(N), To = Pick(N);
   auto Holder = [&](int I) { return Cols ? Grid->GridToHolderCol(I) : Grid->GridToHolderRow(I); };
   const int HolderFrom = ByGrid ? Holder(From) : From, HolderTo = ByGrid ? Holder(To) : To;
@@ -310,6 +313,8 @@ std::string CombinationWalk::Edit() {
     return "marking option";
   }
   default: {
+    if (Grid->GetColCount() <= Grid->GetFixedCols() || Grid->GetRowCount() <= Grid->GetFixedRows())
+      return "";
     const int C = Grid->GetFixedCols() + Pick(Grid->GetColCount() - Grid->GetFixedCols());
     const int R = Grid->GetFixedRows() + Pick(Grid->GetRowCount() - Grid->GetFixedRows());
     Grid->MoveCurrent(C, R, Pick(2));

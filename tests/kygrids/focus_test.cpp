@@ -272,3 +272,19 @@ TEST_F(FocusTest, DeletingAColumnLeftOfTheCurrentBlockLeavesNoOldHighlight) {
   Settle();
   EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
 }
+
+// A handler that stops the grid's follow-up of a sizing that took the last
+// scrollable row still leaves no current rectangle behind.
+TEST_F(FocusTest, AHandlerStoppingTheFollowUpOfAnEmptyingSizingLeavesNoRectangle) {
+  Holder().ChangeSize(5, 30);
+  Grid->MoveTopLeft(1, 10);
+  Grid->MoveCurrent(2, 12, false);
+  Settle();
+  ASSERT_EQ(Grid->GetTopLeft(), GridCoord(1, 10));
+  struct TStop {};
+  Grid->SetOnTopLeftChanged([](vcl::TObject*) { throw TStop{}; });
+  EXPECT_THROW(Holder().ChangeSize(5, 0), TStop);
+  Grid->SetOnTopLeftChanged(nullptr);
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
+  EXPECT_EQ(KyTest::CurrentViolations(*Grid), "");
+}

@@ -346,7 +346,25 @@ private:
   std::unordered_map<const TKyCell*, TUnionLink> FUnionLinks;
   TNumbering FColsNumbering;
   TNumbering FRowsNumbering;
+
+  // Moving a column renumbers the columns only; each row's cells follow
+  // the next time its list is read, so a move costs nothing per row.
+  // FColOrder counts the moves; a row whose own count differs is behind.
+  uint64_t FColOrder = 0;
+  // Some row may be behind.
+  bool FRowsBehind = false;
+  // Room for one cell per pool bucket, made at each move, so that putting
+  // a row in order allocates nothing.
+  mutable std::vector<TKyCell*> FCellsByBucket;
+  void PutInColumnOrder(const TKyCellsVector* Row) const;
+  // Before a change that indexes every row's cells by holder index.
+  void PutAllRowsInColumnOrder();
 };
+
+inline TKyCellList* TKyCellsVector::Cells() const {
+  if (FCells && FColOrder != FHolder->FColOrder) FHolder->PutInColumnOrder(this);
+  return FCells;
+}
 
 inline bool TKyCellsHolder::NumbersValid(const TKyCellsVector* V) const {
   const TKyVectorList& List = V->FIsColumn ? FCols : FRows;

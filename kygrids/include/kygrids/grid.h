@@ -284,6 +284,7 @@ protected:
   bool RightButtonUsed() const override;
   virtual void CheckFixedCellButton(int ACol, int ARow, bool& Enabled);
   virtual void DoFixedCellClick(int ACol, int ARow);
+  virtual void DoSizingDblClick(TKyGridState State, int Index);
   // Consents to a drag of a column or row: its start, each new drop place
   // and the drop. They may change the two indices.
   virtual bool BeginColumnDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
@@ -360,6 +361,8 @@ private:
   void FollowSizing(int X, int Y);
   void EndSizing();
   void ReleaseFixedButton(int X, int Y);
+  // True when a double click at (X, Y) on a sizing line went to the owner's handler.
+  bool SizingLineDblClick(int X, int Y);
   void StartMouseTimer();
   void StopMouseTimer();
   // Moving, timer, wheel and focus (moving.cpp, timed.cpp).

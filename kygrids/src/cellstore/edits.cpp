@@ -136,6 +136,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
+  if (IsCols) PutAllRowsInColumnOrder();
   // Hidden, it still pushes a vector out of the fixed range, which may give
   // the grid its first scrollable one.
   const bool TellGrid = AVisible || Index < (IsCols ? FFixedCols : FFixedRows);
@@ -259,6 +260,7 @@ void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
 void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   std::optional<TChangeScope> Scope(std::in_place, *this);
+  if (IsCols) PutAllRowsInColumnOrder();
   FClient->PrepareChangeSize();
   const bool WasFinishing = FFinishing;
   kycore::TFirstError Errors;
@@ -315,11 +317,13 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   if (!List.Get(FromIndex)->FVisible || !List.Get(ToIndex)->FVisible) return;
   if (FromIndex < Fixed || ToIndex < Fixed) return;
   TChangeScope Scope(*this);
-  List.Move(FromIndex, ToIndex);
   if (IsCols) {
-    for (int R = 0; R < GetRowCount(); ++R)
-      FRows.List()[R]->FCells->Move(FromIndex, ToIndex);
+    FCellsByBucket.resize(FCellPool->BucketCount());
+    // Rows follow when next read.
+    ++FColOrder;
+    FRowsBehind = true;
   }
+  List.Move(FromIndex, ToIndex);
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
   // The projection may have split or joined the current block.
   if (CurrentInGrid()) FClient->RefreshCurrentRect();
@@ -329,11 +333,8 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
 template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
   // Without a current cell (or with one the store's own sizing left behind)
   // the grid places one afresh after the sort.
-  const TKyGridCoord CurrentCell = FClient->Current();
   TKyCellsVector* Current =
-      CurrentCell.X >= 0 && CurrentCell.Y >= 0 && CurrentCell.Y < FNumbers.RowCount
-          ? FRows.List()[MapEntry(false, CurrentCell.Y)]
-          : nullptr;
+      CurrentInGrid() ? FRows.List()[MapEntry(false, FClient->Current().Y)] : nullptr;
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   Arrange(FRows, From);

@@ -115,7 +115,7 @@ template <class Fn> void TKyCellsHolder::ForEachMarked(Fn&& Found) {
     TKyCellsVector* const* Cols = FCols.List();
     for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
       if (!Rows[R]) continue;
-      const TKyCellList& Row = *Rows[R]->FCells;
+      const TKyCellList& Row = *Rows[R]->Cells();
       TKyCell* const* Cells = Row.List();
       const bool RowVisible = Rows[R]->FVisible;
       for (int C = FFixedCols, NC = vcl::Min(FCols.Count(), Row.Count()); C < NC; ++C)

@@ -177,31 +177,37 @@ void TKyCustomGrid::KeepTopLeftInGrid() {
 // scrollable cell.
 void TKyCustomGrid::RefocusCurrent() {
   KeepCurrentInGrid();
-  if (HasCurrentCell()) {
-    MoveCurrent(FCurrent.X, FCurrent.Y, true);
-  } else if (!(FCurrentRect == TKyGridRect{-1, -1, -1, -1})) {
-    // The old highlight and its bands go with the last scrollable vector.
-    RefreshCurrentRect();
-    InvalidateGrid();
-  }
+  if (HasCurrentCell()) MoveCurrent(FCurrent.X, FCurrent.Y, true);
 }
 
+// The rectangle follows at once, so that an error before the re-focus
+// leaves no cell without one, nor one to a cell that is gone.
 void TKyCustomGrid::KeepCurrentInGrid() {
+  const TKyGridRect None{-1, -1, -1, -1};
   if (GetFixedCols() >= GetColCount() || GetFixedRows() >= GetRowCount()) {
     FCurrent = GridCoord(-1, -1);
+    // The old highlight and its bands go with the last scrollable vector.
+    if (!(FCurrentRect == None)) InvalidateGrid();
+    FCurrentRect = None;
     return;
   }
   if (FCurrent.Y >= GetRowCount()) FCurrent.Y = GetRowCount() - 1;
   if (FCurrent.X >= GetColCount()) FCurrent.X = GetColCount() - 1;
   if (FCurrent.Y < GetFixedRows()) FCurrent.Y = GetFixedRows();
   if (FCurrent.X < GetFixedCols()) FCurrent.X = GetFixedCols();
+  // Coming back, the cell has its rectangle even when its owner refuses it.
+  if (FCurrentRect == None) RefreshCurrentRect();
 }
 
 void TKyCustomGrid::DoChangeSize() {
   KeepCurrentInGrid();
-  // The projection may have changed the current block; the re-focusing
-  // below may be refused and keep the rectangle.
-  if (CurrentInGrid()) RefreshCurrentRect();
+  // The projection may have changed the current block, or taken the last
+  // scrollable cell; the re-focusing below may be refused, or a handler may
+  // stop the rest, and keep the rectangle.
+  const TKyGridRect OldRect = FCurrentRect;
+  RefreshCurrentRect();
+  // The old highlight and its bands go with the last scrollable vector.
+  if (!HasCurrentCell() && !(OldRect == FCurrentRect)) InvalidateGrid();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();

@@ -247,7 +247,6 @@ void TKyCellsUnion::Project() {
 void TKyCellsUnion::Invalidate() {
   if (FOwner->FHolder->GetFreeingUnions()) return;
   TKyStoreClient* Grid = FOwner->FHolder->FClient;
-  const TKyGridNumbers& Numbers = FOwner->FHolder->FNumbers;
   const TKyGridRect OldRect = Grid->CurrentRect();
   const TKyGridCoord OldCell = Grid->Current();
   // Between a change of the counts and the grid's re-focusing the current
