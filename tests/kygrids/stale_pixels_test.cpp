@@ -437,3 +437,69 @@ TEST_F(StalePixelsTest, ASizeChangeThatTakesTheCurrentBlocksColumnsRepaintsItsOl
     EXPECT_EQ(Stale(Name), "") << Name;
   }
 }
+
+TEST_F(StalePixelsTest, ASizeChangeThatHidesAScrollBarRepaintsTheStripItGivesBack) {
+  // The grid is narrower than the vertical bar, which takes all its client
+  // width; with one row left the bar goes and gives the strip back.
+  Holder().ChangeSize(1, 26);
+  Holder().SetFixedCols(0);
+  Grid->SetOptions(Grid->GetOptions() + kygoShowCurCol + kygoShowCurRow);
+  ShowFocused(9, 290);
+  Grid->MoveCurrent(0, 3, true);
+  Settle();
+  ASSERT_EQ(Grid->GetClientWidth(), 0);
+  ASSERT_EQ(Stale("bar gives back-before"), "");
+  Holder().ChangeSize(1, 1);
+  EXPECT_EQ(Stale("bar gives back"), "");
+}
+
+TEST_F(StalePixelsTest, AProgramsChangeDuringADragKeepsItsIndicator) {
+  Grid->SetOptions(Grid->GetOptions() + kygoColSizing + kygoRowSizing);
+  struct Case {
+    const char* Name;
+    int Button;
+    vcl::TPoint From, To;
+  };
+  // Column 3 spans 195..258 with its line at 259; row 3 spans 75..98, line at 99.
+  const Case Drags[] = {
+      {"moving a column", 1, {226, 12}, {356, 136}},
+      {"moving a row", 1, {32, 86}, {356, 136}},
+      {"sizing a column", 0, {259, 12}, {290, 12}},
+      {"sizing a row", 0, {32, 99}, {32, 130}},
+  };
+  const std::pair<const char*, std::function<void()>> Changes[] = {
+      {"a column width", [this] { Grid->SetColWidths(2, 100); }},
+      {"a row height", [this] { Grid->SetRowHeights(2, 40); }},
+      {"a sort",
+       [this] {
+         Holder().Sort(
+             [](void* X, void* Y) {
+               return static_cast<TKyCellsVector*>(Y)->GetHolderIndex() -
+                      static_cast<TKyCellsVector*>(X)->GetHolderIndex();
+             },
+             true);
+       }},
+      {"a scroll", [this] { Grid->MoveTopLeft(2, 2); }},
+      {"a scroll back", [this] { Grid->MoveTopLeft(1, 1); }},
+  };
+  for (const Case& D : Drags)
+    for (const auto& [What, Change] : Changes) {
+      const std::string Name = std::string(D.Name) + ", " + What;
+      Holder().ChangeSize(10, 10);
+      for (int I = 0; I < 10; ++I) {
+        Grid->SetColWidths(I, 64);
+        Grid->SetRowHeights(I, 24);
+      }
+      ShowFocused(400, 200);
+      Grid->MoveTopLeft(std::string(What) == "a scroll back" ? 2 : 1, 1);
+      Settle();
+      Press(D.From, D.Button);
+      ASSERT_NE(Grid->GetGridState(), kygsNormal) << Name;
+      Move(D.To);
+      Change();
+      Settle();
+      Release(D.To, D.Button);
+      EXPECT_EQ(Grid->GetGridState(), kygsNormal) << Name;
+      EXPECT_EQ(Stale(Name), "") << Name;
+    }
+}

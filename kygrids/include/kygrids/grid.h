@@ -410,6 +410,20 @@ private:
   int FSizingOfs = 0;
   int FMoveIndex = 0;
   int FMovePos = 0;
+  // The XOR indicator of a sizing or a move as it was drawn, so that a paint
+  // or a scroll in between keeps it and its removal takes exactly its pixels
+  // whatever the layout has become.
+  struct TXorLine {
+    bool Shown = false;
+    vcl::TPoint From, To;
+    int Width = 1;
+    vcl::TPenStyle Style = vcl::psDot;
+    vcl::TColor Color = vcl::clBlack;
+  } FIndicator;
+  // Draws FIndicator on the canvas, or on the window outside a paint.
+  void XorIndicator();
+  // Draws the indicator anew at From - To, or removes it when shown.
+  void ToggleIndicator(vcl::TPoint From, vcl::TPoint To, int Width, vcl::TColor Color);
   int FColOffset = 0;
   int FGridLineWidth = 0;
   // Owned; freed explicitly in the destructor's order (colours, fonts,

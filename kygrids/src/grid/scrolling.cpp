@@ -361,6 +361,12 @@ void TKyCustomGrid::ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo) {
   const win32::HWND Handle = GetWindowHandle();
   const bool RightToLeft = UseRightToLeftAlignment();
   const int Width = GetClientWidth();
+  // The indicator of a sizing or a move stays where it is drawn.
+  const bool Indicator = FIndicator.Shown;
+  if (Indicator) XorIndicator();
+  const kycore::TRunOnExit Redraw([&] {
+    if (Indicator) XorIndicator();
+  });
   auto Scroll = [&](TRect R, int ScrollX, int ScrollY) {
     if (RightToLeft) R = vcl::Rect(Width - R.Right, R.Top, Width - R.Left, R.Bottom);
     win32::ScrollWindowEx(Handle, ScrollX, ScrollY, &R, &R, nullptr, nullptr, win32::SW_INVALIDATE);

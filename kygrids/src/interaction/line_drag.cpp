@@ -12,25 +12,41 @@ namespace KyGrids {
 
 void TKyCustomGrid::DrawSizingLine(const TKyGridDrawInfo& DrawInfo) {
   if (!HandleAllocated()) return;
-  vcl::TCanvas* Canvas = GetCanvas();
-  TLineCanvas Scope(Canvas, GetWindowHandle());
-  vcl::TPen* Pen = Canvas->GetPen();
-  Pen->SetStyle(vcl::psDot);
-  Pen->SetMode(vcl::pmXor);
-  Pen->SetWidth(1);
+  vcl::TPoint From, To;
   if (FGridState == kygsRowSizing) {
     const TKyGridAxisDrawInfo& H = DrawInfo.Horz;
     if (UseRightToLeftAlignment()) {
-      Canvas->MoveTo(H.GridExtent, FSizingPos);
-      Canvas->LineTo(H.GridExtent - H.GridBoundary, FSizingPos);
+      From = vcl::Point(H.GridExtent, FSizingPos);
+      To = vcl::Point(H.GridExtent - H.GridBoundary, FSizingPos);
     } else {
-      Canvas->MoveTo(0, FSizingPos);
-      Canvas->LineTo(H.GridBoundary, FSizingPos);
+      From = vcl::Point(0, FSizingPos);
+      To = vcl::Point(H.GridBoundary, FSizingPos);
     }
   } else {
-    Canvas->MoveTo(FSizingPos, 0);
-    Canvas->LineTo(FSizingPos, DrawInfo.Vert.GridBoundary);
+    From = vcl::Point(FSizingPos, 0);
+    To = vcl::Point(FSizingPos, DrawInfo.Vert.GridBoundary);
   }
+  ToggleIndicator(From, To, 1, GetCanvas()->GetPen()->GetColor());
+}
+
+void TKyCustomGrid::ToggleIndicator(vcl::TPoint From, vcl::TPoint To, int Width,
+                                    vcl::TColor Color) {
+  if (!FIndicator.Shown) FIndicator = TXorLine{false, From, To, Width, vcl::psDot, Color};
+  XorIndicator();
+  FIndicator.Shown = !FIndicator.Shown;
+}
+
+void TKyCustomGrid::XorIndicator() {
+  if (!HandleAllocated()) return;
+  vcl::TCanvas* Canvas = GetCanvas();
+  TLineCanvas Scope(Canvas, GetWindowHandle());
+  vcl::TPen* Pen = Canvas->GetPen();
+  Pen->SetColor(FIndicator.Color);
+  Pen->SetStyle(FIndicator.Style);
+  Pen->SetMode(vcl::pmXor);
+  Pen->SetWidth(FIndicator.Width);
+  Canvas->MoveTo(FIndicator.From.X, FIndicator.From.Y);
+  Canvas->LineTo(FIndicator.To.X, FIndicator.To.Y);
 }
 
 void TKyCustomGrid::FollowSizing(int X, int Y) {

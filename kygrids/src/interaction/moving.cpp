@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "interaction/line_canvas.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/windows.h"
@@ -156,27 +155,22 @@ void TKyCustomGrid::CancelMoving() {
 
 void TKyCustomGrid::DrawMove() {
   if (!HandleAllocated()) return;
-  vcl::TCanvas* Canvas = GetCanvas();
-  TLineCanvas Scope(Canvas, GetWindowHandle());
-  vcl::TPen* Pen = Canvas->GetPen();
-  Pen->SetColor(vcl::clGray);
-  Pen->SetStyle(vcl::psDot);
-  Pen->SetMode(vcl::pmXor);
-  Pen->SetWidth(5);
   const bool After = FMovePos > FMoveIndex;
+  vcl::TPoint From, To;
   if (FGridState == kygsRowMoving) {
     // The vector's own edge, also under a merged heading.
     const vcl::TRect R = BoxRect(0, FMovePos, 0, FMovePos);
     const int Y = After ? R.Bottom : R.Top;
-    Canvas->MoveTo(0, Y);
-    Canvas->LineTo(GetClientWidth(), Y);
+    From = vcl::Point(0, Y);
+    To = vcl::Point(GetClientWidth(), Y);
   } else {
     const vcl::TRect R = BoxRect(FMovePos, 0, FMovePos, 0);
     const bool Mirrored = UseRightToLeftAlignment();
     const int X = After != Mirrored ? R.Right : R.Left;
-    Canvas->MoveTo(X, 0);
-    Canvas->LineTo(X, GetClientHeight());
+    From = vcl::Point(X, 0);
+    To = vcl::Point(X, GetClientHeight());
   }
+  ToggleIndicator(From, To, 5, vcl::clGray);
 }
 
 // ---------------------------------------------------------------------------

@@ -83,6 +83,8 @@ vcl::TColor TKyCustomGrid::ZebraColor(int ACol, int ARow) const {
 
 void TKyCustomGrid::Paint() {
   TKyGridPainter(*this).Run();
+  // The paint covered the indicator of a sizing or a move in its region.
+  if (FIndicator.Shown) XorIndicator();
 }
 
 // ---------------------------------------------------------------------------
