@@ -81,10 +81,6 @@ struct TRun {
   // ScrollData moves the window's pixels, which is what it is for; what
   // they then show is its caller's business.
   bool ScrolledData = false;
-  // Left out: a step that starts with an empty client area (a scroll bar
-  // takes all of it). A size change that then hides the bar leaves part
-  // of the old current column's band in the strip it gives back.
-  bool EmptyClient = false;
 
   void Step();
   void Input();
@@ -289,7 +285,7 @@ void TRun::Structure() {
   }
 }
 
-// Structural edits, visibility and moves of a shown grid, which always keep
+// Structural edits, visibility, moves and extents of a shown grid, which always keep
 // a cell to focus; and the focus going away and back.
 void TRun::Edit() {
   TKyCellsHolder& H = *Grid->GetHolder();
@@ -299,7 +295,7 @@ void TRun::Edit() {
   const int A = In.Below(Count), B = In.Below(Count);
   TKyCellsVector* V = Cols ? H.GetCols(A) : H.GetRows(A);
   const std::string Kind = Cols ? " col " : " row ";
-  switch (In.Below(6)) {
+  switch (In.Below(7)) {
   case 0:
     Note("insert" + Kind + std::to_string(A));
     Cols ? H.InsertCol(A, In.Bool()) : H.InsertRow(A, In.Bool());
@@ -326,6 +322,14 @@ void TRun::Edit() {
                  static_cast<TKyCellsVector*>(Y)->GetHolderIndex() % 2;
         },
         B % 2);
+  case 5: {
+    // Also while a line is sized or a heading dragged: the change repaints
+    // under the indicator.
+    const int Extent = In.Range(0, 80);
+    const int At = In.Below(Shown);
+    Note("extent" + Kind + std::to_string(At) + " " + std::to_string(Extent));
+    return Cols ? Grid->SetColWidths(At, Extent) : Grid->SetRowHeights(At, Extent);
+  }
   default:
     Note("focus away and back");
     win32::SetFocus(nullptr);
@@ -336,7 +340,6 @@ void TRun::Edit() {
 void TRun::Step() {
   HandlerRan = false;
   ScrolledData = false;
-  EmptyClient = Grid->GetClientWidth() == 0 || Grid->GetClientHeight() == 0;
   bool Arming = false;
   try {
     switch (In.Below(8)) {
@@ -367,7 +370,7 @@ void TRun::Step() {
   // Whatever happened, the whole grid paints without raising, and what the
   // window showed before is what that paint shows.
   try {
-    const bool Skip = ScrolledData || EmptyClient;
+    const bool Skip = ScrolledData;
     const std::string Stale = Skip ? "" : KyTest::GridStalePixels(Desktop, *Grid);
     if (!Stale.empty()) Fail("stale pixels: " + Stale);
     if (Skip) {

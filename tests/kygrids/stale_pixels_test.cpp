@@ -438,19 +438,24 @@ TEST_F(StalePixelsTest, ASizeChangeThatTakesTheCurrentBlocksColumnsRepaintsItsOl
   }
 }
 
-TEST_F(StalePixelsTest, ASizeChangeThatHidesAScrollBarRepaintsTheStripItGivesBack) {
-  // The grid is narrower than the vertical bar, which takes all its client
-  // width; with one row left the bar goes and gives the strip back.
+TEST_F(StalePixelsTest, ASizeChangeThatTakesTheTopLeftCellRepaintsWhatWasDrawnFromIt) {
+  // One column wider than the client area, which the vertical bar takes
+  // whole; the top row goes with the size change, and with the bar gone
+  // the grid is drawn once from the old top row before it moves back.
+  Grid->SetOptions(Grid->GetOptions() + kygoShowCurCol + kygoShowCurRow);
   Holder().ChangeSize(1, 26);
   Holder().SetFixedCols(0);
-  Grid->SetOptions(Grid->GetOptions() + kygoShowCurCol + kygoShowCurRow);
-  ShowFocused(9, 290);
-  Grid->MoveCurrent(0, 3, true);
+  Form->Show();
+  Grid->SetBounds(0, 0, 9, 290);
+  Grid->SetFocus();
+  Grid->MoveCurrent(0, 4, true);
+  Scroll(SB_HORZ, SB_BOTTOM);
   Settle();
   ASSERT_EQ(Grid->GetClientWidth(), 0);
-  ASSERT_EQ(Stale("bar gives back-before"), "");
+  ASSERT_EQ(Grid->GetTopRow(), 1);
+  ASSERT_EQ(Stale("top row taken-before"), "");
   Holder().ChangeSize(1, 1);
-  EXPECT_EQ(Stale("bar gives back"), "");
+  EXPECT_EQ(Stale("top row taken"), "");
 }
 
 TEST_F(StalePixelsTest, AProgramsChangeDuringADragKeepsItsIndicator) {

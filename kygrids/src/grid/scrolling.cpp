@@ -327,7 +327,10 @@ void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
   UpdateScrollPos();
   TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   int DX = 0, DY = 0;
-  if (!ScrollAmount(DrawInfo.Horz, OldTopLeft.X, FTopLeft.X, DX) ||
+  // Drawn from a top-left past the last cell (a size change took it), the
+  // pixels show no layout that moving them could make right.
+  if (OldTopLeft.X >= GetColCount() || OldTopLeft.Y >= GetRowCount() ||
+      !ScrollAmount(DrawInfo.Horz, OldTopLeft.X, FTopLeft.X, DX) ||
       !ScrollAmount(DrawInfo.Vert, OldTopLeft.Y, FTopLeft.Y, DY)) {
     InvalidateGrid();
   } else if (DX != 0 || DY != 0) {
