@@ -101,15 +101,39 @@ protected:
       Release(Center(C, D), 1);
       return "right drag " + At;
     case 9: {
-      // A drag or sizing that a change of the counts overtakes.
+      // A drag or sizing that a change from the program overtakes.
       const bool Right = Below(2);
       const vcl::TRect Heading = Grid->CellRect(A, 0);
       Press(Right ? Center(0, B) : vcl::Point(Heading.Right, (Heading.Top + Heading.Bottom) / 2),
             Right ? 1 : 0);
       Move(Center(C, D));
-      Holder().ChangeSize(vcl::Max(Holder().GetColCount() - 1, 2), Holder().GetRowCount() + 1);
-      Release(Center(vcl::Min(C, Grid->GetColCount() - 1), D), Right ? 1 : 0);
-      return std::string(Right ? "right" : "left") + " drag over a size change " + At;
+      static const char* const Changes[] = {"a size change", "a column width", "a row height",
+                                            "a sort", "a scroll"};
+      const int Change = Below(5);
+      switch (Change) {
+      case 0:
+        Holder().ChangeSize(vcl::Max(Holder().GetColCount() - 1, 2), Holder().GetRowCount() + 1);
+        break;
+      case 1:
+        Grid->SetColWidths(A, 10 + Below(80));
+        break;
+      case 2:
+        Grid->SetRowHeights(B, 10 + Below(40));
+        break;
+      case 3:
+        Holder().Sort(
+            [](void* X, void* Y) {
+              return static_cast<TKyCellsVector*>(Y)->GetHolderIndex() -
+                     static_cast<TKyCellsVector*>(X)->GetHolderIndex();
+            },
+            Below(2));
+        break;
+      default:
+        Grid->MoveTopLeft(C, D);
+      }
+      Release(Center(vcl::Min(C, Grid->GetColCount() - 1), vcl::Min(D, Grid->GetRowCount() - 1)),
+              Right ? 1 : 0);
+      return std::string(Right ? "right" : "left") + " drag over " + Changes[Change] + " " + At;
     }
     case 10:
       Grid->SetLeftCol(A);
