@@ -28,9 +28,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/KyGridsConfig.cmake
         DESTINATION ${KY_CMAKE_DIR})
 
 if(KY_WITH_SDL2)
-  set(KY_PC_REQUIRES "pangocairo fontconfig sdl2")
+  set(KY_PC_REQUIRES "pangocairo fontconfig harfbuzz sdl2")
 else()
-  set(KY_PC_REQUIRES "pangocairo fontconfig")
+  set(KY_PC_REQUIRES "pangocairo fontconfig harfbuzz")
 endif()
 file(RELATIVE_PATH KY_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kygrids.pc.in ${CMAKE_CURRENT_BINARY_DIR}/kygrids.pc @ONLY)

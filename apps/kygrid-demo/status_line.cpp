@@ -15,7 +15,7 @@ std::string Grouped(int64_t Value) {
 }
 
 std::string StatusText(const TStatus& S) {
-  if (!S.Prompt.empty()) return S.Prompt + S.Input;
+  if (!S.Prompt.empty()) return S.Prompt + S.Input + (S.Message.empty() ? "" : "  |  " + S.Message);
   const std::string Bar = "  |  ";
   std::string T = S.File + Bar + Grouped(S.Rows) + " x " + Grouped(S.Columns);
   if (S.Marked > 0) T += Bar + Grouped(S.Marked) + " marked";

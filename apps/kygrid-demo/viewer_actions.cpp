@@ -69,6 +69,24 @@ std::string CopyText(const TCsvGrid& View) {
   return View.CellText(C.X, C.Y);
 }
 
+std::string CopyColumnText(const TCsvGrid& View, int ACol) {
+  TKyGrid* G = View.Grid();
+  if (ACol < 1 || ACol >= G->GetColCount()) return {};
+  std::string Out = TsvField(View.ColumnName(View.FileColumnOf(ACol))) + '\n';
+  for (int Row = View.FixedRows(); Row < G->GetRowCount(); ++Row)
+    if (View.RecordOf(Row) >= 0) Out += TsvField(View.CellText(ACol, Row)) + '\n';
+  return Out;
+}
+
+std::vector<int> ColumnsStartingWith(const TCsvGrid& View, const std::string& Start) {
+  const std::string Folded = FoldAscii(Start);
+  std::vector<int> Out;
+  for (int Col = View.Grid()->GetFixedCols(); Col < View.Grid()->GetColCount(); ++Col)
+    if (FoldAscii(View.ColumnName(View.FileColumnOf(Col))).rfind(Folded, 0) == 0)
+      Out.push_back(Col);
+  return Out;
+}
+
 bool FindNext(TCsvGrid& View, const std::string& Needle) {
   TKyGrid* G = View.Grid();
   const std::string Folded = FoldAscii(Needle);

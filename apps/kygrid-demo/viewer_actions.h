@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "csv_grid.h"
 
@@ -20,6 +21,13 @@ std::string FoldAscii(std::string_view Text);
 // The marked rows as tab-separated text with the heading, visible columns in
 // screen order; with no row marked, the current cell's text.
 std::string CopyText(const TCsvGrid& View);
+
+// A grid column's heading and its values in the shown rows, one a line.
+std::string CopyColumnText(const TCsvGrid& View, int ACol);
+
+// The scrollable grid columns, in screen order, whose names start with
+// Start (letter case ignored).
+std::vector<int> ColumnsStartingWith(const TCsvGrid& View, const std::string& Start);
 
 // The next cell after the current one, row by row over visible data cells,
 // wrapping, whose text holds Needle (letter case ignored); makes it current.

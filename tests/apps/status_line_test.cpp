@@ -48,6 +48,14 @@ TEST(StatusLine, SaysWhatTheViewerShows) {
          S.Input = "graz";
        },
        "Find: graz"},
+      {"prompt_keeps_its_answer",
+       [](TStatus& S) {
+         S.Prompt = "Open: ";
+         S.Input = "da";
+         S.Message = "2 fit: data.csv  dates.tsv";
+         S.Problem = "line 7, column 3: unbalanced quote";
+       },
+       "Open: da  |  2 fit: data.csv  dates.tsv"},
   };
   for (const auto& C : Table) {
     TStatus S = Base;

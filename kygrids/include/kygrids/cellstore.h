@@ -286,15 +286,23 @@ private:
   // Notices a change of the marking option since the counts were made.
   void SyncMarkKind();
   void CountMark(bool Value, bool Visible);
+  // Asks a mark-consent handler, which may read the store but not change
+  // it: the object being marked must still exist when the answer comes.
+  template <class Fn> bool AskMarkConsent(Fn&& Ask) {
+    TChangeScope Asking(*this, TChangeScope::TLazyNumbers{});
+    return Ask();
+  }
+  // The grid's current cell lies in the grid: not so between a change of
+  // the counts and the grid's re-focusing, nor in a grid without cells.
+  bool CurrentInGrid() const;
   // Writes a cell's own flag, keeping the counts and the lists' staleness.
   void SetCellMark(TKyCell* Cell, bool Value);
+  template <class Fn> void ForEachMarked(Fn&& Found);
   void RecountMarks();
   void* MarkedItem(TMarkKind Kind, int Index);
   // The grid's list of the visible ones; errors name the grid.
   void* VisibleMarkedItem(TMarkKind Kind, int Index);
   int VisibleMarkedCount();
-  void CollectMarkedVectors(const TKyVectorList& List, int From);
-  void CollectMarkedCells();
 
   TKyCustomGrid* FGrid;
   TKyStoreClient* FClient;
@@ -309,6 +317,9 @@ private:
   int FMarkedCount = 0;
   bool FMarkListChanged = false;
   bool FFreeingUnions = false;
+  // A projection changed a union's mark (one marked by hand under column or
+  // row marking follows its vectors again); cleared by whoever reads it.
+  bool FUnionMarkRecomputed = false;
   // A change of the store runs (TChangeScope).
   bool FChanging = false;
   // Set while a sizing that an event handler interrupted finishes its work,
@@ -335,7 +346,25 @@ private:
   std::unordered_map<const TKyCell*, TUnionLink> FUnionLinks;
   TNumbering FColsNumbering;
   TNumbering FRowsNumbering;
+
+  // Moving a column renumbers the columns only; each row's cells follow
+  // the next time its list is read, so a move costs nothing per row.
+  // FColOrder counts the moves; a row whose own count differs is behind.
+  uint64_t FColOrder = 0;
+  // Some row may be behind.
+  bool FRowsBehind = false;
+  // Room for one cell per pool bucket, made at each move, so that putting
+  // a row in order allocates nothing.
+  mutable std::vector<TKyCell*> FCellsByBucket;
+  void PutInColumnOrder(const TKyCellsVector* Row) const;
+  // Before a change that indexes every row's cells by holder index.
+  void PutAllRowsInColumnOrder();
 };
+
+inline TKyCellList* TKyCellsVector::Cells() const {
+  if (FCells && FColOrder != FHolder->FColOrder) FHolder->PutInColumnOrder(this);
+  return FCells;
+}
 
 inline bool TKyCellsHolder::NumbersValid(const TKyCellsVector* V) const {
   const TKyVectorList& List = V->FIsColumn ? FCols : FRows;

@@ -284,6 +284,7 @@ protected:
   bool RightButtonUsed() const override;
   virtual void CheckFixedCellButton(int ACol, int ARow, bool& Enabled);
   virtual void DoFixedCellClick(int ACol, int ARow);
+  virtual void DoSizingDblClick(TKyGridState State, int Index);
   // Consents to a drag of a column or row: its start, each new drop place
   // and the drop. They may change the two indices.
   virtual bool BeginColumnDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
@@ -299,6 +300,9 @@ protected:
   bool DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& MousePos) override;
 
 private:
+  // False between a change of the counts and the re-focusing, and in a grid
+  // without cells.
+  bool CurrentInGrid() const;
   friend class TKyGridPainter;
   // Answers the cell store's requests (TKyStoreClient).
   class TStoreClient;
@@ -357,6 +361,8 @@ private:
   void FollowSizing(int X, int Y);
   void EndSizing();
   void ReleaseFixedButton(int X, int Y);
+  // True when a double click at (X, Y) on a sizing line went to the owner's handler.
+  bool SizingLineDblClick(int X, int Y);
   void StartMouseTimer();
   void StopMouseTimer();
   // Moving, timer, wheel and focus (moving.cpp, timed.cpp).
@@ -382,6 +388,10 @@ private:
   vcl::TRect CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const;
   void InvalidateRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo);
   void InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo);
+  // The shown ones of the lines From .. To, each line whole.
+  void InvalidateLines(bool Cols, int From, int To, const TKyGridDrawInfo& DrawInfo);
+  // The focus and the current column and row bands of current rectangle R.
+  void RepaintHighlight(const TKyGridRect& R);
   // KnownMax: the greatest top-left for the client size Width x Height, or null.
   void UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height);
   // True when the cell was not shown, whatever the scroll did.

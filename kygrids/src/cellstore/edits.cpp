@@ -136,6 +136,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
+  if (IsCols) PutAllRowsInColumnOrder();
   // Hidden, it still pushes a vector out of the fixed range, which may give
   // the grid its first scrollable one.
   const bool TellGrid = AVisible || Index < (IsCols ? FFixedCols : FFixedRows);
@@ -147,7 +148,11 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   StageInsertion(Ins);
   // From here on nothing allocates.
   TKyCellsVector* V = std::exchange(Ins.Vector, nullptr);
+  FUnionMarkRecomputed = false;
   InsertLazily(IsCols, Index, V);
+  // Hidden, the vector changes nothing the grid shows but the marks that
+  // the projection worked out afresh.
+  if (!TellGrid && FUnionMarkRecomputed) FClient->InvalidateGrid();
 
   kycore::TFirstError Errors;
   Errors.Run([&] {
@@ -255,6 +260,7 @@ void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
 void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   std::optional<TChangeScope> Scope(std::in_place, *this);
+  if (IsCols) PutAllRowsInColumnOrder();
   FClient->PrepareChangeSize();
   const bool WasFinishing = FFinishing;
   kycore::TFirstError Errors;
@@ -311,36 +317,41 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   if (!List.Get(FromIndex)->FVisible || !List.Get(ToIndex)->FVisible) return;
   if (FromIndex < Fixed || ToIndex < Fixed) return;
   TChangeScope Scope(*this);
-  List.Move(FromIndex, ToIndex);
   if (IsCols) {
-    for (int R = 0; R < GetRowCount(); ++R)
-      FRows.List()[R]->FCells->Move(FromIndex, ToIndex);
+    FCellsByBucket.resize(FCellPool->BucketCount());
+    // Rows follow when next read.
+    ++FColOrder;
+    FRowsBehind = true;
   }
+  List.Move(FromIndex, ToIndex);
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
+  // The projection may have split or joined the current block.
+  if (CurrentInGrid()) FClient->RefreshCurrentRect();
 }
 
 // Arrange puts the rows from From on in their new order; the rest is common.
 template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
   // Without a current cell (or with one the store's own sizing left behind)
   // the grid places one afresh after the sort.
-  const TKyGridCoord CurrentCell = FClient->Current();
   TKyCellsVector* Current =
-      CurrentCell.X >= 0 && CurrentCell.Y >= 0 && CurrentCell.Y < FNumbers.RowCount
-          ? FRows.List()[MapEntry(false, CurrentCell.Y)]
-          : nullptr;
+      CurrentInGrid() ? FRows.List()[MapEntry(false, FClient->Current().Y)] : nullptr;
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   Arrange(FRows, From);
   // The renumbering projects the unions afresh.
   Enumerate(false, From);
   Scope.reset();
+  // The projection may have dissolved the current block; SetRow below does
+  // nothing when the current row keeps its grid index.
+  if (CurrentInGrid()) FClient->RefreshCurrentRect();
   FMarkListChanged = true;
-  FClient->InvalidateGrid();
   // Rows that became fixed leave neither the top-left cell nor the focus
-  // on a heading row.
+  // on a heading row. The top-left moves first: its scroll moves pixels
+  // painted in the order before, which the repaint after it replaces.
   const int Fixed = FNumbers.FixedRows;
   const TKyGridCoord TopLeft = FClient->TopLeft();
   if (TopLeft.Y < Fixed) FClient->MoveTopLeft(TopLeft.X, Fixed);
+  FClient->InvalidateGrid();
   // Rows that became fixed may have taken the last scrollable one, or
   // rows that left the fixed range given one back.
   if (!Current || Fixed >= FNumbers.RowCount) return FClient->RefocusCurrent();
@@ -351,18 +362,39 @@ template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArr
   FClient->MoveToRow(Current->FGridIndex);
 }
 
-void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
-  auto Cmp = [Compare](TKyCellsVector* A, TKyCellsVector* B) { return Compare(A, B); };
-  SortRowsWith(KeepFixed, [&](TKyVectorList& Rows, int From) {
-    if (From == 0) {
-      Rows.Sort(Cmp);
-      return;
+namespace {
+
+// A bottom-up merge sort that calls Compare once per step and never leaves
+// its runs, so that a comparator that is no order (one that never answers
+// 0, or always -1) still gives some order of the same rows, in n log n
+// steps. Consistent comparators get a stable sort.
+void MergeSortRows(std::vector<TKyCellsVector*>& Rows, TListSortCompare Compare) {
+  const size_t N = Rows.size();
+  std::vector<TKyCellsVector*> Buffer(N);
+  for (size_t Width = 1; Width < N; Width *= 2) {
+    for (size_t Lo = 0; Lo < N; Lo += 2 * Width) {
+      const size_t Mid = std::min(Lo + Width, N), Hi = std::min(Lo + 2 * Width, N);
+      size_t L = Lo, R = Mid, Out = Lo;
+      while (L < Mid && R < Hi)
+        Buffer[Out++] = Compare(Rows[L], Rows[R]) > 0 ? Rows[R++] : Rows[L++];
+      while (L < Mid)
+        Buffer[Out++] = Rows[L++];
+      while (R < Hi)
+        Buffer[Out++] = Rows[R++];
     }
-    TKyVectorList Tail;
-    Tail.SetCount(Rows.Count() - From);
-    std::copy(Rows.List() + From, Rows.List() + Rows.Count(), Tail.List());
-    Tail.Sort(Cmp);
-    std::copy(Tail.List(), Tail.List() + Tail.Count(), Rows.List() + From);
+    Rows.swap(Buffer);
+  }
+}
+
+} // namespace
+
+// The rows are sorted in a copy: a comparator that throws leaves the old
+// order, and the new one is written back whole.
+void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
+  SortRowsWith(KeepFixed, [&](TKyVectorList& Rows, int From) {
+    std::vector<TKyCellsVector*> Sorted(Rows.List() + From, Rows.List() + Rows.Count());
+    MergeSortRows(Sorted, Compare);
+    std::copy(Sorted.begin(), Sorted.end(), Rows.List() + From);
   });
 }
 

@@ -76,6 +76,7 @@ void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
 void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
   CheckSizeFits(ACols, ARows);
   TChangeScope Scope(*this);
+  PutAllRowsInColumnOrder();
   TSizing S;
   S.Cols = vcl::Max(ACols, 0);
   S.Rows = vcl::Max(ARows, 0);

@@ -221,21 +221,15 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
     Grid.InvalidateRect(R);
 }
 
-// The focus and the current column and row bands of the current
-// rectangle R, each line whole.
-void RepaintHighlight(TKyCustomGrid& Grid, const TKyGridRect& R) {
-  if (R.Left < 0 || R.Top < 0) return;
-  Grid.InvalidateRect(R);
-  const TKyGridOptions Options = Grid.GetOptions();
-  if (Options.Contains(kygoShowCurCol))
-    for (int C = R.Left; C <= R.Right; ++C)
-      Grid.InvalidateCol(C);
-  if (Options.Contains(kygoShowCurRow))
-    for (int Row = R.Top; Row <= R.Bottom; ++Row)
-      Grid.InvalidateRow(Row);
-}
-
 } // namespace
+
+void TKyCustomGrid::RepaintHighlight(const TKyGridRect& R) {
+  if (!HandleAllocated() || R.Left < 0 || R.Top < 0) return;
+  const TKyGridDrawInfo Layout = CalcDrawInfo();
+  InvalidateRect(R, Layout);
+  if (FOptions.Contains(kygoShowCurCol)) InvalidateLines(true, R.Left, R.Right, Layout);
+  if (FOptions.Contains(kygoShowCurRow)) InvalidateLines(false, R.Top, R.Bottom, Layout);
+}
 
 // Both indices are checked also when they are equal. The store keeps fixed
 // vectors in place; such a move changes nothing and is not announced.
@@ -254,8 +248,8 @@ void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   // A current block the move split or joined changes its bands also across
   // lines outside the span.
   if (!(OldCurrent == FCurrentRect)) {
-    RepaintHighlight(*this, OldCurrent);
-    RepaintHighlight(*this, FCurrentRect);
+    RepaintHighlight(OldCurrent);
+    RepaintHighlight(FCurrentRect);
   }
   DoColumnMoved(FromIndex, ToIndex);
   ColWidthsChanged();
@@ -275,8 +269,8 @@ void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   // A current block the move split or joined changes its bands also across
   // lines outside the span.
   if (!(OldCurrent == FCurrentRect)) {
-    RepaintHighlight(*this, OldCurrent);
-    RepaintHighlight(*this, FCurrentRect);
+    RepaintHighlight(OldCurrent);
+    RepaintHighlight(FCurrentRect);
   }
   DoRowMoved(FromIndex, ToIndex);
   RowHeightsChanged();
