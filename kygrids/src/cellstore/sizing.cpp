@@ -151,7 +151,10 @@ void TKyCellsHolder::UnstageSizing(TSizing& S) noexcept {
   };
   Trim(FCols);
   Trim(FRows);
-  for (int R = 0; R < FRows.Count(); ++R)
+  // Kept rows got room only when columns were added; without that only the
+  // new rows can have any to spare, and a loop over every row would make
+  // appending rows cost more the more there are.
+  for (int R = S.Cols > S.OldCols ? 0 : vcl::Min(S.OldRows, FRows.Count()); R < FRows.Count(); ++R)
     Trim(*FRows.List()[R]->FCells);
   FCellPool->ReleaseUnused();
 }
