@@ -100,7 +100,7 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
       G->SetTopRow(int(View.FixedRows() + N - 1));
   } else if (Verb == "find") {
     std::string Needle = Rest.empty() ? Arg : Arg + " " + Rest;
-    if (!FindNext(View, Needle)) return "\"" + Needle + "\" not found";
+    if (FindNext(View, Needle) == TFound::No) return "\"" + Needle + "\" not found";
   } else if (Verb == "lines") {
     if (!ToNumber(Arg, N) || N < 1) return "bad lines step";
     ScrollLines(Form, N);

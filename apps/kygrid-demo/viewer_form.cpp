@@ -6,6 +6,7 @@
 
 #include "kyplatform/win32/windows.h"
 #include "sample.h"
+#include "status_line.h"
 #include "viewer_actions.h"
 
 namespace kydemo {
@@ -16,10 +17,11 @@ namespace {
 
 constexpr uintptr_t PumpTimer = 1;
 // Rows join the grid for at most PumpBudget a tick, so input and paint wait
-// no longer than that while a big file loads.
-constexpr unsigned PumpPeriodMs = 10;
-constexpr auto PumpBudget = std::chrono::milliseconds(40);
-constexpr size_t PumpSlice = 32768;
+// no longer than that while a big file loads. A slice shrinks when one alone
+// would overrun the budget and grows back while it fits easily.
+constexpr unsigned PumpPeriodMs = 5;
+constexpr auto PumpBudget = std::chrono::milliseconds(20);
+constexpr size_t MinPumpSlice = 1024, MaxPumpSlice = 65536;
 constexpr int RowHeight = 22;
 constexpr unsigned StatusMessage = win32::WM_USER + 1;
 // How long opening waits for the first records, so the first screen shows them.
@@ -43,6 +45,7 @@ TViewerForm::TViewerForm()
 TViewerForm::~TViewerForm() {
   // The grid's events point into the view; the grid goes first.
   FGrid->SetOnDrawCellText(nullptr);
+  FGrid->SetOnBeforeDrawCell(nullptr);
 }
 
 void TViewerForm::SetUpGrid() {
@@ -58,6 +61,11 @@ void TViewerForm::SetUpGrid() {
       [this](vcl::TObject*, TKyCell*, int ACol, int ARow) { FixedCellClick(ACol, ARow); });
   // The grid has no event after the current cell moved: the status line
   // catches up once the message that moved it is done.
+  // An answer stays until the next click, like until the next key.
+  FGrid->SetOnMouseDown([this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+    FMessage.clear();
+    RequestStatus();
+  });
   FGrid->SetOnMouseUp(
       [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { RequestStatus(); });
   FGrid->SetOnMouseWheelDown(
@@ -80,8 +88,12 @@ void TViewerForm::Open(const std::string& Path) {
   // The grid's text event points into the view: it goes with the view, as
   // the grid may paint before the next view sets its own.
   FGrid->SetOnDrawCellText(nullptr);
+  FGrid->SetOnBeforeDrawCell(nullptr);
   FView.reset();
   FLoaded = false;
+  FSortPending = false;
+  FLongestPump = 0;
+  FMessage.clear();
   FDoc = std::make_unique<TCsvDocument>();
   FProblem.clear();
   bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
@@ -135,9 +147,16 @@ void TViewerForm::Pump() {
   FPumping = true;
   bool Done = FDoc->Done();
   // Slices until the tick's time is used, then the window answers again.
-  auto Until = std::chrono::steady_clock::now() + PumpBudget;
-  while (FView->Pump(PumpSlice) && std::chrono::steady_clock::now() < Until) {
+  using Clock = std::chrono::steady_clock;
+  const auto Began = Clock::now(), Until = Began + PumpBudget;
+  for (auto Now = Began; Now < Until;) {
+    if (!FView->Pump(FPumpSlice)) break;
+    const auto Took = Clock::now() - Now;
+    Now += Took;
+    if (Took > PumpBudget / 2 && FPumpSlice > MinPumpSlice) FPumpSlice /= 2;
+    if (Took < PumpBudget / 8 && FPumpSlice < MaxPumpSlice) FPumpSlice *= 2;
   }
+  FLongestPump = std::max(FLongestPump, SecondsSince(Began));
   FPumping = false;
   if (Done && !FView->Pending()) {
     while (FView->Pump()) {
@@ -155,12 +174,17 @@ void TViewerForm::LoadingEnded() {
   std::string Problem = FDoc->Issues().Summary();
   if (FProblem.empty()) FProblem = Problem;
   if (FTimings)
-    std::fprintf(stderr, "timing: %lld records read and shown after %.3f s\n",
-                 static_cast<long long>(FView->Records()), SecondsSince(FStart));
+    std::fprintf(stderr,
+                 "timing: %lld records read and shown after %.3f s; the longest load step "
+                 "took %.0f ms\n",
+                 static_cast<long long>(FView->Records()), SecondsSince(FStart),
+                 FLongestPump * 1000);
   // Widths fitted to the first records now see the whole file.
   FView->FitColumnWidths(true);
-  // A sort chosen while reading covers the records that came after it.
-  if (FView->SortColumn() >= 0) SortRows(*FView, FView->SortColumn(), FView->SortDescending());
+  // A sort chosen while reading (a heading click, the layout) waited for
+  // every record.
+  FSortPending = false;
+  if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
   UpdateStatus();
 }
 
@@ -190,6 +214,8 @@ void TViewerForm::UpdateStatus() {
   S.File = FDoc->Name();
   S.Rows = FView->Records();
   S.Columns = FView->FileColumns();
+  for (int F = 0; F < FView->FileColumns(); ++F)
+    if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
   S.Marked = FGrid->GetHolder()->GetMarkedCount();
   TKyGridCoord C = FGrid->GetCurrent();
   if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
@@ -204,7 +230,7 @@ void TViewerForm::UpdateStatus() {
   S.Progress = FDoc->Progress();
   S.LoadSeconds = FLoaded ? FLoadSeconds : FDoc->LoadSeconds();
   S.Problem = FProblem;
-  S.Message = FMessage;
+  S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
   if (FPrompt != TPrompt::None) {
     S.Prompt = FPrompt == TPrompt::Find ? "Find (Enter: next, Esc: done): "
                                         : "Go to row (Enter: go, Esc: cancel): ";
@@ -220,13 +246,21 @@ void TViewerForm::SortByColumn(int FileCol) {
 
 void TViewerForm::SortBy(int FileCol, bool Descending) {
   if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  if (Loading()) {
+    // Sorting part of the file would be undone by the rows still coming.
+    FView->SetSortMark(FileCol, Descending);
+    FSortPending = true;
+    UpdateStatus();
+    return;
+  }
   auto Began = std::chrono::steady_clock::now();
   SortRows(*FView, FileCol, Descending);
+  // The current record stays current, wherever the sort put it.
+  FGrid->ClampInView(FGrid->GetCurrent());
   if (FTimings)
     std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",
                  FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
                  SecondsSince(Began));
-  FMessage.clear();
   UpdateStatus();
 }
 
@@ -275,16 +309,23 @@ void TViewerForm::ShowAllColumns() {
 }
 
 void TViewerForm::MarkAll() {
-  for (int Row = FGrid->GetFixedRows(); Row < FGrid->GetRowCount(); ++Row)
-    FGrid->GetRows(Row)->SetMarked(true);
+  if (!FView) return;
+  // Only records: a file without any has nothing to mark.
+  for (int64_t R = 0; R < FView->Records(); ++R)
+    FView->RecordRow(R)->SetMarked(true);
   UpdateStatus();
 }
 
 void TViewerForm::Copy() {
   if (!FView) return;
-  FCopied = CopyText(*FView);
+  int64_t Rows = 0;
+  FCopied = CopyText(*FView, &Rows);
   win32::SetClipboardText(FCopied);
-  FMessage = "copied";
+  if (Rows > 0) {
+    FMessage = "copied " + Grouped(Rows) + (Rows == 1 ? " row" : " rows");
+  } else {
+    FMessage = FCopied.empty() ? "nothing to copy" : "copied the cell";
+  }
   UpdateStatus();
 }
 
@@ -293,6 +334,14 @@ void TViewerForm::StartPrompt(TPrompt Kind) {
   FInput.clear();
   FMessage.clear();
   UpdateStatus();
+}
+
+void TViewerForm::StartFind() {
+  StartPrompt(TPrompt::Find);
+}
+
+void TViewerForm::StartGoTo() {
+  StartPrompt(TPrompt::GoTo);
 }
 
 void TViewerForm::SetPromptInput(const std::string& Text) {
@@ -304,7 +353,17 @@ void TViewerForm::AnswerPrompt() {
   if (!FView) return;
   if (FPrompt == TPrompt::Find) {
     // Find stays open so Enter goes on to the next match.
-    FMessage = FindNext(*FView, FInput) ? "" : "\"" + FInput + "\" not found";
+    switch (FindNext(*FView, FInput)) {
+    case TFound::Yes:
+      FMessage.clear();
+      break;
+    case TFound::Wrapped:
+      FMessage = "wrapped to the top";
+      break;
+    case TFound::No:
+      FMessage = "\"" + FInput + "\" not found";
+      break;
+    }
   } else if (FPrompt == TPrompt::GoTo) {
     int64_t Number = 0;
     bool Digits = !FInput.empty() && FInput.find_first_not_of("0123456789") == std::string::npos;
@@ -313,7 +372,6 @@ void TViewerForm::AnswerPrompt() {
     FPrompt = TPrompt::None;
   }
   UpdateStatus();
-  if (!FMessage.empty()) UpdateStatus();
 }
 
 void TViewerForm::RequestStatus() {
@@ -322,51 +380,68 @@ void TViewerForm::RequestStatus() {
   win32::PostMessageA(GetHandle(), StatusMessage, 0, 0);
 }
 
+// The viewer's own keys. Modifiers are matched exactly: Ctrl+Shift+F is not
+// Ctrl+F.
+const std::vector<TViewerForm::TKeyBinding>& TViewerForm::KeyBindings() {
+  static const std::vector<TKeyBinding> Table = {
+      {'C', KCtrl, &TViewerForm::Copy},
+      {'A', KCtrl, &TViewerForm::MarkAll},
+      {'F', KCtrl, &TViewerForm::StartFind},
+      {'G', KCtrl, &TViewerForm::StartGoTo},
+      {'H', KCtrl, &TViewerForm::HideCurrentColumn},
+      {'H', KCtrl | KShift, &TViewerForm::ShowAllColumns},
+  };
+  return Table;
+}
+
+unsigned TViewerForm::ModifiersOf(vcl::TShiftState Shift) {
+  return (Shift.Contains(vcl::ssShift) ? KShift : 0u) | (Shift.Contains(vcl::ssCtrl) ? KCtrl : 0u) |
+         (Shift.Contains(vcl::ssAlt) ? KAlt : 0u);
+}
+
+// A key goes to the first that takes it, in this order: an open prompt, the
+// viewer's own keys; what none takes goes on to the grid.
 void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   RequestStatus();
-  if (FPrompt != TPrompt::None) {
-    if (Key == win32::VK_RETURN) {
-      AnswerPrompt();
-    } else if (Key == win32::VK_ESCAPE) {
-      FPrompt = TPrompt::None;
-      UpdateStatus();
-    } else if (Key == win32::VK_BACK) {
-      if (!FInput.empty()) FInput.pop_back();
-      // Whole UTF-8 characters go.
-      while (!FInput.empty() && (FInput.back() & 0xC0) == 0x80)
-        FInput.pop_back();
-      UpdateStatus();
-    } else {
-      return; // characters arrive as key presses; other keys still move
+  if (Key == win32::VK_SHIFT || Key == win32::VK_CONTROL || Key == win32::VK_MENU) return;
+  // An answer stays until the next key; the key's own action may give another.
+  FMessage.clear();
+  using TRoute = bool (TViewerForm::*)(vcl::Word, unsigned);
+  static constexpr TRoute Routes[] = {&TViewerForm::PromptKeyDown, &TViewerForm::ViewerKeyDown};
+  for (TRoute Route : Routes) {
+    if ((this->*Route)(Key, ModifiersOf(Shift))) {
+      Key = 0;
+      return;
     }
-    Key = 0;
-    return;
   }
-  if (!Shift.Contains(vcl::ssCtrl)) return;
-  switch (Key) {
-  case 'C':
-    Copy();
-    break;
-  case 'A':
-    MarkAll();
-    break;
-  case 'F':
-    StartPrompt(TPrompt::Find);
-    break;
-  case 'G':
-    StartPrompt(TPrompt::GoTo);
-    break;
-  case 'H':
-    if (Shift.Contains(vcl::ssShift)) {
-      ShowAllColumns();
-    } else {
-      HideCurrentColumn();
-    }
-    break;
-  default:
-    return;
+}
+
+bool TViewerForm::PromptKeyDown(vcl::Word Key, unsigned) {
+  if (FPrompt == TPrompt::None) return false;
+  if (Key == win32::VK_RETURN) {
+    AnswerPrompt();
+  } else if (Key == win32::VK_ESCAPE) {
+    FPrompt = TPrompt::None;
+    UpdateStatus();
+  } else if (Key == win32::VK_BACK) {
+    if (!FInput.empty()) FInput.pop_back();
+    // Whole UTF-8 characters go.
+    while (!FInput.empty() && (FInput.back() & 0xC0) == 0x80)
+      FInput.pop_back();
+    UpdateStatus();
+  } else {
+    return false; // characters arrive as key presses; other keys still move
   }
-  Key = 0;
+  return true;
+}
+
+bool TViewerForm::ViewerKeyDown(vcl::Word Key, unsigned Modifiers) {
+  for (const TKeyBinding& B : KeyBindings()) {
+    if (B.Key != Key || B.Modifiers != Modifiers) continue;
+    (this->*B.Run)();
+    return true;
+  }
+  return false;
 }
 
 void TViewerForm::GridKeyPress(char& Key) {

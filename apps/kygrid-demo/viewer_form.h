@@ -1,12 +1,14 @@
 #pragma once
-// The viewer's window: the grid over a status line. Keys: Ctrl+C copy,
-// Ctrl+A mark all, Ctrl+F find, Ctrl+G go to row, Ctrl+H hide the current
-// column, Ctrl+Shift+H show all columns; a click on a heading sorts.
+// The viewer's window: the grid over a status line. Keys (KeyBindings):
+// Ctrl+C copy, Ctrl+A mark all, Ctrl+F find, Ctrl+G go to row, Ctrl+H hide
+// the current column, Ctrl+Shift+H show all columns; a click on a heading
+// sorts (once every record is in, while a file loads).
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KyGrids.h"
 #include "csv_document.h"
@@ -72,11 +74,24 @@ public:
   void Dispatch(vcl::TMessage& Message) override;
 
 private:
+  static constexpr unsigned KShift = 1, KCtrl = 2, KAlt = 4;
+  struct TKeyBinding {
+    vcl::Word Key;
+    unsigned Modifiers; // KShift, KCtrl, KAlt, all matched
+    void (TViewerForm::*Run)();
+  };
+  static const std::vector<TKeyBinding>& KeyBindings();
+  static unsigned ModifiersOf(vcl::TShiftState Shift);
+
   void RequestStatus();
   void SetUpGrid();
   void Pump();
   void LoadingEnded();
+  void StartFind();
+  void StartGoTo();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
+  bool PromptKeyDown(vcl::Word Key, unsigned Modifiers);
+  bool ViewerKeyDown(vcl::Word Key, unsigned Modifiers);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
 
@@ -90,7 +105,10 @@ private:
   TPrompt FPrompt = TPrompt::None;
   std::string FInput;
   bool FPumping = false;
-  bool FLoaded = false; // every record of the document is in the grid
+  size_t FPumpSlice = 8192;
+  double FLongestPump = 0;   // seconds, the longest tick of loading
+  bool FSortPending = false; // a sort was asked for while loading
+  bool FLoaded = false;      // every record of the document is in the grid
   std::chrono::steady_clock::time_point FOpened;
   double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;
