@@ -98,6 +98,7 @@ void TViewerForm::Open(const std::string& Path) {
   FProblem.clear();
   bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
                          : FDoc->Open(Path, FProblem);
+  FOpenOk = Ok;
   if (!Ok) {
     // An empty document still gives the grid its one column and row.
     std::string Ignored;
@@ -255,7 +256,9 @@ void TViewerForm::SortBy(int FileCol, bool Descending) {
   }
   auto Began = std::chrono::steady_clock::now();
   SortRows(*FView, FileCol, Descending);
-  // The current record stays current, wherever the sort put it.
+  // The current record stays current, wherever the sort put it; a sort the
+  // layout asks for comes before the window shows, and needs its size.
+  FGrid->HandleNeeded();
   FGrid->ClampInView(FGrid->GetCurrent());
   if (FTimings)
     std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",

@@ -31,6 +31,8 @@ public:
   // Reads the rest of the file at once (snapshots, tests).
   void FinishLoading();
   bool Loading() const;
+  // False when the last Open could not read its file.
+  bool Opened() const { return FOpenOk; }
 
   KyGrids::TKyGrid* Grid() const { return FGrid; }
   TCsvGrid* View() const { return FView.get(); }
@@ -105,6 +107,7 @@ private:
   TPrompt FPrompt = TPrompt::None;
   std::string FInput;
   bool FPumping = false;
+  bool FOpenOk = false;
   size_t FPumpSlice = 8192;
   double FLongestPump = 0;   // seconds, the longest tick of loading
   bool FSortPending = false; // a sort was asked for while loading
