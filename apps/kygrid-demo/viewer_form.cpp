@@ -54,6 +54,8 @@ void TViewerForm::SetUpGrid() {
       kygoZebraRows + kygoThumbTracking;
   FGrid->SetOptions(O);
   FGrid->SetDefaultRowHeight(RowHeight);
+  // The thumb reaches every row of a file, not one 128th of it.
+  FGrid->SetFullScrollRange(true);
   FGrid->SetOnKeyDown(
       [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
   FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });

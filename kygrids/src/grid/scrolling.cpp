@@ -3,7 +3,9 @@
 //
 // Positions are scaled: an axis that can scroll has the range 0..127 and
 // position P stands for the top-left index F + MulDiv(P, M - F, 127), F the
-// fixed count and M the greatest top-left index. A grid with a single visible
+// fixed count and M the greatest top-left index. With FullScrollRange the
+// range is 0..M - F and a position is the index less F; a dragged thumb's
+// position then comes from the bar (the message holds only 16 bits). A grid with a single visible
 // column wider than the window scrolls that column by pixels instead
 // (FColOffset, range 0..width - window).
 
@@ -21,6 +23,11 @@ using vcl::TRect;
 namespace {
 
 constexpr int KScaleMax = 127;
+
+// The greatest bar position of an axis with Span scrollable top-left indices.
+int BarScale(bool Full, int Span) {
+  return Full ? Span : KScaleMax;
+}
 
 bool AllowsHorz(TScrollStyle S) {
   return S == ssHorizontal || S == ssBoth;
@@ -147,7 +154,7 @@ int TKyCustomGrid::SetAxisScrollRange(bool Horz, int M, bool& RangeSet) {
   const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
   const int Fixed = Horz ? FFixedCols : FFixedRows;
   const int Range = Horz && FColCount == 1 ? vcl::Max(GetColWidths(0) - GetClientWidth(), 0)
-                    : Fixed < M            ? KScaleMax
+                    : Fixed < M            ? BarScale(FFullScrollRange, M - Fixed)
                                            : 0;
   // The same range on a bar shown as it should be changes nothing: the
   // position is already within it and the grid's calls always redraw.
@@ -191,13 +198,16 @@ void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int
       else
         SetBarPos(win32::SB_HORZ, FColOffset, W - S);
     } else {
-      SetBarPos(win32::SB_HORZ, vcl::MulDiv(FTopLeft.X - FFixedCols, KScaleMax, Max.X - FFixedCols),
-                KScaleMax);
+      const int Scale = BarScale(FFullScrollRange, Max.X - FFixedCols);
+      SetBarPos(win32::SB_HORZ, vcl::MulDiv(FTopLeft.X - FFixedCols, Scale, Max.X - FFixedCols),
+                Scale);
     }
   }
-  if (AllowsVert(FScrollBars))
-    SetBarPos(win32::SB_VERT, vcl::MulDiv(FTopLeft.Y - FFixedRows, KScaleMax, Max.Y - FFixedRows),
-              KScaleMax);
+  if (AllowsVert(FScrollBars)) {
+    const int Scale = BarScale(FFullScrollRange, Max.Y - FFixedRows);
+    SetBarPos(win32::SB_VERT, vcl::MulDiv(FTopLeft.Y - FFixedRows, Scale, Max.Y - FFixedRows),
+              Scale);
+  }
 }
 
 // A right-to-left grid shows its horizontal bar mirrored about MirrorMax.
@@ -218,7 +228,7 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
   // A position from a message is unsigned; beyond the int range it is as far as it goes.
-  const int P = int(vcl::Min<uint32_t>(Pos, INT32_MAX));
+  int P = int(vcl::Min<uint32_t>(Pos, INT32_MAX));
   if (Horz && FColCount == 1) {
     ScrollColumnPixels(ScrollCode, P, Factor, DrawInfo);
     return;
@@ -230,9 +240,16 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
   const int Low = Axis.FixedCellCount, High = Horz ? Max.X : Max.Y;
   const int F = Horz ? Factor : 1;
   const int TopLeft = Axis.FirstGridCell;
+  const int Scale = BarScale(FFullScrollRange, High - Low);
+  if (FFullScrollRange &&
+      (int(ScrollCode) == win32::SB_THUMBTRACK || int(ScrollCode) == win32::SB_THUMBPOSITION)) {
+    win32::SCROLLINFO Info;
+    Info.fMask = win32::SIF_TRACKPOS;
+    if (win32::GetScrollInfo(GetWindowHandle(), int(ScrollBar), &Info)) P = Info.nTrackPos;
+  }
   auto Thumb = [&] {
-    // The bar's own positions are 0..127.
-    const int Offset = vcl::MulDiv(vcl::Min(P, KScaleMax), High - Low, KScaleMax);
+    // The bar's own positions are 0..Scale.
+    const int Offset = vcl::MulDiv(vcl::Max(vcl::Min(P, Scale), 0), High - Low, vcl::Max(Scale, 1));
     return UseRightToLeftAlignment() && F != 1 ? High - Offset : Low + Offset;
   };
   auto Step = [&](int Old) {
