@@ -232,7 +232,9 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
   auto Fit = [&](TKyCellsVector* V, int& Fitted, int Width) {
     if (KeepChanged && V->GetSize() != Fitted) return;
     Fitted = std::clamp(Width + Padding, MinWidth, MaxWidth);
-    V->SetSize(Fitted);
+    // Through the holder, which tells the grid: the window shows the new
+    // widths everywhere, not only where it paints next.
+    FGrid->GetHolder()->SetColWidths(V->GetHolderIndex(), Fitted);
   };
   std::string Owned;
   for (int F = 0; F < FileColumns(); ++F) {

@@ -32,25 +32,6 @@ protected:
       Out.push_back(View->CellText(Col, Row));
     return Out;
   }
-  // A left click in the middle of a cell, as the mouse makes it.
-  void Click(int ACol, int ARow) {
-    vcl::TRect R = Grid->CellRect(ACol, ARow);
-    win32::TPoint P{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-    win32::ClientToScreen(Grid->GetHandle(), &P);
-    Desktop.InjectMouseMove(P);
-    Desktop.InjectMouseButton(0, true, P);
-    Desktop.InjectMouseButton(0, false, P);
-    Desktop.ProcessMessages();
-  }
-  void Key(int VirtualKey, bool Ctrl, bool Shift = false) {
-    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
-    if (Shift) Desktop.InjectKey(win32::VK_SHIFT, true);
-    Desktop.InjectKey(VirtualKey, true);
-    Desktop.InjectKey(VirtualKey, false);
-    if (Shift) Desktop.InjectKey(win32::VK_SHIFT, false);
-    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
-    Desktop.ProcessMessages();
-  }
 };
 
 TEST_F(ViewerSort, HeadingClicksSortByTypeAscendingThenDescending) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "kyplatform/win32/windows.h"
+
 namespace kydemo {
 
 ViewerTest::ViewerTest() {
@@ -40,6 +42,26 @@ std::vector<std::string> ViewerTest::RowTexts(int ARow) const {
   for (int Col = 0; Col < Grid->GetColCount(); ++Col)
     Out.push_back(View->CellText(Col, ARow));
   return Out;
+}
+
+void ViewerTest::Click(int ACol, int ARow) {
+  vcl::TRect R = Grid->CellRect(ACol, ARow);
+  win32::TPoint P{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+  win32::ClientToScreen(Grid->GetHandle(), &P);
+  Desktop.InjectMouseMove(P);
+  Desktop.InjectMouseButton(0, true, P);
+  Desktop.InjectMouseButton(0, false, P);
+  Desktop.ProcessMessages();
+}
+
+void ViewerTest::Key(int VirtualKey, bool Ctrl, bool Shift) {
+  if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
+  if (Shift) Desktop.InjectKey(win32::VK_SHIFT, true);
+  Desktop.InjectKey(VirtualKey, true);
+  Desktop.InjectKey(VirtualKey, false);
+  if (Shift) Desktop.InjectKey(win32::VK_SHIFT, false);
+  if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
+  Desktop.ProcessMessages();
 }
 
 } // namespace kydemo

@@ -27,15 +27,6 @@ const std::string People = "id,name,address.city,address.zip,score\n"
 
 class ViewerKeys : public ViewerTest {
 protected:
-  void Key(int VirtualKey, bool Ctrl = false, bool Shift = false) {
-    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
-    if (Shift) Desktop.InjectKey(win32::VK_SHIFT, true);
-    Desktop.InjectKey(VirtualKey, true);
-    Desktop.InjectKey(VirtualKey, false);
-    if (Shift) Desktop.InjectKey(win32::VK_SHIFT, false);
-    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
-    Desktop.ProcessMessages();
-  }
   // Letters and digits as typed without Shift.
   void Type(const std::string& Text) {
     for (char C : Text)
