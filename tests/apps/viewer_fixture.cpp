@@ -44,16 +44,6 @@ std::vector<std::string> ViewerTest::RowTexts(int ARow) const {
   return Out;
 }
 
-void ViewerTest::Click(int ACol, int ARow) {
-  vcl::TRect R = Grid->CellRect(ACol, ARow);
-  win32::TPoint P{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-  win32::ClientToScreen(Grid->GetHandle(), &P);
-  Desktop.InjectMouseMove(P);
-  Desktop.InjectMouseButton(0, true, P);
-  Desktop.InjectMouseButton(0, false, P);
-  Desktop.ProcessMessages();
-}
-
 void ViewerTest::Key(int VirtualKey, bool Ctrl, bool Shift) {
   if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
   if (Shift) Desktop.InjectKey(win32::VK_SHIFT, true);
@@ -61,6 +51,16 @@ void ViewerTest::Key(int VirtualKey, bool Ctrl, bool Shift) {
   Desktop.InjectKey(VirtualKey, false);
   if (Shift) Desktop.InjectKey(win32::VK_SHIFT, false);
   if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
+  Desktop.ProcessMessages();
+}
+
+void ViewerTest::Click(int ACol, int ARow) {
+  vcl::TRect R = Grid->CellRect(ACol, ARow);
+  win32::TPoint P{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+  win32::ClientToScreen(Grid->GetHandle(), &P);
+  Desktop.InjectMouseMove(P);
+  Desktop.InjectMouseButton(0, true, P);
+  Desktop.InjectMouseButton(0, false, P);
   Desktop.ProcessMessages();
 }
 

@@ -22,10 +22,11 @@ protected:
   std::string ScratchPath(const std::string& Name) const;
   // The texts of a grid row, number column first.
   std::vector<std::string> RowTexts(int ARow) const;
+  // A key pressed and released with the given modifiers held, as the
+  // keyboard makes it, and the messages it causes handled.
+  void Key(int VirtualKey, bool Ctrl = false, bool Shift = false);
   // A left click in the middle of a cell, as the mouse makes it.
   void Click(int ACol, int ARow);
-  // A key with the modifiers held, as the keyboard gives it.
-  void Key(int VirtualKey, bool Ctrl = false, bool Shift = false);
 
   win32::TDesktop Desktop;
   std::unique_ptr<TViewerForm> Form;

@@ -8,7 +8,7 @@
 namespace KyGrids {
 
 int TKyTestAccess::MarkListCount(const TKyCellsHolder* Holder) {
-  return Holder->FMarkList.Count() + Holder->FGrid->FVisibleMarkList->Count();
+  return Holder->FMarkList.Count() + Holder->FNumbers.VisibleMarkList.Count();
 }
 bool TKyTestAccess::MarkListChanged(const TKyCellsHolder* Holder) {
   return Holder->FMarkListChanged;

@@ -1,11 +1,12 @@
 #pragma once
-// The cell store: cells, column and row vectors, and their holder.
+// The cell store: the holder of the cells and the column and row vectors.
 
 #include <cstdint>
 #include <exception>
 #include <unordered_map>
 #include <vector>
 
+#include "kygrids/cell.h"
 #include "kygrids/types.h"
 
 namespace KyGrids {
@@ -20,136 +21,31 @@ extern const char* const SStoreChanging;
 // Why a sizing to more cells than a grid can count is refused.
 extern const char* const STooManyCells;
 
-// One cell. Kept to 24 bytes and carved from the holder's pool, since a grid
-// holds millions of them; for that reason it has no virtual table. Its column
-// is named by the pool bucket that column's cells come from, and its union
-// (few cells have one) is kept by the holder.
-class TKyCell {
-public:
-  TKyCell(TKyCellsVector* ARowVector, uint32_t AColBucket)
-      : FRowVector(ARowVector), FColBucket(AColBucket) {}
-  TKyCell(const TKyCell&) = delete;
-  TKyCell& operator=(const TKyCell&) = delete;
-  static const char* ClassName() { return "TKyCell"; }
-
-  TKyCellsVector* GetColVector() const;
-  TKyCellsVector* GetRowVector() const { return FRowVector; }
-  int GetHolderCol() const;
-  int GetHolderRow() const;
-  // -1 while the column or row is hidden.
-  int GetGridCol() const;
-  int GetGridRow() const;
-
-  bool GetBelongsToUnion() const { return FInUnion; }
-  bool GetUnioned() const;
-  TKyGridUnion* GetGridUnion() const;
-  TKyCellsUnion* GetUnion() const;
-  int GetGridUnionIndex() const;
-
-  // The cell's own mark, without the union's.
-  bool GetOwnMarked() const { return FMarked; }
-  // The own mark, or the union's when the own one is clear.
-  bool GetMarked() const;
-  // Under cells marking, with consent; a cell of a union marks the union.
-  void SetMarked(bool Value);
-
-  void* Data = nullptr;
-
-private:
-  friend class TKyCellsVector;
-  friend class TKyCellsHolder;
-  friend class TKyCellPool;
-  friend class TKyCellsUnion;
-  friend class TKyCellsUnions;
-  friend class TKyCustomGrid;
-  friend struct TKyTestAccess;
-
-  // Only the holder's pool destroys cells.
-  ~TKyCell() = default;
-
-  // The union link, kept by the holder; null Union drops it.
-  void SetUnionLink(TKyCellsUnion* Union, int GridUnionIndex);
-  void SetGridUnionIndex(int Index);
-
-  TKyCellsVector* FRowVector;
-  // The pool bucket of the cell's column, which names the column.
-  uint32_t FColBucket;
-  // Which pool chunk the cell was carved from.
-  uint32_t FChunk : 24 = 0;
-  uint32_t FMarked : 1 = 0;
-  // The holder has a union link for the cell.
-  uint32_t FInUnion : 1 = 0;
+// What the holder's renumbering works out for its grid: the visible counts,
+// the maps from grid index to holder index and the visible marked objects.
+// The holder owns and writes it; the grid's getters read it.
+struct TKyGridNumbers {
+  int ColCount = 0;
+  int RowCount = 0;
+  // The visible fixed vectors of each kind.
+  int FixedCols = 0;
+  int FixedRows = 0;
+  // Blocks from malloc; past a lazy renumbering's prefix an entry is kept
+  // elsewhere in the block (the store's map reader knows where).
+  PIntArray ColsMap = nullptr;
+  PIntArray RowsMap = nullptr;
+  // Marked objects whose column and row are visible, in holder order; items
+  // not owned.
+  vcl::TList<void*> VisibleMarkList;
+  int VisibleMarkedCount = 0;
 };
-
-class TKyCellsVector : public vcl::TObject {
-public:
-  TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible, int ASize,
-                 TKyCellList* ACells);
-  const char* ClassName() const override { return "TKyCellsVector"; }
-
-  TKyCellsHolder* GetHolder() const { return FHolder; }
-  bool GetIsColumn() const { return FIsColumn; }
-  bool GetFixed() const { return FFixed; }
-  bool GetVisible() const { return FVisible; }
-  bool GetMarked() const { return FMarked; }
-  // Under the marking option of the vector's kind, with consent; never fixed.
-  void SetMarked(bool Value);
-  int GetSize() const { return FSize; }
-  void SetSize(int Value);
-  // Hides or shows the vector; it keeps its holder index, cells and mark.
-  void SetVisible(bool Value);
-  // Renumbering is finished lazily; these read the numbers as they stand.
-  int GetHolderIndex() const;
-  int GetGridIndex() const;
-  // The row's cells in holder column order; null for a column.
-  TKyCellList* GetCells() const { return FCells; }
-
-  void* Data = nullptr;
-
-private:
-  friend class TKyCell;
-  friend class TKyCellsHolder;
-  friend class TKyCellPool;
-  friend class TKyCellsUnion;
-  friend class TKyCellsUnions;
-  friend class TKyCustomGrid;
-  friend struct TKyTestAccess;
-
-  // Only the holder destroys vectors, after it has released their cells.
-  ~TKyCellsVector() override;
-
-  TKyCellsHolder* FHolder;
-  bool FIsColumn;
-  bool FFixed;
-  bool FVisible;
-  bool FMarked = false;
-  int FSize;
-  int FHolderIndex = 0;
-  int FGridIndex = 0;
-  // Visible vectors of this kind before this one in holder order; lets a
-  // renumbering start in the middle.
-  int FVisibleBefore = 0;
-  // A column's chunks in the holder's cell pool, -1 before its first cell.
-  int FPoolBucket = -1;
-  TKyCellList* FCells;
-};
-
-inline int TKyCell::GetHolderCol() const {
-  return GetColVector()->GetHolderIndex();
-}
-inline int TKyCell::GetHolderRow() const {
-  return FRowVector->GetHolderIndex();
-}
-inline int TKyCell::GetGridCol() const {
-  return GetColVector()->GetGridIndex();
-}
-inline int TKyCell::GetGridRow() const {
-  return FRowVector->GetGridIndex();
-}
 
 class TKyCellsHolder : public vcl::TPersistent {
 public:
-  explicit TKyCellsHolder(TKyCustomGrid* AGrid);
+  // Columns and rows of a new holder, which a form file leaves out.
+  static constexpr int KDefaultVectorCount = 5;
+  // The grid answers the store's requests through AClient.
+  TKyCellsHolder(TKyCustomGrid* AGrid, TKyStoreClient* AClient);
   ~TKyCellsHolder() override;
   const char* ClassName() const override { return "TKyCellsHolder"; }
 
@@ -160,8 +56,9 @@ public:
   void SetRowCount(int Value);
   int GetFixedCols() const { return FFixedCols; }
   int GetFixedRows() const { return FFixedRows; }
-  int GetVisibleColCount() const { return FVisibleColCount; }
-  int GetVisibleRowCount() const { return FVisibleRowCount; }
+  int GetVisibleColCount() const { return FNumbers.ColCount; }
+  int GetVisibleRowCount() const { return FNumbers.RowCount; }
+  const TKyGridNumbers& GetGridNumbers() const { return FNumbers; }
   bool GetFreeingUnions() const { return FFreeingUnions; }
   TKyCellsUnions* GetCellsUnions() const { return FCellsUnions; }
 
@@ -272,8 +169,8 @@ private:
   friend class TKyCellsVector;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
-  friend class TKyCustomGrid;
   friend struct TKyTestAccess;
+  friend class TKyHolderAccess;
 
   [[noreturn]] void RaiseIndexError() const;
   // --- Stored extents -------------------------------------------------------
@@ -333,9 +230,10 @@ private:
   int HolderIndexOf(const TKyCellsVector* Vector);
   bool NumbersValid(const TKyCellsVector* Vector) const;
 
-public:
   // The holder index of grid index Index (in range), wherever it is kept.
-  int MapEntry(bool IsCols, int Index) const;
+  inline int MapEntry(bool IsCols, int Index) const;
+
+public:
   // Finishes the renumbering of a kind: every number and the map in order.
   void SyncNumbers(bool IsCols);
   void SyncNumbers() {
@@ -385,13 +283,13 @@ private:
   void CollectMarkedCells();
 
   TKyCustomGrid* FGrid;
+  TKyStoreClient* FClient;
+  TKyGridNumbers FNumbers;
   TKyVectorList FCols;
   TKyVectorList FRows;
   // Marked vectors or cells, whichever kind is marked; items not owned.
   vcl::TList<void*> FMarkList;
   TKyCellsUnions* FCellsUnions = nullptr;
-  int FVisibleColCount = 0;
-  int FVisibleRowCount = 0;
   int FFixedCols = 1;
   int FFixedRows = 1;
   int FMarkedCount = 0;
@@ -411,7 +309,7 @@ private:
   bool FMarkCountsStale = false;
   // The kind the lists and counts were made for.
   TMarkKind FMarkKind = TMarkKind::None;
-  // Capacities of the grid's two map blocks, which may exceed their counts.
+  // Capacities of the two map blocks, which may exceed their counts.
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;
   std::unique_ptr<TKyCellPool> FCellPool;

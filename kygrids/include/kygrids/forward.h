@@ -20,6 +20,9 @@ namespace KyGrids {
 class TKyCell;
 class TKyCellsVector;
 class TKyCellsHolder;
+class TKyStoreClient;
+class TKyHolderAccess;
+struct TKyExtentReader;
 class TKyCellPool;
 class TKyGridUnion;
 class TKyCellsUnion;

@@ -5,24 +5,13 @@
 
 #include "kygrids/cellstore.h"
 #include "kygrids/colors_fonts.h"
+#include "kygrids/grid_events.h"
 #include "kygrids/types.h"
 #include "kygrids/unions.h"
 
 namespace KyGrids {
 
-#define KY_GRID_EVENT(Type, Name)                                                                  \
-public:                                                                                            \
-  const Type& GetOn##Name() const {                                                                \
-    return FOn##Name;                                                                              \
-  }                                                                                                \
-  void SetOn##Name(Type Value) {                                                                   \
-    FOn##Name = std::move(Value);                                                                  \
-  }                                                                                                \
-                                                                                                   \
-private:                                                                                           \
-  Type FOn##Name;
-
-class TKyCustomGrid : public vcl::TCustomControl {
+class TKyCustomGrid : public vcl::TCustomControl, public TKyGridEvents {
 public:
   explicit TKyCustomGrid(vcl::TComponent* AOwner);
   ~TKyCustomGrid() override;
@@ -44,10 +33,11 @@ public:
   TKyCellsVector* GetRows(int Index) const;
   TKyCell* GetCells(int ACol, int ARow) const;
 
-  int GetColCount() const { return FColCount; }
-  int GetRowCount() const { return FRowCount; }
-  int GetFixedCols() const { return FFixedCols; }
-  int GetFixedRows() const { return FFixedRows; }
+  // The counts and maps are the holder's, which its renumbering writes.
+  int GetColCount() const { return FHolder->GetGridNumbers().ColCount; }
+  int GetRowCount() const { return FHolder->GetGridNumbers().RowCount; }
+  int GetFixedCols() const { return FHolder->GetGridNumbers().FixedCols; }
+  int GetFixedRows() const { return FHolder->GetGridNumbers().FixedRows; }
   int GetDefaultColWidth() const { return FDefaultColWidth; }
   int GetDefaultRowHeight() const { return FDefaultRowHeight; }
   int GetGridLineWidth() const { return FGridLineWidth; }
@@ -70,11 +60,11 @@ public:
   // The maps in order, entry k the holder index of grid index k.
   const int32_t* GetColsMap() const {
     FHolder->SyncNumbers(true);
-    return FColsMap;
+    return FHolder->GetGridNumbers().ColsMap;
   }
   const int32_t* GetRowsMap() const {
     FHolder->SyncNumbers(false);
-    return FRowsMap;
+    return FHolder->GetGridNumbers().RowsMap;
   }
   TKyCellsHolder* GetHolder() const { return FHolder; }
   TKyGridColors* GetColors() const { return FColors; }
@@ -285,28 +275,6 @@ public:
   // The plain colour of a cell by the zebra options.
   vcl::TColor ZebraColor(int ACol, int ARow) const;
 
-  KY_GRID_EVENT(TKyMovedEvent, ColumnMoved)
-  KY_GRID_EVENT(TKyMovedEvent, RowMoved)
-  KY_GRID_EVENT(TKyFocusCellEvent, FocusCell)
-  KY_GRID_EVENT(vcl::TNotifyEvent, TopLeftChanged)
-  KY_GRID_EVENT(TKyFixedCellClickEvent, FixedCellClick)
-  KY_GRID_EVENT(TKyFixedCellCheckEvent, CheckButton)
-  KY_GRID_EVENT(vcl::TNotifyEvent, ColumnSized)
-  KY_GRID_EVENT(vcl::TNotifyEvent, RowSized)
-  KY_GRID_EVENT(vcl::TNotifyEvent, ChangeFocus)
-  KY_GRID_EVENT(TKyMarkVectorEvent, MarkCol)
-  KY_GRID_EVENT(TKyMarkVectorEvent, MarkRow)
-  KY_GRID_EVENT(TKyMarkCellEvent, MarkCell)
-  KY_GRID_EVENT(TKyFreeCellEvent, FreeCell)
-  KY_GRID_EVENT(TKyInitCellEvent, InitCell)
-  KY_GRID_EVENT(TKyFreeVectorEvent, FreeCellsVector)
-  KY_GRID_EVENT(TKyInitVectorEvent, InitCellsVector)
-  KY_GRID_EVENT(TKyBeforeDrawCellEvent, BeforeDrawCell)
-  KY_GRID_EVENT(TKyDrawCellFieldEvent, DrawCellField)
-  KY_GRID_EVENT(TKyDrawImageEvent, DrawImage)
-  KY_GRID_EVENT(TKyDrawCellTextEvent, DrawCellText)
-  KY_GRID_EVENT(TKyAfterDrawCellEvent, AfterDrawCell)
-
 protected:
   void Paint() override;
   void CreateParams(vcl::TCreateParams& Params) override;
@@ -341,11 +309,9 @@ protected:
   bool DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& MousePos) override;
 
 private:
-  friend class TKyCellsHolder;
-  friend class TKyCellsUnion;
-  friend class TKyCellsUnions;
-  friend struct TKyTestAccess;
   friend class TKyGridPainter;
+  // Answers the cell store's requests (TKyStoreClient).
+  class TStoreClient;
 
   [[noreturn]] void RaiseIndexError() const;
   bool EventsSilenced() const;
@@ -367,43 +333,8 @@ private:
   // The fixed part of one axis, its counts and its first scrollable cell.
   void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const;
   // The extents of one axis for a layout walk, read without a call per cell.
-  // It reads the maps as they are: valid until the next change of the store.
-  struct TExtentReader {
-    const TKyCellsHolder* Holder;
-    bool Cols;
-    TKyCellsVector* const* List;
-    const int32_t* Map;
-    int Prefix, Count, Default;
-    // Past the finished prefix the holder's own lookup answers.
-    int operator()(int Index) const {
-      if (unsigned(Index) >= unsigned(Count)) return Default;
-      return List[Index < Prefix ? Map[Index] : Holder->MapEntry(Cols, Index)]->GetSize();
-    }
-    // Calls Fn(Index, Extent) for Index = From, From + 1, ... below Count
-    // until Fn answers false. The map's prefix is read straight.
-    template <class F> void Walk(int From, F&& Fn) const {
-      int I = From;
-      for (; I < 0 && I < Count; ++I)
-        if (!Fn(I, Default)) return;
-      for (const int Direct = Prefix < Count ? Prefix : Count; I < Direct; ++I)
-        if (!Fn(I, List[Map[I]]->GetSize())) return;
-      for (; I < Count; ++I)
-        if (!Fn(I, (*this)(I))) return;
-    }
-    // The same from From down to To.
-    template <class F> void WalkBack(int From, int To, F&& Fn) const {
-      int I = From;
-      const int Direct = Prefix < Count ? Prefix : Count;
-      for (; I >= To && I >= Direct; --I)
-        if (!Fn(I, (*this)(I))) return;
-      for (; I >= To && I >= 0; --I)
-        if (!Fn(I, List[Map[I]]->GetSize())) return;
-      for (; I >= To; --I)
-        if (!Fn(I, Default)) return;
-    }
-  };
-  TExtentReader ExtentReader(bool Cols) const;
-  void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis, const TExtentReader& Reader) const;
+  TKyExtentReader ExtentReader(bool Cols) const;
+  void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis, const TKyExtentReader& Reader) const;
   void SetBarPos(int Bar, int Value, int MirrorMax);
   void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
                           const TKyGridDrawInfo& DrawInfo);
@@ -470,11 +401,6 @@ private:
   TKyGridCoord FMarkEnd;
   bool FKeyMarking = false;
   TKyGridRect FCurrentRect;
-  // Visible counts and maps; written only by the holder's renumbering.
-  int FColCount = 0;
-  int FRowCount = 0;
-  int FFixedCols = 0;
-  int FFixedRows = 0;
   int FDefaultColWidth = 0;
   int FDefaultRowHeight = 0;
   int FSizingIndex = 0;
@@ -484,15 +410,12 @@ private:
   int FMovePos = 0;
   int FColOffset = 0;
   int FGridLineWidth = 0;
-  PIntArray FColsMap = nullptr;
-  PIntArray FRowsMap = nullptr;
-  // Owned; freed explicitly in the destructor's order (colours, fonts, holder).
+  // Owned; freed explicitly in the destructor's order (colours, fonts,
+  // holder, then the holder's client).
   TKyGridColors* FColors = nullptr;
   TKyGridFonts* FFonts = nullptr;
   TKyCellsHolder* FHolder = nullptr;
-  // Visible marked objects, in holder order; items not owned.
-  vcl::TList<void*>* FVisibleMarkList = nullptr;
-  int FVisibleMarkedCount = 0;
+  TStoreClient* FStoreClient = nullptr;
   TKyGridOptions FOptions;
   bool FFullScrollRange = false;
   TKyGridFocusFrameStyle FFocusFrameStyle = kyffDotRect;
@@ -519,35 +442,6 @@ private:
   // UpdateScrollRange is setting the bars; FScrollBars reads ssNone meanwhile.
   bool FSettingRanges = false;
 };
-
-#undef KY_GRID_EVENT
-
-// Inline: the layout reads an extent through it for every shown vector.
-inline int TKyCellsHolder::MapEntry(bool IsCols, int Index) const {
-  const TNumbering& Num = IsCols ? FColsNumbering : FRowsNumbering;
-  const int32_t* Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
-  if (Index < Num.Prefix) return Map[Index];
-  const int Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
-  const int Last = (IsCols ? FCols : FRows).Count() - 1;
-  return Last - Map[Capacity - (Num.Prefix + Num.Tail - Index)];
-}
-
-inline TKyCustomGrid::TExtentReader TKyCustomGrid::ExtentReader(bool Cols) const {
-  const TKyCellsHolder::TNumbering& Num = Cols ? FHolder->FColsNumbering : FHolder->FRowsNumbering;
-  const TKyVectorList& List = Cols ? FHolder->FCols : FHolder->FRows;
-  return TExtentReader{FHolder,
-                       Cols,
-                       List.List(),
-                       Cols ? FColsMap : FRowsMap,
-                       Num.Prefix,
-                       Cols ? FColCount : FRowCount,
-                       Cols ? FDefaultColWidth : FDefaultRowHeight};
-}
-
-// Inline: it runs once for every cell a change makes.
-inline void TKyCellsHolder::FireInitCell(TKyCell* Cell) {
-  if (!FFinishing) FGrid->DoInitCell(Cell);
-}
 
 inline int TKyGetExtentsFunc::operator()(int Index) const {
   return (Object->*Method)(Index);

@@ -6,7 +6,8 @@
 #include <new>
 
 #include "cellstore/cellpool.h"
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
 #include "kyplatform/core/scope.h"
 
@@ -36,15 +37,15 @@ void TKyCellsVector::SetSize(int Value) {
 // ---------------------------------------------------------------------------
 // TKyCellsHolder: life cycle
 
-TKyCellsHolder::TKyCellsHolder(TKyCustomGrid* AGrid)
-    : FGrid(AGrid), FCellPool(std::make_unique<TKyCellPool>()) {
+TKyCellsHolder::TKyCellsHolder(TKyCustomGrid* AGrid, TKyStoreClient* AClient)
+    : FGrid(AGrid), FClient(AClient), FCellPool(std::make_unique<TKyCellPool>()) {
   FFixedCols = 1;
   FFixedRows = 1;
   FFreeingUnions = false;
   FMarkedCount = 0;
   FMarkListChanged = false;
   FCellsUnions = new TKyCellsUnions(this);
-  DoChangeSize(5, 5);
+  DoChangeSize(KDefaultVectorCount, KDefaultVectorCount);
 }
 
 TKyCellsHolder::~TKyCellsHolder() {
@@ -68,6 +69,10 @@ TKyCellsHolder::~TKyCellsHolder() {
   FCellPool->ReleaseAll();
   delete FCellsUnions;
   FCellsUnions = nullptr;
+  std::free(FNumbers.ColsMap);
+  FNumbers.ColsMap = nullptr;
+  std::free(FNumbers.RowsMap);
+  FNumbers.RowsMap = nullptr;
 }
 
 [[noreturn]] void TKyCellsHolder::RaiseIndexError() const {
@@ -97,21 +102,21 @@ TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder, TLazyNumbers
 // cannot interrupt the work: a store must never be left half-destroyed.
 
 void TKyCellsHolder::FireInitVector(TKyCellsVector* Vector) {
-  if (!FFinishing) FGrid->DoInitCellsVector(Vector);
+  if (!FFinishing) FClient->DoInitCellsVector(Vector);
 }
 
 void TKyCellsHolder::FireFreeCell(TKyCell* Cell) {
-  if (!FFinishing) return FGrid->DoFreeCell(Cell);
+  if (!FFinishing) return FClient->DoFreeCell(Cell);
   try {
-    FGrid->DoFreeCell(Cell);
+    FClient->DoFreeCell(Cell);
   } catch (...) {
   }
 }
 
 void TKyCellsHolder::FireFreeVector(TKyCellsVector* Vector) {
-  if (!FFinishing) return FGrid->DoFreeCellsVector(Vector);
+  if (!FFinishing) return FClient->DoFreeCellsVector(Vector);
   try {
-    FGrid->DoFreeCellsVector(Vector);
+    FClient->DoFreeCellsVector(Vector);
   } catch (...) {
   }
 }
@@ -234,7 +239,7 @@ constexpr int KMapKeptCapacity = 64, KMapShrinkDivisor = 4;
 // Room for Needed entries in the grid's map of that kind; the entries it
 // holds stay.
 void TKyCellsHolder::ReserveMap(bool IsCols, int Needed) {
-  PIntArray& Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
+  PIntArray& Map = IsCols ? FNumbers.ColsMap : FNumbers.RowsMap;
   int& Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
   if (Needed <= Capacity) return;
   const int NewCapacity = int(vcl::Min<int64_t>(
@@ -253,7 +258,7 @@ void TKyCellsHolder::ReserveMap(bool IsCols, int Needed) {
 // entries after it are worked out afresh.
 void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
   TKyVectorList& List = IsCols ? FCols : FRows;
-  PIntArray& Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
+  PIntArray& Map = IsCols ? FNumbers.ColsMap : FNumbers.RowsMap;
   int& Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
   TNumbering& Num = Numbering(IsCols);
   const int N = List.Count();
@@ -315,12 +320,12 @@ void ForEachCell(const TKyCellsHolder& Holder, const TKyGridCoord& A, const TKyG
 
 void TKyCellsHolder::InitCellsRangeData(const TKyGridCoord& FromCoord,
                                         const TKyGridCoord& ToCoord) {
-  ForEachCell(*this, FromCoord, ToCoord, [this](TKyCell* Cell) { FGrid->DoInitCell(Cell); });
+  ForEachCell(*this, FromCoord, ToCoord, [this](TKyCell* Cell) { FClient->DoInitCell(Cell); });
 }
 
 void TKyCellsHolder::FreeCellsRangeData(const TKyGridCoord& FromCoord,
                                         const TKyGridCoord& ToCoord) {
-  ForEachCell(*this, FromCoord, ToCoord, [this](TKyCell* Cell) { FGrid->DoFreeCell(Cell); });
+  ForEachCell(*this, FromCoord, ToCoord, [this](TKyCell* Cell) { FClient->DoFreeCell(Cell); });
 }
 
 namespace {
@@ -339,12 +344,12 @@ void ForEachVector(const TKyCellsHolder& Holder, bool IsCols, int FromIndex, int
 
 void TKyCellsHolder::InitVectorsRangeData(bool IsCols, int FromIndex, int ToIndex) {
   ForEachVector(*this, IsCols, FromIndex, ToIndex,
-                [this](TKyCellsVector* V) { FGrid->DoInitCellsVector(V); });
+                [this](TKyCellsVector* V) { FClient->DoInitCellsVector(V); });
 }
 
 void TKyCellsHolder::FreeVectorsRangeData(bool IsCols, int FromIndex, int ToIndex) {
   ForEachVector(*this, IsCols, FromIndex, ToIndex,
-                [this](TKyCellsVector* V) { FGrid->DoFreeCellsVector(V); });
+                [this](TKyCellsVector* V) { FClient->DoFreeCellsVector(V); });
 }
 
 } // namespace KyGrids

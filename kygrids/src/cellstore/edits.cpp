@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "cellstore/cellpool.h"
-#include "kygrids/grid.h"
+#include "cellstore/holder_access.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
 #include "kyplatform/core/scope.h"
 
@@ -29,10 +31,10 @@ template <class Fn> void TKyCellsHolder::Attempt(std::exception_ptr& Err, Fn&& F
 void TKyCellsHolder::FinishEdit(bool TellGrid, std::exception_ptr Err) {
   if (TellGrid) {
     if (!Err) {
-      FGrid->DoChangeSize();
+      FClient->FinishChangeSize();
     } else {
       try {
-        FGrid->DoChangeSize();
+        FClient->FinishChangeSize();
       } catch (...) {
       }
     }
@@ -41,11 +43,13 @@ void TKyCellsHolder::FinishEdit(bool TellGrid, std::exception_ptr Err) {
 }
 
 void TKyCellsHolder::ClampCurrent(bool IsCols) {
-  int& Current = IsCols ? FGrid->FCurrent.X : FGrid->FCurrent.Y;
-  const int Fixed = IsCols ? FGrid->FFixedCols : FGrid->FFixedRows;
-  const int Count = IsCols ? FGrid->FColCount : FGrid->FRowCount;
+  const TKyGridCoord Coord = FClient->Current();
+  int Current = IsCols ? Coord.X : Coord.Y;
+  const int Fixed = IsCols ? FNumbers.FixedCols : FNumbers.FixedRows;
+  const int Count = IsCols ? FNumbers.ColCount : FNumbers.RowCount;
   if (Current < Fixed) Current = Fixed;
   if (Current >= Count) Current = Count - 1;
+  if (Current != (IsCols ? Coord.X : Coord.Y)) FClient->PlaceCurrent(IsCols, Current);
 }
 
 // ---------------------------------------------------------------------------
@@ -75,9 +79,9 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
-  if (AVisible) FGrid->PrepareChangeSize();
+  if (AVisible) FClient->PrepareChangeSize();
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
-  const int Size = IsCols ? FGrid->FDefaultColWidth : FGrid->FDefaultRowHeight;
+  const int Size = IsCols ? FClient->DefaultExtent(true) : FClient->DefaultExtent(false);
   auto Cells = IsCols ? nullptr : std::make_unique<TKyCellList>();
   if (Cells) Cells->SetCapacity(GetColCount());
   auto Drop = [](TKyCellsVector* V) { delete V; };
@@ -106,7 +110,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
       for (; Made < GetColCount(); ++Made)
         Cells->Add(NewCell(FCols.List()[Made], V));
     }
-    if (AVisible) ReserveMap(IsCols, (IsCols ? FVisibleColCount : FVisibleRowCount) + 1);
+    if (AVisible) ReserveMap(IsCols, (IsCols ? FNumbers.ColCount : FNumbers.RowCount) + 1);
   } catch (...) {
     // Out of memory: the cells made so far go again, unannounced.
     for (int I = 0; I < Made; ++I) {
@@ -138,7 +142,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
     Err = std::current_exception();
   }
   if (AVisible && !Appending) {
-    FGrid->FStructureChanged = true;
+    FClient->NoteStructureChange();
     ClampCurrent(IsCols);
   }
   Scope.reset();
@@ -233,7 +237,7 @@ void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
 void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   std::optional<TChangeScope> Scope(std::in_place, *this);
-  FGrid->PrepareChangeSize();
+  FClient->PrepareChangeSize();
   const bool WasFinishing = FFinishing;
   std::exception_ptr Err;
   int Remaining = List.Count();
@@ -262,7 +266,7 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   }
   List.Pack();
   List.SetCapacity(List.Count());
-  FGrid->FStructureChanged = true;
+  FClient->NoteStructureChange();
   Enumerate(IsCols, First);
   ClampCurrent(IsCols);
   Scope.reset();
@@ -296,7 +300,9 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
 
 // Arrange puts the rows from From on in their new order; the rest is common.
 template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
-  TKyCellsVector* Current = FGrid->GetRows(FGrid->FCurrent.Y);
+  const int CurrentRow = FClient->Current().Y;
+  if (CurrentRow < 0 || CurrentRow >= FNumbers.RowCount) FClient->RaiseIndexError();
+  TKyCellsVector* Current = FRows.List()[MapEntry(false, CurrentRow)];
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   Arrange(FRows, From);
@@ -304,16 +310,17 @@ template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArr
   Enumerate(false, From);
   Scope.reset();
   FMarkListChanged = true;
-  FGrid->InvalidateGrid();
+  FClient->InvalidateGrid();
   // Rows that became fixed leave neither the top-left cell nor the focus
   // on a heading row.
-  const int Fixed = FGrid->FFixedRows;
-  if (FGrid->FTopLeft.Y < Fixed) FGrid->MoveTopLeft(FGrid->FTopLeft.X, Fixed);
+  const int Fixed = FNumbers.FixedRows;
+  const TKyGridCoord TopLeft = FClient->TopLeft();
+  if (TopLeft.Y < Fixed) FClient->MoveTopLeft(TopLeft.X, Fixed);
   if (Current->FFixed || Current->FGridIndex < Fixed) {
-    if (FGrid->FCurrent.Y < Fixed) FGrid->SetRow(Fixed);
+    if (FClient->Current().Y < Fixed) FClient->MoveToRow(Fixed);
     return;
   }
-  FGrid->SetRow(Current->FGridIndex);
+  FClient->MoveToRow(Current->FGridIndex);
 }
 
 void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {

@@ -1,6 +1,7 @@
 // The holder's fixed ranges and the extents of its vectors, by holder index.
 
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 
 namespace KyGrids {
 
@@ -23,8 +24,8 @@ void TKyCellsHolder::SetFixedCols(int Value) {
   SetFixedRange(*this, FFixedCols, Value, GetColCount(), vcl::SFixedColTooBig);
   // The renumbering re-derives every vector's fixed flag from its index.
   EnumerateCols();
-  FGrid->Initialize();
-  FGrid->InvalidateGrid();
+  FClient->ResetCurrent();
+  FClient->InvalidateGrid();
 }
 
 void TKyCellsHolder::SetFixedRows(int Value) {
@@ -32,8 +33,8 @@ void TKyCellsHolder::SetFixedRows(int Value) {
   CheckNotChanging();
   SetFixedRange(*this, FFixedRows, Value, GetRowCount(), vcl::SFixedRowTooBig);
   EnumerateRows();
-  FGrid->Initialize();
-  FGrid->InvalidateGrid();
+  FClient->ResetCurrent();
+  FClient->InvalidateGrid();
 }
 
 int TKyCellsHolder::GetColWidths(int Index) const {
@@ -48,18 +49,18 @@ void TKyCellsHolder::SetColWidths(int Index, int Value) {
   if (Index >= GetColCount()) RaiseIndexError();
   TKyCellsVector* Col = FCols.Get(Index);
   if (Col->FSize == Value) return;
-  FGrid->ResizeCol(Col->GetGridIndex(), Col->FSize, Value);
+  FClient->ExtentChanging(true, Col->GetGridIndex(), Col->FSize, Value);
   Col->FSize = Value;
-  FGrid->ColWidthsChanged();
+  FClient->ExtentChanged(true);
 }
 
 void TKyCellsHolder::SetRowHeights(int Index, int Value) {
   if (Index >= GetRowCount()) RaiseIndexError();
   TKyCellsVector* Row = FRows.Get(Index);
   if (Row->FSize == Value) return;
-  FGrid->ResizeRow(Row->GetGridIndex(), Row->FSize, Value);
+  FClient->ExtentChanging(false, Row->GetGridIndex(), Row->FSize, Value);
   Row->FSize = Value;
-  FGrid->RowHeightsChanged();
+  FClient->ExtentChanged(false);
 }
 
 } // namespace KyGrids

@@ -9,7 +9,8 @@
 // read of an entry. The counters are exact unless marked for a recount,
 // which the next read of a count does without building the lists.
 
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 
 namespace KyGrids {
 
@@ -22,8 +23,8 @@ bool TKyCell::GetMarked() const {
 
 void TKyCell::SetMarked(bool Value) {
   TKyCellsHolder* Holder = FRowVector->FHolder;
-  TKyCustomGrid* Grid = Holder->FGrid;
-  if (!Grid->GetOptions().Contains(kygoCellsMarking) || Value == FMarked) return;
+  TKyStoreClient* Grid = Holder->FClient;
+  if (!Grid->Options().Contains(kygoCellsMarking) || Value == FMarked) return;
   TKyCellsVector* Col = GetColVector();
   if (Col->FFixed || FRowVector->FFixed) return;
   Holder->CheckNotChanging();
@@ -35,8 +36,8 @@ void TKyCell::SetMarked(bool Value) {
 }
 
 void TKyCellsVector::SetMarked(bool Value) {
-  TKyCustomGrid* Grid = FHolder->FGrid;
-  if (!Grid->GetOptions().Contains(FIsColumn ? kygoColsMarking : kygoRowsMarking)) return;
+  TKyStoreClient* Grid = FHolder->FClient;
+  if (!Grid->Options().Contains(FIsColumn ? kygoColsMarking : kygoRowsMarking)) return;
   if (FFixed || Value == FMarked) return;
   FHolder->CheckNotChanging();
   if (!(FIsColumn ? Grid->DoMarkCol(this, Value) : Grid->DoMarkRow(this, Value))) return;
@@ -57,7 +58,7 @@ void TKyCellsVector::SetMarked(bool Value) {
 // Kind and counters
 
 TKyCellsHolder::TMarkKind TKyCellsHolder::MarkKind() const {
-  const TKyGridOptions Options = FGrid->FOptions;
+  const TKyGridOptions Options = FClient->Options();
   if (Options.Contains(kygoRowsMarking)) return TMarkKind::Rows;
   if (Options.Contains(kygoColsMarking)) return TMarkKind::Cols;
   if (Options.Contains(kygoCellsMarking)) return TMarkKind::Cells;
@@ -76,13 +77,13 @@ void TKyCellsHolder::MarkStateChanged() {
   FMarkCountsStale = true;
   // Keeps the blocks: a stale list is never read, only rebuilt.
   FMarkList.SetCount(0);
-  if (FGrid->FVisibleMarkList) FGrid->FVisibleMarkList->SetCount(0);
+  FNumbers.VisibleMarkList.SetCount(0);
 }
 
 void TKyCellsHolder::CountMark(bool Value, bool Visible) {
   const int Step = Value ? 1 : -1;
   FMarkedCount += Step;
-  if (Visible) FGrid->FVisibleMarkedCount += Step;
+  if (Visible) FNumbers.VisibleMarkedCount += Step;
 }
 
 void TKyCellsHolder::SetCellMark(TKyCell* Cell, bool Value) {
@@ -123,7 +124,7 @@ void TKyCellsHolder::RecountMarks() {
     }
   }
   FMarkedCount = Count;
-  FGrid->FVisibleMarkedCount = Visible;
+  FNumbers.VisibleMarkedCount = Visible;
   FMarkCountsStale = false;
 }
 
@@ -132,7 +133,7 @@ void TKyCellsHolder::RecountMarks() {
 
 // Appends the marked vectors of List from holder index From on.
 void TKyCellsHolder::CollectMarkedVectors(const TKyVectorList& List, int From) {
-  vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
+  vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
   TKyCellsVector* const* V = List.List();
   for (int I = From, N = List.Count(); I < N; ++I) {
     if (!V[I]->FMarked) continue;
@@ -142,7 +143,7 @@ void TKyCellsHolder::CollectMarkedVectors(const TKyVectorList& List, int From) {
 }
 
 void TKyCellsHolder::CollectMarkedCells() {
-  vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
+  vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
   TKyCellsVector* const* Rows = FRows.List();
   TKyCellsVector* const* Cols = FCols.List();
   for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
@@ -159,7 +160,7 @@ void TKyCellsHolder::CollectMarkedCells() {
 void TKyCellsHolder::GenerateMarkList() {
   CheckNotChanging();
   SyncMarkKind();
-  vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
+  vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
   FMarkList.SetCount(0);
   Visible.SetCount(0);
   // Exact counts size the lists exactly; otherwise vectors get room for all
@@ -171,15 +172,15 @@ void TKyCellsHolder::GenerateMarkList() {
     const bool Rows = FMarkKind == TMarkKind::Rows;
     const TKyVectorList& List = Rows ? FRows : FCols;
     FMarkList.SetCapacity(Exact ? FMarkedCount : List.Count());
-    Visible.SetCapacity(Exact ? FGrid->FVisibleMarkedCount
-                              : (Rows ? FGrid->FRowCount : FGrid->FColCount));
+    Visible.SetCapacity(Exact ? FNumbers.VisibleMarkedCount
+                              : (Rows ? FNumbers.RowCount : FNumbers.ColCount));
     CollectMarkedVectors(List, Rows ? FFixedRows : FFixedCols);
     break;
   }
   case TMarkKind::Cells:
     if (Exact) {
       FMarkList.SetCapacity(FMarkedCount);
-      Visible.SetCapacity(FGrid->FVisibleMarkedCount);
+      Visible.SetCapacity(FNumbers.VisibleMarkedCount);
     }
     CollectMarkedCells();
     break;
@@ -189,7 +190,7 @@ void TKyCellsHolder::GenerateMarkList() {
     break;
   }
   FMarkedCount = FMarkList.Count();
-  FGrid->FVisibleMarkedCount = Visible.Count();
+  FNumbers.VisibleMarkedCount = Visible.Count();
   FMarkCountsStale = false;
   FMarkListChanged = false;
 }
@@ -223,16 +224,16 @@ int TKyCellsHolder::GetMarkedCount() {
 void* TKyCellsHolder::VisibleMarkedItem(TMarkKind Kind, int Index) {
   SyncMarkKind();
   if (FMarkListChanged) GenerateMarkList();
-  const vcl::TList<void*>& Visible = *FGrid->FVisibleMarkList;
-  if (Index < 0 || Index >= Visible.Count()) FGrid->RaiseIndexError();
+  const vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
+  if (Index < 0 || Index >= Visible.Count()) FClient->RaiseIndexError();
   return FMarkKind == Kind ? Visible.List()[Index] : nullptr;
 }
 
 int TKyCellsHolder::VisibleMarkedCount() {
   SyncMarkKind();
-  if (!FMarkListChanged) return FGrid->FVisibleMarkList->Count();
+  if (!FMarkListChanged) return FNumbers.VisibleMarkList.Count();
   if (FMarkCountsStale) RecountMarks();
-  return FGrid->FVisibleMarkedCount;
+  return FNumbers.VisibleMarkedCount;
 }
 
 void TKyCellsHolder::ClearMark() {
@@ -251,12 +252,12 @@ void TKyCellsHolder::ClearMark() {
     FCellsUnions->GetUnions(I)->FMarked = false;
   FMarkKind = MarkKind();
   FMarkList.Clear();
-  FGrid->FVisibleMarkList->Clear();
+  FNumbers.VisibleMarkList.Clear();
   FMarkListChanged = false;
   FMarkCountsStale = false;
   FMarkedCount = 0;
-  FGrid->FVisibleMarkedCount = 0;
-  FGrid->InvalidateGrid();
+  FNumbers.VisibleMarkedCount = 0;
+  FClient->InvalidateGrid();
 }
 
 } // namespace KyGrids

@@ -11,7 +11,8 @@
 
 #include <cstring>
 
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
 
 namespace KyGrids {
@@ -19,7 +20,7 @@ namespace KyGrids {
 void TKyCellsHolder::CutAt(bool IsCols, int H) {
   TNumbering& Num = Numbering(IsCols);
   if (Num.StaleFrom <= H) return;
-  int32_t* Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
+  int32_t* Map = IsCols ? FNumbers.ColsMap : FNumbers.RowsMap;
   const int Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
   const int Last = (IsCols ? FCols : FRows).Count() - 1;
   while (Num.Prefix > 0 && Map[Num.Prefix - 1] >= H) {
@@ -35,7 +36,7 @@ void TKyCellsHolder::ExtendTo(bool IsCols, int H) {
   const int N = List.Count();
   H = vcl::Min(H, N - 1);
   if (Num.StaleFrom > H) return;
-  int32_t* Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
+  int32_t* Map = IsCols ? FNumbers.ColsMap : FNumbers.RowsMap;
   const int Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
   TKyCellsVector* const* V = List.List();
@@ -74,7 +75,7 @@ int TKyCellsHolder::HolderIndexOf(const TKyCellsVector* Vector) {
 
 void TKyCellsHolder::Publish(bool IsCols) {
   TKyVectorList& List = IsCols ? FCols : FRows;
-  PIntArray& Map = IsCols ? FGrid->FColsMap : FGrid->FRowsMap;
+  PIntArray& Map = IsCols ? FNumbers.ColsMap : FNumbers.RowsMap;
   int& Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
   TNumbering& Num = Numbering(IsCols);
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
@@ -90,13 +91,11 @@ void TKyCellsHolder::Publish(bool IsCols) {
   int VisibleFixed = Fixed < N ? List.List()[Fixed]->FVisibleBefore : Visible;
   if (VisibleFixed >= Visible) VisibleFixed = Visible - 1;
   if (IsCols) {
-    FVisibleColCount = Visible;
-    FGrid->FFixedCols = VisibleFixed;
-    FGrid->FColCount = Visible;
+    FNumbers.FixedCols = VisibleFixed;
+    FNumbers.ColCount = Visible;
   } else {
-    FVisibleRowCount = Visible;
-    FGrid->FFixedRows = VisibleFixed;
-    FGrid->FRowCount = Visible;
+    FNumbers.FixedRows = VisibleFixed;
+    FNumbers.RowCount = Visible;
   }
   MarkStateChanged();
   if (FCellsUnions) FCellsUnions->Refresh();

@@ -3,7 +3,8 @@
 
 #include <optional>
 
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 
 namespace KyGrids {
 
@@ -16,16 +17,16 @@ void TKyCellsHolder::ChangeVisible(TKyCellsVector* Vector, bool Value) {
   const bool IsCols = Vector->FIsColumn;
   // The grid's follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
-  FGrid->PrepareChangeSize();
-  FGrid->FStructureChanged = true;
+  FClient->PrepareChangeSize();
+  FClient->NoteStructureChange();
   ChangeVisibleLazily(Vector, Value);
   ClampCurrent(IsCols);
   if (Vector->FMarked) {
     FMarkListChanged = true;
-    FGrid->FVisibleMarkedCount += Value ? 1 : -1;
+    FNumbers.VisibleMarkedCount += Value ? 1 : -1;
   }
   Scope.reset();
-  FGrid->DoChangeSize();
+  FClient->FinishChangeSize();
 }
 
 void TKyCellsHolder::SetVisibleColsRange(const TKyVectorList* Vectors, bool HideListed) {
@@ -57,8 +58,8 @@ void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, 
     if (!InListed[I]) Others.push_back(List.List()[I]);
 
   std::optional<TChangeScope> Scope(std::in_place, *this);
-  FGrid->PrepareChangeSize();
-  int Visible = IsCols ? FVisibleColCount : FVisibleRowCount;
+  FClient->PrepareChangeSize();
+  int Visible = IsCols ? FNumbers.ColCount : FNumbers.RowCount;
   std::vector<TKyCellsVector*>& ToHide = HideListed ? Listed : Others;
   std::vector<TKyCellsVector*>& ToShow = HideListed ? Others : Listed;
   // Hiding stops short of the last visible vector of the kind.
@@ -70,11 +71,11 @@ void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, 
   }
   for (TKyCellsVector* V : ToShow)
     V->FVisible = true;
-  FGrid->FStructureChanged = true;
+  FClient->NoteStructureChange();
   Enumerate(IsCols, 0);
   ClampCurrent(IsCols);
   Scope.reset();
-  FGrid->DoChangeSize();
+  FClient->FinishChangeSize();
 }
 
 void TKyCellsHolder::SetVisibleAllCols() {
@@ -87,15 +88,15 @@ void TKyCellsHolder::SetVisibleAllRows() {
 
 void TKyCellsHolder::SetVisibleAll(bool IsCols) {
   TKyVectorList& List = IsCols ? FCols : FRows;
-  if ((IsCols ? FVisibleColCount : FVisibleRowCount) >= List.Count()) return;
+  if ((IsCols ? FNumbers.ColCount : FNumbers.RowCount) >= List.Count()) return;
   std::optional<TChangeScope> Scope(std::in_place, *this);
-  FGrid->PrepareChangeSize();
+  FClient->PrepareChangeSize();
   for (int I = 0; I < List.Count(); ++I)
     List.List()[I]->FVisible = true;
-  FGrid->FStructureChanged = true;
+  FClient->NoteStructureChange();
   Enumerate(IsCols, 0);
   Scope.reset();
-  FGrid->DoChangeSize();
+  FClient->FinishChangeSize();
 }
 
 } // namespace KyGrids

@@ -37,8 +37,8 @@ void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
   // Only the part of the block from the first shown scrollable cell on has
   // a rectangle.
   TKyGridRect R = Cell->GetGridUnion()->GridRect();
-  if (FFixedCols <= R.Left && R.Left < FTopLeft.X) R.Left = FTopLeft.X;
-  if (FFixedRows <= R.Top && R.Top < FTopLeft.Y) R.Top = FTopLeft.Y;
+  if (GetFixedCols() <= R.Left && R.Left < FTopLeft.X) R.Left = FTopLeft.X;
+  if (GetFixedRows() <= R.Top && R.Top < FTopLeft.Y) R.Top = FTopLeft.Y;
   if (R.Left > R.Right || R.Top > R.Bottom) return;
   InvalidateRect(R);
 }
@@ -49,8 +49,8 @@ void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
 void TKyCustomGrid::InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo) {
   if (!HandleAllocated()) return;
   const int First = Cols ? FTopLeft.Y : FTopLeft.X;
-  const int Fixed = Cols ? FFixedRows : FFixedCols;
-  const int Count = Cols ? FRowCount : FColCount;
+  const int Fixed = Cols ? GetFixedRows() : GetFixedCols();
+  const int Count = Cols ? GetRowCount() : GetColCount();
   const TKyGridAxisDrawInfo& Along = Cols ? DrawInfo.Vert : DrawInfo.Horz;
   const int Last = vcl::Max(Along.LastFullVisibleCell - First + 1, 1) + First;
   auto Shown = [&](int I) { return I < Count && (I < Fixed || First <= I); };
@@ -79,8 +79,8 @@ void TKyCustomGrid::InvalidateRow(int ARow) {
 
 void TKyCustomGrid::PrepareChangeSize() {
   if (HandleAllocated()) CalcDrawInfo(FOldDrawInfo);
-  FOldColCount = FColCount;
-  FOldRowCount = FRowCount;
+  FOldColCount = GetColCount();
+  FOldRowCount = GetRowCount();
 }
 
 namespace {
@@ -101,8 +101,8 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
                                 bool Cols) {
   const TKyGridAxisDrawInfo& New = Cols ? NewInfo.Horz : NewInfo.Vert;
   const int First = vcl::Min(Old.LastFullVisibleCell, New.LastFullVisibleCell);
-  const int Count = Cols ? FColCount : FRowCount;
-  const int Other = Cols ? FRowCount : FColCount;
+  const int Count = Cols ? GetColCount() : GetRowCount();
+  const int Other = Cols ? GetRowCount() : GetColCount();
   if (First < 0 || First >= Count || Other == 0) {
     InvalidateGrid();
     return;
@@ -110,7 +110,7 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
   // Only the ends of the axes change here. When nothing was removed (a
   // removal may cut a union block) and the first added cell lies past the
   // partly shown one in an unchanged layout, every shown cell stays as it was.
-  const bool Grew = FColCount >= FOldColCount && FRowCount >= FOldRowCount;
+  const bool Grew = GetColCount() >= FOldColCount && GetRowCount() >= FOldRowCount;
   const int Unchanged = Cols ? FOldColCount : FOldRowCount;
   if (Grew && Unchanged > New.LastFullVisibleCell + 1 && SameShownPart(Old, New)) return;
   TRect R = Cols ? CellRect(First, 0, NewInfo) : CellRect(0, First, NewInfo);
@@ -127,15 +127,15 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
 // would stay wrong after the counts come back. One beyond the last cell is
 // pulled back by the scroll range.
 void TKyCustomGrid::KeepTopLeftInGrid() {
-  FTopLeft.X = vcl::Max(FTopLeft.X, vcl::Max(FFixedCols, 0));
-  FTopLeft.Y = vcl::Max(FTopLeft.Y, vcl::Max(FFixedRows, 0));
+  FTopLeft.X = vcl::Max(FTopLeft.X, vcl::Max(GetFixedCols(), 0));
+  FTopLeft.Y = vcl::Max(FTopLeft.Y, vcl::Max(GetFixedRows(), 0));
 }
 
 void TKyCustomGrid::DoChangeSize() {
-  if (FCurrent.Y >= FRowCount) FCurrent.Y = FRowCount - 1;
-  if (FCurrent.X >= FColCount) FCurrent.X = FColCount - 1;
-  if (FCurrent.Y < FFixedRows) FCurrent.Y = FFixedRows;
-  if (FCurrent.X < FFixedCols) FCurrent.X = FFixedCols;
+  if (FCurrent.Y >= GetRowCount()) FCurrent.Y = GetRowCount() - 1;
+  if (FCurrent.X >= GetColCount()) FCurrent.X = GetColCount() - 1;
+  if (FCurrent.Y < GetFixedRows()) FCurrent.Y = GetFixedRows();
+  if (FCurrent.X < GetFixedCols()) FCurrent.X = GetFixedCols();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();

@@ -1,6 +1,7 @@
 // Layout: every position on the screen is computed from the extents, counts,
 // top-left cell, options and client size; nothing is kept between calls.
 
+#include "cellstore/holder_access.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/gdi.h"
@@ -195,13 +196,17 @@ bool AxisSizingZone(const TKyGridAxisDrawInfo& Axis, int P, int& Index, int& Siz
 } // namespace
 
 int TKyCustomGrid::GetColWidths(int Index) const {
-  if (Index < 0 || Index >= FColCount) return FDefaultColWidth;
-  return FHolder->FCols.List()[FHolder->MapEntry(true, Index)]->FSize;
+  if (Index < 0 || Index >= GetColCount()) return FDefaultColWidth;
+  return TKyHolderAccess::Vector(*FHolder, true, Index)->GetSize();
 }
 
 int TKyCustomGrid::GetRowHeights(int Index) const {
-  if (Index < 0 || Index >= FRowCount) return FDefaultRowHeight;
-  return FHolder->FRows.List()[FHolder->MapEntry(false, Index)]->FSize;
+  if (Index < 0 || Index >= GetRowCount()) return FDefaultRowHeight;
+  return TKyHolderAccess::Vector(*FHolder, false, Index)->GetSize();
+}
+
+TKyExtentReader TKyCustomGrid::ExtentReader(bool Cols) const {
+  return TKyHolderAccess::Extents(*FHolder, Cols, Cols ? FDefaultColWidth : FDefaultRowHeight);
 }
 
 void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const {
@@ -209,11 +214,11 @@ void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const {
 }
 
 void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis,
-                                  const TExtentReader& Reader) const {
+                                  const TKyExtentReader& Reader) const {
   const bool Lines = Horz ? FOptions.Contains(kygoFixedVertLine) || FOptions.Contains(kygoVertLine)
                           : FOptions.Contains(kygoFixedHorzLine) || FOptions.Contains(kygoHorzLine);
   const int Line = Lines ? FGridLineWidth : 0;
-  const int FixedCount = Horz ? FFixedCols : FFixedRows;
+  const int FixedCount = Horz ? GetFixedCols() : GetFixedRows();
   int Boundary = 0;
   for (int I = 0; I < FixedCount; ++I)
     Boundary += Reader(I) + Line;
@@ -223,7 +228,7 @@ void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis,
   Axis.FixedBoundary = Boundary;
   Axis.FixedCellCount = FixedCount;
   Axis.FirstGridCell = Horz ? FTopLeft.X : FTopLeft.Y;
-  Axis.GridCellCount = Horz ? FColCount : FRowCount;
+  Axis.GridCellCount = Horz ? GetColCount() : GetRowCount();
 }
 
 void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
@@ -232,7 +237,7 @@ void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
 }
 
 void TKyCustomGrid::CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const {
-  const TExtentReader Cols = ExtentReader(true), Rows = ExtentReader(false);
+  const TKyExtentReader Cols = ExtentReader(true), Rows = ExtentReader(false);
   CalcFixedAxis(true, DrawInfo.Horz, Cols);
   CalcFixedAxis(false, DrawInfo.Vert, Rows);
   CalcAxisScrollable(DrawInfo.Horz, UseWidth, Cols);
@@ -252,18 +257,19 @@ TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {
 
 int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const {
   TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
-  const TExtentReader Reader = ExtentReader(Horz);
+  const TKyExtentReader Reader = ExtentReader(Horz);
   CalcFixedAxis(Horz, Axis, Reader);
   // Counted back from the last cell: the shown part is not needed.
-  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1, Reader);
+  return AxisMaxTopLeft(Axis, (Horz ? GetColCount() : GetRowCount()) - 1, Reader);
 }
 
 int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout, int AlsoExtent,
                                       int& AlsoResult) const {
   TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
-  const TExtentReader Reader = ExtentReader(Horz);
+  const TKyExtentReader Reader = ExtentReader(Horz);
   CalcFixedAxis(Horz, Axis, Reader);
-  return AxisMaxTopLeft(Axis, (Horz ? FColCount : FRowCount) - 1, Reader, AlsoExtent, AlsoResult);
+  return AxisMaxTopLeft(Axis, (Horz ? GetColCount() : GetRowCount()) - 1, Reader, AlsoExtent,
+                        AlsoResult);
 }
 
 TKyGridCoord TKyCustomGrid::CalcMaxTopLeft(const TKyGridCoord& Coord,
@@ -348,12 +354,12 @@ TRect TKyCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
 }
 
 TRect TKyCustomGrid::CellRect(int ACol, int ARow) const {
-  if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount) RaiseIndexError();
+  if (ACol < 0 || ACol >= GetColCount() || ARow < 0 || ARow >= GetRowCount()) RaiseIndexError();
   return CellRect(ACol, ARow, CalcDrawInfo());
 }
 
 TRect TKyCustomGrid::CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const {
-  if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount) RaiseIndexError();
+  if (ACol < 0 || ACol >= GetColCount() || ARow < 0 || ARow >= GetRowCount()) RaiseIndexError();
   const TKyCell* Cell = GetCells(ACol, ARow);
   TRect R;
   if (Cell->GetUnioned())

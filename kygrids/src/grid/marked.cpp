@@ -1,25 +1,27 @@
 // The grid's view of the marking: the marked objects that are visible.
 
+#include "cellstore/holder_access.h"
 #include "kygrids/grid.h"
 
 namespace KyGrids {
 
 TKyCellsVector* TKyCustomGrid::GetMarkedCols(int Index) {
   return static_cast<TKyCellsVector*>(
-      FHolder->VisibleMarkedItem(TKyCellsHolder::TMarkKind::Cols, Index));
+      TKyHolderAccess::VisibleMarkedItem(*FHolder, TKyHolderAccess::TKind::Cols, Index));
 }
 
 TKyCellsVector* TKyCustomGrid::GetMarkedRows(int Index) {
   return static_cast<TKyCellsVector*>(
-      FHolder->VisibleMarkedItem(TKyCellsHolder::TMarkKind::Rows, Index));
+      TKyHolderAccess::VisibleMarkedItem(*FHolder, TKyHolderAccess::TKind::Rows, Index));
 }
 
 TKyCell* TKyCustomGrid::GetMarkedCells(int Index) {
-  return static_cast<TKyCell*>(FHolder->VisibleMarkedItem(TKyCellsHolder::TMarkKind::Cells, Index));
+  return static_cast<TKyCell*>(
+      TKyHolderAccess::VisibleMarkedItem(*FHolder, TKyHolderAccess::TKind::Cells, Index));
 }
 
 int TKyCustomGrid::GetMarkedCount() {
-  return FHolder->VisibleMarkedCount();
+  return TKyHolderAccess::VisibleMarkedCount(*FHolder);
 }
 
 } // namespace KyGrids

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "cellstore/holder_access.h"
+#include "grid/store_client.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/check.h"
 #include "kyplatform/vcl/forms.h"
@@ -18,10 +20,6 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
   else
     SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
   FImageBitmap = new vcl::TBitmap;
-  FColsMap = nullptr;
-  FRowsMap = nullptr;
-  FVisibleMarkList = new vcl::TList<void*>;
-  FVisibleMarkedCount = 0;
   FKeyMarking = false;
   FTrackCol = -1;
   FTrackRow = -1;
@@ -40,9 +38,11 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
   // The holder reads the default extents and writes the counts and maps.
   FColors = new TKyGridColors(this);
   FFonts = new TKyGridFonts(this);
-  FHolder = new TKyCellsHolder(this);
+  FStoreClient = new TStoreClient(*this);
+  FHolder = new TKyCellsHolder(this, FStoreClient);
   SetTabStop(true);
-  SetBounds(GetLeft(), GetTop(), FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
+  SetBounds(GetLeft(), GetTop(), GetColCount() * FDefaultColWidth,
+            GetRowCount() * FDefaultRowHeight);
   Initialize();
 }
 
@@ -58,10 +58,8 @@ TKyCustomGrid::~TKyCustomGrid() {
   // Release handlers still see the grid and its holder while it goes.
   delete FHolder;
   FHolder = nullptr;
-  std::free(FColsMap);
-  FColsMap = nullptr;
-  std::free(FRowsMap);
-  FRowsMap = nullptr;
+  delete FStoreClient;
+  FStoreClient = nullptr;
   delete FImageBitmap;
   FImageBitmap = nullptr;
   // A list that is going away has already dropped the link.
@@ -69,8 +67,6 @@ TKyCustomGrid::~TKyCustomGrid() {
   FImages = nullptr;
   delete FImageChangeLink;
   FImageChangeLink = nullptr;
-  delete FVisibleMarkList;
-  FVisibleMarkList = nullptr;
 }
 
 void TKyCustomGrid::RaiseIndexError() const {
@@ -78,7 +74,7 @@ void TKyCustomGrid::RaiseIndexError() const {
 }
 
 void TKyCustomGrid::Initialize() {
-  FTopLeft = GridCoord(FFixedCols, FFixedRows);
+  FTopLeft = GridCoord(GetFixedCols(), GetFixedRows());
   FCurrent = FTopLeft;
   RefreshCurrentRect();
 }
@@ -95,13 +91,13 @@ void TKyCustomGrid::RefreshCurrentRect() {
 // Grid indices to holder indices
 
 int TKyCustomGrid::GridToHolderCol(int Index) const {
-  if (Index < 0 || Index >= FColCount) RaiseIndexError();
-  return FHolder->MapEntry(true, Index);
+  if (Index < 0 || Index >= GetColCount()) RaiseIndexError();
+  return TKyHolderAccess::HolderIndex(*FHolder, true, Index);
 }
 
 int TKyCustomGrid::GridToHolderRow(int Index) const {
-  if (Index < 0 || Index >= FRowCount) RaiseIndexError();
-  return FHolder->MapEntry(false, Index);
+  if (Index < 0 || Index >= GetRowCount()) RaiseIndexError();
+  return TKyHolderAccess::HolderIndex(*FHolder, false, Index);
 }
 
 TKyGridCoord TKyCustomGrid::GridToHolderCell(const TKyGridCoord& Coord) const {

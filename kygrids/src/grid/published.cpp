@@ -42,7 +42,7 @@ void TKyCustomGrid::SetOptions(TKyGridOptions Value) {
 void TKyCustomGrid::SetDefaultColWidth(int Value) {
   FDefaultColWidth = Value;
   for (int I = 0, N = FHolder->GetColCount(); I < N; ++I)
-    FHolder->FCols.List()[I]->FSize = Value;
+    FHolder->GetCols(I)->SetSize(Value);
   ColWidthsChanged();
   InvalidateGrid();
 }
@@ -50,7 +50,7 @@ void TKyCustomGrid::SetDefaultColWidth(int Value) {
 void TKyCustomGrid::SetDefaultRowHeight(int Value) {
   FDefaultRowHeight = Value;
   for (int I = 0, N = FHolder->GetRowCount(); I < N; ++I)
-    FHolder->FRows.List()[I]->FSize = Value;
+    FHolder->GetRows(I)->SetSize(Value);
   RowHeightsChanged();
   InvalidateGrid();
 }
@@ -80,18 +80,18 @@ void TKyCustomGrid::SetScrollBars(TScrollStyle Value) {
 }
 
 void TKyCustomGrid::SetColWidths(int Index, int Value) {
-  TKyCellsVector* Col = FHolder->FCols.Get(GridToHolderCol(Index));
-  if (Col->FSize == Value) return;
-  ResizeCol(Index, Col->FSize, Value);
-  Col->FSize = Value;
+  TKyCellsVector* Col = FHolder->GetCols(GridToHolderCol(Index));
+  if (Col->GetSize() == Value) return;
+  ResizeCol(Index, Col->GetSize(), Value);
+  Col->SetSize(Value);
   ColWidthsChanged();
 }
 
 void TKyCustomGrid::SetRowHeights(int Index, int Value) {
-  TKyCellsVector* Row = FHolder->FRows.Get(GridToHolderRow(Index));
-  if (Row->FSize == Value) return;
-  ResizeRow(Index, Row->FSize, Value);
-  Row->FSize = Value;
+  TKyCellsVector* Row = FHolder->GetRows(GridToHolderRow(Index));
+  if (Row->GetSize() == Value) return;
+  ResizeRow(Index, Row->GetSize(), Value);
+  Row->SetSize(Value);
   RowHeightsChanged();
 }
 

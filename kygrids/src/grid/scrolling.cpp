@@ -130,8 +130,8 @@ void TKyCustomGrid::UpdateScrollRange() {
     // first one assumes no bars and would pull too far.
     // An axis without cells answers -1; its top-left stays at 0.
     const TKyGridCoord Found = Max;
-    Max.X = vcl::Max(Max.X, vcl::Max(FFixedCols, 0));
-    Max.Y = vcl::Max(Max.Y, vcl::Max(FFixedRows, 0));
+    Max.X = vcl::Max(Max.X, vcl::Max(GetFixedCols(), 0));
+    Max.Y = vcl::Max(Max.Y, vcl::Max(GetFixedRows(), 0));
     // Painting runs the owner's code, which may change what Found came from.
     bool Known = Layout.Horz.GridExtent == Width && Layout.Vert.GridExtent == Height;
     if (FTopLeft.X > Max.X || FTopLeft.Y > Max.Y) {
@@ -152,10 +152,10 @@ void TKyCustomGrid::UpdateScrollRange() {
 int TKyCustomGrid::SetAxisScrollRange(bool Horz, int M, bool& RangeSet) {
   const win32::HWND Handle = GetWindowHandle();
   const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
-  const int Fixed = Horz ? FFixedCols : FFixedRows;
-  const int Range = Horz && FColCount == 1 ? vcl::Max(GetColWidths(0) - GetClientWidth(), 0)
-                    : Fixed < M            ? BarScale(FFullScrollRange, M - Fixed)
-                                           : 0;
+  const int Fixed = Horz ? GetFixedCols() : GetFixedRows();
+  const int Range = Horz && GetColCount() == 1 ? vcl::Max(GetColWidths(0) - GetClientWidth(), 0)
+                    : Fixed < M                ? BarScale(FFullScrollRange, M - Fixed)
+                                               : 0;
   // The same range on a bar shown as it should be changes nothing: the
   // position is already within it and the grid's calls always redraw.
   int Min = 0, Max = 0;
@@ -181,15 +181,15 @@ void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int
   TKyGridCoord Max;
   if (KnownMax) {
     Max = *KnownMax;
-    if (FColCount == 1) CalcFixedAxis(true, DrawInfo.Horz);
+    if (GetColCount() == 1) CalcFixedAxis(true, DrawInfo.Horz);
   } else {
     CalcFixedInfo(DrawInfo);
     DrawInfo.Horz.GridExtent = Width;
     DrawInfo.Vert.GridExtent = Height;
-    Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
+    Max = CalcMaxTopLeft(GridCoord(GetColCount() - 1, GetRowCount() - 1), DrawInfo);
   }
   if (AllowsHorz(FScrollBars)) {
-    if (FColCount == 1) {
+    if (GetColCount() == 1) {
       const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);
       const int S = Width - DrawInfo.Horz.FixedBoundary;
       // The window grew: the column's end must not stop short of its edge.
@@ -198,15 +198,15 @@ void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int
       else
         SetBarPos(win32::SB_HORZ, FColOffset, W - S);
     } else {
-      const int Scale = BarScale(FFullScrollRange, Max.X - FFixedCols);
-      SetBarPos(win32::SB_HORZ, vcl::MulDiv(FTopLeft.X - FFixedCols, Scale, Max.X - FFixedCols),
-                Scale);
+      const int Scale = BarScale(FFullScrollRange, Max.X - GetFixedCols());
+      SetBarPos(win32::SB_HORZ,
+                vcl::MulDiv(FTopLeft.X - GetFixedCols(), Scale, Max.X - GetFixedCols()), Scale);
     }
   }
   if (AllowsVert(FScrollBars)) {
-    const int Scale = BarScale(FFullScrollRange, Max.Y - FFixedRows);
-    SetBarPos(win32::SB_VERT, vcl::MulDiv(FTopLeft.Y - FFixedRows, Scale, Max.Y - FFixedRows),
-              Scale);
+    const int Scale = BarScale(FFullScrollRange, Max.Y - GetFixedRows());
+    SetBarPos(win32::SB_VERT,
+              vcl::MulDiv(FTopLeft.Y - GetFixedRows(), Scale, Max.Y - GetFixedRows()), Scale);
   }
 }
 
@@ -229,11 +229,12 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
   // A position from a message is unsigned; beyond the int range it is as far as it goes.
   int P = int(vcl::Min<uint32_t>(Pos, INT32_MAX));
-  if (Horz && FColCount == 1) {
+  if (Horz && GetColCount() == 1) {
     ScrollColumnPixels(ScrollCode, P, Factor, DrawInfo);
     return;
   }
-  const TKyGridCoord Max = CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), DrawInfo);
+  const TKyGridCoord Max =
+      CalcMaxTopLeft(GridCoord(GetColCount() - 1, GetRowCount() - 1), DrawInfo);
   TKyGridCoord New = FTopLeft;
   int& V = Horz ? New.X : New.Y;
   const TKyGridAxisDrawInfo& Axis = Horz ? DrawInfo.Horz : DrawInfo.Vert;
@@ -282,8 +283,8 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
     V = Step(Old);
     if (V <= Low || V >= High || Axis.GetExtent(V) > 0 || V == Old) break;
   }
-  New.X = vcl::Max(FFixedCols, vcl::Min(Max.X, New.X));
-  New.Y = vcl::Max(FFixedRows, vcl::Min(Max.Y, New.Y));
+  New.X = vcl::Max(GetFixedCols(), vcl::Min(Max.X, New.X));
+  New.Y = vcl::Max(GetFixedRows(), vcl::Min(Max.Y, New.Y));
   if (!(New == FTopLeft)) MoveTopLeft(New.X, New.Y);
 }
 
@@ -345,7 +346,7 @@ void TKyCustomGrid::MoveColOffset(int NewOffset) {
   FColOffset = NewOffset;
   ScrollData(Old - NewOffset, 0);
   // The heading cells are drawn from the offset too.
-  InvalidateRect(TKyGridRect{0, 0, 0, FFixedRows});
+  InvalidateRect(TKyGridRect{0, 0, 0, GetFixedRows()});
   Update();
   UpdateScrollPos();
 }
@@ -412,29 +413,7 @@ void TKyCustomGrid::ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo) {
 }
 
 // ---------------------------------------------------------------------------
-// Messages
-
-void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
-  static const vcl::TMessageHandler<TKyCustomGrid> Handlers[] = {
-      {win32::WM_HSCROLL, &TKyCustomGrid::WMHScroll},
-      {win32::WM_VSCROLL, &TKyCustomGrid::WMVScroll},
-      {win32::WM_SIZE, &TKyCustomGrid::WMSize},
-      {vcl::CM_SHOWINGCHANGED, &TKyCustomGrid::CMShowingChanged},
-      {win32::WM_GETDLGCODE, &TKyCustomGrid::WMGetDlgCode},
-      {win32::WM_CANCELMODE, &TKyCustomGrid::WMCancelMode},
-      {vcl::CM_CANCELMODE, &TKyCustomGrid::CMCancelMode},
-      {win32::WM_SETCURSOR, &TKyCustomGrid::WMSetCursor},
-      {win32::WM_NCHITTEST, &TKyCustomGrid::WMNCHitTest},
-      {win32::WM_LBUTTONDBLCLK, &TKyCustomGrid::WMLButtonDblClk},
-      {win32::WM_TIMER, &TKyCustomGrid::WMTimer},
-      {win32::WM_SETFOCUS, &TKyCustomGrid::WMSetFocus},
-      {win32::WM_KILLFOCUS, &TKyCustomGrid::WMKillFocus},
-      {vcl::CM_FONTCHANGED, &TKyCustomGrid::CMFontChanged},
-      {vcl::CM_CTL3DCHANGED, &TKyCustomGrid::CMCtl3DChanged},
-      {vcl::CM_DESIGNHITTEST, &TKyCustomGrid::CMDesignHitTest},
-  };
-  if (!vcl::DispatchByNumber(this, Handlers, Message)) vcl::TCustomControl::Dispatch(Message);
-}
+// Scroll and size messages
 
 void TKyCustomGrid::WMHScroll(vcl::TMessage& Message) {
   const vcl::TWMScroll M(Message);

@@ -18,7 +18,7 @@ TKyCell* SpeakingCell(TKyCell* Cell) {
 } // namespace
 
 void TKyCustomGrid::CheckFixedCellButton(int ACol, int ARow, bool& Enabled) {
-  if (ACol < 0 || ARow < 0 || (ACol >= FFixedCols && ARow >= FFixedRows)) {
+  if (ACol < 0 || ARow < 0 || (ACol >= GetFixedCols() && ARow >= GetFixedRows())) {
     Enabled = false;
     return;
   }
@@ -47,7 +47,7 @@ void TKyCustomGrid::TrackButton(int X, int Y) {
   // The counts may have shrunk under a held button: its cell is gone, and
   // the change repainted the grid already.
   const bool CellExists =
-      FTrackCol >= 0 && FTrackRow >= 0 && FTrackCol < FColCount && FTrackRow < FRowCount;
+      FTrackCol >= 0 && FTrackRow >= 0 && FTrackCol < GetColCount() && FTrackRow < GetRowCount();
   TKyGridRect Area{FTrackCol, FTrackRow, FTrackCol, FTrackRow};
   if (CellExists) {
     const TKyCell* Cell = GetCells(FTrackCol, FTrackRow);
@@ -76,14 +76,15 @@ void TKyCustomGrid::ReleaseFixedButton(int X, int Y) {
   const bool Counts =
       vcl::PtInRect(GetClientRect(), vcl::Point(X, Y)) && MouseCoord(X, Y) == GridCoord(ACol, ARow);
   StopTracking();
-  if (Counts && ARow < FRowCount && ACol < FColCount) DoFixedCellClick(ACol, ARow);
+  if (Counts && ARow < GetRowCount() && ACol < GetColCount()) DoFixedCellClick(ACol, ARow);
 }
 
 // A fast second click on a button is a second press, not a double click.
 void TKyCustomGrid::WMLButtonDblClk(vcl::TMessage& Message) {
   const vcl::TWMMouse M(Message);
   const TKyGridCoord Cell = MouseCoord(M.XPos, M.YPos);
-  const bool OnFixed = (0 <= Cell.X && Cell.X < FFixedCols) || (0 <= Cell.Y && Cell.Y < FFixedRows);
+  const bool OnFixed =
+      (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());
   if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) {
     vcl::TCustomControl::Dispatch(Message);
     return;

@@ -21,17 +21,18 @@ bool ClipOld(TKyGridRect& R, int ColCount, int RowCount) {
 } // namespace
 
 void TKyCustomGrid::MoveCurrent(int ACol, int ARow, bool Show) {
-  if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount) RaiseIndexError();
+  if (ACol < 0 || ARow < 0 || ACol >= GetColCount() || ARow >= GetRowCount()) RaiseIndexError();
   if (!DoCanFocusCell(ACol, ARow)) return;
   // The owner may have changed the counts while it was asked.
-  if (ACol >= FColCount || ARow >= FRowCount) RaiseIndexError();
+  if (ACol >= GetColCount() || ARow >= GetRowCount()) RaiseIndexError();
   const TKyGridCoord OldCell = FCurrent;
   const TKyGridRect OldRect = FCurrentRect;
   FCurrent = GridCoord(ACol, ARow);
   RefreshCurrentRect();
   // The counts may have shrunk since the old cell was current.
-  const bool OldValid = !(OldCell == FCurrent) && FFixedCols <= OldCell.X &&
-                        OldCell.X < FColCount && FFixedRows <= OldCell.Y && OldCell.Y < FRowCount;
+  const bool OldValid = !(OldCell == FCurrent) && GetFixedCols() <= OldCell.X &&
+                        OldCell.X < GetColCount() && GetFixedRows() <= OldCell.Y &&
+                        OldCell.Y < GetRowCount();
   RepaintCurrentMove(OldRect, !(OldRect == FCurrentRect), OldCell, OldValid, Show);
 }
 
@@ -39,7 +40,7 @@ void TKyCustomGrid::MoveCurrent(int ACol, int ARow, bool Show) {
 // before it scrolls; the new one after the scroll.
 void TKyCustomGrid::RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged,
                                        const TKyGridCoord& OldCell, bool OldValid, bool Show) {
-  const bool RepaintOld = OldChanged && ClipOld(OldRect, FColCount, FRowCount);
+  const bool RepaintOld = OldChanged && ClipOld(OldRect, GetColCount(), GetRowCount());
   const bool OldUnion = OldValid && GetCells(OldCell.X, OldCell.Y)->GetUnioned();
   const bool NewUnion = GetCells(FCurrent.X, FCurrent.Y)->GetUnioned();
   const bool ShowCol = FOptions.Contains(kygoShowCurCol);
@@ -110,18 +111,18 @@ void TKyCustomGrid::SetRow(int Value) {
 // Positions beyond the scrollable cells or the greatest top-left would show
 // no cell or an empty band; they are limited rather than accepted.
 void TKyCustomGrid::MoveTopLeft(int ALeft, int ATop) {
-  if (HandleAllocated() && FColCount > 0 && FRowCount > 0) {
+  if (HandleAllocated() && GetColCount() > 0 && GetRowCount() > 0) {
     const TKyGridCoord Max =
-        CalcMaxTopLeft(GridCoord(FColCount - 1, FRowCount - 1), CalcDrawInfo());
+        CalcMaxTopLeft(GridCoord(GetColCount() - 1, GetRowCount() - 1), CalcDrawInfo());
     ALeft = vcl::Min(ALeft, Max.X);
     ATop = vcl::Min(ATop, Max.Y);
   } else {
-    ALeft = vcl::Min(ALeft, FColCount - 1);
-    ATop = vcl::Min(ATop, FRowCount - 1);
+    ALeft = vcl::Min(ALeft, GetColCount() - 1);
+    ATop = vcl::Min(ATop, GetRowCount() - 1);
   }
   // An axis without cells has a fixed count of -1; its top-left stays 0.
-  ALeft = vcl::Max(ALeft, vcl::Max(FFixedCols, 0));
-  ATop = vcl::Max(ATop, vcl::Max(FFixedRows, 0));
+  ALeft = vcl::Max(ALeft, vcl::Max(GetFixedCols(), 0));
+  ATop = vcl::Max(ATop, vcl::Max(GetFixedRows(), 0));
   if (GridCoord(ALeft, ATop) == FTopLeft) return;
   Update();
   const TKyGridCoord OldTopLeft = FTopLeft;
@@ -144,7 +145,7 @@ void TKyCustomGrid::ClampInView(const TKyGridCoord& Coord) {
 bool TKyCustomGrid::ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo) {
   if (!HandleAllocated()) return false;
   // A fixed cell is always shown: its axis needs no scrolling.
-  const bool FixedX = Coord.X < FFixedCols, FixedY = Coord.Y < FFixedRows;
+  const bool FixedX = Coord.X < GetFixedCols(), FixedY = Coord.Y < GetFixedRows();
   const bool ShownX =
       FixedX || (FTopLeft.X <= Coord.X && Coord.X <= DrawInfo.Horz.LastFullVisibleCell);
   const bool ShownY =

@@ -178,8 +178,8 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   M.Factor = UseRightToLeftAlignment() ? -1 : 1;
   M.PageWidth = vcl::Max(DrawInfo.Horz.LastFullVisibleCell - FTopLeft.X, 1);
   M.PageHeight = vcl::Max(DrawInfo.Vert.LastFullVisibleCell - FTopLeft.Y, 1);
-  const TKyGridCoord AllFrom = GridCoord(FFixedCols, FFixedRows);
-  const TKyGridCoord AllTo = GridCoord(FColCount - 1, FRowCount - 1);
+  const TKyGridCoord AllFrom = GridCoord(GetFixedCols(), GetFixedRows());
+  const TKyGridCoord AllTo = GridCoord(GetColCount() - 1, GetRowCount() - 1);
 
   if (Shift.Contains(ssCtrl)) {
     CtrlKey(*this, Key, M);
@@ -215,11 +215,11 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (Key != win32::VK_SHIFT) StartKeyRange(Shift, M.Movement);
 
   const TKyGridCoord Max = CalcMaxTopLeft(AllTo, DrawInfo);
-  const TKyGridCoord TopLeft =
-      GridCoord(Limit(M.TopLeft.X, FFixedCols, Max.X), Limit(M.TopLeft.Y, FFixedRows, Max.Y));
+  const TKyGridCoord TopLeft = GridCoord(Limit(M.TopLeft.X, GetFixedCols(), Max.X),
+                                         Limit(M.TopLeft.Y, GetFixedRows(), Max.Y));
   if (!(TopLeft == FTopLeft)) MoveTopLeft(TopLeft.X, TopLeft.Y);
-  const TKyGridCoord Current = GridCoord(Limit(M.Current.X, FFixedCols, FColCount - 1),
-                                         Limit(M.Current.Y, FFixedRows, FRowCount - 1));
+  const TKyGridCoord Current = GridCoord(Limit(M.Current.X, GetFixedCols(), GetColCount() - 1),
+                                         Limit(M.Current.Y, GetFixedRows(), GetRowCount() - 1));
   if (!(Current == FCurrent)) FocusCell(Current.X, Current.Y, true);
   if (M.RepaintAll) Invalidate();
   if (M.Movement) MarkAfterMovement(M.RangeStart, Shift);

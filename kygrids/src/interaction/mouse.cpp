@@ -49,7 +49,7 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
     if (Shift.Contains(vcl::ssDouble)) {
       const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, CalcDrawInfo());
       const bool OnFixed =
-          (0 <= Cell.X && Cell.X < FFixedCols) || (0 <= Cell.Y && Cell.Y < FFixedRows);
+          (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());
       if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) DblClick();
     } else if (LeftPress(Shift, X, Y)) {
       return;
@@ -83,7 +83,7 @@ bool TKyCustomGrid::LeftPress(TShiftState Shift, int X, int Y) {
   const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, DrawInfo);
   // A point beyond the last column or row is no cell, fixed or not.
   if (Cell.X < 0 || Cell.Y < 0) return false;
-  if (Cell.X < FFixedCols || Cell.Y < FFixedRows) {
+  if (Cell.X < GetFixedCols() || Cell.Y < GetFixedRows()) {
     if (FOptions.Contains(kygoSupportFixedButtons) &&
         !GetComponentState().Contains(vcl::csDesigning))
       PressFixedButton(Cell.X, Cell.Y, X, Y);
@@ -134,7 +134,7 @@ void TKyCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
 void TKyCustomGrid::FollowMouse(int X, int Y) {
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, DrawInfo);
-  if (Cell.X < FFixedCols || Cell.Y < FFixedRows ||
+  if (Cell.X < GetFixedCols() || Cell.Y < GetFixedRows() ||
       Cell.X > DrawInfo.Horz.LastFullVisibleCell + 1 ||
       Cell.Y > DrawInfo.Vert.LastFullVisibleCell + 1)
     return;

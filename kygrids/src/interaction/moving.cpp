@@ -52,15 +52,15 @@ bool TKyCustomGrid::RightPress(int X, int Y) {
   const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, CalcDrawInfo());
   const vcl::TPoint Pt = vcl::Point(X, Y);
   bool Started = false;
-  if (FOptions.Contains(kygoRowMoving) && 0 <= Cell.X && Cell.X < FFixedCols &&
-      Cell.Y >= FFixedRows) {
+  if (FOptions.Contains(kygoRowMoving) && 0 <= Cell.X && Cell.X < GetFixedCols() &&
+      Cell.Y >= GetFixedRows()) {
     FMoveIndex = FMovePos = Cell.Y;
     if (BeginRowDrag(FMoveIndex, FMovePos, Pt)) {
       FGridState = kygsRowMoving;
       Started = true;
     }
-  } else if (FOptions.Contains(kygoColMoving) && 0 <= Cell.Y && Cell.Y < FFixedRows &&
-             Cell.X >= FFixedCols) {
+  } else if (FOptions.Contains(kygoColMoving) && 0 <= Cell.Y && Cell.Y < GetFixedRows() &&
+             Cell.X >= GetFixedCols()) {
     FMoveIndex = FMovePos = Cell.X;
     if (BeginColumnDrag(FMoveIndex, FMovePos, Pt)) {
       FGridState = kygsColMoving;
@@ -81,7 +81,7 @@ bool TKyCustomGrid::RightPress(int X, int Y) {
 void TKyCustomGrid::FollowMoving(int X, int Y) {
   TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, DrawInfo);
-  if (Cell.X < FFixedCols || Cell.Y < FFixedRows ||
+  if (Cell.X < GetFixedCols() || Cell.Y < GetFixedRows() ||
       Cell.X > DrawInfo.Horz.LastFullVisibleCell + 1 ||
       Cell.Y > DrawInfo.Vert.LastFullVisibleCell + 1)
     return;

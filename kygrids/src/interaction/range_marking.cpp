@@ -158,7 +158,7 @@ void TKyCustomGrid::ChangeUnionRange() {
     for (int I = 0; I < Union->GetCellsCount() && !InRange; ++I) {
       const TKyCell* Cell = Union->GetCells(I);
       const int Col = Cell->GetGridCol(), Row = Cell->GetGridRow();
-      InRange = Col >= FFixedCols && Row >= FFixedRows && PtInGridRect(Col, Row, Range);
+      InRange = Col >= GetFixedCols() && Row >= GetFixedRows() && PtInGridRect(Col, Row, Range);
     }
     Union->SetMarked(InRange != Union->GetStoredMarked());
   }

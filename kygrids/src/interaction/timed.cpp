@@ -52,10 +52,10 @@ void TKyCustomGrid::WMTimer(vcl::TMessage&) {
 
 void TKyCustomGrid::TimedScroll(TKyGridScrollDirection Direction) {
   TKyGridCoord To = FCurrent;
-  if (Direction.Contains(kysdLeft) && To.X > FFixedCols) --To.X;
-  if (Direction.Contains(kysdRight) && To.X < FColCount - 1) ++To.X;
-  if (Direction.Contains(kysdUp) && To.Y > FFixedRows) --To.Y;
-  if (Direction.Contains(kysdDown) && To.Y < FRowCount - 1) ++To.Y;
+  if (Direction.Contains(kysdLeft) && To.X > GetFixedCols()) --To.X;
+  if (Direction.Contains(kysdRight) && To.X < GetColCount() - 1) ++To.X;
+  if (Direction.Contains(kysdUp) && To.Y > GetFixedRows()) --To.Y;
+  if (Direction.Contains(kysdDown) && To.Y < GetRowCount() - 1) ++To.Y;
   if (To == FCurrent) return;
   MoveCurrent(To.X, To.Y, true);
   if (FGridState == kygsRangeMarking) ChangeMarkRange();
@@ -67,8 +67,8 @@ void TKyCustomGrid::TimedScroll(TKyGridScrollDirection Direction) {
 bool TKyCustomGrid::DoMouseWheelDown(vcl::TShiftState Shift, const vcl::TPoint& MousePos) {
   if (vcl::TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
   if (Shift.Contains(vcl::ssCtrl)) {
-    if (FCurrent.X < FColCount - 1) SetCol(FCurrent.X + 1);
-  } else if (FCurrent.Y < FRowCount - 1) {
+    if (FCurrent.X < GetColCount() - 1) SetCol(FCurrent.X + 1);
+  } else if (FCurrent.Y < GetRowCount() - 1) {
     SetRow(FCurrent.Y + 1);
   }
   return true;
@@ -77,8 +77,8 @@ bool TKyCustomGrid::DoMouseWheelDown(vcl::TShiftState Shift, const vcl::TPoint& 
 bool TKyCustomGrid::DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& MousePos) {
   if (vcl::TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
   if (Shift.Contains(vcl::ssCtrl)) {
-    if (FCurrent.X > FFixedCols) SetCol(FCurrent.X - 1);
-  } else if (FCurrent.Y > FFixedRows) {
+    if (FCurrent.X > GetFixedCols()) SetCol(FCurrent.X - 1);
+  } else if (FCurrent.Y > GetFixedRows()) {
     SetRow(FCurrent.Y - 1);
   }
   return true;

@@ -51,8 +51,9 @@ bool TKyGridPainter::Locate(TPosition& P, const TRect& Box) {
     if (Block->GetPaintCounter() > 0) return false;
     Block->SetPaintCounter(1);
     P.Block = Block->GridRect();
-    if (P.Block.Left >= G.FFixedCols && P.Block.Left < G.FTopLeft.X) P.Block.Left = G.FTopLeft.X;
-    if (P.Block.Top >= G.FFixedRows && P.Block.Top < G.FTopLeft.Y) P.Block.Top = G.FTopLeft.Y;
+    if (P.Block.Left >= G.GetFixedCols() && P.Block.Left < G.FTopLeft.X)
+      P.Block.Left = G.FTopLeft.X;
+    if (P.Block.Top >= G.GetFixedRows() && P.Block.Top < G.FTopLeft.Y) P.Block.Top = G.FTopLeft.Y;
     P.CellRect = G.BlockScreenRect(P.Block, Info);
   } else {
     P.Block = TKyGridRect{P.Col, P.Row, P.Col, P.Row};
@@ -77,8 +78,8 @@ void TKyGridPainter::WorkOutState(TPosition& P) {
     if (Options.Contains(kygoSupportFixedButtons) && !Loading && G.FTrackDown &&
         PtInGridRect(G.FTrackCol, G.FTrackRow, P.Block))
       P.State.Include(kygdDown);
-    if ((P.Col < G.FFixedCols && P.Row >= G.FFixedRows && InRow) ||
-        (P.Col >= G.FFixedCols && InCol))
+    if ((P.Col < G.GetFixedCols() && P.Row >= G.GetFixedRows() && InRow) ||
+        (P.Col >= G.GetFixedCols() && InCol))
       P.State.Include(kygdCurrent);
     return;
   }

@@ -48,9 +48,8 @@ void BlockAxis(const TKyGridAxisDrawInfo& Axis, int First, int Last, int& Start,
   Walk(0, vcl::Min(Last, Axis.FixedCellCount - 1));
   Walk(vcl::Max(Axis.FirstGridCell, Axis.FixedCellCount), Last);
   E -= W;
-  auto Clamp = [](int64_t V) { return int(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); };
-  Start = Clamp(S);
-  End = Clamp(E);
+  Start = kycore::ClampToInt(S);
+  End = kycore::ClampToInt(E);
 }
 
 } // namespace
@@ -60,7 +59,7 @@ TRect TKyCustomGrid::BlockScreenRect(const TKyGridRect& GridRect,
   TRect R;
   BlockAxis(DrawInfo.Horz, GridRect.Left, GridRect.Right, R.Left, R.Right);
   BlockAxis(DrawInfo.Vert, GridRect.Top, GridRect.Bottom, R.Top, R.Bottom);
-  if (GridRect.Left >= FFixedCols) {
+  if (GridRect.Left >= GetFixedCols()) {
     R.Left -= FColOffset;
     R.Right -= FColOffset;
   }
@@ -142,7 +141,7 @@ void TKyGridPainter::PaintRegions() {
 
 void TKyGridPainter::PaintCells(int FirstCol, int FirstRow, int StartX, int StartY, int XLimit,
                                 int YLimit, TKyGridDrawStates InitialState) {
-  const int ColCount = G.FColCount, RowCount = G.FRowCount;
+  const int ColCount = G.GetColCount(), RowCount = G.GetRowCount();
   // A fixed count of -1 (no cells on that axis) must not reach the cells.
   FirstCol = vcl::Max(FirstCol, 0);
   FirstRow = vcl::Max(FirstRow, 0);

@@ -2,7 +2,8 @@
 // whole columns and rows being marked, remembered for range marking; and the
 // paint counters of their blocks.
 
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 
 namespace KyGrids {
 
@@ -11,7 +12,7 @@ void TKyCellsUnion::SetMarked(bool Value) {
   if (Value == FMarked || !FEnabled) return;
   TKyCellsHolder* Holder = FOwner->FHolder;
   Holder->CheckNotChanging();
-  if (!Holder->GetGrid()->DoMarkCell(FMainCell, Value)) return;
+  if (!Holder->FClient->DoMarkCell(FMainCell, Value)) return;
   FMarked = Value;
   for (int I = 0; I < FCells->Count(); ++I)
     Holder->SetCellMark(FCells->List()[I], Value);
@@ -23,7 +24,7 @@ void TKyCellsUnion::SetMarked(bool Value) {
 bool TKyCellsUnions::TryChangeMarked(TKyCellsVector* Vector, bool Value) {
   if (!Vector->FVisible) return false;
   const bool IsCol = Vector->FIsColumn;
-  if (!FHolder->GetGrid()->GetOptions().Contains(IsCol ? kygoColsMarking : kygoRowsMarking))
+  if (!FHolder->FClient->Options().Contains(IsCol ? kygoColsMarking : kygoRowsMarking))
     return false;
   bool Changed = false;
   for (int U = 0; U < FUnions.Count(); ++U) {

@@ -7,7 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kygrids/grid.h"
+#include "cellstore/holder_access.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
 
 namespace KyGrids {
@@ -137,7 +139,7 @@ void TKyCellsUnion::Disable() {
 }
 
 bool TKyCellsUnion::ComputeMarked() const {
-  TKyGridOptions Options = FOwner->FHolder->GetGrid()->GetOptions();
+  TKyGridOptions Options = FOwner->FHolder->FClient->Options();
   for (int I = 0; I < FCells->Count(); ++I) {
     const TKyCell* Cell = FCells->List()[I];
     const TKyCellsVector* Col = Cell->GetColVector();
@@ -158,7 +160,7 @@ void TKyCellsUnion::Refresh() {
   Enable();
   if (!FMainCell->GetColVector()->FFixed && !FMainCell->FRowVector->FFixed)
     FMarked = ComputeMarked();
-  if (FOwner->FHolder->GetGrid()->GetOptions().Contains(kygoCellsMarking))
+  if (FOwner->FHolder->FClient->Options().Contains(kygoCellsMarking))
     for (int I = 0; I < FCells->Count(); ++I)
       FOwner->FHolder->SetCellMark(FCells->List()[I], FMarked);
   Project();
@@ -225,20 +227,21 @@ void TKyCellsUnion::Project() {
 
 void TKyCellsUnion::Invalidate() {
   if (FOwner->FHolder->GetFreeingUnions()) return;
-  TKyCustomGrid* Grid = FOwner->FHolder->GetGrid();
-  const TKyGridRect OldRect = Grid->FCurrentRect;
-  const TKyGridCoord OldCell = Grid->FCurrent;
+  TKyStoreClient* Grid = FOwner->FHolder->FClient;
+  const TKyGridNumbers& Numbers = FOwner->FHolder->FNumbers;
+  const TKyGridRect OldRect = Grid->CurrentRect();
+  const TKyGridCoord OldCell = Grid->Current();
   // Between a change of the counts and the grid's re-focusing the current
   // cell may not exist; the re-focusing refreshes the rectangle then.
-  const bool CurrentExists = 0 <= OldCell.X && OldCell.X < Grid->FColCount && 0 <= OldCell.Y &&
-                             OldCell.Y < Grid->FRowCount;
+  const bool CurrentExists = 0 <= OldCell.X && OldCell.X < Numbers.ColCount && 0 <= OldCell.Y &&
+                             OldCell.Y < Numbers.RowCount;
   if (CurrentExists) Grid->RefreshCurrentRect();
-  const TKyGridOptions Options = Grid->FOptions;
+  const TKyGridOptions Options = Grid->Options();
   const bool Bands = Options.Contains(kygoShowCurCol) || Options.Contains(kygoShowCurRow);
   for (int I = 0; I < FGridUnions.Count(); ++I) {
     const TKyGridRect& R = FGridUnions.List()[I]->GridRect();
     if (CurrentExists && PtInGridRect(OldCell.X, OldCell.Y, R))
-      Grid->RepaintCurrentMove(OldRect, true, OldCell, true, false);
+      Grid->RepaintCurrentMove(OldRect, OldCell);
     else
       Grid->InvalidateCell(R.Left, R.Top);
   }
@@ -319,8 +322,8 @@ void TKyCellsUnions::Refresh() {
 
 bool TKyCellsUnions::IsFixedCell(const TKyCell* Cell, bool GridCoords) const {
   if (GridCoords) {
-    const TKyCustomGrid* Grid = FHolder->GetGrid();
-    return Cell->GetGridCol() < Grid->GetFixedCols() || Cell->GetGridRow() < Grid->GetFixedRows();
+    const TKyGridNumbers& Numbers = FHolder->GetGridNumbers();
+    return Cell->GetGridCol() < Numbers.FixedCols || Cell->GetGridRow() < Numbers.FixedRows;
   }
   return Cell->GetHolderCol() < FHolder->GetFixedCols() ||
          Cell->GetHolderRow() < FHolder->GetFixedRows();
@@ -330,13 +333,13 @@ void TKyCellsUnions::Add(const TKyGridCoord& MainCoord, const TKyGridCoord& From
                          const TKyGridCoord& ToCoord, bool GridCoords) {
   FHolder->CheckNotChanging();
   const TKyGridRect R = GridRectFromCoords(FromCoord, ToCoord);
-  const TKyCustomGrid* Grid = FHolder->GetGrid();
-  const int Cols = GridCoords ? Grid->GetColCount() : FHolder->GetColCount();
-  const int Rows = GridCoords ? Grid->GetRowCount() : FHolder->GetRowCount();
+  const TKyGridNumbers& Grid = FHolder->GetGridNumbers();
+  const int Cols = GridCoords ? Grid.ColCount : FHolder->GetColCount();
+  const int Rows = GridCoords ? Grid.RowCount : FHolder->GetRowCount();
   if (R.Left < 0 || R.Top < 0 || R.Right >= Cols || R.Bottom >= Rows) RaiseIndexError();
   if (!PtInGridRect(MainCoord.X, MainCoord.Y, R)) return;
-  const int FixedCols = GridCoords ? Grid->GetFixedCols() : FHolder->GetFixedCols();
-  const int FixedRows = GridCoords ? Grid->GetFixedRows() : FHolder->GetFixedRows();
+  const int FixedCols = GridCoords ? Grid.FixedCols : FHolder->GetFixedCols();
+  const int FixedRows = GridCoords ? Grid.FixedRows : FHolder->GetFixedRows();
 
   auto Cells = std::make_unique<TKyCellList>();
   Cells->SetCapacity((R.Right - R.Left + 1) * (R.Bottom - R.Top + 1));
@@ -344,7 +347,9 @@ void TKyCellsUnions::Add(const TKyGridCoord& MainCoord, const TKyGridCoord& From
   bool UnionFixed = false;
   for (int X = R.Left; X <= R.Right; ++X)
     for (int Y = R.Top; Y <= R.Bottom; ++Y) {
-      TKyCell* Cell = GridCoords ? Grid->GetCells(X, Y) : FHolder->GetCells(X, Y);
+      TKyCell* Cell =
+          GridCoords ? FHolder->GetCells(FHolder->MapEntry(true, X), FHolder->MapEntry(false, Y))
+                     : FHolder->GetCells(X, Y);
       bool Fixed = X < FixedCols || Y < FixedRows;
       if (Cells->Count() == 0)
         UnionFixed = Fixed;

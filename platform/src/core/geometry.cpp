@@ -36,7 +36,7 @@ namespace {
 
 // A + B held at the int range: a rectangle moved beyond it stays at its edge.
 int SaturatedAdd(int A, int64_t B) {
-  return int(std::clamp<int64_t>(int64_t(A) + B, INT32_MIN, INT32_MAX));
+  return ClampToInt(int64_t(A) + B);
 }
 
 } // namespace

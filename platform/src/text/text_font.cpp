@@ -65,8 +65,7 @@ void ClearRun(TShapedRun& Run) {
 
 TFontFace::TFontFace(PangoContext* Context, const TFontRequest& Request) : FContext(Context) {
   FDescription = pango_font_description_new();
-  pango_font_description_set_family(FDescription, Request.Family.empty() ? KDefaultFontFamily
-                                                                         : Request.Family.c_str());
+  pango_font_description_set_family(FDescription, Request.Family.c_str());
   pango_font_description_set_weight(
       FDescription, PangoWeight(std::clamp(Request.Weight <= 0 ? 400 : Request.Weight, 100, 1000)));
   pango_font_description_set_style(FDescription,

@@ -21,7 +21,7 @@ typedef struct _PangoFontDescription PangoFontDescription;
 namespace kyplatform::text {
 
 struct TFontRequest {
-  std::string Family; // empty: the default face
+  std::string Family; // the caller fills in its default face
   // Negative: the em height in pixels; positive: the cell height (ascent
   // plus descent); zero: the default size.
   int Height = 0;
@@ -32,8 +32,6 @@ struct TFontRequest {
 // Sizes beyond this many pixels are drawn at this size (the font engine
 // takes at most 65535).
 constexpr int KMaxFontPixels = 60000;
-// The family used when a font names none.
-constexpr const char* KDefaultFontFamily = "Tahoma";
 
 // Receives an image and where its top-left pixel goes.
 class TImageSink {

@@ -16,10 +16,6 @@ using kyplatform::text::TFontFace;
 // in growing pieces until a piece no longer fits.
 constexpr size_t KLongLine = 4096;
 
-int Clamp32(int64_t V) {
-  return int(std::clamp<int64_t>(V, INT_MIN, INT_MAX));
-}
-
 // Where the code point that holds byte I starts.
 size_t CodepointStart(std::string_view S, size_t I) {
   while (I > 0 && I < S.size() && (uint8_t(S[I]) & 0xC0) == 0x80)
@@ -146,9 +142,9 @@ void PlaceLine(TTextLine& L, UINT Format, const TRect& R, TFontFace& Face) {
     L.PrefixX = Face.Measure(V.substr(0, size_t(L.PrefixX)));
   }
   if (Format & DT_CENTER)
-    L.X = Clamp32(R.Left + (Width - L.Width) / 2);
+    L.X = kycore::ClampToInt(R.Left + (Width - L.Width) / 2);
   else if (Format & DT_RIGHT)
-    L.X = Clamp32(int64_t(R.Right) - L.Width);
+    L.X = kycore::ClampToInt(int64_t(R.Right) - L.Width);
   else
     L.X = R.Left;
 }
@@ -182,7 +178,7 @@ int64_t LayoutParagraphs(const std::string& S, UINT Format, const TRect& R,
         if (Y + LH > Visible.Top && Y < Visible.Bottom) {
           TTextLine L;
           L.Text = std::move(Text);
-          L.Y = Clamp32(Y);
+          L.Y = kycore::ClampToInt(Y);
           Out.Lines.push_back(std::move(L));
         }
         Y += LH;
@@ -219,7 +215,7 @@ void LayoutText(std::string_view Text, UINT Format, const TRect& R, const TVisib
       Y = R.Top + ((int64_t(R.Bottom) - R.Top) - Out.LineHeight) / 2;
     else if (Format & DT_BOTTOM)
       Y = int64_t(R.Bottom) - Out.LineHeight;
-    Out.Top = Clamp32(Y);
+    Out.Top = kycore::ClampToInt(Y);
     ExpandTabs(S, Face, Format & DT_EXPANDTABS);
     TTextLine L;
     L.Text = std::move(S);
@@ -235,7 +231,7 @@ void LayoutText(std::string_view Text, UINT Format, const TRect& R, const TVisib
     PlaceLine(L, Format, R, Face);
     Out.MaxWidth = std::max(Out.MaxWidth, L.Width);
   }
-  Out.Height = Clamp32(int64_t(Out.Top) - R.Top + Count * Out.LineHeight);
+  Out.Height = kycore::ClampToInt(int64_t(Out.Top) - R.Top + Count * Out.LineHeight);
 }
 
 } // namespace win32::detail

@@ -31,6 +31,7 @@ TSelectedFont SelectedFont(TDeviceContext& DC) {
   if (TFontFace* Face = Gdi().Text().Known(Id)) return {Face, &F};
   kyplatform::text::TFontRequest Request;
   Request.Family.assign(F.lfFaceName, strnlen(F.lfFaceName, LF_FACESIZE));
+  if (Request.Family.empty()) Request.Family = KDefaultFontName;
   Request.Height = F.lfHeight;
   Request.Weight = F.lfWeight;
   Request.Italic = F.lfItalic;
@@ -54,8 +55,7 @@ TVisibleRows VisibleRows(const TDeviceContext& DC, const TRect& Limit) {
   if (Scale <= 0) return {};
   const int64_t Top = (int64_t(Box.Top) - A.Y) * 65536 / Scale - 1;
   const int64_t Bottom = (int64_t(Box.Bottom) - A.Y) * 65536 / Scale + 2;
-  return {int(std::clamp<int64_t>(Top, INT_MIN, INT_MAX)),
-          int(std::clamp<int64_t>(Bottom, INT_MIN, INT_MAX))};
+  return {kycore::ClampToInt(Top), kycore::ClampToInt(Bottom)};
 }
 
 void DrawLine(TDeviceContext& DC, const TTextLine& L, const TTextLayout& Layout,

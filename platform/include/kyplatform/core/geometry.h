@@ -52,4 +52,9 @@ template <class T> constexpr T Max(T A, T B) {
 // nearest integer (halves away from zero); -1 when Denominator is 0.
 int MulDiv(int Number, int Numerator, int Denominator);
 
+// V held at the int range: a value beyond it stays at its edge.
+inline int ClampToInt(int64_t V) {
+  return V < INT32_MIN ? INT32_MIN : V > INT32_MAX ? INT32_MAX : int(V);
+}
+
 } // namespace kycore

@@ -1,11 +1,12 @@
 // What the grid stores in a form file: the published properties of the grid,
 // its holder, colours and fonts, and the holder's lists of extents.
 
-#include "kyplatform/vcl/streaming.h"
+#include "cellstore/holder_access.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
 #include "kyplatform/vcl/menus.h"
+#include "kyplatform/vcl/streaming.h"
 #include "kyplatform/vcl/streaming_props.h"
 
 namespace KyGrids {
@@ -149,8 +150,10 @@ std::vector<TPropInfo> GridProperties() {
 std::vector<TPropInfo> HolderProperties() {
   using H = TKyCellsHolder;
   return {
-      Counted(OrdProp("ColCount", TPropKind::Integer, &H::GetColCount, &H::SetColCount, 5)),
-      Counted(OrdProp("RowCount", TPropKind::Integer, &H::GetRowCount, &H::SetRowCount, 5)),
+      Counted(OrdProp("ColCount", TPropKind::Integer, &H::GetColCount, &H::SetColCount,
+                      H::KDefaultVectorCount)),
+      Counted(OrdProp("RowCount", TPropKind::Integer, &H::GetRowCount, &H::SetRowCount,
+                      H::KDefaultVectorCount)),
       OrdProp("FixedCols", TPropKind::Integer, &H::GetFixedCols, &H::SetFixedCols, 1),
       OrdProp("FixedRows", TPropKind::Integer, &H::GetFixedRows, &H::SetFixedRows, 1),
   };
@@ -261,7 +264,7 @@ void TKyCellsHolder::ApplyLoadedExtents() {
 
 // The image list set while loading did not repaint.
 void TKyCustomGrid::Loaded() {
-  FHolder->ApplyLoadedExtents();
+  TKyHolderAccess::ApplyLoadedExtents(*FHolder);
   vcl::TCustomControl::Loaded();
   InvalidateGrid();
 }

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "cellstore/cellpool.h"
-#include "kygrids/grid.h"
+#include "cellstore/store_client.h"
+#include "kygrids/unions.h"
 #include "kyplatform/core/scope.h"
 
 namespace KyGrids {
@@ -46,7 +47,7 @@ void TKyCellsHolder::CheckSizeFits(int ACols, int ARows) const {
 void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
   CheckNotChanging();
   CheckSizeFits(ACols, ARows);
-  FGrid->PrepareChangeSize();
+  FClient->PrepareChangeSize();
   const int OldCols = GetColCount(), OldRows = GetRowCount();
   const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
   try {
@@ -57,13 +58,13 @@ void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
     if (OldCols != GetColCount() || OldRows != GetRowCount() || OldFixedCols != FFixedCols ||
         OldFixedRows != FFixedRows) {
       try {
-        FGrid->DoChangeSize();
+        FClient->FinishChangeSize();
       } catch (...) {
       }
     }
     throw;
   }
-  FGrid->DoChangeSize();
+  FClient->FinishChangeSize();
 }
 
 void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
@@ -108,13 +109,13 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
   S.NewCols.reserve(size_t(NewCols));
   for (int I = 0; I < NewCols; ++I)
     S.NewCols.push_back(
-        new TKyCellsVector(this, true, false, true, FGrid->FDefaultColWidth, nullptr));
+        new TKyCellsVector(this, true, false, true, FClient->DefaultExtent(true), nullptr));
   S.NewRows.reserve(size_t(NewRows));
   for (int I = 0; I < NewRows; ++I) {
     auto Cells = std::make_unique<TKyCellList>();
     Cells->SetCapacity(S.Cols);
     S.NewRows.push_back(
-        new TKyCellsVector(this, false, false, true, FGrid->FDefaultRowHeight, Cells.get()));
+        new TKyCellsVector(this, false, false, true, FClient->DefaultExtent(false), Cells.get()));
     Cells.release();
   }
   if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
@@ -237,7 +238,7 @@ void TKyCellsHolder::PruneUnionsBeyond(int ACols, int ARows) {
     const TKyCellList& Cells = *U->FCells;
     if (std::none_of(Cells.List(), Cells.List() + Cells.Count(), Doomed)) continue;
     for (int B = 0; B < U->GetGridUnionsCount(); ++B)
-      FGrid->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
+      FClient->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
   }
   kycore::TRestoreOnExit<bool> Freeing(FFreeingUnions, true);
   FCellsUnions->RemoveCellsWhere(Doomed);
