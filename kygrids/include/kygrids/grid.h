@@ -115,6 +115,9 @@ public:
   void InvalidateGrid();
   void InvalidateRect(const TKyGridRect& GridRect);
   void InvalidateCell(int ACol, int ARow);
+  // The shown part of a block of cells (a merged block's rectangle, now or
+  // before a change), from the first shown scrollable cell on.
+  void InvalidateBlock(TKyGridRect R);
   void InvalidateCol(int ACol);
   void InvalidateRow(int ARow);
   // Called just before an extent changes; Index is -1 for a hidden vector.

@@ -34,9 +34,12 @@ void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
     InvalidateRect(TKyGridRect{ACol, ARow, ACol, ARow});
     return;
   }
+  InvalidateBlock(Cell->GetGridUnion()->GridRect());
+}
+
+void TKyCustomGrid::InvalidateBlock(TKyGridRect R) {
   // Only the part of the block from the first shown scrollable cell on has
   // a rectangle.
-  TKyGridRect R = Cell->GetGridUnion()->GridRect();
   if (GetFixedCols() <= R.Left && R.Left < FTopLeft.X) R.Left = FTopLeft.X;
   if (GetFixedRows() <= R.Top && R.Top < FTopLeft.Y) R.Top = FTopLeft.Y;
   if (R.Left > R.Right || R.Top > R.Bottom) return;

@@ -363,14 +363,19 @@ void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
     InvalidateGrid();
   } else if (DX != 0 || DY != 0) {
     ScrollDataInfo(DX, DY, DrawInfo);
-    // Union blocks cut by the new top-left would show stale parts.
+    // Union blocks cut by the new top-left would show stale parts, and so
+    // would those cut by the old one: their moved pixels hold the text
+    // placed over the part that was shown.
+    auto Cut = [](int From, int To, int Old, int New) {
+      return (From <= New && New <= To) || (From <= Old && Old <= To);
+    };
     TKyCellsUnions* Unions = FHolder->GetCellsUnions();
     for (int I = 0; I < Unions->GetUnionsCount(); ++I) {
       TKyCellsUnion* Union = Unions->GetUnions(I);
       for (int J = 0; J < Union->GetGridUnionsCount(); ++J) {
         const TKyGridRect& R = Union->GetGridUnions(J)->GridRect();
-        if ((DY != 0 && R.Top <= FTopLeft.Y && FTopLeft.Y <= R.Bottom) ||
-            (DX != 0 && R.Left <= FTopLeft.X && FTopLeft.X <= R.Right)) {
+        if ((DY != 0 && Cut(R.Top, R.Bottom, OldTopLeft.Y, FTopLeft.Y)) ||
+            (DX != 0 && Cut(R.Left, R.Right, OldTopLeft.X, FTopLeft.X))) {
           Union->Invalidate();
           break;
         }

@@ -6,6 +6,8 @@
 // would be dropped. Between two DrawMove calls the indicator is shown once
 // or not at all; whatever changes FMovePos or scrolls removes it first.
 
+#include <vector>
+
 #include "interaction/line_canvas.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
@@ -178,15 +180,15 @@ void TKyCustomGrid::DrawMove() {
 
 namespace {
 
-// Repaints the moved span Lo .. Hi of columns (Cols) or rows across the
-// shown part of the other axis, and whole every block that reaches across
-// one of the span's widened ends.
-void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi) {
+// The merged blocks that touch the span Lo .. Hi of columns (Cols) or rows,
+// or end next to it, and are shown: a move changes their extent and where
+// their text goes.
+std::vector<TKyGridRect> BlocksAtSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi) {
   const TKyGridCoord TopLeft = Grid.GetTopLeft();
   const int First = Cols ? TopLeft.Y : TopLeft.X;
   const int Last = First + (Cols ? Grid.GetVisibleRowCount() : Grid.GetVisibleColCount());
   const int Fixed = Cols ? Grid.GetFixedRows() : Grid.GetFixedCols();
-  Grid.InvalidateRect(Cols ? TKyGridRect{Lo, 0, Hi, Last} : TKyGridRect{0, Lo, Last, Hi});
+  std::vector<TKyGridRect> Blocks;
   TKyCellsUnions* Unions = Grid.GetHolder()->GetCellsUnions();
   for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
     TKyCellsUnion* Union = Unions->GetUnions(U);
@@ -194,32 +196,56 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi) {
       const TKyGridRect R = Union->GetGridUnions(B)->GridRect();
       const int From = Cols ? R.Left : R.Top, To = Cols ? R.Right : R.Bottom;
       const int Top = Cols ? R.Top : R.Left, Bottom = Cols ? R.Bottom : R.Right;
-      const bool AtEdge = (From <= Lo - 1 && Lo - 1 <= To) || (From <= Hi + 1 && Hi + 1 <= To);
+      const bool Near = From <= Hi + 1 && Lo - 1 <= To;
       const bool Shown = (Top <= Fixed && Bottom <= Fixed) || (First <= Top && Top <= Last) ||
-                         (First <= Bottom && Bottom <= Last);
-      if (AtEdge && Shown) Grid.InvalidateCell(R.Left, R.Top);
+                         (First <= Bottom && Bottom <= Last) || (Top < First && Last < Bottom);
+      if (Near && Shown) Blocks.push_back(R);
     }
   }
+  return Blocks;
+}
+
+// Repaints the moved span Lo .. Hi across the shown part of the other axis,
+// and whole every block near it, as it was before the move (Before) and as
+// it is now: a block that lost or gained cells draws its text elsewhere.
+void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
+                      const std::vector<TKyGridRect>& Before) {
+  const TKyGridCoord TopLeft = Grid.GetTopLeft();
+  const int First = Cols ? TopLeft.Y : TopLeft.X;
+  const int Last = First + (Cols ? Grid.GetVisibleRowCount() : Grid.GetVisibleColCount());
+  // With the span's start scrolled away, its shown part holds other cells
+  // of other extents now, and everything after it moves.
+  const int FixedAlong = Cols ? Grid.GetFixedCols() : Grid.GetFixedRows();
+  if (FixedAlong <= Lo && Lo < (Cols ? TopLeft.X : TopLeft.Y)) return Grid.InvalidateGrid();
+  Grid.InvalidateRect(Cols ? TKyGridRect{Lo, 0, Hi, Last} : TKyGridRect{0, Lo, Last, Hi});
+  for (const TKyGridRect& R : Before)
+    Grid.InvalidateBlock(R);
+  for (const TKyGridRect& R : BlocksAtSpan(Grid, Cols, Lo, Hi))
+    Grid.InvalidateBlock(R);
 }
 
 } // namespace
 
 void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex) return;
+  const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
+  const std::vector<TKyGridRect> Before = BlocksAtSpan(*this, true, Lo, Hi);
   FHolder->DoMoveColumn(GridToHolderCol(FromIndex), GridToHolderCol(ToIndex));
   MoveAdjust(FCurrent.X, FromIndex, ToIndex);
   RefreshCurrentRect();
-  RepaintMovedSpan(*this, true, vcl::Min(FromIndex, ToIndex), vcl::Max(FromIndex, ToIndex));
+  RepaintMovedSpan(*this, true, Lo, Hi, Before);
   DoColumnMoved(FromIndex, ToIndex);
   ColWidthsChanged();
 }
 
 void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex) return;
+  const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
+  const std::vector<TKyGridRect> Before = BlocksAtSpan(*this, false, Lo, Hi);
   FHolder->DoMoveRow(GridToHolderRow(FromIndex), GridToHolderRow(ToIndex));
   MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
   RefreshCurrentRect();
-  RepaintMovedSpan(*this, false, vcl::Min(FromIndex, ToIndex), vcl::Max(FromIndex, ToIndex));
+  RepaintMovedSpan(*this, false, Lo, Hi, Before);
   DoRowMoved(FromIndex, ToIndex);
   RowHeightsChanged();
 }
