@@ -42,16 +42,16 @@ std::string StatusText(const TStatus& S) {
   if (S.Row > 0) T += Bar + "row " + Grouped(S.Row) + (S.Column.empty() ? "" : ", " + S.Column);
   if (!S.Sort.empty())
     T += Bar + "sorted by " + S.Sort + (S.Descending ? ", descending" : ", ascending");
+  if (!S.Message.empty()) T += Bar + S.Message;
+  if (!S.Problem.empty()) T += Bar + S.Problem;
+  // Last, so that a picture differs from another run's only at the end.
   char Buf[64];
   if (S.Loading) {
     std::snprintf(Buf, sizeof Buf, "loading %d%%", int(S.Progress * 100));
   } else {
     std::snprintf(Buf, sizeof Buf, "loaded in %.2f s", S.LoadSeconds);
   }
-  T += Bar + Buf;
-  if (!S.Message.empty()) T += Bar + S.Message;
-  if (!S.Problem.empty()) T += Bar + S.Problem;
-  return T;
+  return T + Bar + Buf;
 }
 
 } // namespace kydemo

@@ -27,7 +27,8 @@ struct TStatus {
                        // while the prompt is open
 };
 
-// "data.csv | 1,000,000 x 10 | row 5, amount | sorted by amount, ascending | loaded in 1.20 s";
+// "data.csv | 1,000,000 x 10 | row 5, amount | sorted by amount, ascending | copied 3 rows |
+// loaded in 1.20 s";
 // a file without records says "0 records"; hidden columns are counted and named.
 std::string StatusText(const TStatus& S);
 // 1234567 -> "1,234,567"

@@ -40,8 +40,8 @@ TEST(StatusLine, SaysWhatTheViewerShows) {
          S.Problem = "line 7, column 3: unbalanced quote";
          S.Message = "copied";
        },
-       "data.csv  |  1,234,567 x 10  |  loaded in 1.23 s  |  copied  |  line 7, column 3: "
-       "unbalanced quote"},
+       "data.csv  |  1,234,567 x 10  |  copied  |  line 7, column 3: unbalanced quote  |  loaded "
+       "in 1.23 s"},
       {"prompt_hides_the_rest",
        [](TStatus& S) {
          S.Prompt = "Find: ";
