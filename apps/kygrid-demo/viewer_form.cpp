@@ -176,12 +176,16 @@ void TViewerForm::LoadingEnded() {
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   std::string Problem = FDoc->Issues().Summary();
   if (FProblem.empty()) FProblem = Problem;
-  if (FTimings)
+  // Only a window loads in steps.
+  if (FTimings && FLongestPump > 0)
     std::fprintf(stderr,
                  "timing: %lld records read and shown after %.3f s; the longest load step "
                  "took %.0f ms\n",
                  static_cast<long long>(FView->Records()), SecondsSince(FStart),
                  FLongestPump * 1000);
+  else if (FTimings)
+    std::fprintf(stderr, "timing: %lld records read and shown after %.3f s\n",
+                 static_cast<long long>(FView->Records()), SecondsSince(FStart));
   // Widths fitted to the first records now see the whole file.
   FView->FitColumnWidths(true);
   // A sort chosen while reading (a heading click, the layout) waited for
