@@ -1,5 +1,6 @@
-// The cell store at scale: building a large holder in one sizing, and one
-// renumbering of a million rows.
+// The cell store at scale: building a large holder in one sizing, growing
+// it a slice of rows at a time as a loading viewer does (each row should cost
+// the same however many came before), and one renumbering of a million rows.
 //
 // Instructions per cell come from callgrind, collecting only the sizing:
 //   valgrind --tool=callgrind --toggle-collect='*TKyCellsHolder::SetRowCount*'
@@ -64,6 +65,30 @@ void BuildRows(benchmark::State& State) {
   State.SetItemsProcessed(int64_t(State.iterations()) * Rows * Cols);
 }
 BENCHMARK(BuildRows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void AppendRowsInSlices(benchmark::State& State) {
+  const int Rows = int(State.range(0));
+  constexpr int Slice = 32768;
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto Grid = std::make_unique<TKyGrid>(nullptr);
+    KyGrids::TKyCellsHolder* H = Grid->GetHolder();
+    H->SetColCount(Cols);
+    State.ResumeTiming();
+    for (int N = Slice; N <= Rows; N += Slice)
+      H->ChangeSize(Cols, N);
+    State.PauseTiming();
+    benchmark::DoNotOptimize(Grid->GetRowCount());
+    Grid.reset();
+    State.ResumeTiming();
+  }
+  State.SetItemsProcessed(int64_t(State.iterations()) * Rows);
+}
+BENCHMARK(AppendRowsInSlices)
+    ->Arg(262144)
+    ->Arg(2097152)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void RenumberRows(benchmark::State& State) {
   const int Rows = int(State.range(0));

@@ -82,6 +82,10 @@ struct TRun {
 
   void Step();
   void Check();
+  void CheckCurrent();
+  // The store's own sizing, or a handler that stopped the grid's part, left
+  // the current cell as it was; the grid's next full follow-up places it.
+  bool CurrentStale = false;
   void WildCounts(int& Cols, int& Rows);
   void Sizing(int Kind);
   void Visibility();
@@ -291,14 +295,12 @@ void TRun::Sizing(int Kind) {
     break;
   }
   if (Holder().GetColCount() != ToCols || Holder().GetRowCount() != ToRows) Fail("counts");
-  if (Kind == 3) return;
-  // The grid's re-focusing finds no cell in a grid without columns or rows;
-  // the count setters skip the sizing when nothing changes.
-  const bool Sized =
-      Kind == 2 || Holder().GetColCount() != OldCols || Holder().GetRowCount() != OldRows;
-  // A failed handler stops the grid's part, after the store finished its own.
-  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if (!HandlerThrew && (Sized && Empty) != (Error != "no error")) Fail("sizing: " + Error);
+  // A grid left without scrollable cells has no current cell and raises
+  // nothing; a failed handler's error passes, after the store finished.
+  if (!HandlerThrew && Error != "no error") Fail("sizing: " + Error);
+  if (HandlerThrew || Kind == 3) CurrentStale = true;
+  if (!HandlerThrew && Kind == 2) CurrentStale = false;
+  CheckCurrent();
 }
 
 void TRun::Visibility() {
@@ -311,9 +313,8 @@ void TRun::Visibility() {
   TKyCellsVector* V = Cols ? Holder().GetCols(Index) : Holder().GetRows(Index);
   const std::string Error = KyTest::ErrorOf([&] { V->SetVisible(Visible); });
   if (V->GetVisible() != Visible) Fail("SetVisible did not take");
-  // Only a grid left without a cell to focus reports an error.
-  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if (Error != "no error" && !Empty) Fail("hiding: " + Error);
+  if (Error != "no error") Fail("hiding: " + Error);
+  CheckCurrent();
 }
 
 // Up to four vectors of the kind, now and then one of the other kind or of
@@ -377,18 +378,19 @@ void TRun::Edit(int Kind) {
   Note(Step + (Cols ? "(col" : "(row") + Args({A, B, Flag}).substr(1) + " list " +
        std::to_string(List.Count()));
   const int Total = Holder().GetColCount() * Holder().GetRowCount();
-  // A sort needs a current cell; the store's own sizing leaves it as it was.
-  const TKyGridCoord Cur = Grid->GetCurrent();
-  const bool NoCurrent =
-      Cur.X < 0 || Cur.X >= Grid->GetColCount() || Cur.Y < 0 || Cur.Y >= Grid->GetRowCount();
   std::string Error = "no error";
+  bool Threw = false;
   try {
     Error = KyTest::ErrorOf(Do);
   } catch (const THandlerFailure&) {
+    Threw = true;
   }
-  // An error of its own only when no cell is left to focus (or to sort by).
-  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if (Error != "no error" && !Empty && !(Kind == 5 && NoCurrent)) Fail("edit: " + Error);
+  // No edit raises an error of its own, a grid left without scrollable
+  // cells included.
+  if (Error != "no error") Fail("edit: " + Error);
+  if (Threw) CurrentStale = true;
+  // Moves are the store's own and leave the grid's current cell to it.
+  if (Kind != 4) CheckCurrent();
   if (Total > 0 && Holder().GetColCount() * Holder().GetRowCount() == 0)
     Fail("an edit deleted the last vector");
 }
@@ -406,10 +408,9 @@ void TRun::Fixed() {
     if (Error == "no error" || Now != Old) Fail("fixed count accepted: " + Error);
     return;
   }
-  // Only the grid's jump to the first scrollable cell can fail, when there is none.
-  const bool Empty = Grid->GetColCount() == 0 || Grid->GetRowCount() == 0;
-  if (Now != Value || (Value != Old && Empty) != (Error != "no error"))
-    Fail("fixed count: " + Error);
+  // The grid's jump to the first scrollable cell finds none or one.
+  if (Now != Value || Error != "no error") Fail("fixed count: " + Error);
+  CheckCurrent();
 }
 
 // A cell neither coordinate system counts as fixed must be accepted.
@@ -588,6 +589,14 @@ void TRun::Mark() {
     const int Option = In.Below(4);
     Grid->SetOptions(Option == 3 ? TKyGridOptions{} : TKyGridOptions{Options[Option]});
   }
+}
+
+// After the grid's own follow-up: a current cell exactly while there are
+// scrollable cells.
+void TRun::CheckCurrent() {
+  if (CurrentStale) return;
+  const std::string Broken = KyTest::CurrentViolations(*Grid);
+  if (!Broken.empty()) Fail(Broken);
 }
 
 void TRun::Check() {

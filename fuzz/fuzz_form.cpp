@@ -47,7 +47,7 @@ struct TForm {
       if (C->GetComponentState().Contains(vcl::csLoading))
         KyFuzz::Fail(Step, C->GetName() + " loading");
       if (auto* Grid = dynamic_cast<TKyGrid*>(C)) {
-        const std::string V = KyFuzz::GridViolations(*Grid);
+        const std::string V = KyFuzz::GridViolations(*Grid) + KyTest::CurrentViolations(*Grid);
         if (!V.empty()) KyFuzz::Fail(Step, V);
       }
     }

@@ -239,16 +239,16 @@ void TRun::Structure() {
     Note("ChangeSize " + std::to_string(Cols) + "," + std::to_string(Rows));
     const std::string Error = KyTest::ErrorOf([&] { H.ChangeSize(Cols, Rows); });
     if (Error == "no error") return;
-    // Only hidden vectors of a kind may be left: then nothing can be focused.
-    // A handler's own error passes through the sizing.
-    if (Grid->GetColCount() > 0 && Grid->GetRowCount() > 0 && !HandlerRan)
-      Fail("ChangeSize: " + Error);
+    // Without scrollable cells the grid has no current cell and raises
+    // nothing; a handler's own error passes through the sizing.
+    if (!HandlerRan) Fail("ChangeSize: " + Error);
     Note("show all");
     H.SetVisibleAllCols();
     H.SetVisibleAllRows();
     return;
   }
   case 1: {
+    if (!Grid->HasCurrentCell()) return;
     const int Col = In.Range(Grid->GetFixedCols(), Grid->GetColCount() - 1);
     const int Row = In.Range(Grid->GetFixedRows(), Grid->GetRowCount() - 1);
     const int W = In.Range(1, 4), Hg = In.Range(1, 4);
@@ -258,6 +258,7 @@ void TRun::Structure() {
     return H.GetCellsUnions()->Add(GridCoord(Col, Row), GridCoord(Col, Row), To, true);
   }
   case 2: {
+    if (!Grid->HasCurrentCell()) return;
     const int Col = In.Range(Grid->GetFixedCols(), Grid->GetColCount() - 1);
     const int Row = In.Range(Grid->GetFixedRows(), Grid->GetRowCount() - 1);
     Note("MoveCurrent " + std::to_string(Col) + "," + std::to_string(Row));
@@ -358,18 +359,16 @@ void TRun::Step() {
 
 void TRun::Check() {
   std::string Broken = KyFuzz::GridViolations(*Grid);
-  const TKyGridCoord Cur = Grid->GetCurrent(), Top = Grid->GetTopLeft();
-  const int Cols = Grid->GetColCount(), Rows = Grid->GetRowCount();
-  // A grid without columns or rows has no cell to be current.
-  if (Cols > 0 && Rows > 0) {
-    if (Cur.X < 0 || Cur.X >= Cols || Cur.Y < 0 || Cur.Y >= Rows)
-      Broken += "current cell outside the grid\n";
-    if (Top.X < Grid->GetFixedCols() || Top.X >= Cols || Top.Y < Grid->GetFixedRows() ||
-        Top.Y >= Rows)
-      Broken += "top-left cell outside the scrollable cells\n";
-  } else if (Top.X < 0 || Top.Y < 0) {
-    Broken += "negative top-left cell\n";
-  }
+  Broken += KyTest::CurrentViolations(*Grid);
+  const TKyGridCoord Top = Grid->GetTopLeft();
+  // The top-left cell is a scrollable one, or just past the fixed ones on
+  // an axis without scrollable cells.
+  auto TopOk = [](int T, int Fixed, int Count) {
+    return Fixed < Count ? Fixed <= T && T < Count : T == Fixed;
+  };
+  if (!TopOk(Top.X, Grid->GetFixedCols(), Grid->GetColCount()) ||
+      !TopOk(Top.Y, Grid->GetFixedRows(), Grid->GetRowCount()))
+    Broken += "top-left cell outside the scrollable cells\n";
   for (int Bar : {win32::SB_HORZ, win32::SB_VERT}) {
     int Min = 0, Max = 0;
     win32::GetScrollRange(Handle(), Bar, &Min, &Max);

@@ -1,5 +1,6 @@
 #include "column_types.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kydemo {
@@ -138,6 +139,28 @@ void TTypeGuess::Merge(TColumnType Type) {
   } else {
     FType = TColumnType::Text;
   }
+}
+
+bool LooksLikeHeading(const std::vector<std::string_view>& First,
+                      const std::vector<TColumnType>& Rest) {
+  int Heading = 0, Data = 0;
+  for (size_t C = 0; C < First.size(); ++C) {
+    const TColumnType Own = ClassifyValue(First[C]);
+    const TColumnType Column = C < Rest.size() ? Rest[C] : TColumnType::Empty;
+    if (Own == TColumnType::Empty) {
+      ++Data;
+    } else if (Column != TColumnType::Empty && Column != TColumnType::Text) {
+      TTypeGuess Merged;
+      Merged.Merge(Column);
+      Merged.Merge(Own);
+      ++(Merged.Type() == TColumnType::Text ? Heading : Data);
+    }
+  }
+  std::vector<std::string_view> Sorted(First.begin(), First.end());
+  std::sort(Sorted.begin(), Sorted.end());
+  for (size_t I = 1; I < Sorted.size(); ++I)
+    if (!Sorted[I].empty() && Sorted[I] == Sorted[I - 1]) ++Data;
+  return Heading >= Data;
 }
 
 } // namespace kydemo

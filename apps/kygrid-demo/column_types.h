@@ -3,6 +3,7 @@
 // changed by this: the type only chooses alignment and sort order.
 
 #include <string_view>
+#include <vector>
 
 namespace kydemo {
 
@@ -26,5 +27,13 @@ public:
 private:
   TColumnType FType = TColumnType::Empty;
 };
+
+// Whether a first record names the columns, told from its values against
+// the types of the records after it (Rest: each column's merged type): a
+// number or a date where the column holds numbers or dates, an empty value
+// or a value that repeats in the record say it is data; a text over a column
+// of numbers or dates says it is a heading. Without a clue it is a heading.
+bool LooksLikeHeading(const std::vector<std::string_view>& First,
+                      const std::vector<TColumnType>& Rest);
 
 } // namespace kydemo

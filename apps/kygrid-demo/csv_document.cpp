@@ -1,6 +1,8 @@
 #include "csv_document.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unistd.h>
 
 #include "csv_text.h"
 
@@ -10,6 +12,18 @@ namespace {
 
 constexpr size_t FirstChunk = 256;
 constexpr size_t LaterChunk = 65536;
+// What the tests of a file's first part look at.
+constexpr size_t ProbeBytes = 64 * 1024;
+constexpr int HeadingSample = 200;
+// A cell in the grid costs its own bytes, its row's pointer to it and its
+// place in the file; records beyond what memory holds are not read.
+constexpr int64_t BytesPerCell = 40;
+
+int64_t CellBudget() {
+  const int64_t Pages = sysconf(_SC_PHYS_PAGES), Page = sysconf(_SC_PAGESIZE);
+  const int64_t Memory = Pages > 0 && Page > 0 ? Pages * Page : int64_t(8) << 30;
+  return std::min<int64_t>(INT32_MAX, Memory / 2 / BytesPerCell);
+}
 
 std::string BaseName(const std::string& Path) {
   size_t Slash = Path.find_last_of('/');
@@ -29,13 +43,14 @@ TCsvDocument::~TCsvDocument() {
 
 bool TCsvDocument::Open(const std::string& Path, std::string& Error) {
   FPath = Path;
-  FName = BaseName(Path);
+  FName = Path == "-" ? "standard input" : BaseName(Path);
   std::string Why;
-  if (!FFile.Open(Path, Why)) {
+  if (!(Path == "-" ? FFile.OpenStandardInput(Why) : FFile.Open(Path, Why))) {
     Error = FName + ": " + Why;
     return false;
   }
-  return Prepare(Error);
+  // A stream is looked at once its first bytes came, on the reading thread.
+  return FFile.Streaming() || Prepare(Error);
 }
 
 bool TCsvDocument::OpenBytes(const std::string& Name, std::string Bytes, std::string& Error) {
@@ -51,9 +66,55 @@ bool TCsvDocument::Prepare(std::string& Error) {
     Error = FName + ": " + Why;
     return false;
   }
+  const size_t Probe = std::min<size_t>(FFile.Size(), 4 * ProbeBytes);
   FStart = BomLength(FFile.Data(), FFile.Size());
-  FDelimiter = DetectDelimiter(FFile.Data() + FStart, FFile.Size() - FStart, FName);
+  FDelimiter = DetectDelimiter(FFile.Data() + FStart, Probe - FStart, FName);
+  // A first line of millions of fields is refused before anything is read.
+  const char* LineEnd = FFile.Size() > FStart
+                            ? static_cast<const char*>(
+                                  std::memchr(FFile.Data() + FStart, '\n', FFile.Size() - FStart))
+                            : nullptr;
+  const size_t FirstLine = (LineEnd ? size_t(LineEnd - FFile.Data()) : FFile.Size()) - FStart;
+  if (FirstLine > size_t(MaxColumns)) {
+    const int64_t Fields =
+        1 + std::count(FFile.Data() + FStart, FFile.Data() + FStart + FirstLine, FDelimiter.load());
+    if (Fields > MaxColumns) {
+      Error = FName + ": line 1 has " + std::to_string(Fields) + " fields; at most " +
+              std::to_string(MaxColumns) + " columns can be shown";
+      return false;
+    }
+  }
+  DetectHeading();
   return true;
+}
+
+void TCsvDocument::DetectHeading() {
+  if (FHeadingMode != THeadingMode::Detect) {
+    FHasHeading = FHeadingMode == THeadingMode::Heading;
+    return;
+  }
+  const size_t Probe = std::min<size_t>(FFile.Size(), ProbeBytes);
+  TCsvScanner Scanner(FFile.Data(), Probe, FDelimiter, FStart);
+  Scanner.SetMaxFields(size_t(MaxColumns));
+  std::vector<TFieldRef> First, Fields;
+  TCsvIssues Ignored;
+  if (!Scanner.Next(First, Ignored)) return;
+  std::vector<TTypeGuess> Guesses(First.size());
+  std::string Owned;
+  // A record cut by the end of the probe is left out.
+  for (int R = 0; R < HeadingSample && Scanner.Next(Fields, Ignored); ++R) {
+    if (Scanner.TouchedEnd() && Probe < FFile.Size()) break;
+    for (size_t C = 0; C < std::min(Fields.size(), Guesses.size()); ++C)
+      Guesses[C].Add(FieldView(FFile.Data(), Fields[C], Owned));
+  }
+  std::vector<std::string> Texts;
+  for (TFieldRef F : First)
+    Texts.push_back(FieldText(FFile.Data(), F));
+  std::vector<std::string_view> Views(Texts.begin(), Texts.end());
+  std::vector<TColumnType> Types;
+  for (const TTypeGuess& G : Guesses)
+    Types.push_back(G.Type());
+  FHasHeading = LooksLikeHeading(Views, Types);
 }
 
 void TCsvDocument::StartLoad() {
@@ -67,18 +128,76 @@ void TCsvDocument::LoadAll() {
   Run();
 }
 
+bool TCsvDocument::NextRecord(TCsvScanner& Scanner, std::vector<TFieldRef>& Fields,
+                              TCsvIssues& Issues) {
+  if (!FFile.Streaming()) return Scanner.Next(Fields, Issues);
+  while (true) {
+    const TCsvScanner::TMark Mark = Scanner.Mark();
+    const bool Ended = FFile.StreamEnded();
+    const bool Got = Scanner.Next(Fields, Issues);
+    if (Ended || (Got && !Scanner.TouchedEnd())) return Got;
+    Scanner.Rewind(Mark);
+    Issues = TCsvIssues();
+    // At least twice the bytes from the record's start before it is read
+    // again, so a record that needs much more is not read once a block.
+    const size_t Have = FFile.Size();
+    const size_t Need = Have + std::max<size_t>(ProbeBytes, Have - Mark.Pos);
+    while (!FStop && FFile.Size() < Need && FFile.ReadMore())
+      FPosition = FFile.Size();
+    if (FStop) return false;
+    Scanner.Extend(FFile.Size());
+  }
+}
+
+bool TCsvDocument::Admit(size_t End, int Columns, size_t Pending) {
+  std::string Why;
+  // FRecords is written on this thread only.
+  const int64_t Records = FRecords + int64_t(Pending);
+  if (End > FFile.Intact()) {
+    Why = "the file was cut shorter while it was read; F5 reads it again";
+  } else if ((Records + 2) * int64_t(std::max(Columns, 1)) > FCellBudget) {
+    Why = "only the first " + std::to_string(Records) + " records fit in memory";
+  } else {
+    return true;
+  }
+  std::lock_guard<std::mutex> Hold(FLock);
+  FStopped = Why;
+  return false;
+}
+
 void TCsvDocument::Run() {
+  if (FFile.Streaming()) {
+    while (!FStop && FFile.Size() < ProbeBytes && FFile.ReadMore())
+      FPosition = FFile.Size();
+    std::string Error;
+    if (!Prepare(Error)) {
+      std::lock_guard<std::mutex> Hold(FLock);
+      FStopped = Error;
+      FDone = true;
+      return;
+    }
+  }
+  FCellBudget = CellBudget();
   TCsvScanner Scanner(FFile.Data(), FFile.Size(), FDelimiter, FStart);
+  Scanner.SetMaxFields(size_t(MaxColumns));
   std::vector<TFieldRef> Fields;
   std::vector<TTypeGuess> Guesses;
   TCsvIssues Issues;
   TRecordChunk Local;
   size_t Target = FirstChunk;
-  bool First = true;
-  int Columns = 0, HeadingFields = 0;
+  bool First = FHasHeading;
+  int Columns = 0, HeadingFields = -1;
   std::string Owned;
   size_t Released = 0;
-  while (!FStop && Scanner.Next(Fields, Issues)) {
+  // A record's problems count once it is taken: one read again from a
+  // stream, or refused, has none.
+  TCsvIssues Own;
+  while (!FStop && NextRecord(Scanner, Fields, Own)) {
+    if (!Admit(Scanner.Position(), std::max(Columns, int(Fields.size())), Local.Records())) break;
+    if (Own.Count() > 0) {
+      Issues.Append(Own);
+      Own = TCsvIssues();
+    }
     if (First) {
       First = false;
       Columns = HeadingFields = int(Fields.size());
@@ -88,6 +207,7 @@ void TCsvDocument::Run() {
       continue;
     }
     int Count = int(Fields.size());
+    if (HeadingFields < 0) HeadingFields = Columns = Count;
     if (Count != HeadingFields) {
       TCsvIssueKind Kind = Count < HeadingFields ? TCsvIssueKind::ShortRow : TCsvIssueKind::LongRow;
       Issues.Add({Kind, Scanner.RecordLine(), 1, Count, HeadingFields});
@@ -107,6 +227,12 @@ void TCsvDocument::Run() {
       Released = Scanner.RecordStart();
       Target = LaterChunk;
     }
+  }
+  if (FFile.StreamFull()) {
+    std::lock_guard<std::mutex> Hold(FLock);
+    if (FStopped.empty())
+      FStopped = "only the first " + std::to_string(FFile.Size() >> 20) +
+                 " MiB of standard input fit in memory";
   }
   FPosition = FFile.Size();
   Publish(Local, Guesses, Issues, Columns);
@@ -148,7 +274,13 @@ bool TCsvDocument::TakeChunk(TRecordChunk& Chunk) {
   return true;
 }
 
+std::string TCsvDocument::Stopped() const {
+  std::lock_guard<std::mutex> Hold(FLock);
+  return FStopped;
+}
+
 double TCsvDocument::Progress() const {
+  if (FFile.Streaming()) return FDone ? 1.0 : 0.0;
   size_t Size = FFile.Size();
   return Size == 0 || FDone ? 1.0 : double(FPosition.load()) / double(Size);
 }

@@ -29,18 +29,32 @@ struct TRecordChunk {
   size_t Records() const { return Ends.size(); }
 };
 
+// Whether the first record names the columns.
+enum class THeadingMode { Detect, Heading, NoHeading };
+
 class TCsvDocument {
 public:
+  // Columns beyond this many are not read: a line of 26 million commas
+  // would otherwise take every byte of memory.
+  static constexpr int MaxColumns = 100000;
+
   TCsvDocument() = default;
   TCsvDocument(const TCsvDocument&) = delete;
   TCsvDocument& operator=(const TCsvDocument&) = delete;
   ~TCsvDocument();
 
-  // Maps the file. False with Error set ("data.csv: permission denied") when
-  // it cannot be read as text; nothing is loaded then.
+  // Maps the file ("-" reads standard input). False with Error set
+  // ("data.csv: permission denied") when it cannot be read as text; nothing
+  // is loaded then.
   bool Open(const std::string& Path, std::string& Error);
   // Reads bytes that are not a file (the embedded sample, tests).
   bool OpenBytes(const std::string& Name, std::string Bytes, std::string& Error);
+
+  // Before loading: whether the first record is a heading (by default told
+  // from its values against the types of the records after it).
+  void SetHeadingMode(THeadingMode Mode) { FHeadingMode = Mode; }
+  // Known once the first chunk is out.
+  bool HasHeading() const { return FHasHeading.load(); }
 
   // Reading on a thread; chunks become available through TakeChunk. The first
   // chunk is small so the first screen comes at once.
@@ -61,9 +75,20 @@ public:
 
   const std::string& Name() const { return FName; }
   const std::string& Path() const { return FPath; }
-  char Delimiter() const { return FDelimiter; }
+  char Delimiter() const { return FDelimiter.load(); }
   const char* Data() const { return FFile.Data(); }
   size_t Size() const { return FFile.Size(); }
+  // Standard input read as it comes: Progress knows no end, BytesRead counts.
+  bool Streaming() const { return FFile.Streaming(); }
+  size_t BytesRead() const { return FFile.Size(); }
+  // Whether a field's bytes are still the file's (the file may have been
+  // cut shorter on disk since).
+  bool Intact(TFieldRef F) const { return F.Offset() + F.Length() <= FFile.Intact(); }
+  // What changed on disk since the file was opened; see TMappedFile::Check.
+  TFileChange CheckFile() { return FFile.Check(); }
+  // Why reading stopped before the end ("standard input: binary data"), or
+  // empty; known when Done.
+  std::string Stopped() const;
   // The heading's fields; known once the first chunk is out.
   std::vector<TFieldRef> Heading() const;
   int ColumnCount() const;
@@ -73,14 +98,24 @@ public:
 
 private:
   bool Prepare(std::string& Error);
+  void DetectHeading();
   void Run();
+  bool NextRecord(TCsvScanner& Scanner, std::vector<TFieldRef>& Fields, TCsvIssues& Issues);
+  // Whether a record that ends at End may join the Pending ones not yet
+  // published: its bytes are intact and the grid has room for its cells.
+  // Says why in FStopped when not.
+  bool Admit(size_t End, int Columns, size_t Pending);
   void Publish(TRecordChunk& Local, const std::vector<TTypeGuess>& Guesses, TCsvIssues& Issues,
                int Columns);
 
   TMappedFile FFile;
   std::string FPath, FName;
-  char FDelimiter = ',';
+  std::atomic<char> FDelimiter{','};
   size_t FStart = 0;
+  THeadingMode FHeadingMode = THeadingMode::Detect;
+  std::atomic<bool> FHasHeading{true};
+  // Cells the grid may hold, from the memory there is.
+  int64_t FCellBudget = 0;
   std::thread FThread;
   std::atomic<bool> FStop{false};
   std::atomic<bool> FDone{false};
@@ -102,6 +137,7 @@ private:
   TCsvIssues FIssues;
   int FColumns = 0;
   int64_t FRecords = 0;
+  std::string FStopped;
 };
 
 } // namespace kydemo

@@ -20,8 +20,12 @@ int64_t DataIndex(const void* Data) {
 }
 
 constexpr const char* ArrowUp = " \xE2\x96\xB2";   // U+25B2
+constexpr const char* GoneMark = "\xE2\x9A\xA0";   // U+26A0, a cell whose bytes are gone
 constexpr const char* ArrowDown = " \xE2\x96\xBC"; // U+25BC
 constexpr int SampleRows = 200;
+// A cell shows no more characters than fit many times over its widest width;
+// a field of megabytes is not laid out whole.
+constexpr size_t DisplayLimit = 1000;
 constexpr int MinWidth = 40, MaxWidth = 360, TextInset = 4, Padding = 2 * TextInset + 6;
 
 } // namespace
@@ -82,7 +86,7 @@ void TCsvGrid::AddColumns(int Count) {
     FColVectors.push_back(V);
   }
   while (int(FNames.size()) < Count)
-    FNames.push_back("column " + std::to_string(FNames.size() + 1));
+    FNames.push_back(std::to_string(FNames.size() + 1));
   FGroupOf.assign(Count, -1);
   for (size_t G = 0; G < FGroups.size(); ++G)
     for (int F = FGroups[G].First; F <= FGroups[G].Last; ++F)
@@ -168,15 +172,29 @@ TFieldRef TCsvGrid::FieldPlace(int64_t Record, int FileCol) const {
 }
 
 std::string_view TCsvGrid::FieldOf(int64_t Record, int FileCol, std::string& Owned) const {
-  return FieldView(FDoc->Data(), FieldPlace(Record, FileCol), Owned);
+  return CellValue(FieldPlace(Record, FileCol), Owned);
+}
+
+std::string_view TCsvGrid::CellValue(TFieldRef F, std::string& Owned) const {
+  if (!FDoc->Intact(F)) return {};
+  return FieldView(FDoc->Data(), F, Owned);
+}
+
+bool TCsvGrid::Gone(int64_t Record, int FileCol) const {
+  return !FDoc->Intact(FieldPlace(Record, FileCol));
 }
 
 std::string TCsvGrid::HeadingText(int FileCol, int ARow) const {
   if (FileCol < 0) return "#";
   const std::string& Name = FNames[FileCol];
   if (FFixedRows == 2 && FGroupOf[FileCol] >= 0)
-    return ARow == 0 ? FGroups[FGroupOf[FileCol]].Prefix : NameAfterPrefix(Name);
-  return Name;
+    return DisplayText(ARow == 0 ? FGroups[FGroupOf[FileCol]].Prefix : NameAfterPrefix(Name),
+                       DisplayLimit);
+  return DisplayText(Name, DisplayLimit);
+}
+
+std::string TCsvGrid::ShownName(int FileCol) const {
+  return DisplayText(ColumnName(FileCol), DisplayLimit);
 }
 
 std::string TCsvGrid::CellText(int ACol, int ARow) const {
@@ -185,7 +203,9 @@ std::string TCsvGrid::CellText(int ACol, int ARow) const {
   if (RecordOf(ARow) < 0) return {};
   if (FileCol < 0) return std::to_string(ARow - FFixedRows + 1);
   TKyCell* Cell = FGrid->GetCells(ACol, ARow);
-  return FieldText(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)));
+  std::string Owned;
+  return std::string(
+      CellValue(TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)), Owned));
 }
 
 void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
@@ -207,9 +227,14 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std
     return;
   }
   if (Cell->GetRowVector()->Data == nullptr) return;
+  const TFieldRef F = TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data));
+  if (!FDoc->Intact(F)) {
+    Text = GoneMark;
+    Hor = taCenter;
+    return;
+  }
   std::string Owned;
-  Text = DisplayText(
-      FieldView(FDoc->Data(), TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)), Owned));
+  Text = DisplayText(FieldView(FDoc->Data(), F, Owned), DisplayLimit);
   if (IsNumeric(ColumnType(FileCol))) Hor = taRightJustify;
 }
 
@@ -240,7 +265,7 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
   for (int F = 0; F < FileColumns(); ++F) {
     int W = Canvas->TextWidth(HeadingText(F, FFixedRows - 1) + ArrowUp);
     for (int64_t R : Sample)
-      W = std::max(W, Canvas->TextWidth(DisplayText(FieldOf(R, F, Owned))));
+      W = std::max(W, Canvas->TextWidth(DisplayText(FieldOf(R, F, Owned), DisplayLimit)));
     Fit(FColVectors[F], FFitted[F + 1], W);
   }
   int Digits = int(std::to_string(std::max<int64_t>(1, N)).size());

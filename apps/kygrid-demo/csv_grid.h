@@ -40,6 +40,8 @@ public:
   const std::vector<THeadingGroup>& Groups() const { return FGroups; }
   // The full heading name of a file column ("address.city").
   std::string ColumnName(int FileCol) const;
+  // The name as the screen shows it: one line, a bounded length.
+  std::string ShownName(int FileCol) const;
   TColumnType ColumnType(int FileCol) const;
   // -1 for the row-number column and for anything not a file column.
   int FileColumnOf(int ACol) const;
@@ -52,8 +54,11 @@ public:
   // The exact text of a cell (copy, find); heading cells give their names.
   std::string CellText(int ACol, int ARow) const;
   TFieldRef FieldPlace(int64_t Record, int FileCol) const;
-  // The text of a record's field, without a copy where possible.
+  // The text of a record's field, without a copy where possible; empty when
+  // its bytes are gone from the file.
   std::string_view FieldOf(int64_t Record, int FileCol, std::string& Owned) const;
+  // The file was cut shorter on disk and the field's bytes went with it.
+  bool Gone(int64_t Record, int FileCol) const;
 
   // Widths from the heading and a sample of the rows' texts. KeepChanged
   // leaves alone what was sized since the last fit (by the user or a layout).
@@ -71,6 +76,7 @@ private:
   void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
                 KyGrids::TAlignment& Hor);
   std::string HeadingText(int FileCol, int ARow) const;
+  std::string_view CellValue(TFieldRef F, std::string& Owned) const;
 
   KyGrids::TKyGrid* FGrid;
   TCsvDocument* FDoc;

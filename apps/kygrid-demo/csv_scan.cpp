@@ -23,6 +23,9 @@ std::string DescribeIssue(const TCsvIssue& I) {
     return Where + ": invalid UTF-8";
   case TCsvIssueKind::LongField:
     return Where + ": field longer than 8 MiB, cut";
+  case TCsvIssueKind::ManyFields:
+    return "line " + std::to_string(I.Line) + ": " + std::to_string(I.Fields) +
+           " fields, only the first " + std::to_string(I.Expected) + " kept";
   }
   return Where;
 }
@@ -39,7 +42,7 @@ void TCsvIssues::Append(const TCsvIssues& Other) {
     FFirst.push_back(I);
   }
   FCount += Other.FCount;
-  for (int K = 0; K < 6; ++K)
+  for (int K = 0; K < 7; ++K)
     FByKind[K] += Other.FByKind[K];
 }
 
@@ -74,17 +77,21 @@ std::string CheckTextFile(const char* Data, size_t Size) {
   return {};
 }
 
-char DetectDelimiter(const char* Data, size_t Size, const std::string& Name) {
-  static constexpr char Candidates[] = {',', '\t', ';', '|'};
-  constexpr int MaxLines = 30;
-  const size_t Probe = std::min<size_t>(Size, 64 * 1024);
-  // Counts per line, outside quotes.
-  std::vector<std::array<int, 4>> Lines;
+namespace {
+
+constexpr char Candidates[] = {',', '\t', ';', '|'};
+constexpr int MaxProbeLines = 30;
+using TLineCounts = std::vector<std::array<int, 4>>;
+
+// Delimiters per line among the first lines. With Quoted, quotes hide what
+// they hold, line breaks included; tab-separated text is counted without.
+TLineCounts CountPerLine(const char* Data, size_t Probe, bool Quoted) {
+  TLineCounts Lines;
   std::array<int, 4> Cur{};
   bool InQuotes = false;
-  for (size_t I = 0; I < Probe && int(Lines.size()) < MaxLines; ++I) {
+  for (size_t I = 0; I < Probe && int(Lines.size()) < MaxProbeLines; ++I) {
     char C = Data[I];
-    if (C == '"') InQuotes = !InQuotes;
+    if (Quoted && C == '"') InQuotes = !InQuotes;
     if (InQuotes) continue;
     if (C == '\n') {
       Lines.push_back(Cur);
@@ -94,11 +101,21 @@ char DetectDelimiter(const char* Data, size_t Size, const std::string& Name) {
     for (int K = 0; K < 4; ++K)
       Cur[K] += C == Candidates[K];
   }
-  if (int(Lines.size()) < MaxLines && Cur != std::array<int, 4>{}) Lines.push_back(Cur);
+  if (int(Lines.size()) < MaxProbeLines && Cur != std::array<int, 4>{}) Lines.push_back(Cur);
+  return Lines;
+}
+
+} // namespace
+
+char DetectDelimiter(const char* Data, size_t Size, const std::string& Name) {
+  const size_t Probe = std::min<size_t>(Size, 64 * 1024);
+  const TLineCounts Quoted = CountPerLine(Data, Probe, true);
+  const TLineCounts Plain = CountPerLine(Data, Probe, false);
   const bool Tsv = Name.size() >= 4 &&
                    (Name.ends_with(".tsv") || Name.ends_with(".TSV") || Name.ends_with(".tab"));
   int Best = -1, BestScore = 0, BestCount = 0;
   for (int K = 0; K < 4; ++K) {
+    const TLineCounts& Lines = Candidates[K] == '\t' ? Plain : Quoted;
     if (Lines.empty() || Lines[0][K] == 0) continue;
     int Score = 0;
     for (const auto& L : Lines)
@@ -156,10 +173,22 @@ bool ValidUtf8(const char* Bytes, size_t Size, size_t& Bad) {
 
 TCsvScanner::TCsvScanner(const char* Data, size_t Size, char Delimiter, size_t Start)
     : FData(Data), FSize(Size), FDelim(Delimiter), FPos(Start), FLineStart(Start),
-      FNoQuoteFrom(Size + 1) {
+      FNoQuoteFrom(Size + 1), FQuotesInLine(Delimiter == '\t') {
   FSpecial[static_cast<unsigned char>(Delimiter)] = true;
   FSpecial[static_cast<unsigned char>('\n')] = true;
   FSpecial[static_cast<unsigned char>('\r')] = true;
+}
+
+void TCsvScanner::Rewind(const TMark& M) {
+  FPos = M.Pos;
+  FLine = M.Line;
+  FLineStart = M.LineStart;
+}
+
+void TCsvScanner::Extend(size_t Size) {
+  FSize = Size;
+  FNoQuoteFrom = Size + 1;
+  FLineFeedFrom = SIZE_MAX;
 }
 
 void TCsvScanner::NewLineAt(size_t Pos) {
@@ -180,6 +209,7 @@ void TCsvScanner::EndRecord() {
 
 void TCsvScanner::Push(size_t From, size_t To, bool Escaped, std::vector<TFieldRef>& Fields,
                        TCsvIssues& Issues, bool HighBytes) {
+  if (++FFieldsSeen > FMaxFields) return;
   size_t Len = To - From;
   if (Len > TFieldRef::MaxLength) {
     Issues.Add({TCsvIssueKind::LongField, FRecordLine, 1});
@@ -214,16 +244,38 @@ void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsv
   Push(From, FPos, false, Fields, Issues, High & 0x80);
 }
 
+size_t TCsvScanner::LineEndFrom(size_t Pos) {
+  if (Pos < FLineFeedFrom || Pos > FLineFeed) {
+    // A lone carriage return ends a line too.
+    const char* From = FData + Pos;
+    const void* N = std::memchr(From, '\n', FSize - Pos);
+    size_t End = N ? size_t(static_cast<const char*>(N) - FData) : FSize;
+    const void* R = std::memchr(From, '\r', End - Pos);
+    FLineFeed = R ? size_t(static_cast<const char*>(R) - FData) : End;
+    FLineFeedFrom = Pos;
+  }
+  return FLineFeed;
+}
+
 void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
   const size_t Open = FPos;
   const int64_t OpenLine = FLine;
   const size_t OpenLineStart = FLineStart;
+  // Where the closing quote must lie before.
+  const size_t Limit = FQuotesInLine ? LineEndFrom(Open) : FSize;
   size_t P = Open + 1;
   bool Escaped = false;
   while (true) {
     const void* Q =
-        P < FNoQuoteFrom && P < FSize ? std::memchr(FData + P, '"', FSize - P) : nullptr;
+        P < FNoQuoteFrom && P < Limit ? std::memchr(FData + P, '"', Limit - P) : nullptr;
+    if (!Q && FQuotesInLine) {
+      // A quote that does not close on its line is text.
+      FPos = Open;
+      ScanUnquoted(Open, Fields, Issues);
+      return;
+    }
     if (!Q) {
+      FSearchedToEnd = true;
       // Nothing closes it: report, read the field as plain text to the next
       // delimiter so one stray quote does not swallow the rest of the file.
       FNoQuoteFrom = std::min(FNoQuoteFrom, P);
@@ -254,8 +306,13 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
       Push(Open + 1, QPos, Escaped, Fields, Issues, High);
       return;
     }
-    // `"ab"c,`: the whole run is kept as it stands, quotes included.
-    Issues.Add({TCsvIssueKind::TextAfterQuote, FLine, ColumnOf(FPos)});
+    // `"ab"c,`: the whole run is kept as it stands, quotes included; in a
+    // tab-separated file that is plain text.
+    if (FQuotesInLine) {
+      FPos = Open;
+    } else {
+      Issues.Add({TCsvIssueKind::TextAfterQuote, FLine, ColumnOf(FPos)});
+    }
     ScanUnquoted(Open, Fields, Issues);
     return;
   }
@@ -263,6 +320,8 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
 
 bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
   Fields.clear();
+  FFieldsSeen = 0;
+  FSearchedToEnd = false;
   // Blank lines hold no record.
   while (FPos < FSize && (FData[FPos] == '\n' || FData[FPos] == '\r'))
     EndRecord();
@@ -278,13 +337,16 @@ bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
     if (FPos < FSize && FData[FPos] == FDelim) {
       ++FPos;
       if (FPos >= FSize) {
-        Fields.emplace_back(FPos, 0, false);
+        if (++FFieldsSeen <= FMaxFields) Fields.emplace_back(FPos, 0, false);
         break;
       }
       continue;
     }
     break;
   }
+  if (FFieldsSeen > FMaxFields)
+    Issues.Add({TCsvIssueKind::ManyFields, FRecordLine, 1,
+                int(std::min<size_t>(FFieldsSeen, INT32_MAX)), int(FMaxFields)});
   EndRecord();
   return true;
 }

@@ -46,6 +46,7 @@ enum class TCsvIssueKind {
   LongRow,         // more fields than the heading; extra columns
   InvalidUtf8,     // bytes that are not UTF-8; shown with a replacement mark
   LongField,       // a field longer than a cell can point to; cut
+  ManyFields,      // more fields than a record may have; the rest left out
 };
 
 struct TCsvIssue {
@@ -76,7 +77,7 @@ public:
 private:
   std::vector<TCsvIssue> FFirst;
   int64_t FCount = 0;
-  int64_t FByKind[6] = {};
+  int64_t FByKind[7] = {};
 };
 
 // The length of a UTF-8 byte-order mark at the start, or 0.
@@ -92,6 +93,11 @@ char DetectDelimiter(const char* Data, size_t Size, const std::string& Name = ""
 
 // Reads records one after the other. Fields of a record are written as
 // places in Data; Data must outlive every place handed out.
+//
+// Quoting: in comma, semicolon and pipe files a quoted field may hold
+// delimiters and line breaks. In tab-separated files a quote is text unless
+// the whole field is quoted and the quote closes on the same line, so every
+// line of such a file stays a record and quoted fields may still hold tabs.
 class TCsvScanner {
 public:
   TCsvScanner(const char* Data, size_t Size, char Delimiter, size_t Start = 0);
@@ -99,6 +105,25 @@ public:
   // Reads the next record into Fields (cleared first); false at the end.
   // Blank lines are skipped. Problems are added to Issues and reading goes on.
   bool Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues);
+
+  // Fields of a record beyond this many are read over, not kept; the
+  // record then gets a ManyFields issue.
+  void SetMaxFields(size_t Max) { FMaxFields = Max; }
+
+  // Bytes that arrive later (a stream): Mark before Next, and when the
+  // record read TouchedEnd, Rewind, Extend once more bytes came, and read it
+  // again, so a record reads the same as it would from a whole file.
+  struct TMark {
+    size_t Pos;
+    int64_t Line;
+    size_t LineStart;
+  };
+  TMark Mark() const { return {FPos, FLine, FLineStart}; }
+  void Rewind(const TMark& M);
+  void Extend(size_t Size);
+  // The last record's reading looked at the end of the bytes: more bytes
+  // could have made it read otherwise.
+  bool TouchedEnd() const { return FPos >= FSize || FSearchedToEnd; }
 
   // The line where the last record read began.
   int64_t RecordLine() const { return FRecordLine; }
@@ -119,6 +144,9 @@ private:
 
   const char* FData;
   size_t FSize;
+  size_t FMaxFields = SIZE_MAX;
+  size_t FFieldsSeen = 0; // of the record being read, kept or not
+  bool FSearchedToEnd = false;
   char FDelim;
   size_t FPos;
   int64_t FLine = 1;
@@ -127,6 +155,13 @@ private:
   size_t FRecordStart = 0;
   // No quote lies at or after this position: a failed search is not repeated.
   size_t FNoQuoteFrom;
+  // Tab-separated: quotes close on their own line.
+  bool FQuotesInLine;
+  // The next line break at or after FLineFeedFrom (FSize for none), so
+  // that many quoted fields on one long line look for its end once.
+  size_t FLineFeedFrom = SIZE_MAX;
+  size_t FLineFeed = 0;
+  size_t LineEndFrom(size_t Pos);
   bool FSpecial[256] = {};
 };
 

@@ -49,7 +49,13 @@ std::string RepairUtf8(std::string_view Text) {
   return Out;
 }
 
-std::string DisplayText(std::string_view Text) {
+std::string DisplayText(std::string_view Text, size_t Limit) {
+  if (Text.size() > Limit) {
+    size_t Cut = Limit;
+    while (Cut > 0 && (static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80)
+      --Cut;
+    return DisplayText(Text.substr(0, Cut)) + "\xE2\x80\xA6"; // U+2026
+  }
   bool Plain = true;
   for (char C : Text)
     Plain = Plain && C != '\n' && C != '\r' && C != '\t' && !(C & 0x80);

@@ -1,6 +1,7 @@
 #pragma once
 // The text of a field, read from its place in the file.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,9 @@ std::string FieldText(const char* Data, TFieldRef Ref);
 // lets sorting and finding skip a copy for most fields.
 std::string_view FieldView(const char* Data, TFieldRef Ref, std::string& Owned);
 // For the screen: invalid UTF-8 as U+FFFD, line breaks and tabs as one visible
-// mark each, so a cell stays one line.
-std::string DisplayText(std::string_view Text);
+// mark each, so a cell stays one line. Past Limit bytes the text is cut
+// (at a character's start) and ends in an ellipsis.
+std::string DisplayText(std::string_view Text, size_t Limit = SIZE_MAX);
 // Invalid UTF-8 sequences replaced by U+FFFD, one mark per bad byte.
 std::string RepairUtf8(std::string_view Text);
 

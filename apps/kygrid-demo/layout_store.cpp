@@ -1,10 +1,15 @@
 #include "layout_store.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
 
 #include "csv_grid.h"
 
@@ -70,6 +75,16 @@ bool ReadLine(const std::string& Line, TLayout& L, std::string& Why) {
     L.Columns.push_back(C);
     return true;
   }
+  if (Verb == "heading") {
+    std::string Choice;
+    In >> Choice;
+    if (Choice != "yes" && Choice != "no") {
+      Why = "a heading is yes or no";
+      return false;
+    }
+    L.Heading = Choice;
+    return true;
+  }
   if (Verb == "sort") {
     std::string Dir;
     In >> Dir;
@@ -95,6 +110,7 @@ std::string WriteLayout(const TLayout& L) {
            "\n";
   if (!L.Sort.empty())
     Out += std::string("sort ") + (L.Descending ? "desc " : "asc ") + Escape(L.Sort) + "\n";
+  if (!L.Heading.empty()) Out += "heading " + L.Heading + "\n";
   return Out;
 }
 
@@ -144,11 +160,38 @@ std::string DefaultLayoutPath(const std::string& File) {
 
 bool TLayoutStore::Load(TLayout& Layout, std::string& Error) const {
   if (FPath.empty()) return false;
-  std::ifstream In(FPath);
-  if (!In) return false;
-  std::stringstream S;
-  S << In.rdbuf();
-  if (ReadLayout(S.str(), Layout, Error)) return true;
+  // Asked before opening: a FIFO would block, a device never end.
+  struct stat St {};
+  if (::stat(FPath.c_str(), &St) != 0) return false;
+  if (!S_ISREG(St.st_mode)) {
+    Error = FPath + ": not a regular file";
+    return false;
+  }
+  if (size_t(St.st_size) > MaxBytes) {
+    Error = FPath + ": larger than a layout can be";
+    return false;
+  }
+  int Fd = ::open(FPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (Fd < 0) {
+    Error = FPath + ": " + std::strerror(errno);
+    return false;
+  }
+  // No more than was asked about, whatever the file turned into since.
+  std::string Text(size_t(St.st_size) + 1, '\0');
+  size_t Got = 0;
+  while (Got < Text.size()) {
+    ssize_t N = ::read(Fd, Text.data() + Got, Text.size() - Got);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) break;
+    Got += size_t(N);
+  }
+  ::close(Fd);
+  if (Got > size_t(St.st_size)) {
+    Error = FPath + ": changed while it was read";
+    return false;
+  }
+  Text.resize(Got);
+  if (ReadLayout(Text, Layout, Error)) return true;
   Error = FPath + ": " + Error;
   return false;
 }
@@ -156,21 +199,36 @@ bool TLayoutStore::Load(TLayout& Layout, std::string& Error) const {
 bool TLayoutStore::Save(const TLayout& Layout, std::string& Error) const {
   if (FPath.empty()) return true;
   namespace fs = std::filesystem;
+  // Renaming over a device, a FIFO or a directory would replace it: only a
+  // regular file (or none yet) is ever written.
+  struct stat St {};
+  if (::stat(FPath.c_str(), &St) == 0 && !S_ISREG(St.st_mode)) {
+    Error = FPath + ": not a regular file; the layout is not kept";
+    return false;
+  }
   std::error_code Ec;
   fs::create_directories(fs::path(FPath).parent_path(), Ec);
-  // Written beside and renamed, so a crash never leaves half a layout.
-  std::string Temp = FPath + ".new";
-  {
-    std::ofstream Out(Temp, std::ios::trunc);
-    Out << WriteLayout(Layout);
-    if (!Out) {
-      Error = FPath + ": cannot write";
-      return false;
-    }
+  // Written beside and renamed, so a crash never leaves half a layout. The
+  // scratch name is made anew: whatever lay there is not written through.
+  const std::string Temp = FPath + ".new";
+  ::unlink(Temp.c_str());
+  int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (Fd < 0) {
+    Error = FPath + ": cannot write (" + std::strerror(errno) + ")";
+    return false;
   }
-  fs::rename(Temp, FPath, Ec);
-  if (Ec) {
-    Error = FPath + ": " + Ec.message();
+  const std::string Text = WriteLayout(Layout);
+  size_t Done = 0;
+  while (Done < Text.size()) {
+    ssize_t N = ::write(Fd, Text.data() + Done, Text.size() - Done);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) break;
+    Done += size_t(N);
+  }
+  const bool Written = ::close(Fd) == 0 && Done == Text.size();
+  if (!Written || ::rename(Temp.c_str(), FPath.c_str()) != 0) {
+    Error = FPath + ": cannot write";
+    ::unlink(Temp.c_str());
     return false;
   }
   return true;
@@ -193,21 +251,42 @@ TLayout CaptureLayout(const TCsvGrid& View) {
   return L;
 }
 
-void ApplyLayout(TCsvGrid& View, const TLayout& L) {
+bool ApplyLayout(TCsvGrid& View, const TLayout& L, std::string& Error) {
+  // Each name's file columns in order, so a repeated name takes them in turn.
+  std::unordered_map<std::string, std::vector<int>> Named;
+  for (int F = View.FileColumns() - 1; F >= 0; --F)
+    Named[View.ColumnName(F)].push_back(F);
+  auto Take = [&](const std::string& Name) {
+    auto It = Named.find(Name);
+    if (It == Named.end() || It->second.empty()) return -1;
+    int F = It->second.back();
+    It->second.pop_back();
+    return F;
+  };
+  if (int64_t(L.Columns.size()) > View.FileColumns()) {
+    Error = "it has " + std::to_string(L.Columns.size()) + " columns, the file " +
+            std::to_string(View.FileColumns());
+    return false;
+  }
+  std::vector<int> Matched(L.Columns.size());
+  bool Any = L.Columns.empty();
+  for (size_t I = 0; I < L.Columns.size(); ++I) {
+    Matched[I] = Take(L.Columns[I].Name);
+    Any = Any || Matched[I] >= 0;
+  }
+  if (!Any) {
+    Error = "none of its columns is in the file";
+    return false;
+  }
   TKyGrid* G = View.Grid();
   TKyCellsHolder* H = G->GetHolder();
   H->SetVisibleAllCols();
-  auto FileColumn = [&](const std::string& Name) {
-    for (int F = 0; F < View.FileColumns(); ++F)
-      if (View.ColumnName(F) == Name) return F;
-    return -1;
-  };
   int Place = 1;
   std::vector<TKyCellsVector*> Hide;
-  for (const TColumnLayout& C : L.Columns) {
-    int F = FileColumn(C.Name);
-    if (F < 0) continue;
-    TKyCellsVector* V = View.ColumnVector(F);
+  for (size_t I = 0; I < L.Columns.size(); ++I) {
+    if (Matched[I] < 0) continue;
+    const TColumnLayout& C = L.Columns[I];
+    TKyCellsVector* V = View.ColumnVector(Matched[I]);
     if (V->GetHolderIndex() != Place) H->DoMoveColumn(V->GetHolderIndex(), Place);
     V->SetSize(std::max(C.Width, 0));
     if (!C.Visible) Hide.push_back(V);
@@ -217,9 +296,15 @@ void ApplyLayout(TCsvGrid& View, const TLayout& L) {
   if (int(Hide.size()) >= View.FileColumns()) Hide.pop_back();
   for (TKyCellsVector* V : Hide)
     V->SetVisible(false);
-  int S = L.Sort.empty() ? -1 : FileColumn(L.Sort);
+  int S = -1;
+  for (int F = 0; F < View.FileColumns() && !L.Sort.empty(); ++F)
+    if (View.ColumnName(F) == L.Sort) {
+      S = F;
+      break;
+    }
   if (S >= 0) View.SetSortMark(S, L.Descending);
   G->InvalidateGrid();
+  return true;
 }
 
 } // namespace kydemo

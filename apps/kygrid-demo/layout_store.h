@@ -5,6 +5,7 @@
 //   kygrid-demo layout 1
 //   column WIDTH VISIBLE NAME      one line a column, in screen order
 //   sort asc|desc NAME
+//   heading yes|no                 chosen by hand; told from the file without
 
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct TLayout {
   std::vector<TColumnLayout> Columns;
   std::string Sort;
   bool Descending = false;
+  // "yes" or "no" when the heading was chosen by hand, else empty.
+  std::string Heading;
   bool operator==(const TLayout&) const = default;
 };
 
@@ -39,9 +42,12 @@ std::string DefaultLayoutPath(const std::string& File);
 // Reads and writes one layout file; an empty path keeps nothing.
 class TLayoutStore {
 public:
+  // A layout is small: what is bigger is not one, and is not read.
+  static constexpr size_t MaxBytes = 16 << 20;
   explicit TLayoutStore(std::string Path) : FPath(std::move(Path)) {}
   const std::string& Path() const { return FPath; }
   // False without a file (no error) or with a bad one (Error says why).
+  // Only a regular file is read, never more than MaxBytes of it.
   bool Load(TLayout& Layout, std::string& Error) const;
   bool Save(const TLayout& Layout, std::string& Error) const;
 
@@ -50,8 +56,11 @@ private:
 };
 
 TLayout CaptureLayout(const TCsvGrid& View);
-// Columns are matched by name; names the file no longer has are passed over,
-// columns the layout does not name keep their places after the named ones.
-void ApplyLayout(TCsvGrid& View, const TLayout& Layout);
+// Columns are matched by name, a name the heading repeats line by line in
+// order; names the file no longer has are passed over, columns the layout
+// does not name keep their places after the named ones. A layout that does
+// not fit the file (more columns than it has, or none of its names) is not
+// applied: false, and Error says why.
+bool ApplyLayout(TCsvGrid& View, const TLayout& Layout, std::string& Error);
 
 } // namespace kydemo

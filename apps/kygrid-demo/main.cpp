@@ -1,10 +1,13 @@
 // kygrid-demo: a CSV viewer on the grid.
 //
-//   kygrid-demo [FILE]                      opens FILE (or the embedded sample)
+//   kygrid-demo [FILE]                      opens FILE (or the embedded sample;
+//                                           - reads standard input)
 //   kygrid-demo FILE --snapshot OUT.png [--script STEPS]
 //                                           renders headlessly, plays the steps,
 //                                           writes the picture and exits
 //   --layout FILE / --no-layout             where the column layout is kept
+//   --header / --no-header                  the first line names the columns, or
+//                                           is data (else told from the file)
 
 #include <CLI/CLI.hpp>
 
@@ -52,6 +55,7 @@ struct TOptions {
   std::string Script;
   std::string Layout;
   bool NoLayout = false;
+  bool Header = false, NoHeader = false;
   bool Timings = false;
   std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
   int Width = 1100, Height = 700;
@@ -74,6 +78,12 @@ kydemo::TViewerForm::TLayoutPlace LayoutPlace(const TOptions& O, bool ByDefault)
   };
 }
 
+kydemo::THeadingMode HeadingMode(const TOptions& O) {
+  if (O.Header) return kydemo::THeadingMode::Heading;
+  if (O.NoHeader) return kydemo::THeadingMode::NoHeading;
+  return kydemo::THeadingMode::Detect;
+}
+
 int Snapshot(const TOptions& O) {
   win32::TDesktop Desktop(win32::CreateHost(win32::THostKind::Headless));
   kydemo::TViewerForm Form;
@@ -81,6 +91,7 @@ int Snapshot(const TOptions& O) {
   // A picture depends on no layout but the one named.
   Form.SetLayoutPlace(LayoutPlace(O, false));
   if (O.Timings) Form.ReportTimings(O.Start);
+  Form.SetHeadingMode(HeadingMode(O));
   Form.Open(O.File);
   Form.FinishLoading();
   if (!Form.Opened()) {
@@ -118,6 +129,7 @@ int Window(const TOptions& O) {
   Form.SetBounds(0, 0, O.Width, O.Height);
   Form.SetLayoutPlace(LayoutPlace(O, true));
   if (O.Timings) Form.ReportTimings(O.Start);
+  Form.SetHeadingMode(HeadingMode(O));
   Form.Open(O.File);
   App.SetMainForm(&Form);
   App.Run();
@@ -135,11 +147,15 @@ int Window(const TOptions& O) {
 int main(int argc, char** argv) {
   TOptions O;
   CLI::App Cli{"kygrid-demo: a CSV viewer"};
-  Cli.add_option("file", O.File, "CSV or TSV file; the embedded sample when none");
+  Cli.add_option("file", O.File,
+                 "CSV or TSV file (- for standard input); the embedded sample when none");
   Cli.add_option("--snapshot", O.Snapshot, "render headlessly into this PNG and exit");
   Cli.add_option("--script", O.Script, "steps to play before the snapshot (text or a file)");
   Cli.add_option("--layout", O.Layout, "keep the column layout in this file");
   Cli.add_flag("--no-layout", O.NoLayout, "keep no layout");
+  auto* Header = Cli.add_flag("--header", O.Header, "the first line names the columns");
+  Cli.add_flag("--no-header", O.NoHeader, "the first line is data; columns are named 1, 2, ...")
+      ->excludes(Header);
   Cli.add_flag("--timings", O.Timings,
                "print when the first records were drawn, the load and sort times");
   Cli.add_option("--width", O.Width, "window width")->check(CLI::Range(200, 8000));

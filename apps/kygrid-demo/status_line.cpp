@@ -43,10 +43,13 @@ std::string StatusText(const TStatus& S) {
   if (!S.Sort.empty())
     T += Bar + "sorted by " + S.Sort + (S.Descending ? ", descending" : ", ascending");
   if (!S.Message.empty()) T += Bar + S.Message;
+  if (!S.Change.empty()) T += Bar + S.Change;
   if (!S.Problem.empty()) T += Bar + S.Problem;
   // Last, so that a picture differs from another run's only at the end.
   char Buf[64];
-  if (S.Loading) {
+  if (S.Loading && S.Streaming) {
+    std::snprintf(Buf, sizeof Buf, "reading, %.1f MB", double(S.BytesRead) / 1e6);
+  } else if (S.Loading) {
     std::snprintf(Buf, sizeof Buf, "loading %d%%", int(S.Progress * 100));
   } else {
     std::snprintf(Buf, sizeof Buf, "loaded in %.2f s", S.LoadSeconds);

@@ -20,11 +20,14 @@ struct TStatus {
   bool Loading = false; // reading goes on; Progress says how far
   double Progress = 0;
   double LoadSeconds = 0;
-  std::string Problem; // what was wrong with the file
-  std::string Prompt;  // "Find: " or "Go to row: " while the user types
-  std::string Input;   // what the user typed after the prompt
-  std::string Message; // the answer to the last action ("not found"), also
-                       // while the prompt is open
+  std::string Problem;    // what was wrong with the file
+  std::string Prompt;     // "Find: " or "Go to row: " while the user types
+  std::string Input;      // what the user typed after the prompt
+  std::string Message;    // the answer to the last action ("not found"), also
+                          // while the prompt is open
+  std::string Change;     // what happened to the file on disk since it was read
+  bool Streaming = false; // standard input: no end known, BytesRead so far
+  int64_t BytesRead = 0;
 };
 
 // "data.csv | 1,000,000 x 10 | row 5, amount | sorted by amount, ascending | copied 3 rows |

@@ -16,6 +16,9 @@ using namespace KyGrids;
 namespace {
 
 constexpr uintptr_t PumpTimer = 1;
+// How often the file on disk is looked at.
+constexpr uintptr_t WatchTimer = 2;
+constexpr unsigned WatchPeriodMs = 500;
 // Rows join the grid for at most PumpBudget a tick, so input and paint wait
 // no longer than that while a big file loads. A slice shrinks when one alone
 // would overrun the budget and grows back while it fits easily.
@@ -96,8 +99,20 @@ void TViewerForm::Open(const std::string& Path) {
   FSortPending = false;
   FLongestPump = 0;
   FMessage.clear();
-  FDoc = std::make_unique<TCsvDocument>();
+  FOpenedFile = false;
+  FChange.clear();
   FProblem.clear();
+  // The layout comes first: it may say whether the first line is a heading.
+  TLayout Layout;
+  std::string LayoutError;
+  const bool HaveLayout = FCarried || FLayoutStore.Load(Layout, LayoutError);
+  if (FCarried) Layout = *FCarried;
+  FCarried.reset();
+  FHeadingChoice = !HaveLayout || Layout.Heading.empty() ? THeadingMode::Detect
+                   : Layout.Heading == "yes"             ? THeadingMode::Heading
+                                                         : THeadingMode::NoHeading;
+  FDoc = std::make_unique<TCsvDocument>();
+  FDoc->SetHeadingMode(FHeadingMode != THeadingMode::Detect ? FHeadingMode : FHeadingChoice);
   bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
                          : FDoc->Open(Path, FProblem);
   FOpenOk = Ok;
@@ -108,6 +123,7 @@ void TViewerForm::Open(const std::string& Path) {
     FDoc = std::make_unique<TCsvDocument>();
     FDoc->OpenBytes(Name, "", Ignored);
   }
+  FOpenedFile = Ok;
   FOpened = std::chrono::steady_clock::now();
   FDoc->StartLoad();
   auto Until = std::chrono::steady_clock::now() + FirstScreenWait;
@@ -117,9 +133,12 @@ void TViewerForm::Open(const std::string& Path) {
   FView = std::make_unique<TCsvGrid>(FGrid, FDoc.get());
   FView->Begin();
   FView->FitColumnWidths();
-  TLayout Layout;
-  std::string LayoutError;
-  if (Ok && FLayoutStore.Load(Layout, LayoutError)) ApplyLayout(*FView, Layout);
+  // Nothing in a layout may stop the file from opening.
+  try {
+    if (Ok && HaveLayout) ApplyLayout(*FView, Layout, LayoutError);
+  } catch (const std::exception& E) {
+    LayoutError = E.what();
+  }
   if (FProblem.empty() && !LayoutError.empty()) FProblem = "layout not used: " + LayoutError;
   FGrid->Initialize();
   if (FDoc->Done()) {
@@ -127,6 +146,64 @@ void TViewerForm::Open(const std::string& Path) {
   } else if (GetHandle()) {
     win32::SetTimer(GetHandle(), PumpTimer, PumpPeriodMs, nullptr);
   }
+  if (GetHandle()) win32::SetTimer(GetHandle(), WatchTimer, WatchPeriodMs, nullptr);
+  UpdateStatus();
+}
+
+void TViewerForm::Reload() {
+  if (!FDoc || FDoc->Path().empty()) return;
+  if (FDoc->Streaming()) {
+    FMessage = "standard input cannot be read again";
+    UpdateStatus();
+    return;
+  }
+  // The columns stay as they are, whether or not a layout is kept.
+  if (FView && FOpenedFile) FCarried = CurrentLayout();
+  // A copy: opening replaces the document that holds the path.
+  const std::string Path = FDoc->Path();
+  Open(Path);
+}
+
+TLayout TViewerForm::CurrentLayout() const {
+  TLayout Layout = CaptureLayout(*FView);
+  if (FHeadingChoice != THeadingMode::Detect)
+    Layout.Heading = FHeadingChoice == THeadingMode::Heading ? "yes" : "no";
+  return Layout;
+}
+
+void TViewerForm::ToggleHeading() {
+  if (!FDoc || !FView) return;
+  const THeadingMode Choice = FDoc->HasHeading() ? THeadingMode::NoHeading : THeadingMode::Heading;
+  // The columns' names change with the heading: the layout keeps the choice
+  // alone, and the command line's choice gives way to it.
+  if (FOpenedFile) {
+    TLayout Layout;
+    Layout.Heading = Choice == THeadingMode::Heading ? "yes" : "no";
+    std::string Error;
+    if (!FLayoutStore.Save(Layout, Error)) std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
+  }
+  FHeadingMode = Choice;
+  FOpenedFile = false; // the layout just written stays as it is
+  if (FDoc->Streaming()) {
+    FMessage = "standard input cannot be read again";
+    UpdateStatus();
+    return;
+  }
+  const std::string Path = FDoc->Path();
+  Open(Path);
+  FMessage = Choice == THeadingMode::Heading ? "first line is the heading" : "first line is data";
+  UpdateStatus();
+}
+
+void TViewerForm::CheckFile() {
+  if (!FDoc) return;
+  const TFileChange Change = FDoc->CheckFile();
+  if (Change == TFileChange::None) return;
+  std::string Text = DescribeChange(Change);
+  if (Text == FChange) return;
+  FChange = Text;
+  // Cells whose bytes went show so.
+  if (Change == TFileChange::Shrunk) FGrid->InvalidateGrid();
   UpdateStatus();
 }
 
@@ -175,6 +252,8 @@ void TViewerForm::LoadingEnded() {
   FLoadSeconds = SecondsSince(FOpened);
   if (GetHandle()) win32::KillTimer(GetHandle(), PumpTimer);
   std::string Problem = FDoc->Issues().Summary();
+  const std::string Stopped = FDoc->Stopped();
+  if (!Stopped.empty()) Problem = Problem.empty() ? Stopped : Stopped + "; " + Problem;
   if (FProblem.empty()) FProblem = Problem;
   // Only a window loads in steps.
   if (FTimings && FLongestPump > 0)
@@ -209,9 +288,9 @@ void TViewerForm::ReportTimings(std::chrono::steady_clock::time_point Start) {
 
 void TViewerForm::SaveLayout() {
   // A file that did not open has no layout to keep.
-  if (!FView || FDoc->Heading().empty()) return;
+  if (!FView || !FOpenedFile) return;
   std::string Error;
-  if (!FLayoutStore.Save(CaptureLayout(*FView), Error))
+  if (!FLayoutStore.Save(CurrentLayout(), Error))
     std::fprintf(stderr, "kygrid-demo: %s\n", Error.c_str());
 }
 
@@ -227,17 +306,20 @@ void TViewerForm::UpdateStatus() {
   TKyGridCoord C = FGrid->GetCurrent();
   if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
     S.Row = C.Y - FView->FixedRows() + 1;
-    S.Column = FView->ColumnName(FView->FileColumnOf(C.X));
+    S.Column = FView->ShownName(FView->FileColumnOf(C.X));
   }
   if (FView->SortColumn() >= 0) {
-    S.Sort = FView->ColumnName(FView->SortColumn());
+    S.Sort = FView->ShownName(FView->SortColumn());
     S.Descending = FView->SortDescending();
   }
   S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
   S.LoadSeconds = FLoaded ? FLoadSeconds : FDoc->LoadSeconds();
+  S.Streaming = FDoc->Streaming();
+  S.BytesRead = int64_t(FDoc->BytesRead());
   S.Problem = FProblem;
   S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
+  S.Change = FChange;
   if (FPrompt != TPrompt::None) {
     S.Prompt = FPrompt == TPrompt::Find ? "Find (Enter: next, Esc: done): "
                                         : "Go to row (Enter: go, Esc: cancel): ";
@@ -399,6 +481,8 @@ const std::vector<TViewerForm::TKeyBinding>& TViewerForm::KeyBindings() {
       {'G', KCtrl, &TViewerForm::StartGoTo},
       {'H', KCtrl, &TViewerForm::HideCurrentColumn},
       {'H', KCtrl | KShift, &TViewerForm::ShowAllColumns},
+      {win32::VK_F5, 0, &TViewerForm::Reload},
+      {'E', KCtrl, &TViewerForm::ToggleHeading},
   };
   return Table;
 }
@@ -465,6 +549,10 @@ void TViewerForm::GridKeyPress(char& Key) {
 void TViewerForm::Dispatch(vcl::TMessage& Message) {
   if (Message.Msg == win32::WM_TIMER && Message.WParam == PumpTimer) {
     Pump();
+    return;
+  }
+  if (Message.Msg == win32::WM_TIMER && Message.WParam == WatchTimer) {
+    CheckFile();
     return;
   }
   if (Message.Msg == win32::WM_DROPFILES) {

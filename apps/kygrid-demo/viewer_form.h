@@ -1,12 +1,14 @@
 #pragma once
 // The viewer's window: the grid over a status line. Keys (KeyBindings):
 // Ctrl+C copy, Ctrl+A mark all, Ctrl+F find, Ctrl+G go to row, Ctrl+H hide
-// the current column, Ctrl+Shift+H show all columns; a click on a heading
+// the current column, Ctrl+Shift+H show all columns, F5 read the file again,
+// Ctrl+E take the first line as a heading or as data; a click on a heading
 // sorts (once every record is in, while a file loads).
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,16 @@ public:
   void Open(const std::string& Path);
   // Reads the rest of the file at once (snapshots, tests).
   void FinishLoading();
+  // Reads the file again, as it is on disk now, keeping the layout.
+  void Reload();
+  // Whether the first line is a heading, when not by the layout or Ctrl+E:
+  // the command line's --header or --no-header, or told from the file.
+  void SetHeadingMode(THeadingMode Mode) { FHeadingMode = Mode; }
+  // Takes the first line as data when it was a heading and the other way
+  // round, reads the file again and keeps the choice in the layout.
+  void ToggleHeading();
+  // Looks at the file on disk; says in the status line what changed.
+  void CheckFile();
   bool Loading() const;
   // False when the last Open could not read its file.
   bool Opened() const { return FOpenOk; }
@@ -96,6 +108,7 @@ private:
   bool ViewerKeyDown(vcl::Word Key, unsigned Modifiers);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
+  TLayout CurrentLayout() const;
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
@@ -115,6 +128,13 @@ private:
   std::chrono::steady_clock::time_point FOpened;
   double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;
+  THeadingMode FHeadingMode = THeadingMode::Detect;
+  // The heading chosen by hand (Ctrl+E) or by the layout, else Detect.
+  THeadingMode FHeadingChoice = THeadingMode::Detect;
+  bool FOpenedFile = false; // the document opened; its layout is kept
+  std::string FChange;      // what changed on disk, for the status line
+  // The layout F5 keeps for the file it opens again.
+  std::optional<TLayout> FCarried;
   bool FTimings = false;
   bool FDrawnReported = false;
   std::chrono::steady_clock::time_point FStart;

@@ -129,7 +129,8 @@ TEST_F(ViewerSort, HideCurrentColumnAndShowAll) {
 TEST(LayoutText, ReadsWhatItWritesAndNamesTheBadLine) {
   TLayout L{{{"id", 40, true}, {"a name with spaces", 120, false}, {"back\\slash\nnl", 0, true}},
             "id",
-            true};
+            true,
+            "no"};
   TLayout Back;
   std::string Error;
   ASSERT_TRUE(ReadLayout(WriteLayout(L), Back, Error)) << Error;
@@ -145,6 +146,7 @@ TEST(LayoutText, ReadsWhatItWritesAndNamesTheBadLine) {
       {"kygrid-demo layout 1\ncolumn -5 1 id\n", "line 2: a column needs a width and 0 or 1"},
       {"kygrid-demo layout 1\n\ncolum 10 1 id\n", "line 3: unknown line \"colum\""},
       {"kygrid-demo layout 1\nsort up id\n", "line 2: a sort is asc or desc"},
+      {"kygrid-demo layout 1\nheading maybe\n", "line 2: a heading is yes or no"},
   };
   for (const auto& B : Bad) {
     TLayout Kept = L;

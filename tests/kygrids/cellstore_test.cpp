@@ -121,7 +121,7 @@ TEST_F(GridTest, NoColumnsLeavesEmptyRowsAndANullMap) {
     EXPECT_EQ(Holder().GetRows(R)->GetCells()->Count(), 0);
   EXPECT_EQ(Grid->GetColsMap(), nullptr);
   EXPECT_EQ(Grid->GetColCount(), 0);
-  EXPECT_EQ(Grid->GetFixedCols(), -1);
+  EXPECT_EQ(Grid->GetFixedCols(), 0);
   EXPECT_EQ(KyTest::StoreViolations(*Grid), "");
   // Growing again from nothing gives every row its cells back.
   Holder().DoChangeSize(2, 5);
@@ -135,27 +135,25 @@ TEST_F(GridTest, HiddenVectorsLeaveTheMapAndTheVisibleFixedCount) {
     std::vector<int> Hidden;
     std::vector<int> Map;
     int GridFixed;
-    // Hiding the last visible column leaves no cell to focus.
-    std::string LastError = "no error";
+    int CurrentCol; // -1: no scrollable column is left, no cell is current
   };
   const Case Cases[] = {
-      {"fixed column hidden", 2, {0}, {1, 2, 3, 4}, 1},
-      {"only fixed ones visible", 2, {2, 3, 4}, {0, 1}, 1},
-      {"middle column hidden", 1, {2}, {0, 1, 3, 4}, 1},
-      {"all hidden", 1, {0, 1, 2, 3, 4}, {}, -1, "TKyGrid::Index out of range"},
+      {"fixed column hidden", 2, {0}, {1, 2, 3, 4}, 1, 2},
+      {"only fixed ones visible", 2, {2, 3, 4}, {0, 1}, 2, -1},
+      {"middle column hidden", 1, {2}, {0, 1, 3, 4}, 1, 1},
+      {"all hidden", 1, {0, 1, 2, 3, 4}, {}, 0, -1},
   };
   for (const Case& C : Cases) {
     for (int I = 0; I < 5; ++I)
       Holder().GetCols(I)->SetVisible(true);
     Holder().SetFixedCols(C.Fixed);
-    std::string Error;
     for (int I : C.Hidden)
-      Error = ErrorOf([&] { Holder().GetCols(I)->SetVisible(false); });
-    EXPECT_EQ(Error, C.LastError) << C.Name;
+      EXPECT_EQ(ErrorOf([&] { Holder().GetCols(I)->SetVisible(false); }), "no error") << C.Name;
     EXPECT_EQ(ColsMap(), C.Map) << C.Name;
     EXPECT_EQ(Grid->GetFixedCols(), C.GridFixed) << C.Name;
+    EXPECT_EQ(Grid->GetCol(), C.CurrentCol) << C.Name;
     EXPECT_EQ(KyTest::StoreViolations(*Grid), "") << C.Name;
-    // A fixed vector that is scrollable on the screen still reports Fixed.
+    EXPECT_EQ(KyTest::CurrentViolations(*Grid), "") << C.Name;
     EXPECT_EQ(Holder().GetCols(1)->GetFixed(), C.Fixed > 1) << C.Name;
   }
 }

@@ -312,7 +312,12 @@ TEST_F(EditTest, SortingKeepsOrMovesTheFixedRowAndTheFocusFollows) {
   EXPECT_EQ(Grid->GetTopLeft().Y, 1);
   for (int R = 0; R < 5; ++R)
     ErrorOf([&] { Holder().GetRows(R)->SetVisible(false); });
-  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, true); }), "TKyGrid::Index out of range");
+  // No row is left to scroll: no cell is current, and sorting moves none.
+  ASSERT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
+  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, true); }), "no error");
+  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareByLetter, false); }), "no error");
+  EXPECT_EQ(Order(false), "ABCDE");
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
 }
 
 int64_t Letter(TKyCellsVector* Row) {

@@ -224,7 +224,7 @@ TEST(GridForm, BrokenFilesRaiseAReadErrorAndLeaveAUsableGrid) {
        std::vector<int>(6, 64)},
       {"fixed_too_big.kyform", 3, "Holder.FixedCols",
        std::string("TKyCellsHolder::") + vcl::SFixedColTooBig, 6, 5, std::vector<int>(6, 64)},
-      {"negative_width.kyform", 3, "Holder.ColWidths", "an extent of -5 at 1", 6, 5,
+      {"negative_width.kyform", 3, "Holder.ColWidths", "an extent of -40000 at 1", 6, 5,
        std::vector<int>(6, 64)},
       {"binary_garbage.kyform", 2, "Grid1", "a property name expected, found '#0'", 5, 5, Five},
   };
@@ -267,4 +267,58 @@ TEST(GridForm, AGridReadOnItsOwnFindsItsFormsImagesAndRepaintsOnceLoaded) {
   const std::vector<vcl::TRect> Pending = win32::GetUpdateRects(F.Grid->GetHandle());
   ASSERT_EQ(Pending.size(), 1u);
   EXPECT_EQ(Pending[0], F.Grid->GetClientRect());
+}
+
+// States the store reaches by deletions and sizings, written and read back.
+TEST(GridForm, EveryStateTheStoreCanBeInReadsBack) {
+  struct Case {
+    const char* Name;
+    void (*Make)(TKyCellsHolder&);
+    int Cols, FixedCols, Rows, FixedRows;
+  };
+  const Case Cases[] = {
+      {"every column fixed after deletions",
+       [](TKyCellsHolder& H) {
+         H.SetFixedCols(2);
+         for (int I : {4, 3, 2})
+           H.DeleteCol(I);
+       },
+       2, 2, 5, 1},
+      {"no columns", [](TKyCellsHolder& H) { H.ChangeSize(0, 5); }, 0, 0, 5, 1},
+      {"no rows", [](TKyCellsHolder& H) { H.ChangeSize(5, 0); }, 5, 1, 0, 0},
+      {"one column, fixed",
+       [](TKyCellsHolder& H) {
+         for (int I : {4, 3, 2, 1})
+           H.DeleteCol(I);
+       },
+       1, 1, 5, 1},
+      {"fixed rows deleted below the fixed count",
+       [](TKyCellsHolder& H) {
+         H.SetFixedRows(3);
+         for (int I : {4, 3, 0})
+           H.DeleteRow(I);
+       },
+       5, 1, 2, 2},
+      {"negative extents",
+       [](TKyCellsHolder& H) {
+         H.SetColWidths(1, -7);
+         H.SetRowHeights(2, -32767);
+       },
+       5, 1, 5, 1},
+  };
+  for (const Case& C : Cases) {
+    TKyGrid Saved(nullptr);
+    Saved.SetName("Grid1");
+    C.Make(*Saved.GetHolder());
+    EXPECT_EQ(Saved.GetHolder()->GetColCount(), C.Cols) << C.Name;
+    EXPECT_EQ(Saved.GetHolder()->GetFixedCols(), C.FixedCols) << C.Name;
+    EXPECT_EQ(Saved.GetHolder()->GetRowCount(), C.Rows) << C.Name;
+    EXPECT_EQ(Saved.GetHolder()->GetFixedRows(), C.FixedRows) << C.Name;
+    const std::string Text = vcl::WriteComponentText(&Saved);
+    TKyGrid Read(nullptr);
+    EXPECT_NO_THROW(vcl::ReadComponentText(Text, &Read)) << C.Name << "\n" << Text;
+    EXPECT_EQ(vcl::WriteComponentText(&Read), Text) << C.Name;
+    EXPECT_EQ(Widths(*Read.GetHolder()), Widths(*Saved.GetHolder())) << C.Name;
+    EXPECT_EQ(Heights(*Read.GetHolder()), Heights(*Saved.GetHolder())) << C.Name;
+  }
 }

@@ -77,11 +77,12 @@ TEST_F(GridTest, WithoutVisibleColumnsEveryColumnIndexRaises) {
   Holder().DoChangeSize(0, 5);
   for (int I : {-1, 0, 1})
     EXPECT_THROW(Grid->GridToHolderCol(I), EKyInvalidGridOperation) << I;
-  // No first scrollable cell: Initialize sets the fields and raises.
-  EXPECT_THROW(Grid->Initialize(), EKyInvalidGridOperation);
-  EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, 1));
-  // The size change that follows a sizing to nothing finds no cell to focus.
-  EXPECT_THROW(Holder().ChangeSize(0, 5), EKyInvalidGridOperation);
+  // No first scrollable cell: no cell is current.
+  EXPECT_NO_THROW(Grid->Initialize());
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
+  EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{-1, -1, -1, -1}));
+  EXPECT_NO_THROW(Holder().ChangeSize(0, 5));
+  EXPECT_EQ(KyTest::CurrentViolations(*Grid), "");
 }
 
 TEST_F(GridTest, SizeChangeKeepsTheCurrentCellInside) {

@@ -274,3 +274,13 @@ TEST_F(MouseTest, AShiftPressStartsARangeFromTheClickedCell) {
 }
 
 } // namespace
+
+TEST_F(MouseTest, AReleaseWhoseLastMoveFailsStillStopsTheTimer) {
+  Press(Center(1, 1));
+  Move(Center(2, 2));
+  Grid->SetOnFocusCell(
+      [](vcl::TObject*, TKyCell*, int, int, bool&) { throw std::runtime_error("owner failed"); });
+  EXPECT_THROW(Release(Center(3, 3)), std::runtime_error);
+  EXPECT_EQ(Grid->GetGridState(), kygsNormal);
+  EXPECT_EQ(TimerTicks(200), 0);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -250,4 +251,83 @@ TEST_F(MovingTest, AFailingMouseDownHandlerEndsTheDragItsPressBegan) {
   Release(Center(2, 3), 1);
   EXPECT_EQ(Order(true), "ABCDEFGHIJ");
   EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(MovingTest, AMoveTheStoreRefusesChangesNothingAndBadIndicesRaiseEvenWhenEqual) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+    int From, To;
+  };
+  // Column and row 0 are fixed: the store keeps its order for them.
+  const Case Refused[] = {
+      {"a fixed column to the right", true, 0, 4},
+      {"a column onto the fixed one", true, 4, 0},
+      {"a fixed row down", false, 0, 4},
+      {"a row onto the fixed one", false, 4, 0},
+  };
+  for (const Case& C : Refused) {
+    Holder().ChangeSize(10, 10);
+    Grid->FocusCell(2, 3, true);
+    Take();
+    if (C.Cols)
+      Grid->MoveColumn(C.From, C.To);
+    else
+      Grid->MoveRow(C.From, C.To);
+    EXPECT_EQ(Order(true), "ABCDEFGHIJ") << C.Name;
+    EXPECT_EQ(Order(false), "ABCDEFGHIJ") << C.Name;
+    EXPECT_EQ(Grid->GetCol(), 2) << C.Name;
+    EXPECT_EQ(Grid->GetRow(), 3) << C.Name;
+    EXPECT_TRUE(Take().empty()) << C.Name;
+  }
+  const Case OutOfRange[] = {
+      {"column -1 onto itself", true, -1, -1},
+      {"column INT_MAX onto itself", true, INT_MAX, INT_MAX},
+      {"column 10 onto itself", true, 10, 10},
+      {"row -1 onto itself", false, -1, -1},
+      {"row INT_MAX onto itself", false, INT_MAX, INT_MAX},
+  };
+  for (const Case& C : OutOfRange) {
+    EXPECT_EQ(KyTest::ErrorOf([&] {
+                if (C.Cols)
+                  Grid->MoveColumn(C.From, C.To);
+                else
+                  Grid->MoveRow(C.From, C.To);
+              }),
+              "TKyGrid::Index out of range")
+        << C.Name;
+  }
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(MovingTest, TheIndicatorStandsAtTheDropColumnsEdgeUnderAMergedHeading) {
+  ShowFocused(700, 300);
+  // Column headings 2 to 4 merged: 130 .. 324; row headings 2 to 4: 50 .. 124.
+  Unions().Add(GridCoord(2, 0), GridCoord(2, 0), GridCoord(4, 0), true);
+  Unions().Add(GridCoord(0, 2), GridCoord(0, 2), GridCoord(0, 4), true);
+  Settle();
+  struct Case {
+    const char* Name;
+    bool Cols;
+    int From, Over;
+    int Line, Block; // where the indicator stands, the merged block's edge
+  };
+  const Case Cases[] = {
+      {"a column dragged left", true, 6, 3, 195, 130},
+      {"a column dragged right", true, 1, 3, 260, 325},
+      {"a row dragged up", false, 6, 3, 75, 50},
+      {"a row dragged down", false, 1, 3, 99, 124},
+  };
+  for (const Case& C : Cases) {
+    // Across the drop line, in a cell outside both merged blocks.
+    auto At = [&](int P) { return C.Cols ? Pixel(P, 160) : Pixel(420, P); };
+    const uint32_t AtLine = At(C.Line), AtBlock = At(C.Block);
+    Press(C.Cols ? Center(C.From, 0) : Center(0, C.From), 1);
+    Move(C.Cols ? Center(C.Over, 6) : Center(6, C.Over));
+    EXPECT_EQ(Grid->GetMovePos(), C.Over) << C.Name;
+    EXPECT_EQ(At(C.Line), AtLine ^ 0x808080u) << C.Name;
+    EXPECT_EQ(At(C.Block), AtBlock) << C.Name;
+    SendMessageA(Handle(), WM_CANCELMODE, 0, 0);
+    Release(Center(6, 6), 1);
+  }
 }

@@ -326,9 +326,9 @@ TEST_F(PaintTest, RightToLeftLinesLandInTheMirroredGaps) {
     EXPECT_EQ(Pixel(W - 1 - C.X, C.Y), PixelOf(C.Color)) << C.Name;
 }
 
-// With no column or no row there is no cell to make current, which the
-// sizing reports; the grid still paints its background, and when the counts
-// come back its top-left cell is the first scrollable one.
+// With no column or no row there is no cell to make current; the grid
+// still paints its background, and when the counts come back its top-left
+// cell is the first scrollable one.
 TEST_F(PaintTest, AGridWithoutColumnsOrRowsPaintsItsBackground) {
   struct Case {
     int Cols, Rows;
@@ -338,9 +338,8 @@ TEST_F(PaintTest, AGridWithoutColumnsOrRowsPaintsItsBackground) {
   Show(400, 160);
   for (const Case& C : Cases) {
     const std::string Name = std::to_string(C.Cols) + "x" + std::to_string(C.Rows);
-    EXPECT_EQ(KyTest::ErrorOf([&] { Holder().ChangeSize(C.Cols, C.Rows); }),
-              "TKyGrid::Index out of range")
-        << Name;
+    EXPECT_EQ(KyTest::ErrorOf([&] { Holder().ChangeSize(C.Cols, C.Rows); }), "no error") << Name;
+    EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, -1)) << Name;
     EXPECT_NO_THROW(Repaint()) << Name;
     EXPECT_EQ(Pixel(200, 100), PixelOf(Color(kycBakgroundFieldColor))) << Name;
     Holder().ChangeSize(5, 5);

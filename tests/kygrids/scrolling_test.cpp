@@ -43,6 +43,45 @@ TEST_F(ScrollTest, RangeIsScaledTo127AndThumbReachesTheGreatestTopRow) {
   EXPECT_EQ(Bar(SB_VERT).Pos, 127);
 }
 
+// The message carries the position in 16 signed bits: below 0 is the start.
+TEST_F(ScrollTest, ThumbPositionsBelowTheStartGoToTheFirstRow) {
+  struct Case {
+    int Code, Pos;
+  };
+  const Case Cases[] = {{SB_THUMBPOSITION, -1},
+                        {SB_THUMBPOSITION, -32768},
+                        {SB_THUMBPOSITION, 0},
+                        {SB_THUMBTRACK, -1}};
+  Grid->SetOptions(Grid->GetOptions() + kygoThumbTracking);
+  for (const Case& C : Cases) {
+    Grid->SetTopRow(500);
+    Scroll(SB_VERT, C.Code, C.Pos);
+    EXPECT_EQ(Grid->GetTopRow(), 1) << C.Code << " " << C.Pos;
+    EXPECT_EQ(Bar(SB_VERT).Pos, 0) << C.Code << " " << C.Pos;
+  }
+}
+
+// The bars count from the fixed part: a new fixed count moves the top-left
+// cell, and the bars follow at once.
+TEST_F(ScrollTest, AFixedCountThatMovesTheTopLeftMovesTheBars) {
+  Grid->GetHolder()->SetColCount(30);
+  Grid->UpdateScrollRange();
+  Grid->SetLeftCol(10);
+  ASSERT_GT(Bar(SB_HORZ).Pos, 0);
+  Grid->SetTopRow(500);
+  ASSERT_GT(Bar(SB_VERT).Pos, 0);
+  Grid->GetHolder()->SetFixedCols(3);
+  EXPECT_EQ(Grid->GetTopLeft(), GridCoord(3, 1));
+  EXPECT_EQ(Bar(SB_HORZ), (TBar{0, 127, 0}));
+  EXPECT_EQ(Bar(SB_VERT).Pos, 0);
+  Grid->SetLeftCol(20);
+  Grid->GetHolder()->SetFixedCols(22);
+  EXPECT_EQ(Grid->GetTopLeft().X, 22);
+  EXPECT_EQ(Bar(SB_HORZ).Pos, 0);
+  Grid->GetHolder()->SetFixedRows(2);
+  EXPECT_EQ(Bar(SB_VERT).Pos, 0);
+}
+
 TEST_F(ScrollTest, ThumbTrackingFollowsTheThumbOnlyWhenAsked) {
   Scroll(SB_VERT, SB_THUMBTRACK, 64);
   EXPECT_EQ(Grid->GetTopRow(), 1) << "without tracking only the release scrolls";
@@ -312,11 +351,12 @@ TEST_F(PixelScrollTest, OffsetFollowsTheRequests) {
   EXPECT_EQ(Grid->GetColOffset(), 0);
 }
 
-TEST_F(PixelScrollTest, ThumbPositionsBeyondTheIntRangeGoToTheEnd) {
-  for (uint32_t Pos : {0x80000000u, 0xFFFFFFFFu}) {
+// A position is the message's signed 16 bits widened with their sign.
+TEST_F(PixelScrollTest, NegativeThumbPositionsGoToTheStart) {
+  for (uint32_t Pos : {0x80000000u, 0xFFFF8000u, 0xFFFFFFFFu}) {
+    Scroll(SB_HORZ, SB_BOTTOM);
     Grid->ModifyScrollBar(SB_HORZ, SB_THUMBPOSITION, Pos, true);
-    EXPECT_EQ(Grid->GetColOffset(), 300) << Pos;
-    Scroll(SB_HORZ, SB_TOP);
+    EXPECT_EQ(Grid->GetColOffset(), 0) << Pos;
   }
 }
 

@@ -244,6 +244,43 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   EXPECT_FALSE(Unions().GetUnions(1)->GetMarked());
 }
 
+TEST_F(UnionTest, AFixedCountThroughAUnionKeepsItsMarksAndMakesNoBlockAcrossTheBoundary) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+    int Fixed; // a count that puts the union's first line among the fixed ones
+  };
+  const Case Cases[] = {
+      {"fixed columns", true, 2},
+      {"fixed rows", false, 2},
+      {"fixed columns over the whole union", true, 3},
+  };
+  for (const Case& C : Cases) {
+    Unions().Clear();
+    Holder().SetFixedCols(1);
+    Holder().SetFixedRows(1);
+    Grid->SetOptions({kygoCellsMarking});
+    Unions().Add(GridCoord(1, 1), GridCoord(1, 1), GridCoord(2, 2), true);
+    TKyCellsUnion* U = Only();
+    Cell(2, 2)->SetMarked(true);
+    ASSERT_TRUE(U->GetMarked()) << C.Name;
+    if (C.Cols)
+      Holder().SetFixedCols(C.Fixed);
+    else
+      Holder().SetFixedRows(C.Fixed);
+    if (C.Fixed == 2) EXPECT_EQ(Blocks(U), "") << C.Name << ": no block straddles the boundary";
+    EXPECT_TRUE(Cell(2, 2)->GetOwnMarked()) << C.Name;
+    if (C.Cols)
+      Holder().SetFixedCols(1);
+    else
+      Holder().SetFixedRows(1);
+    EXPECT_EQ(Blocks(U), "[1,1-2,2]") << C.Name;
+    EXPECT_TRUE(U->GetMarked()) << C.Name << ": the mark is back with the old count";
+    for (int I = 0; I < U->GetCellsCount(); ++I)
+      EXPECT_TRUE(U->GetCells(I)->GetOwnMarked()) << C.Name;
+  }
+}
+
 TEST_F(UnionTest, SizingRemovesDestroyedCellsFromUnions) {
   Unions().Add(GridCoord(6, 2), GridCoord(5, 1), GridCoord(6, 2), false); // main cell goes
   Unions().Add(GridCoord(2, 6), GridCoord(2, 6), GridCoord(2, 7), false); // one cell stays

@@ -123,7 +123,6 @@ void CheckAxis(std::ostringstream& Out, const TKyCellsHolder& H, bool Cols, cons
       ++Visible;
     }
   }
-  if (VisibleFixed >= Visible) VisibleFixed = Visible - 1;
   if (GridCount != Visible) Out << Kind << " grid count\n";
   if (GridFixed != VisibleFixed) Out << Kind << " grid fixed count\n";
   if ((Visible == 0) != (Map == nullptr)) Out << Kind << " map null-ness\n";
@@ -161,6 +160,26 @@ std::string StoreViolations(const TKyCustomGrid& Grid) {
   }
   CheckAxis(Out, H, true, Grid.GetColsMap(), Grid.GetColCount(), Grid.GetFixedCols());
   CheckAxis(Out, H, false, Grid.GetRowsMap(), Grid.GetRowCount(), Grid.GetFixedRows());
+  return Out.str();
+}
+
+// A current cell exists exactly while a scrollable column and row are
+// visible, and lies in its rectangle; without one both are -1.
+std::string CurrentViolations(const TKyCustomGrid& Grid) {
+  std::ostringstream Out;
+  const TKyGridCoord C = Grid.GetCurrent();
+  const TKyGridRect& R = Grid.GetCurrentRect();
+  const bool Scrollable =
+      Grid.GetFixedCols() < Grid.GetColCount() && Grid.GetFixedRows() < Grid.GetRowCount();
+  if (!Scrollable) {
+    if (!(C == GridCoord(-1, -1)) || !(R == TKyGridRect{-1, -1, -1, -1}))
+      Out << "a current cell " << C.X << "," << C.Y << " without scrollable cells\n";
+    return Out.str();
+  }
+  if (C.X < 0 || C.Y < 0 || C.X >= Grid.GetColCount() || C.Y >= Grid.GetRowCount())
+    Out << "current cell " << C.X << "," << C.Y << " outside the grid\n";
+  else if (!PtInGridRect(C.X, C.Y, R))
+    Out << "current cell " << C.X << "," << C.Y << " outside its rectangle\n";
   return Out.str();
 }
 

@@ -34,9 +34,13 @@ std::string WriteClientPng(win32::HWND Window, const std::string& Name) {
   for (int Y = 0; Y < Out.Height; ++Y)
     for (int X = 0; X < Out.Width; ++X)
       Out.Row(Y)[X] = Surface->Pixel(Origin.X + X, Origin.Y + Y);
+  return WritePng(Out, Name);
+}
+
+std::string WritePng(const win32::TSurface& Surface, const std::string& Name) {
   const char* Dir = std::getenv("KY_PNG_DIR");
   const std::string Path = (Dir && *Dir && Name[0] != '/') ? std::string(Dir) + "/" + Name : Name;
-  return win32::WriteSurfacePng(Out, Path) ? Path : "";
+  return win32::WriteSurfacePng(Surface, Path) ? Path : "";
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,8 @@ std::string StateText(KyGrids::TKyGridDrawStates State);
 // when it could not be written. Relative names land in KY_PNG_DIR when that
 // is set, else in the working directory.
 std::string WriteClientPng(win32::HWND Window, const std::string& Name);
+// The same for a surface of its own.
+std::string WritePng(const win32::TSurface& Surface, const std::string& Name);
 
 // Records the five drawing events as "Before(2,1) cell(2,1) C 65,25,129,49".
 // Cells are named by their holder column and row.

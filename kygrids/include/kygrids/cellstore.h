@@ -109,6 +109,10 @@ public:
   // Both jump the current and the top-left cell to the first scrollable cell.
   void SetFixedCols(int Value);
   void SetFixedRows(int Value);
+  // The form file's setters: a count of 0 and a fixed count equal to the
+  // count are states the store can be in, and read back as they were written.
+  void SetStoredCount(bool IsCols, int Value);
+  void SetStoredFixed(bool IsCols, int Value);
   // Unchecked beyond the list's own index error.
   int GetColWidths(int Index) const;
   int GetRowHeights(int Index) const;
@@ -173,6 +177,7 @@ private:
   friend class TKyHolderAccess;
 
   [[noreturn]] void RaiseIndexError() const;
+  void ChangeFixed(bool IsCols, int Value, bool AllFixed);
   // --- Stored extents -------------------------------------------------------
   void ReadColWidths(vcl::TReader* Reader);
   void ReadRowHeights(vcl::TReader* Reader);

@@ -19,6 +19,9 @@ public:
 
   // The first scrollable cell becomes current and top-left.
   void Initialize();
+  // False while no scrollable column or no scrollable row is visible: then
+  // Col and Row are -1 and the current rectangle is (-1, -1, -1, -1).
+  bool HasCurrentCell() const { return FCurrent.X >= 0 && FCurrent.Y >= 0; }
 
   // The grid has the input focus within its form (or, without a form, its
   // window or one of its children has the focus).
@@ -109,15 +112,16 @@ public:
   void PrepareChangeSize();
   void DoChangeSize();
   void RefreshCurrentRect();
+  // After the store changed: the current cell kept among the scrollable
+  // cells (or none while there are none) and asked for again, or the first
+  // scrollable cell when there was none.
+  void RefocusCurrent();
 
   // Invalidation: every change ends in one of these; the window system
   // paints later. Cells of union blocks are always repainted as a whole block.
   void InvalidateGrid();
   void InvalidateRect(const TKyGridRect& GridRect);
   void InvalidateCell(int ACol, int ARow);
-  // The shown part of a block of cells (a merged block's rectangle, now or
-  // before a change), from the first shown scrollable cell on.
-  void InvalidateBlock(TKyGridRect R);
   void InvalidateCol(int ACol);
   void InvalidateRow(int ARow);
   // Called just before an extent changes; Index is -1 for a hidden vector.
@@ -171,6 +175,7 @@ public:
   // A new grid's defaults, which a form file leaves out.
   static constexpr int KDefaultColWidth = 64;
   static constexpr int KDefaultRowHeight = 24;
+
   // Give every vector of the axis the extent, even when unchanged.
   void SetDefaultColWidth(int Value);
   void SetDefaultRowHeight(int Value);
@@ -384,6 +389,7 @@ private:
   void CMDesignHitTest(vcl::TMessage& Message);
   // Keeps the top-left cell off the fixed cells after a sizing.
   void KeepTopLeftInGrid();
+  void KeepCurrentInGrid();
   // Invalidation's helper: from the first cell whose position may have moved.
   void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDrawInfo& New, bool Cols);
   // The same steps for a layout the caller has just computed and that

@@ -11,6 +11,14 @@
 
 namespace KyGrids {
 
+// Extents and the line width are kept within +-KMaxExtent, the side of the
+// largest window; a setter given more keeps this much, which no layout sum
+// can overflow with.
+constexpr int KMaxExtent = 32767;
+constexpr int LimitExtent(int Value) {
+  return Value > KMaxExtent ? KMaxExtent : Value < -KMaxExtent ? -KMaxExtent : Value;
+}
+
 struct TKyGridCoord {
   int X = 0; // column
   int Y = 0; // row

@@ -150,12 +150,17 @@ void TKyCellPool::CloseBucket(TKyCellsVector* Col) noexcept {
   const uint32_t Bucket = uint32_t(Col->FPoolBucket);
   Col->FPoolBucket = -1;
   FBuckets[Bucket].Closed = true;
-  // Reserved but unused room of a closed bucket is never used again. From
-  // the back: a release moves the last entry, already seen, into its place.
+  // Reserved but unused room of a closed bucket is never used again.
+  ReleaseEmpty(Bucket);
+  DropBucketIfDone(Bucket);
+}
+
+void TKyCellPool::ReleaseEmpty(uint32_t Bucket) noexcept {
+  // From the back: a release moves the last entry, already seen, into its
+  // place; the bucket itself may go with its last chunk.
   const std::vector<uint32_t>& Avail = FBuckets[Bucket].Avail;
   for (size_t I = Avail.size(); I-- > 0;)
     if (I < Avail.size() && FChunks[Avail[I]]->Live == 0) ReleaseChunk(Avail[I]);
-  DropBucketIfDone(Bucket);
 }
 
 void TKyCellPool::DropBucketIfDone(uint32_t BucketIndex) noexcept {
@@ -180,8 +185,10 @@ void TKyCellPool::ReleaseAll() noexcept {
 }
 
 void TKyCellPool::ReleaseUnused() noexcept {
-  for (uint32_t Index = 0; Index < FChunks.size(); ++Index)
-    if (FChunks[Index] && FChunks[Index]->Live == 0) ReleaseChunk(Index);
+  // An empty chunk has free slots, so it is among its bucket's available
+  // ones: the walk is over those, not over every chunk of the store.
+  for (uint32_t Bucket = 0; Bucket < FBuckets.size(); ++Bucket)
+    ReleaseEmpty(Bucket);
 }
 
 } // namespace KyGrids

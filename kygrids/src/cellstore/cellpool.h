@@ -84,6 +84,8 @@ private:
   uint32_t OpenBucket(TKyCellsVector* Col);
   void NewChunk(uint32_t BucketIndex, int Slots);
   void ReleaseChunk(uint32_t Index) noexcept;
+  // Hands back the bucket's chunks without a cell.
+  void ReleaseEmpty(uint32_t Bucket) noexcept;
   void MakeUnavailable(TBucket& B, TChunk* Chunk) noexcept;
   void DropBucketIfDone(uint32_t BucketIndex) noexcept;
 

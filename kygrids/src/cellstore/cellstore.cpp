@@ -31,6 +31,7 @@ TKyCellsVector::~TKyCellsVector() {
 }
 
 void TKyCellsVector::SetSize(int Value) {
+  Value = LimitExtent(Value);
   if (FSize != Value) FSize = Value;
 }
 

@@ -79,8 +79,11 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Handlers of the store's events may not change it; the grid's own
   // follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
-  if (AVisible) FClient->PrepareChangeSize();
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
+  // Hidden, it still pushes a vector out of the fixed range, which may give
+  // the grid its first scrollable one.
+  const bool TellGrid = AVisible || Index < Fixed;
+  if (TellGrid) FClient->PrepareChangeSize();
   const int Size = IsCols ? FClient->DefaultExtent(true) : FClient->DefaultExtent(false);
   auto Cells = IsCols ? nullptr : std::make_unique<TKyCellList>();
   if (Cells) Cells->SetCapacity(GetColCount());
@@ -141,12 +144,12 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   } catch (...) {
     Err = std::current_exception();
   }
-  if (AVisible && !Appending) {
+  if (TellGrid && !Appending) {
     FClient->NoteStructureChange();
     ClampCurrent(IsCols);
   }
   Scope.reset();
-  FinishEdit(AVisible, Err);
+  FinishEdit(TellGrid, Err);
   return V;
 }
 
@@ -266,6 +269,9 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   }
   List.Pack();
   List.SetCapacity(List.Count());
+  // Every vector may be fixed, but not more than there are.
+  int& Fixed = IsCols ? FFixedCols : FFixedRows;
+  Fixed = vcl::Min(Fixed, List.Count());
   FClient->NoteStructureChange();
   Enumerate(IsCols, First);
   ClampCurrent(IsCols);
@@ -300,9 +306,13 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
 
 // Arrange puts the rows from From on in their new order; the rest is common.
 template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
-  const int CurrentRow = FClient->Current().Y;
-  if (CurrentRow < 0 || CurrentRow >= FNumbers.RowCount) FClient->RaiseIndexError();
-  TKyCellsVector* Current = FRows.List()[MapEntry(false, CurrentRow)];
+  // Without a current cell (or with one the store's own sizing left behind)
+  // the grid places one afresh after the sort.
+  const TKyGridCoord CurrentCell = FClient->Current();
+  TKyCellsVector* Current =
+      CurrentCell.X >= 0 && CurrentCell.Y >= 0 && CurrentCell.Y < FNumbers.RowCount
+          ? FRows.List()[MapEntry(false, CurrentCell.Y)]
+          : nullptr;
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   Arrange(FRows, From);
@@ -316,6 +326,9 @@ template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArr
   const int Fixed = FNumbers.FixedRows;
   const TKyGridCoord TopLeft = FClient->TopLeft();
   if (TopLeft.Y < Fixed) FClient->MoveTopLeft(TopLeft.X, Fixed);
+  // Rows that became fixed may have taken the last scrollable one, or
+  // rows that left the fixed range given one back.
+  if (!Current || Fixed >= FNumbers.RowCount) return FClient->RefocusCurrent();
   if (Current->FFixed || Current->FGridIndex < Fixed) {
     if (FClient->Current().Y < Fixed) FClient->MoveToRow(Fixed);
     return;

@@ -7,11 +7,12 @@ namespace KyGrids {
 
 namespace {
 
-void SetFixedRange(TKyCellsHolder& Holder, int& Field, int Value, int Count,
-                   const char* TooBigText) {
+// AllFixed lets every vector be fixed, as deletions can leave a store.
+void SetFixedRange(TKyCellsHolder& Holder, int& Field, int Value, int Count, const char* TooBigText,
+                   bool AllFixed) {
   if (Value < 0)
     throw EKyInvalidGridOperation(std::string(Holder.ClassName()) + "::" + vcl::SIndexOutOfRange);
-  if (Value >= Count)
+  if (Value > Count || (Value == Count && !AllFixed))
     throw EKyInvalidGridOperation(std::string(Holder.ClassName()) + "::" + TooBigText);
   Field = Value;
 }
@@ -19,22 +20,29 @@ void SetFixedRange(TKyCellsHolder& Holder, int& Field, int Value, int Count,
 } // namespace
 
 void TKyCellsHolder::SetFixedCols(int Value) {
-  if (Value == FFixedCols) return;
-  CheckNotChanging();
-  SetFixedRange(*this, FFixedCols, Value, GetColCount(), vcl::SFixedColTooBig);
-  // The renumbering re-derives every vector's fixed flag from its index.
-  EnumerateCols();
-  FClient->ResetCurrent();
-  FClient->InvalidateGrid();
+  ChangeFixed(true, Value, false);
 }
 
 void TKyCellsHolder::SetFixedRows(int Value) {
-  if (Value == FFixedRows) return;
+  ChangeFixed(false, Value, false);
+}
+
+void TKyCellsHolder::SetStoredFixed(bool IsCols, int Value) {
+  ChangeFixed(IsCols, Value, true);
+}
+
+void TKyCellsHolder::ChangeFixed(bool IsCols, int Value, bool AllFixed) {
+  int& Field = IsCols ? FFixedCols : FFixedRows;
+  if (Value == Field) return;
   CheckNotChanging();
-  SetFixedRange(*this, FFixedRows, Value, GetRowCount(), vcl::SFixedRowTooBig);
-  EnumerateRows();
+  SetFixedRange(*this, Field, Value, IsCols ? GetColCount() : GetRowCount(),
+                IsCols ? vcl::SFixedColTooBig : vcl::SFixedRowTooBig, AllFixed);
+  // The renumbering re-derives every vector's fixed flag from its index.
+  IsCols ? EnumerateCols() : EnumerateRows();
   FClient->ResetCurrent();
   FClient->InvalidateGrid();
+  // The bars' range and position count from the fixed part.
+  FClient->UpdateScrollRange();
 }
 
 int TKyCellsHolder::GetColWidths(int Index) const {
@@ -47,6 +55,7 @@ int TKyCellsHolder::GetRowHeights(int Index) const {
 
 void TKyCellsHolder::SetColWidths(int Index, int Value) {
   if (Index >= GetColCount()) RaiseIndexError();
+  Value = LimitExtent(Value);
   TKyCellsVector* Col = FCols.Get(Index);
   if (Col->FSize == Value) return;
   FClient->ExtentChanging(true, Col->GetGridIndex(), Col->FSize, Value);
@@ -56,6 +65,7 @@ void TKyCellsHolder::SetColWidths(int Index, int Value) {
 
 void TKyCellsHolder::SetRowHeights(int Index, int Value) {
   if (Index >= GetRowCount()) RaiseIndexError();
+  Value = LimitExtent(Value);
   TKyCellsVector* Row = FRows.Get(Index);
   if (Row->FSize == Value) return;
   FClient->ExtentChanging(false, Row->GetGridIndex(), Row->FSize, Value);

@@ -88,8 +88,9 @@ void TKyCellsHolder::Publish(bool IsCols) {
   }
   // The fixed vectors are always numbered.
   KY_CHECK(Fixed >= N || Fixed < Num.StaleFrom);
-  int VisibleFixed = Fixed < N ? List.List()[Fixed]->FVisibleBefore : Visible;
-  if (VisibleFixed >= Visible) VisibleFixed = Visible - 1;
+  // Every visible vector may be fixed: the grid then has no scrollable one
+  // of the kind and no current cell.
+  const int VisibleFixed = Fixed < N ? List.List()[Fixed]->FVisibleBefore : Visible;
   if (IsCols) {
     FNumbers.FixedCols = VisibleFixed;
     FNumbers.ColCount = Visible;

@@ -27,6 +27,8 @@ struct TKyCellsHolder::TSizing {
   // Made before the store changes; appended in order.
   std::vector<TKyCellsVector*> NewCols, NewRows;
   size_t ColsTaken = 0, RowsTaken = 0;
+  // The kept rows' cell lists were given room for new columns.
+  bool RowsRoomTaken = false;
 };
 
 void TKyCellsHolder::SetColCount(int Value) {
@@ -37,6 +39,17 @@ void TKyCellsHolder::SetColCount(int Value) {
 void TKyCellsHolder::SetRowCount(int Value) {
   if (Value < 1) Value = 1;
   if (Value != GetRowCount()) ChangeSize(GetColCount(), Value);
+}
+
+// A fixed count left at its default is not stored: it must survive a count
+// that it still fits, all vectors fixed included.
+void TKyCellsHolder::SetStoredCount(bool IsCols, int Value) {
+  Value = vcl::Max(Value, 0);
+  if (Value == (IsCols ? GetColCount() : GetRowCount())) return;
+  const int FixedCols = FFixedCols, FixedRows = FFixedRows;
+  IsCols ? ChangeSize(Value, GetRowCount()) : ChangeSize(GetColCount(), Value);
+  if (FixedCols <= GetColCount()) SetStoredFixed(true, FixedCols);
+  if (FixedRows <= GetRowCount()) SetStoredFixed(false, FixedRows);
 }
 
 void TKyCellsHolder::CheckSizeFits(int ACols, int ARows) const {
@@ -120,6 +133,7 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
   }
   if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
   if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
+  S.RowsRoomTaken = NewCols > 0 && KeptRows > 0;
   for (int R = 0; NewCols > 0 && R < KeptRows; ++R) {
     TKyCellList& Cells = *FRows.List()[R]->FCells;
     if (S.Cols > Cells.Capacity()) Cells.SetCapacity(S.Cols);
@@ -152,11 +166,11 @@ void TKyCellsHolder::UnstageSizing(TSizing& S) noexcept {
   };
   Trim(FCols);
   Trim(FRows);
-  // Kept rows got room only when columns were added; without that only the
-  // new rows can have any to spare, and a loop over every row would make
-  // appending rows cost more the more there are.
-  for (int R = S.Cols > S.OldCols ? 0 : vcl::Min(S.OldRows, FRows.Count()); R < FRows.Count(); ++R)
+  // Only room given for new columns can be left over; a sizing that added
+  // rows alone does not walk the rows it kept.
+  for (int R = 0; S.RowsRoomTaken && R < FRows.Count(); ++R)
     Trim(*FRows.List()[R]->FCells);
+  S.RowsRoomTaken = false;
   FCellPool->ReleaseUnused();
 }
 

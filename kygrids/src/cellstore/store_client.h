@@ -26,6 +26,8 @@ public:
   // Called just before an extent changes; Index is -1 for a hidden vector.
   virtual void ExtentChanging(bool IsCols, int Index, int OldSize, int NewSize) = 0;
   virtual void ExtentChanged(bool IsCols) = 0;
+  // The fixed counts changed: the scroll bars count from the fixed part.
+  virtual void UpdateScrollRange() = 0;
 
   // --- The current and the top-left cell, in grid indices -----------------
   virtual TKyGridCoord Current() const = 0;
@@ -35,6 +37,9 @@ public:
   virtual void PlaceCurrent(bool IsCols, int Index) = 0;
   // The first scrollable cell becomes current and top-left.
   virtual void ResetCurrent() = 0;
+  // The current cell kept among the scrollable cells, or none while there
+  // are none, and asked for again.
+  virtual void RefocusCurrent() = 0;
   virtual void RefreshCurrentRect() = 0;
   virtual void MoveTopLeft(int ALeft, int ATop) = 0;
   virtual void MoveToRow(int ARow) = 0;

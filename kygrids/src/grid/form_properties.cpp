@@ -78,6 +78,13 @@ TPropInfo Counted(TPropInfo P) {
   return P;
 }
 
+// What a grid never holds is refused rather than cut down while reading.
+TPropInfo Extent(TPropInfo P) {
+  P.Min = -KMaxExtent;
+  P.Max = KMaxExtent;
+  return P;
+}
+
 // A value that follows the parent while Follows says so is not stored then.
 template <class C> TPropInfo Unless(bool (C::*Follows)() const, TPropInfo P) {
   P.Stored = [Follows](vcl::TPersistent& O) { return !(static_cast<C&>(O).*Follows)(); };
@@ -110,10 +117,10 @@ std::vector<TPropInfo> GridProperties() {
       OrdProp("RowCount", TPropKind::Integer, &G::GetRowCount, nullptr),
       OrdProp("FixedCols", TPropKind::Integer, &G::GetFixedCols, nullptr),
       OrdProp("FixedRows", TPropKind::Integer, &G::GetFixedRows, nullptr),
-      OrdProp("DefaultColWidth", TPropKind::Integer, &G::GetDefaultColWidth, &G::SetDefaultColWidth,
-              G::KDefaultColWidth),
-      OrdProp("DefaultRowHeight", TPropKind::Integer, &G::GetDefaultRowHeight,
-              &G::SetDefaultRowHeight, G::KDefaultRowHeight),
+      Extent(OrdProp("DefaultColWidth", TPropKind::Integer, &G::GetDefaultColWidth,
+                     &G::SetDefaultColWidth, G::KDefaultColWidth)),
+      Extent(OrdProp("DefaultRowHeight", TPropKind::Integer, &G::GetDefaultRowHeight,
+                     &G::SetDefaultRowHeight, G::KDefaultRowHeight)),
       vcl::ObjectProp("Constraints", &C::GetConstraints),
       Unless(&W::GetParentCtl3D,
              OrdProp("Ctl3D", TPropKind::Boolean, &W::GetCtl3D, &W::SetCtl3D, 1)),
@@ -125,7 +132,8 @@ std::vector<TPropInfo> GridProperties() {
       OrdProp("Enabled", TPropKind::Boolean, &C::GetEnabled, &C::SetEnabled, 1),
       OrdProp("FocusFrameStyle", TPropKind::Enum, &G::GetFocusFrameStyle, &G::SetFocusFrameStyle,
               std::nullopt, {"kyffDotRect", "kyffRect"}),
-      OrdProp("GridLineWidth", TPropKind::Integer, &G::GetGridLineWidth, &G::SetGridLineWidth, 1),
+      Extent(OrdProp("GridLineWidth", TPropKind::Integer, &G::GetGridLineWidth,
+                     &G::SetGridLineWidth, 1)),
       OrdProp("Options", TPropKind::Set, &G::GetOptions, &G::SetOptions, Lines.ToBits(),
               OptionNames),
       OrdProp("ParentBiDiMode", TPropKind::Boolean, &C::GetParentBiDiMode, &C::SetParentBiDiMode,
@@ -147,15 +155,31 @@ std::vector<TPropInfo> GridProperties() {
   };
 }
 
+// The holder's size as the form stores it: every state the store can be in
+// reads back, no columns and all of them fixed among them.
+TPropInfo HolderSize(const char* Name, bool IsCols, bool Fixed, int Default) {
+  TPropInfo P;
+  P.Name = Name;
+  P.Kind = TPropKind::Integer;
+  P.Default = Default;
+  P.GetOrd = [IsCols, Fixed](vcl::TPersistent& O) -> int64_t {
+    auto& H = static_cast<TKyCellsHolder&>(O);
+    if (Fixed) return IsCols ? H.GetFixedCols() : H.GetFixedRows();
+    return IsCols ? H.GetColCount() : H.GetRowCount();
+  };
+  P.SetOrd = [IsCols, Fixed](vcl::TPersistent& O, int64_t V) {
+    auto& H = static_cast<TKyCellsHolder&>(O);
+    Fixed ? H.SetStoredFixed(IsCols, int(V)) : H.SetStoredCount(IsCols, int(V));
+  };
+  return Fixed ? P : Counted(P);
+}
+
 std::vector<TPropInfo> HolderProperties() {
-  using H = TKyCellsHolder;
   return {
-      Counted(OrdProp("ColCount", TPropKind::Integer, &H::GetColCount, &H::SetColCount,
-                      H::KDefaultVectorCount)),
-      Counted(OrdProp("RowCount", TPropKind::Integer, &H::GetRowCount, &H::SetRowCount,
-                      H::KDefaultVectorCount)),
-      OrdProp("FixedCols", TPropKind::Integer, &H::GetFixedCols, &H::SetFixedCols, 1),
-      OrdProp("FixedRows", TPropKind::Integer, &H::GetFixedRows, &H::SetFixedRows, 1),
+      HolderSize("ColCount", true, false, TKyCellsHolder::KDefaultVectorCount),
+      HolderSize("RowCount", false, false, TKyCellsHolder::KDefaultVectorCount),
+      HolderSize("FixedCols", true, true, 1),
+      HolderSize("FixedRows", false, true, 1),
   };
 }
 
@@ -242,9 +266,14 @@ void TKyCellsHolder::ReadExtents(vcl::TReader* Reader, bool Cols) {
   const bool Loading = FGrid->GetComponentState().Contains(vcl::csLoading);
   Loaded.clear();
   Reader->ReadListBegin();
-  for (int I = 0, N = Cols ? GetColCount() : GetRowCount(); I < N; ++I) {
+  const int N = Cols ? GetColCount() : GetRowCount();
+  // A list longer than the vectors is refused before any extent is set.
+  if (Reader->ValuesLeft() > N) Reader->Error("the list holds more values than expected");
+  if (Loading) Loaded.reserve(size_t(N));
+  for (int I = 0; I < N; ++I) {
     const int64_t V = Reader->ReadInteger();
-    if (V < 0 || V > INT32_MAX)
+    // Every extent a grid can hold reads back, negative ones too.
+    if (V < -KMaxExtent || V > KMaxExtent)
       Reader->Error("an extent of " + std::to_string(V) + " at " + std::to_string(I));
     Cols ? SetColWidths(I, int(V)) : SetRowHeights(I, int(V));
     if (Loading) Loaded.push_back(int(V));

@@ -34,12 +34,9 @@ void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
     InvalidateRect(TKyGridRect{ACol, ARow, ACol, ARow});
     return;
   }
-  InvalidateBlock(Cell->GetGridUnion()->GridRect());
-}
-
-void TKyCustomGrid::InvalidateBlock(TKyGridRect R) {
   // Only the part of the block from the first shown scrollable cell on has
   // a rectangle.
+  TKyGridRect R = Cell->GetGridUnion()->GridRect();
   if (GetFixedCols() <= R.Left && R.Left < FTopLeft.X) R.Left = FTopLeft.X;
   if (GetFixedRows() <= R.Top && R.Top < FTopLeft.Y) R.Top = FTopLeft.Y;
   if (R.Left > R.Right || R.Top > R.Bottom) return;
@@ -81,6 +78,10 @@ void TKyCustomGrid::InvalidateRow(int ARow) {
 // Size changes
 
 void TKyCustomGrid::PrepareChangeSize() {
+  // A sizing or moving drag names its vector by grid index, which the change
+  // may take away or give to another vector: it ends as if cancelled, its
+  // line removed in the layout it was drawn in.
+  if (FGridState >= kygsRowSizing) CancelMode();
   if (HandleAllocated()) CalcDrawInfo(FOldDrawInfo);
   FOldColCount = GetColCount();
   FOldRowCount = GetRowCount();
@@ -126,19 +127,40 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
   win32::InvalidateRect(GetWindowHandle(), &R, false);
 }
 
-// A top-left cell among the fixed ones (or at -1 after an axis had no cell)
-// would stay wrong after the counts come back. One beyond the last cell is
-// pulled back by the scroll range.
+// A top-left cell among the fixed ones would stay wrong after the counts
+// come back. One beyond the last cell is pulled back by the scroll range.
 void TKyCustomGrid::KeepTopLeftInGrid() {
-  FTopLeft.X = vcl::Max(FTopLeft.X, vcl::Max(GetFixedCols(), 0));
-  FTopLeft.Y = vcl::Max(FTopLeft.Y, vcl::Max(GetFixedRows(), 0));
+  FTopLeft.X = vcl::Max(FTopLeft.X, GetFixedCols());
+  FTopLeft.Y = vcl::Max(FTopLeft.Y, GetFixedRows());
 }
 
-void TKyCustomGrid::DoChangeSize() {
+// The current cell stays among the scrollable cells, fixed first; without a
+// scrollable column or row there is none, and it comes back at the first
+// scrollable cell.
+void TKyCustomGrid::RefocusCurrent() {
+  KeepCurrentInGrid();
+  if (HasCurrentCell()) {
+    MoveCurrent(FCurrent.X, FCurrent.Y, true);
+  } else if (!(FCurrentRect == TKyGridRect{-1, -1, -1, -1})) {
+    // The old highlight and its bands go with the last scrollable vector.
+    RefreshCurrentRect();
+    InvalidateGrid();
+  }
+}
+
+void TKyCustomGrid::KeepCurrentInGrid() {
+  if (GetFixedCols() >= GetColCount() || GetFixedRows() >= GetRowCount()) {
+    FCurrent = GridCoord(-1, -1);
+    return;
+  }
   if (FCurrent.Y >= GetRowCount()) FCurrent.Y = GetRowCount() - 1;
   if (FCurrent.X >= GetColCount()) FCurrent.X = GetColCount() - 1;
   if (FCurrent.Y < GetFixedRows()) FCurrent.Y = GetFixedRows();
   if (FCurrent.X < GetFixedCols()) FCurrent.X = GetFixedCols();
+}
+
+void TKyCustomGrid::DoChangeSize() {
+  KeepCurrentInGrid();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();
@@ -155,7 +177,7 @@ void TKyCustomGrid::DoChangeSize() {
     }
     UpdateScrollRange();
   }
-  MoveCurrent(FCurrent.X, FCurrent.Y, true);
+  RefocusCurrent();
   SizeChanged(FOldColCount, FOldRowCount);
 }
 

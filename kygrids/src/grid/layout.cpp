@@ -12,9 +12,17 @@ using vcl::TRect;
 
 namespace {
 
-// The next cell on an axis starts this far after the current one.
+// The next cell on an axis starts this far after the current one. Extents
+// and lines are limited (KMaxExtent), but sums over many cells are kept in
+// 64 bits and positions stored in the layout within +-KMaxPos.
 inline int Step(const TKyGridAxisDrawInfo& Axis, int Index) {
   return Axis.GetExtent(Index) + Axis.EffectiveLineWidth;
+}
+
+constexpr int64_t KMaxPos = int64_t(1) << 30;
+
+inline int LimitPos(int64_t Pos) {
+  return int(Pos > KMaxPos ? KMaxPos : Pos < -KMaxPos ? -KMaxPos : Pos);
 }
 
 // Runs for every layout; Reader is the axis's extents. The sum stays in a
@@ -27,9 +35,10 @@ void CalcAxisScrollable(TKyGridAxisDrawInfo& Axis, int Extent, const TReader& Re
   const int Limit = Extent + Line;
   const int Count = Axis.GridCellCount;
   // The first cell that does not fit; Count when all do.
-  int Boundary = Axis.FixedBoundary, Cut = Count;
+  int64_t Boundary = Axis.FixedBoundary;
+  int Cut = Count;
   Reader.Walk(First, [&](int I, int H) {
-    const int Next = Boundary + H + Line;
+    const int64_t Next = Boundary + H + Line;
     if (Next > Limit) {
       Cut = I;
       return false;
@@ -39,13 +48,14 @@ void CalcAxisScrollable(TKyGridAxisDrawInfo& Axis, int Extent, const TReader& Re
   });
   const int Last = Cut - 1;
   Axis.GridExtent = Extent;
-  Axis.GridBoundary = Cut < Count ? Extent : Boundary;
-  Axis.FullVisBoundary = Boundary;
+  Axis.GridBoundary = Cut < Count ? Extent : LimitPos(Boundary);
+  Axis.FullVisBoundary = LimitPos(Boundary);
   Axis.LastFullVisibleCell = Last > First ? Last : First;
 }
 
 int AxisCellAt(const TKyGridAxisDrawInfo& Axis, int N) {
-  int First, Last, Pos;
+  int First, Last;
+  int64_t Pos;
   if (N < Axis.FixedBoundary) {
     First = 0;
     Last = Axis.FixedCellCount;
@@ -76,10 +86,12 @@ struct TFuncWalker {
 // The greatest top-left index for one extent, found walking back from S;
 // Step answers false once the cells reach into the fixed part.
 struct TMaxTopLeftWalk {
-  int S, Line, FixedBoundary, Pos, Result;
+  int S, Line, FixedBoundary;
+  int64_t Pos;
+  int Result;
   TMaxTopLeftWalk(const TKyGridAxisDrawInfo& Axis, int AS, int Extent)
       : S(AS), Line(Axis.EffectiveLineWidth), FixedBoundary(Axis.FixedBoundary),
-        Pos(Extent + Axis.EffectiveLineWidth), Result(AS) {}
+        Pos(int64_t(Extent) + Axis.EffectiveLineWidth), Result(AS) {}
   template <class TWalker> bool Step(int I, int H, const TWalker& Walker) {
     Pos -= H + Line;
     if (Pos < FixedBoundary) {
@@ -117,7 +129,8 @@ int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker
 
 // Where cell K starts on the axis; 0 when it is not on screen.
 int AxisLinePos(const TKyGridAxisDrawInfo& Axis, int K) {
-  int Pos, From;
+  int64_t Pos;
+  int From;
   if (K < Axis.FixedCellCount) {
     Pos = 0;
     From = 0;
@@ -135,7 +148,7 @@ int AxisLinePos(const TKyGridAxisDrawInfo& Axis, int K) {
     Pos += Step(Axis, I);
     if (Pos > Axis.GridExtent) return 0;
   }
-  return Pos;
+  return LimitPos(Pos);
 }
 
 bool AxisScreenRange(const TKyGridAxisDrawInfo& Axis, int Min, int Max, bool IncludeLine, int& Low,
@@ -144,6 +157,10 @@ bool AxisScreenRange(const TKyGridAxisDrawInfo& Axis, int Min, int Max, bool Inc
     if (Max < Axis.FirstGridCell) return false;
     Min = Axis.FirstGridCell;
   }
+  // From the fixed cells into scrolled-away ones: the shown part ends with
+  // the last fixed cell.
+  if (Min < Axis.FixedCellCount && Axis.FixedCellCount <= Max && Max < Axis.FirstGridCell)
+    Max = Axis.FixedCellCount - 1;
   if (Max > Axis.LastFullVisibleCell) {
     Max = Axis.LastFullVisibleCell;
     if (Max < Axis.GridCellCount - 1) ++Max;
@@ -172,14 +189,14 @@ bool AxisSizingZone(const TKyGridAxisDrawInfo& Axis, int P, int& Index, int& Siz
     Range = KMinSizingZone;
     Back = (KMinSizingZone - Axis.EffectiveLineWidth) / 2;
   }
-  int Pos = Axis.FixedBoundary;
+  int64_t Pos = Axis.FixedBoundary;
   for (int I = Axis.FirstGridCell; I < Axis.GridCellCount; ++I) {
     Pos += Axis.GetExtent(I);
     if (Pos > Axis.GridBoundary) break;
     if (Pos - Back <= P && P <= Pos - Back + Range) {
       Index = I;
-      SizingPos = Pos;
-      SizingOfs = Pos - P;
+      SizingPos = LimitPos(Pos);
+      SizingOfs = LimitPos(Pos - P);
       return true;
     }
     Pos += Axis.EffectiveLineWidth;
@@ -219,13 +236,13 @@ void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis,
                           : FOptions.Contains(kygoFixedHorzLine) || FOptions.Contains(kygoHorzLine);
   const int Line = Lines ? FGridLineWidth : 0;
   const int FixedCount = Horz ? GetFixedCols() : GetFixedRows();
-  int Boundary = 0;
+  int64_t Boundary = 0;
   for (int I = 0; I < FixedCount; ++I)
     Boundary += Reader(I) + Line;
   Axis.EffectiveLineWidth = Line;
   Axis.GetExtent =
       TKyGetExtentsFunc{this, Horz ? &TKyCustomGrid::GetColWidths : &TKyCustomGrid::GetRowHeights};
-  Axis.FixedBoundary = Boundary;
+  Axis.FixedBoundary = LimitPos(Boundary);
   Axis.FixedCellCount = FixedCount;
   Axis.FirstGridCell = Horz ? FTopLeft.X : FTopLeft.Y;
   Axis.GridCellCount = Horz ? GetColCount() : GetRowCount();

@@ -76,10 +76,15 @@ void TKyCustomGrid::RaiseIndexError() const {
 void TKyCustomGrid::Initialize() {
   FTopLeft = GridCoord(GetFixedCols(), GetFixedRows());
   FCurrent = FTopLeft;
+  KeepCurrentInGrid();
   RefreshCurrentRect();
 }
 
 void TKyCustomGrid::RefreshCurrentRect() {
+  if (!HasCurrentCell()) {
+    FCurrentRect = TKyGridRect{-1, -1, -1, -1};
+    return;
+  }
   TKyCell* Cell = GetCells(FCurrent.X, FCurrent.Y);
   if (Cell->GetUnioned())
     FCurrentRect = Cell->GetGridUnion()->GridRect();

@@ -40,6 +40,7 @@ void TKyCustomGrid::SetOptions(TKyGridOptions Value) {
 }
 
 void TKyCustomGrid::SetDefaultColWidth(int Value) {
+  Value = LimitExtent(Value);
   FDefaultColWidth = Value;
   for (int I = 0, N = FHolder->GetColCount(); I < N; ++I)
     FHolder->GetCols(I)->SetSize(Value);
@@ -48,6 +49,7 @@ void TKyCustomGrid::SetDefaultColWidth(int Value) {
 }
 
 void TKyCustomGrid::SetDefaultRowHeight(int Value) {
+  Value = LimitExtent(Value);
   FDefaultRowHeight = Value;
   for (int I = 0, N = FHolder->GetRowCount(); I < N; ++I)
     FHolder->GetRows(I)->SetSize(Value);
@@ -56,6 +58,7 @@ void TKyCustomGrid::SetDefaultRowHeight(int Value) {
 }
 
 void TKyCustomGrid::SetGridLineWidth(int Value) {
+  Value = LimitExtent(Value);
   if (Value == FGridLineWidth) return;
   FGridLineWidth = Value;
   InvalidateGrid();
@@ -64,7 +67,7 @@ void TKyCustomGrid::SetGridLineWidth(int Value) {
 void TKyCustomGrid::SetFocusFrameStyle(TKyGridFocusFrameStyle Value) {
   if (Value == FFocusFrameStyle) return;
   FFocusFrameStyle = Value;
-  InvalidateCell(FCurrent.X, FCurrent.Y);
+  if (HasCurrentCell()) InvalidateCell(FCurrent.X, FCurrent.Y);
 }
 
 void TKyCustomGrid::SetBorderStyle(TBorderStyle Value) {
@@ -80,6 +83,7 @@ void TKyCustomGrid::SetScrollBars(TScrollStyle Value) {
 }
 
 void TKyCustomGrid::SetColWidths(int Index, int Value) {
+  Value = LimitExtent(Value);
   TKyCellsVector* Col = FHolder->GetCols(GridToHolderCol(Index));
   if (Col->GetSize() == Value) return;
   ResizeCol(Index, Col->GetSize(), Value);
@@ -88,6 +92,7 @@ void TKyCustomGrid::SetColWidths(int Index, int Value) {
 }
 
 void TKyCustomGrid::SetRowHeights(int Index, int Value) {
+  Value = LimitExtent(Value);
   TKyCellsVector* Row = FHolder->GetRows(GridToHolderRow(Index));
   if (Row->GetSize() == Value) return;
   ResizeRow(Index, Row->GetSize(), Value);

@@ -227,8 +227,9 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
     SetFocus();
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
-  // A position from a message is unsigned; beyond the int range it is as far as it goes.
-  int P = int(vcl::Min<uint32_t>(Pos, INT32_MAX));
+  // The message's position is signed 16 bits widened with its sign: above
+  // the int range it is negative, before the start.
+  int P = vcl::Max(int(int32_t(Pos)), 0);
   if (Horz && GetColCount() == 1) {
     ScrollColumnPixels(ScrollCode, P, Factor, DrawInfo);
     return;
@@ -363,19 +364,16 @@ void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
     InvalidateGrid();
   } else if (DX != 0 || DY != 0) {
     ScrollDataInfo(DX, DY, DrawInfo);
-    // Union blocks cut by the new top-left would show stale parts, and so
-    // would those cut by the old one: their moved pixels hold the text
-    // placed over the part that was shown.
-    auto Cut = [](int From, int To, int Old, int New) {
-      return (From <= New && New <= To) || (From <= Old && Old <= To);
-    };
+    // Union blocks cut by the new top-left would show stale parts, and those
+    // the old one cut were drawn from the cut on: moved, they show it.
     TKyCellsUnions* Unions = FHolder->GetCellsUnions();
+    auto Cut = [](int Low, int High, int First) { return Low <= First && First <= High; };
     for (int I = 0; I < Unions->GetUnionsCount(); ++I) {
       TKyCellsUnion* Union = Unions->GetUnions(I);
       for (int J = 0; J < Union->GetGridUnionsCount(); ++J) {
         const TKyGridRect& R = Union->GetGridUnions(J)->GridRect();
-        if ((DY != 0 && Cut(R.Top, R.Bottom, OldTopLeft.Y, FTopLeft.Y)) ||
-            (DX != 0 && Cut(R.Left, R.Right, OldTopLeft.X, FTopLeft.X))) {
+        if ((DY != 0 && (Cut(R.Top, R.Bottom, FTopLeft.Y) || Cut(R.Top, R.Bottom, OldTopLeft.Y))) ||
+            (DX != 0 && (Cut(R.Left, R.Right, FTopLeft.X) || Cut(R.Left, R.Right, OldTopLeft.X)))) {
           Union->Invalidate();
           break;
         }

@@ -33,6 +33,8 @@ public:
       G.RowHeightsChanged();
   }
 
+  void UpdateScrollRange() override { G.UpdateScrollRange(); }
+
   TKyGridCoord Current() const override { return G.FCurrent; }
   TKyGridCoord TopLeft() const override { return G.FTopLeft; }
   const TKyGridRect& CurrentRect() const override { return G.FCurrentRect; }
@@ -40,6 +42,7 @@ public:
     (IsCols ? G.FCurrent.X : G.FCurrent.Y) = Index;
   }
   void ResetCurrent() override { G.Initialize(); }
+  void RefocusCurrent() override { G.RefocusCurrent(); }
   void RefreshCurrentRect() override { G.RefreshCurrentRect(); }
   void MoveTopLeft(int ALeft, int ATop) override { G.MoveTopLeft(ALeft, ATop); }
   void MoveToRow(int ARow) override { G.SetRow(ARow); }

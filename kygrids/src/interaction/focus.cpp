@@ -50,36 +50,38 @@ void TKyCustomGrid::RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged,
   auto Clamp = [&] {
     if (Show && ClampInView(FCurrent, Layout)) CalcDrawInfo(Layout);
   };
-  auto VisibleCols = [&] { return vcl::Max(Layout.Horz.LastFullVisibleCell - FTopLeft.X + 1, 1); };
-  auto VisibleRows = [&] { return vcl::Max(Layout.Vert.LastFullVisibleCell - FTopLeft.Y + 1, 1); };
   if (!ShowCol && !ShowRow) {
     if (RepaintOld) InvalidateRect(OldRect, Layout);
     Clamp();
     InvalidateRect(FCurrentRect, Layout);
     return;
   }
+  // A band is repainted line by line, so that a block crossing it is
+  // repainted whole and not left half highlighted.
+  auto Band = [&](bool Cols, int From, int To) {
+    for (int I = From; I <= To; ++I)
+      InvalidateLine(Cols, I, Layout);
+  };
   const TKyGridRect& New = FCurrentRect;
   if (ShowCol) {
     if (OldUnion && RepaintOld)
-      InvalidateRect(TKyGridRect{OldRect.Left, 0, OldRect.Right, FTopLeft.Y + VisibleRows()},
-                     Layout);
+      Band(true, OldRect.Left, OldRect.Right);
     else if (OldValid)
       InvalidateLine(true, OldCell.X, Layout);
     Clamp();
     if (NewUnion)
-      InvalidateRect(TKyGridRect{New.Left, 0, New.Right, FTopLeft.Y + VisibleRows()}, Layout);
+      Band(true, New.Left, New.Right);
     else
       InvalidateLine(true, FCurrent.X, Layout);
   }
   if (ShowRow) {
     if (OldUnion && RepaintOld)
-      InvalidateRect(TKyGridRect{0, OldRect.Top, FTopLeft.X + VisibleCols(), OldRect.Bottom},
-                     Layout);
+      Band(false, OldRect.Top, OldRect.Bottom);
     else if (OldValid)
       InvalidateLine(false, OldCell.Y, Layout);
     Clamp();
     if (NewUnion)
-      InvalidateRect(TKyGridRect{0, New.Top, FTopLeft.X + VisibleCols(), New.Bottom}, Layout);
+      Band(false, New.Top, New.Bottom);
     else
       InvalidateLine(false, FCurrent.Y, Layout);
   }

@@ -171,6 +171,11 @@ bool TKyCustomGrid::CanGridAcceptKey(Word, TShiftState) {
 void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   vcl::TCustomControl::KeyDown(Key, Shift);
   if (!CanGridAcceptKey(Key, Shift)) Key = 0;
+  // Without a current cell there is nothing to move from or to mark.
+  if (!HasCurrentCell()) {
+    FKeyMarking = false;
+    return;
+  }
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   TKeyMove M;
   M.Current = M.RangeStart = FCurrent;

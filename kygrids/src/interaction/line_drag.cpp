@@ -51,6 +51,9 @@ void TKyCustomGrid::EndSizing() {
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   DrawSizingLine(DrawInfo);
   const bool Cols = FGridState == kygsColSizing;
+  // Without its line the sizing is over; a change the handlers of the new
+  // extent make finds nothing left to cancel.
+  FGridState = kygsNormal;
   if (Cols && UseRightToLeftAlignment()) FSizingPos = GetClientWidth() - FSizingPos;
   const TKyGridAxisDrawInfo& Axis = Cols ? DrawInfo.Horz : DrawInfo.Vert;
   int Start = Axis.FixedBoundary;

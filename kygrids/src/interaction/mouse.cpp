@@ -147,11 +147,15 @@ void TKyCustomGrid::MouseUp(vcl::TMouseButton Button, TShiftState Shift, int X, 
   const kycore::TRunOnExit BackToNormal([this] { FGridState = kygsNormal; });
   switch (FGridState) {
   case kygsFocusMoving:
-  case kygsRangeMarking:
-    MouseMove(Shift, X, Y);
-    StopMouseTimer();
+  case kygsRangeMarking: {
+    {
+      // The operation is over also when its last step fails.
+      const kycore::TRunOnExit StopTimer([this] { StopMouseTimer(); });
+      MouseMove(Shift, X, Y);
+    }
     Click();
     break;
+  }
   case kygsRowSizing:
   case kygsColSizing:
     EndSizing();

@@ -129,6 +129,9 @@ void TKyCustomGrid::EndMoving(int X, int Y) {
   const bool Cols = FGridState == kygsColMoving;
   DrawMove();
   StopMouseTimer();
+  // Without its indicator the drag is over; a change the move's handlers
+  // make finds nothing left to cancel.
+  FGridState = kygsNormal;
   const vcl::TPoint Pt = vcl::Point(X, Y);
   // Capture goes and the state returns to normal also when a step throws.
   struct TRelease {
@@ -162,12 +165,13 @@ void TKyCustomGrid::DrawMove() {
   Pen->SetWidth(5);
   const bool After = FMovePos > FMoveIndex;
   if (FGridState == kygsRowMoving) {
-    const vcl::TRect R = CellRect(0, FMovePos);
+    // The vector's own edge, also under a merged heading.
+    const vcl::TRect R = BoxRect(0, FMovePos, 0, FMovePos);
     const int Y = After ? R.Bottom : R.Top;
     Canvas->MoveTo(0, Y);
     Canvas->LineTo(GetClientWidth(), Y);
   } else {
-    const vcl::TRect R = CellRect(FMovePos, 0);
+    const vcl::TRect R = BoxRect(FMovePos, 0, FMovePos, 0);
     const bool Mirrored = UseRightToLeftAlignment();
     const int X = After != Mirrored ? R.Right : R.Left;
     Canvas->MoveTo(X, 0);
@@ -180,14 +184,9 @@ void TKyCustomGrid::DrawMove() {
 
 namespace {
 
-// The merged blocks that touch the span Lo .. Hi of columns (Cols) or rows,
-// or end next to it, and are shown: a move changes their extent and where
-// their text goes.
-std::vector<TKyGridRect> BlocksAtSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi) {
-  const TKyGridCoord TopLeft = Grid.GetTopLeft();
-  const int First = Cols ? TopLeft.Y : TopLeft.X;
-  const int Last = First + (Cols ? Grid.GetVisibleRowCount() : Grid.GetVisibleColCount());
-  const int Fixed = Cols ? Grid.GetFixedRows() : Grid.GetFixedCols();
+// The blocks that reach into columns (Cols) or rows Lo - 1 .. Hi + 1: a move
+// of Lo .. Hi may split, join or redraw them.
+std::vector<TKyGridRect> BlocksNear(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi) {
   std::vector<TKyGridRect> Blocks;
   TKyCellsUnions* Unions = Grid.GetHolder()->GetCellsUnions();
   for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
@@ -195,57 +194,89 @@ std::vector<TKyGridRect> BlocksAtSpan(TKyCustomGrid& Grid, bool Cols, int Lo, in
     for (int B = 0; B < Union->GetGridUnionsCount(); ++B) {
       const TKyGridRect R = Union->GetGridUnions(B)->GridRect();
       const int From = Cols ? R.Left : R.Top, To = Cols ? R.Right : R.Bottom;
-      const int Top = Cols ? R.Top : R.Left, Bottom = Cols ? R.Bottom : R.Right;
-      const bool Near = From <= Hi + 1 && Lo - 1 <= To;
-      const bool Shown = (Top <= Fixed && Bottom <= Fixed) || (First <= Top && Top <= Last) ||
-                         (First <= Bottom && Bottom <= Last) || (Top < First && Last < Bottom);
-      if (Near && Shown) Blocks.push_back(R);
+      if (From <= Hi + 1 && Lo - 1 <= To) Blocks.push_back(R);
     }
   }
   return Blocks;
 }
 
-// Repaints the moved span Lo .. Hi across the shown part of the other axis,
-// and whole every block near it, as it was before the move (Before) and as
-// it is now: a block that lost or gained cells draws its text elsewhere.
+// Repaints the moved span Lo .. Hi of columns (Cols) or rows across the
+// shown part of the other axis, and whole every block near it before the
+// move (Before) and after it. Outside the span no cell changed its place,
+// so an old block's rectangle still covers its old pixels.
 void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
                       const std::vector<TKyGridRect>& Before) {
   const TKyGridCoord TopLeft = Grid.GetTopLeft();
-  const int First = Cols ? TopLeft.Y : TopLeft.X;
-  const int Last = First + (Cols ? Grid.GetVisibleRowCount() : Grid.GetVisibleColCount());
   // With the span's start scrolled away, its shown part holds other cells
   // of other extents now, and everything after it moves.
   const int FixedAlong = Cols ? Grid.GetFixedCols() : Grid.GetFixedRows();
   if (FixedAlong <= Lo && Lo < (Cols ? TopLeft.X : TopLeft.Y)) return Grid.InvalidateGrid();
+  const int Last =
+      Cols ? TopLeft.Y + Grid.GetVisibleRowCount() : TopLeft.X + Grid.GetVisibleColCount();
   Grid.InvalidateRect(Cols ? TKyGridRect{Lo, 0, Hi, Last} : TKyGridRect{0, Lo, Last, Hi});
   for (const TKyGridRect& R : Before)
-    Grid.InvalidateBlock(R);
-  for (const TKyGridRect& R : BlocksAtSpan(Grid, Cols, Lo, Hi))
-    Grid.InvalidateBlock(R);
+    Grid.InvalidateRect(R);
+  for (const TKyGridRect& R : BlocksNear(Grid, Cols, Lo, Hi))
+    Grid.InvalidateRect(R);
+}
+
+// The focus and the current column and row bands of the current
+// rectangle R, each line whole.
+void RepaintHighlight(TKyCustomGrid& Grid, const TKyGridRect& R) {
+  if (R.Left < 0 || R.Top < 0) return;
+  Grid.InvalidateRect(R);
+  const TKyGridOptions Options = Grid.GetOptions();
+  if (Options.Contains(kygoShowCurCol))
+    for (int C = R.Left; C <= R.Right; ++C)
+      Grid.InvalidateCol(C);
+  if (Options.Contains(kygoShowCurRow))
+    for (int Row = R.Top; Row <= R.Bottom; ++Row)
+      Grid.InvalidateRow(Row);
 }
 
 } // namespace
 
+// Both indices are checked also when they are equal. The store keeps fixed
+// vectors in place; such a move changes nothing and is not announced.
 void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
-  if (FromIndex == ToIndex) return;
+  const int HolderFrom = GridToHolderCol(FromIndex), HolderTo = GridToHolderCol(ToIndex);
+  if (FromIndex == ToIndex || FromIndex < GetFixedCols() || ToIndex < GetFixedCols()) return;
+  // A drag of the program's own would find its vector elsewhere.
+  if (FGridState >= kygsRowSizing) CancelMode();
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
-  const std::vector<TKyGridRect> Before = BlocksAtSpan(*this, true, Lo, Hi);
-  FHolder->DoMoveColumn(GridToHolderCol(FromIndex), GridToHolderCol(ToIndex));
+  const std::vector<TKyGridRect> Before = BlocksNear(*this, true, Lo, Hi);
+  const TKyGridRect OldCurrent = FCurrentRect;
+  FHolder->DoMoveColumn(HolderFrom, HolderTo);
   MoveAdjust(FCurrent.X, FromIndex, ToIndex);
   RefreshCurrentRect();
   RepaintMovedSpan(*this, true, Lo, Hi, Before);
+  // A current block the move split or joined changes its bands also across
+  // lines outside the span.
+  if (!(OldCurrent == FCurrentRect)) {
+    RepaintHighlight(*this, OldCurrent);
+    RepaintHighlight(*this, FCurrentRect);
+  }
   DoColumnMoved(FromIndex, ToIndex);
   ColWidthsChanged();
 }
 
 void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
-  if (FromIndex == ToIndex) return;
+  const int HolderFrom = GridToHolderRow(FromIndex), HolderTo = GridToHolderRow(ToIndex);
+  if (FromIndex == ToIndex || FromIndex < GetFixedRows() || ToIndex < GetFixedRows()) return;
+  if (FGridState >= kygsRowSizing) CancelMode();
   const int Lo = vcl::Min(FromIndex, ToIndex), Hi = vcl::Max(FromIndex, ToIndex);
-  const std::vector<TKyGridRect> Before = BlocksAtSpan(*this, false, Lo, Hi);
-  FHolder->DoMoveRow(GridToHolderRow(FromIndex), GridToHolderRow(ToIndex));
+  const std::vector<TKyGridRect> Before = BlocksNear(*this, false, Lo, Hi);
+  const TKyGridRect OldCurrent = FCurrentRect;
+  FHolder->DoMoveRow(HolderFrom, HolderTo);
   MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
   RefreshCurrentRect();
   RepaintMovedSpan(*this, false, Lo, Hi, Before);
+  // A current block the move split or joined changes its bands also across
+  // lines outside the span.
+  if (!(OldCurrent == FCurrentRect)) {
+    RepaintHighlight(*this, OldCurrent);
+    RepaintHighlight(*this, FCurrentRect);
+  }
   DoRowMoved(FromIndex, ToIndex);
   RowHeightsChanged();
 }

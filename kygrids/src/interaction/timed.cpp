@@ -51,6 +51,7 @@ void TKyCustomGrid::WMTimer(vcl::TMessage&) {
 }
 
 void TKyCustomGrid::TimedScroll(TKyGridScrollDirection Direction) {
+  if (!HasCurrentCell()) return;
   TKyGridCoord To = FCurrent;
   if (Direction.Contains(kysdLeft) && To.X > GetFixedCols()) --To.X;
   if (Direction.Contains(kysdRight) && To.X < GetColCount() - 1) ++To.X;
@@ -66,6 +67,7 @@ void TKyCustomGrid::TimedScroll(TKyGridScrollDirection Direction) {
 
 bool TKyCustomGrid::DoMouseWheelDown(vcl::TShiftState Shift, const vcl::TPoint& MousePos) {
   if (vcl::TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (!HasCurrentCell()) return true;
   if (Shift.Contains(vcl::ssCtrl)) {
     if (FCurrent.X < GetColCount() - 1) SetCol(FCurrent.X + 1);
   } else if (FCurrent.Y < GetRowCount() - 1) {
@@ -76,6 +78,7 @@ bool TKyCustomGrid::DoMouseWheelDown(vcl::TShiftState Shift, const vcl::TPoint& 
 
 bool TKyCustomGrid::DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& MousePos) {
   if (vcl::TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (!HasCurrentCell()) return true;
   if (Shift.Contains(vcl::ssCtrl)) {
     if (FCurrent.X > GetFixedCols()) SetCol(FCurrent.X - 1);
   } else if (FCurrent.Y > GetFixedRows()) {

@@ -94,23 +94,20 @@ void TKyGridPainter::WorkOutState(TPosition& P) {
   }
 }
 
+// The gap after the column, down through the gap below the row, and the gap
+// below the row are filled as rectangles: a pen wider than one pixel ends
+// flat and centres an even width off the gap, which would leave pixels of
+// the crossings unpainted and showing what was there before.
 void TKyGridPainter::DrawLines(const TPosition& P) {
   if (ColLine <= 0 && RowLine <= 0) return;
-  vcl::TPen* Pen = Canvas->GetPen();
-  Pen->SetStyle(vcl::psSolid);
-  Pen->SetColor(P.State.Contains(kygdFixed) ? vcl::clWindowFrame
-                                            : G.FColors->GetColor(kycGridLineColor));
+  vcl::TBrush* Brush = Canvas->GetBrush();
+  Brush->SetStyle(vcl::bsSolid);
+  Brush->SetColor(P.State.Contains(kygdFixed) ? vcl::clWindowFrame
+                                              : G.FColors->GetColor(kycGridLineColor));
   const TRect& R = P.CellRect;
-  if (ColLine > 0) {
-    Pen->SetWidth(ColLine);
-    Canvas->MoveTo(R.Right + ColLine / 2, R.Top);
-    Canvas->LineTo(R.Right + ColLine / 2, R.Bottom);
-  }
-  if (RowLine > 0) {
-    Pen->SetWidth(RowLine);
-    Canvas->MoveTo(R.Right, R.Bottom + RowLine / 2);
-    Canvas->LineTo(R.Left - 1, R.Bottom + RowLine / 2);
-  }
+  if (ColLine > 0)
+    Canvas->FillRect(vcl::Rect(R.Right, R.Top, R.Right + ColLine, R.Bottom + vcl::Max(RowLine, 0)));
+  if (RowLine > 0) Canvas->FillRect(vcl::Rect(R.Left, R.Bottom, R.Right, R.Bottom + RowLine));
 }
 
 // ---------------------------------------------------------------------------

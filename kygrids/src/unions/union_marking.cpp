@@ -20,7 +20,9 @@ void TKyCellsUnion::SetMarked(bool Value) {
 }
 
 // A union is marked while any of its visible columns (rows) is: the rule by
-// which the projection computes the mark. Only the unions' marks change.
+// which the projection computes the mark. Only the unions' marks change;
+// a union whose mark changed is repainted, since its cells may lie outside
+// the vector the caller repaints.
 bool TKyCellsUnions::TryChangeMarked(TKyCellsVector* Vector, bool Value) {
   if (!Vector->FVisible) return false;
   const bool IsCol = Vector->FIsColumn;
@@ -44,6 +46,7 @@ bool TKyCellsUnions::TryChangeMarked(TKyCellsVector* Vector, bool Value) {
     const bool Marked = Value || OtherMarked;
     if (!InVector || Marked == Union->FMarked) continue;
     Union->FMarked = Marked;
+    Union->Invalidate();
     Changed = true;
   }
   return Changed;

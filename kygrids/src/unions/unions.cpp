@@ -155,11 +155,13 @@ bool TKyCellsUnion::ComputeMarked() const {
   return false;
 }
 
+// A union whose main cell became fixed is not marked, but its cells keep
+// their own marks, so that the mark is back once the fixed counts are.
 void TKyCellsUnion::Refresh() {
   if (!FEnabled) return;
   Enable();
-  if (!FMainCell->GetColVector()->FFixed && !FMainCell->FRowVector->FFixed)
-    FMarked = ComputeMarked();
+  if (FMainCell->GetColVector()->FFixed || FMainCell->FRowVector->FFixed) return Project();
+  FMarked = ComputeMarked();
   if (FOwner->FHolder->FClient->Options().Contains(kygoCellsMarking))
     for (int I = 0; I < FCells->Count(); ++I)
       FOwner->FHolder->SetCellMark(FCells->List()[I], FMarked);
@@ -170,14 +172,23 @@ void TKyCellsUnion::Refresh() {
 // of the cells not yet grouped, the first in list order that touches the
 // group; a heap of the group's untaken neighbours, keyed by list position,
 // finds that cell without rescanning the list.
+//
+// A fixed count changed through the union leaves visible cells on both
+// sides of the boundary: they form no block until they are on one side
+// again, since a block is drawn, scrolled and marked as one.
 void TKyCellsUnion::Project() {
   std::vector<TKyCell*> Copy;
   Copy.reserve(size_t(FCells->Count()));
+  bool AnyFixed = false, AnyScrollable = false;
   for (int I = 0; I < FCells->Count(); ++I) {
     TKyCell* Cell = FCells->List()[I];
-    if (Cell->GetGridCol() >= 0 && Cell->GetGridRow() >= 0) Copy.push_back(Cell);
+    if (Cell->GetGridCol() < 0 || Cell->GetGridRow() < 0) continue;
+    Copy.push_back(Cell);
+    const bool Fixed = Cell->GetColVector()->FFixed || Cell->FRowVector->FFixed;
+    AnyFixed = AnyFixed || Fixed;
+    AnyScrollable = AnyScrollable || !Fixed;
   }
-  if (Copy.size() < 2) return;
+  if (Copy.size() < 2 || (AnyFixed && AnyScrollable)) return;
   auto Key = [](int Col, int Row) { return (uint64_t(uint32_t(Col)) << 32) | uint32_t(Row); };
   std::unordered_map<uint64_t, int> Position;
   Position.reserve(Copy.size());

@@ -8,6 +8,7 @@
 #include "kyplatform/vcl/imglist.h"
 #include "kyplatform/vcl/menus.h"
 #include "kyplatform/vcl/streaming_props.h"
+#include "kyplatform/win32/windows.h"
 
 namespace vcl {
 
@@ -19,15 +20,31 @@ TPropInfo BoundsProp(const char* Name, int (TControl::*Get)() const, void (TCont
   return OrdProp(Name, TPropKind::Integer, Get, Set);
 }
 
+// A window larger than the window system holds could be read but never
+// shown: its size is refused while reading. Width comes before Height.
+TPropInfo SizeProp(const char* Name, bool IsWidth) {
+  TPropInfo P = IsWidth ? BoundsProp(Name, &TControl::GetWidth, &TControl::SetWidth)
+                        : BoundsProp(Name, &TControl::GetHeight, &TControl::SetHeight);
+  P.Max = win32::KMaxWindowExtent;
+  P.SetOrd = [IsWidth](TPersistent& O, int64_t V) {
+    auto& C = static_cast<TControl&>(O);
+    const int64_t Other = IsWidth ? C.GetHeight() : C.GetWidth();
+    if (V > 0 && Other > 0 && V * Other > win32::KMaxWindowPixels)
+      throw EInvalidOperation("a window of more than " + std::to_string(win32::KMaxWindowPixels) +
+                              " pixels");
+    IsWidth ? C.SetWidth(int(V)) : C.SetHeight(int(V));
+  };
+  return P;
+}
+
 void RegisterFrameworkClasses(std::map<std::string, TStreamClass>& R) {
   auto Add = [&R](TStreamClass C) { R[C.Name] = std::move(C); };
   // Bounds have no default: they are always written.
   Add({"TControl",
        "",
        {BoundsProp("Left", &TControl::GetLeft, &TControl::SetLeft),
-        BoundsProp("Top", &TControl::GetTop, &TControl::SetTop),
-        BoundsProp("Width", &TControl::GetWidth, &TControl::SetWidth),
-        BoundsProp("Height", &TControl::GetHeight, &TControl::SetHeight)},
+        BoundsProp("Top", &TControl::GetTop, &TControl::SetTop), SizeProp("Width", true),
+        SizeProp("Height", false)},
        nullptr});
   Add({"TForm",
        "TControl",

@@ -182,7 +182,19 @@ TFormValue TLineParser::Value(int Depth) {
     V.Kind = TFormValue::List;
     while (!Take(')')) {
       if (AtEnd()) Fail("the list is not closed");
-      V.Items.push_back(Value(Depth + 1));
+      TFormValue Item = Value(Depth + 1);
+      if (Item.Kind == TFormValue::Integer && V.Items.empty()) {
+        V.Ints.push_back(Item.Int);
+        continue;
+      }
+      // Another kind of value: the integers so far become items again.
+      for (int64_t I : V.Ints) {
+        TFormValue Int;
+        Int.Int = I;
+        V.Items.push_back(std::move(Int));
+      }
+      V.Ints.clear();
+      V.Items.push_back(std::move(Item));
     }
   } else {
     Fail("unexpected character '" + Printable(std::string(1, C)) + "'");

@@ -45,7 +45,10 @@ const char* KindName(TFormValue::TKind Kind) {
 
 } // namespace
 
-TReader::TReader(const std::string& Text) : FText(Text) {}
+const char* const KOutOfMemory = "not enough memory";
+
+TReader::TReader(const std::string& Text)
+    : FText(Text), FIntItem(std::make_unique<TFormValue>()), FInt(*FIntItem) {}
 TReader::~TReader() = default;
 
 void TReader::Error(const std::string& Reason) const {
@@ -53,6 +56,15 @@ void TReader::Error(const std::string& Reason) const {
 }
 
 void TReader::ReadRootComponent(TComponent* Root) {
+  try {
+    ReadRoot(Root);
+  } catch (const std::bad_alloc&) {
+    // What the read had made is gone again; the error names where it stopped.
+    Error(KOutOfMemory);
+  }
+}
+
+void TReader::ReadRoot(TComponent* Root) {
   FTree = ParseForm(FText);
   FRoot = Root;
   FLine = FTree->Line;
@@ -104,8 +116,9 @@ void TReader::FinishLoading() {
 }
 
 void TReader::ReadObject(const TFormNode& Node, TComponent* Component) {
-  Component->BeginLoading();
+  // Listed first: a component left loading would never be finished.
   FLoading.push_back(Component);
+  Component->BeginLoading();
   for (const TFormProp& Prop : Node.Props) {
     FLine = Prop.Line;
     FPath = Prop.Path;
@@ -168,7 +181,13 @@ void TReader::DefineProperty(const std::string& Name, const TReaderProc& ReadDat
                              const TWriterProc&, bool) {
   if (FDefined || Name != FDefining || !ReadData) return;
   FDefined = true;
-  ReadData(this);
+  try {
+    ReadData(this);
+  } catch (const EReadError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    Error(KOutOfMemory);
+  }
   if (FCursor.size() != 1 || FCursor[0].second == std::string::npos)
     Error("more values than the property reads");
 }
@@ -239,7 +258,7 @@ void TReader::SetProperty(TPersistent& Instance, const TPropInfo& Prop, const TF
   } catch (const EReadError&) {
     throw;
   } catch (const std::bad_alloc&) {
-    throw;
+    Error(KOutOfMemory);
   } catch (const std::exception& E) {
     Error(E.what());
   }
@@ -255,7 +274,7 @@ void TReader::ResolveReferences() {
     try {
       R.Prop->SetComp(*R.Instance, Target);
     } catch (const std::bad_alloc&) {
-      throw;
+      Error(KOutOfMemory);
     } catch (const std::exception& E) {
       Error(E.what());
     }
@@ -270,9 +289,11 @@ const TFormValue& TReader::Next(const char* Expected) {
     Index = 0;
     return *Value;
   }
-  if (Value->Kind != TFormValue::List || Index >= Value->Items.size())
+  if (Value->Kind != TFormValue::List || Index >= Value->Count())
     Error(std::string("the list ends where ") + Expected + " was expected");
-  return Value->Items[Index++];
+  if (Value->Ints.empty()) return Value->Items[Index++];
+  FInt.Int = Value->Ints[Index++];
+  return FInt;
 }
 
 void TReader::ReadListBegin() {
@@ -290,7 +311,12 @@ void TReader::ReadListEnd() {
 
 bool TReader::EndOfList() const {
   const auto& [Value, Index] = FCursor.back();
-  return FCursor.size() > 1 && Index >= Value->Items.size();
+  return FCursor.size() > 1 && Index >= Value->Count();
+}
+
+int64_t TReader::ValuesLeft() const {
+  const auto& [Value, Index] = FCursor.back();
+  return FCursor.size() > 1 ? int64_t(Value->Count() - Index) : 0;
 }
 
 int64_t TReader::ReadInteger() {
@@ -320,8 +346,13 @@ std::string TReader::ReadString() {
 }
 
 void ReadComponentText(const std::string& Text, TComponent* Root) {
-  TReader Reader(Text);
-  Reader.ReadRootComponent(Root);
+  std::unique_ptr<TReader> Reader;
+  try {
+    Reader = std::make_unique<TReader>(Text);
+  } catch (const std::bad_alloc&) {
+    throw EReadError(0, "form", KOutOfMemory);
+  }
+  Reader->ReadRootComponent(Root);
 }
 
 } // namespace vcl

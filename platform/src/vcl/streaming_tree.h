@@ -14,7 +14,11 @@ struct TFormValue {
   TKind Kind = Integer;
   int64_t Int = 0;
   std::string Text; // an identifier or a string
+  // The values of a set or a list. A list of integers only keeps them in
+  // Ints instead, 8 bytes each: lists of extents hold millions.
   std::vector<TFormValue> Items;
+  std::vector<int64_t> Ints;
+  size_t Count() const { return Ints.empty() ? Items.size() : Ints.size(); }
 };
 
 struct TFormProp {

@@ -70,20 +70,26 @@ HWND MouseTarget(TWindowState& S, TPoint Pos, UINT MouseMsg, int& Hit) {
   return IsWindow(Target) ? Target : nullptr;
 }
 
+// Client coordinates travel in 16 signed bits: beyond them a point is
+// taken to lie at their end, not wrapped round to somewhere inside.
+int ToMessage(int V) {
+  return V < -32768 ? -32768 : V > 32767 ? 32767 : V;
+}
+
 void ClientMessage(TWindowState& S, HWND Target, UINT Msg, TPoint Pos, MSG& Out) {
   TPoint P = Pos;
   ScreenToClient(Target, &P);
   Out.hwnd = Target;
   Out.message = Msg;
   Out.wParam = KeyFlags(S);
-  Out.lParam = MAKELPARAM(P.X, P.Y);
+  Out.lParam = MAKELPARAM(ToMessage(P.X), ToMessage(P.Y));
 }
 
 void NonClientMessage(HWND Target, UINT Msg, int Hit, TPoint Pos, MSG& Out) {
   Out.hwnd = Target;
   Out.message = Msg;
   Out.wParam = WPARAM(Hit);
-  Out.lParam = MAKELPARAM(Pos.X, Pos.Y);
+  Out.lParam = MAKELPARAM(ToMessage(Pos.X), ToMessage(Pos.Y));
 }
 
 bool IsDoubleClick(TWindowState& S, HWND Target, int Button, TPoint Pos) {
@@ -92,8 +98,8 @@ bool IsDoubleClick(TWindowState& S, HWND Target, int Button, TPoint Pos) {
   if (!W || !(W->ClassStyle & CS_DBLCLKS)) return false;
   return C.Window == Target && C.Button == Button &&
          Now() - C.Time <= int64_t(GetDoubleClickTime()) &&
-         std::abs(Pos.X - C.Pos.X) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-         std::abs(Pos.Y - C.Pos.Y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+         std::abs(int64_t(Pos.X) - C.Pos.X) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+         std::abs(int64_t(Pos.Y) - C.Pos.Y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
 bool ResolveButton(TWindowState& S, const TQueued& Q, MSG& Out) {
@@ -159,7 +165,7 @@ bool ResolveWheel(TWindowState& S, const TQueued& Q, MSG& Out) {
   Out.hwnd = Target;
   Out.message = WM_MOUSEWHEEL;
   Out.wParam = MAKEWPARAM(int(KeyFlags(S)), Q.Value);
-  Out.lParam = MAKELPARAM(Q.Msg.pt.X, Q.Msg.pt.Y);
+  Out.lParam = MAKELPARAM(ToMessage(Q.Msg.pt.X), ToMessage(Q.Msg.pt.Y));
   return true;
 }
 

@@ -83,15 +83,21 @@ TRect ClientRectInWindow(const TWindow& W) {
                       Max(Bottom, Min(B, Height)));
 }
 
+// Points from the host or a caller may lie anywhere: sums of coordinates
+// stop at the ends of the int range instead of wrapping round.
+int Saturated(int64_t V) {
+  return int(V < INT32_MIN ? INT32_MIN : V > INT32_MAX ? INT32_MAX : V);
+}
+
 TPoint ScreenOrigin(const TWindow& W) {
-  TPoint P{W.Rect.Left, W.Rect.Top};
+  int64_t X = W.Rect.Left, Y = W.Rect.Top;
   TWindowState* S = State();
   for (TWindow* Parent = S->Find(W.Parent); Parent; Parent = S->Find(Parent->Parent)) {
     TRect C = ClientRectInWindow(*Parent);
-    P.X += Parent->Rect.Left + C.Left;
-    P.Y += Parent->Rect.Top + C.Top;
+    X += int64_t(Parent->Rect.Left) + C.Left;
+    Y += int64_t(Parent->Rect.Top) + C.Top;
   }
-  return P;
+  return TPoint{Saturated(X), Saturated(Y)};
 }
 
 HWND TopLevelOf(HWND Window) {
@@ -104,10 +110,7 @@ HWND TopLevelOf(HWND Window) {
 
 namespace {
 
-// Coordinates travel in 16 signed bits in messages; a window's surface also
-// stays within what a screen could hold many times over.
-constexpr int KMaxWindowExtent = 32767;
-constexpr int64_t KMaxSurfacePixels = int64_t(1) << 26;
+constexpr int64_t KMaxSurfacePixels = KMaxWindowPixels;
 
 // A surface of the size with the old pixels in their places; false, and Out
 // untouched, when it cannot be had.
@@ -168,9 +171,9 @@ HWND ChildWindowAt(HWND Window, TPoint ScreenPos) {
     TWindow* C = S->Find(*It);
     if (!C || !(C->Style & WS_VISIBLE)) continue;
     TPoint CO = ScreenOrigin(*C);
-    if (kycore::PtInRect(kycore::Rect(CO.X, CO.Y, CO.X + C->Rect.Width(), CO.Y + C->Rect.Height()),
-                         ScreenPos))
-      return ChildWindowAt(C->Handle, ScreenPos);
+    const TRect Box = kycore::Rect(CO.X, CO.Y, Saturated(int64_t(CO.X) + C->Rect.Width()),
+                                   Saturated(int64_t(CO.Y) + C->Rect.Height()));
+    if (kycore::PtInRect(Box, ScreenPos)) return ChildWindowAt(C->Handle, ScreenPos);
   }
   return Window;
 }
@@ -520,7 +523,8 @@ BOOL GetWindowRect(HWND Window, TRect* Rect) {
   TWindow* W = Lookup(Window);
   if (!W || !Rect) return 0;
   TPoint O = ScreenOrigin(*W);
-  *Rect = kycore::Rect(O.X, O.Y, O.X + W->Rect.Width(), O.Y + W->Rect.Height());
+  *Rect = kycore::Rect(O.X, O.Y, Saturated(int64_t(O.X) + W->Rect.Width()),
+                       Saturated(int64_t(O.Y) + W->Rect.Height()));
   return 1;
 }
 
@@ -537,16 +541,16 @@ BOOL ClientToScreen(HWND Window, TPoint* Point) {
   if (!W || !Point) return 0;
   TPoint O = ScreenOrigin(*W);
   TRect C = ClientRectInWindow(*W);
-  Point->X += O.X + C.Left;
-  Point->Y += O.Y + C.Top;
+  Point->X = Saturated(int64_t(Point->X) + O.X + C.Left);
+  Point->Y = Saturated(int64_t(Point->Y) + O.Y + C.Top);
   return 1;
 }
 
 BOOL ScreenToClient(HWND Window, TPoint* Point) {
   TPoint Zero;
   if (!Point || !ClientToScreen(Window, &Zero)) return 0;
-  Point->X -= Zero.X;
-  Point->Y -= Zero.Y;
+  Point->X = Saturated(int64_t(Point->X) - Zero.X);
+  Point->Y = Saturated(int64_t(Point->Y) - Zero.Y);
   return 1;
 }
 

@@ -171,6 +171,8 @@ public:
   void ReadListBegin();
   void ReadListEnd();
   bool EndOfList() const;
+  // How many values of the list being read are still to come; 0 outside one.
+  int64_t ValuesLeft() const;
   int64_t ReadInteger();
   bool ReadBoolean();
   std::string ReadIdent();
@@ -181,6 +183,7 @@ public:
 
 private:
   struct TReference;
+  void ReadRoot(TComponent* Root);
   void ReadObject(const TFormNode& Node, TComponent* Component);
   void ReadProperty(TComponent* Component, const std::string& Path, const TFormValue& Value);
   void SetProperty(TPersistent& Instance, const TPropInfo& Prop, const TFormValue& Value);
@@ -201,6 +204,9 @@ private:
   std::string FDefining;
   bool FDefined = false;
   std::vector<std::pair<const TFormValue*, size_t>> FCursor;
+  // The value handed out for an item of a list of integers.
+  std::unique_ptr<TFormValue> FIntItem;
+  TFormValue& FInt;
 };
 
 // The form file of Root with the components it owns.

@@ -215,6 +215,7 @@ constexpr int VK_SUBTRACT = 0x6D;
 constexpr int VK_DECIMAL = 0x6E;
 constexpr int VK_DIVIDE = 0x6F;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F5 = 0x74;
 constexpr int VK_F10 = 0x79;
 constexpr int VK_APPS = 0x5D;
 
@@ -286,6 +287,12 @@ struct PAINTSTRUCT {
 };
 
 // Windows and classes.
+// The largest window: coordinates travel in 16 signed bits in messages, so a
+// side is at most KMaxWindowExtent pixels, and its surface holds at most
+// KMaxWindowPixels pixels. A window that would be larger is not created
+// (CreateWindowExA answers null) or not resized (SetWindowPos answers 0).
+constexpr int KMaxWindowExtent = 32767;
+constexpr int64_t KMaxWindowPixels = int64_t(1) << 26;
 ATOM RegisterClassA(const WNDCLASSA* Class);
 BOOL UnregisterClassA(const char* ClassName, HINSTANCE Instance);
 BOOL GetClassInfoA(HINSTANCE Instance, const char* ClassName, WNDCLASSA* Class);

@@ -1,0 +1,522 @@
+// Files that change or misbehave under the viewer: cut shorter or grown
+// while mapped (by another process), pipes and devices, standard input,
+// tab-separated quotes, missing headings, tiny and huge records, hostile
+// layouts.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "column_types.h"
+#include "csv_document.h"
+#include "csv_text.h"
+#include "kyplatform/win32/inspect.h"
+#include "kyplatform/win32/windows.h"
+#include "layout_store.h"
+#include "viewer_actions.h"
+#include "viewer_fixture.h"
+
+namespace kydemo {
+namespace {
+
+using namespace KyGrids;
+
+// Runs Work in a child process and waits for it: the change comes from
+// another program, as it would on a user's machine.
+void InChild(const std::function<void()>& Work) {
+  pid_t Pid = fork();
+  ASSERT_GE(Pid, 0);
+  if (Pid == 0) {
+    Work();
+    _exit(0);
+  }
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+}
+
+void CutInChild(const std::string& Path, off_t Size) {
+  InChild([&] {
+    if (::truncate(Path.c_str(), Size) != 0) _exit(1);
+  });
+}
+
+// "id,text\n" and then Count records of exactly 32 bytes each:
+// "00001,aaaaaaaaaaaaaaaaaaaaaaaaa\n".
+std::string FixedRecords(int Count) {
+  std::string Out = "id,text\n";
+  char Buf[40];
+  for (int I = 1; I <= Count; ++I) {
+    std::snprintf(Buf, sizeof Buf, "%05d,%s\n", I, std::string(25, char('a' + I % 26)).c_str());
+    Out += Buf;
+  }
+  return Out;
+}
+
+std::string TempPath(const std::string& Name) {
+  const auto Dir =
+      std::filesystem::temp_directory_path() / ("kygrid-hostile-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Dir);
+  return (Dir / Name).string();
+}
+
+std::vector<TFieldRef> AllFields(TCsvDocument& Doc) {
+  std::vector<TFieldRef> Out;
+  TRecordChunk Chunk;
+  while (Doc.TakeChunk(Chunk))
+    Out.insert(Out.end(), Chunk.Fields.begin(), Chunk.Fields.end());
+  return Out;
+}
+
+TEST(MappedFileChanges, CutWhileShownReadsZerosAndSaysWhichCellsWent) {
+  const std::string Path = TempPath("cut.csv");
+  std::ofstream(Path, std::ios::binary) << FixedRecords(20000); // 640,008 bytes
+  TCsvDocument Doc;
+  std::string Error;
+  ASSERT_TRUE(Doc.Open(Path, Error)) << Error;
+  Doc.LoadAll();
+  std::vector<TFieldRef> Fields = AllFields(Doc);
+  ASSERT_EQ(Fields.size(), 40000u);
+  EXPECT_EQ(Doc.CheckFile(), TFileChange::None);
+
+  CutInChild(Path, 4096);
+  // The last field's page is gone from the file: reading it is no bus
+  // error, its bytes read as zeros and it counts as gone from then on.
+  const TFieldRef Last = Fields.back();
+  EXPECT_EQ(FieldText(Doc.Data(), Last), std::string(25, '\0'));
+  EXPECT_FALSE(Doc.Intact(Last));
+  EXPECT_EQ(Doc.CheckFile(), TFileChange::Shrunk);
+  // Before the cut everything stays; past it everything is gone.
+  EXPECT_TRUE(Doc.Intact(Fields[0]));
+  EXPECT_EQ(FieldText(Doc.Data(), Fields[1]), std::string(25, 'b'));
+  const TFieldRef Across = Fields[2 * 127 + 1]; // record 128: bytes 4072..4103
+  EXPECT_FALSE(Doc.Intact(Across));
+  EXPECT_TRUE(Doc.Intact(Fields[2 * 126 + 1]));
+  std::filesystem::remove(Path);
+}
+
+TEST(MappedFileChanges, CutBeforeReadingStopsAtTheCut) {
+  const std::string Path = TempPath("cut-early.csv");
+  std::ofstream(Path, std::ios::binary) << FixedRecords(20000);
+  TCsvDocument Doc;
+  std::string Error;
+  ASSERT_TRUE(Doc.Open(Path, Error)) << Error;
+  CutInChild(Path, 4096);
+  Doc.LoadAll();
+  // (4096 - 8) / 32: 127 whole records before the cut.
+  EXPECT_EQ(Doc.RecordCount(), 127);
+  EXPECT_EQ(Doc.Stopped(), "the file was cut shorter while it was read; F5 reads it again");
+  std::filesystem::remove(Path);
+}
+
+TEST(MappedFileChanges, GrownRewrittenAndReplacedAreTold) {
+  const std::string Path = TempPath("grow.csv");
+  std::ofstream(Path, std::ios::binary) << FixedRecords(10);
+  TCsvDocument Doc;
+  std::string Error;
+  ASSERT_TRUE(Doc.Open(Path, Error)) << Error;
+  Doc.LoadAll();
+  InChild([&] { std::ofstream(Path, std::ios::app) << "00011,x\n"; });
+  EXPECT_EQ(Doc.CheckFile(), TFileChange::Grown);
+
+  TCsvDocument Same;
+  ASSERT_TRUE(Same.Open(Path, Error)) << Error;
+  Same.LoadAll();
+  InChild([&] {
+    std::fstream F(Path, std::ios::in | std::ios::out | std::ios::binary);
+    F.seekp(8);
+    F << "9";
+  });
+  struct timespec Later[2] = {{0, UTIME_OMIT}, {1, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Later, 0), 0);
+  EXPECT_EQ(Same.CheckFile(), TFileChange::Modified);
+
+  TCsvDocument Old;
+  ASSERT_TRUE(Old.Open(Path, Error)) << Error;
+  Old.LoadAll();
+  std::ofstream(Path + ".new") << "other\n1\n";
+  std::filesystem::rename(Path + ".new", Path);
+  EXPECT_EQ(Old.CheckFile(), TFileChange::Replaced);
+  // The replaced file's bytes are still ours.
+  EXPECT_EQ(std::string(Old.Data(), 8), "id,text\n");
+  std::filesystem::remove(Path);
+}
+
+TEST(NotRegularFiles, AreRefusedWithoutOpening) {
+  const std::string Fifo = TempPath("fifo.csv");
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  const struct {
+    std::string Path;
+    std::string Error;
+  } Table[] = {
+      {Fifo, "fifo.csv: not a regular file (a pipe); read it with: kygrid-demo - < NAME"},
+      {"/dev/null", "null: not a regular file (a device)"},
+      {"/dev/zero", "zero: not a regular file (a device)"},
+      {"/tmp", "tmp: is a directory"},
+      {"/nonexistent/x.csv", "x.csv: no such file"},
+  };
+  for (const auto& T : Table) {
+    TCsvDocument Doc;
+    std::string Error;
+    EXPECT_FALSE(Doc.Open(T.Path, Error)) << T.Path;
+    EXPECT_EQ(Error, T.Error) << T.Path;
+  }
+  std::filesystem::remove(Fifo);
+}
+
+using TRows = std::vector<std::vector<std::string>>;
+
+TRows Rows(TCsvDocument& Doc) {
+  TRows Out;
+  TRecordChunk Chunk;
+  while (Doc.TakeChunk(Chunk)) {
+    uint32_t From = 0;
+    for (uint32_t End : Chunk.Ends) {
+      Out.emplace_back();
+      for (uint32_t I = From; I < End; ++I)
+        Out.back().push_back(FieldText(Doc.Data(), Chunk.Fields[I]));
+      From = End;
+    }
+  }
+  return Out;
+}
+
+TEST(StandardInput, APipeReadsAsTheSameBytesInAFile) {
+  // A quoted field over several lines and a CRLF fall across the pieces.
+  std::string Bytes = "n,note\r\n";
+  for (int I = 0; I < 300; ++I)
+    Bytes += std::to_string(I) + ",\"line one\nline, two\"\r\n";
+  int Pipe[2];
+  ASSERT_EQ(pipe(Pipe), 0);
+  const int Saved = dup(0);
+  dup2(Pipe[0], 0);
+  close(Pipe[0]);
+  pid_t Writer = fork();
+  ASSERT_GE(Writer, 0);
+  if (Writer == 0) {
+    close(0);
+    for (size_t At = 0; At < Bytes.size(); At += 7) {
+      if (write(Pipe[1], Bytes.data() + At, std::min<size_t>(7, Bytes.size() - At)) < 0) _exit(1);
+      usleep(50);
+    }
+    _exit(0);
+  }
+  close(Pipe[1]);
+  TCsvDocument Stream;
+  std::string Error;
+  const bool Opened = Stream.Open("-", Error);
+  if (Opened) Stream.LoadAll();
+  dup2(Saved, 0);
+  close(Saved);
+  waitpid(Writer, nullptr, 0);
+  ASSERT_TRUE(Opened) << Error;
+  EXPECT_TRUE(Stream.Streaming());
+  EXPECT_EQ(Stream.Name(), "standard input");
+  EXPECT_EQ(Stream.BytesRead(), Bytes.size());
+
+  TCsvDocument File;
+  ASSERT_TRUE(File.OpenBytes("same.csv", Bytes, Error));
+  File.LoadAll();
+  TRows FromStream = Rows(Stream);
+  ASSERT_EQ(FromStream.size(), 300u);
+  EXPECT_EQ(FromStream, Rows(File));
+  EXPECT_EQ(FromStream[299], (std::vector<std::string>{"299", "line one\nline, two"}));
+}
+
+TEST(Headings, ToldFromTheFirstLineAgainstTheRest) {
+  const struct {
+    const char* Name;
+    std::vector<std::string_view> First;
+    std::vector<TColumnType> Rest;
+    bool Heading;
+  } Table[] = {
+      {"names over numbers", {"id", "amount"}, {TColumnType::Integer, TColumnType::Decimal}, true},
+      {"numbers over numbers", {"1", "2.5"}, {TColumnType::Integer, TColumnType::Decimal}, false},
+      {"all text: a heading", {"name", "city"}, {TColumnType::Text, TColumnType::Text}, true},
+      {"empty fields are data", {"x", "", ""}, {TColumnType::Text, TColumnType::Text}, false},
+      {"a repeated value is data", {"a", "a"}, {TColumnType::Text, TColumnType::Text}, false},
+      {"a date over dates", {"2020-01-02", "x"}, {TColumnType::Date, TColumnType::Text}, false},
+      {"a name over dates", {"when", "x"}, {TColumnType::Date, TColumnType::Text}, true},
+  };
+  for (const auto& T : Table)
+    EXPECT_EQ(LooksLikeHeading(T.First, T.Rest), T.Heading) << T.Name;
+}
+
+struct TOpened {
+  std::vector<std::string> Heading;
+  TRows Rows;
+  bool HasHeading = false;
+  std::string Error;
+  std::vector<std::string> Issues;
+  int Columns = 0;
+};
+
+TOpened OpenBytes(const std::string& Name, const std::string& Bytes,
+                  THeadingMode Mode = THeadingMode::Detect) {
+  TOpened O;
+  TCsvDocument Doc;
+  Doc.SetHeadingMode(Mode);
+  if (!Doc.OpenBytes(Name, Bytes, O.Error)) return O;
+  Doc.LoadAll();
+  for (TFieldRef F : Doc.Heading())
+    O.Heading.push_back(FieldText(Doc.Data(), F));
+  O.Rows = Rows(Doc);
+  O.HasHeading = Doc.HasHeading();
+  const TCsvIssues Issues = Doc.Issues();
+  for (const TCsvIssue& I : Issues.First())
+    O.Issues.push_back(DescribeIssue(I));
+  O.Columns = Doc.ColumnCount();
+  return O;
+}
+
+TEST(Headings, AFileWithoutOneKeepsItsFirstRecord) {
+  // The shape of a character database: ';'-separated, codes, no heading.
+  const std::string Data = "0000;<control>;Cc;0;BN;;;;;N;NULL;;;;\n"
+                           "0041;LATIN CAPITAL LETTER A;Lu;0;L;;;;;N;;;;0061;\n"
+                           "0030;DIGIT ZERO;Nd;0;EN;;0;0;0;N;;;;;\n";
+  TOpened O = OpenBytes("UnicodeData.txt", Data);
+  EXPECT_FALSE(O.HasHeading);
+  EXPECT_TRUE(O.Heading.empty());
+  ASSERT_EQ(O.Rows.size(), 3u);
+  EXPECT_EQ(O.Rows[0][1], "<control>");
+  EXPECT_EQ(O.Columns, 15);
+  EXPECT_TRUE(O.Issues.empty());
+
+  // Chosen by hand, either way.
+  TOpened Forced = OpenBytes("UnicodeData.txt", Data, THeadingMode::Heading);
+  EXPECT_TRUE(Forced.HasHeading);
+  EXPECT_EQ(Forced.Rows.size(), 2u);
+  TOpened Data2 = OpenBytes("people.csv", "id,name\n1,ann\n", THeadingMode::NoHeading);
+  EXPECT_FALSE(Data2.HasHeading);
+  EXPECT_EQ(Data2.Rows, (TRows{{"id", "name"}, {"1", "ann"}}));
+}
+
+TEST(HugeInputs, ColumnsBeyondTheLimitAreRefusedOrLeftOut) {
+  TOpened Wide = OpenBytes("wide.csv", std::string(200000, ',') + "\n1\n");
+  EXPECT_EQ(Wide.Error, "wide.csv: line 1 has 200001 fields; at most 100000 columns can be shown");
+
+  TOpened Later = OpenBytes("later.csv", "a,b\n1,2\n" + std::string(150000, ',') + "\n");
+  EXPECT_TRUE(Later.Error.empty()) << Later.Error;
+  EXPECT_EQ(Later.Columns, 100000);
+  ASSERT_EQ(Later.Rows.size(), 2u);
+  EXPECT_EQ(Later.Rows[1].size(), 100000u);
+  EXPECT_EQ(Later.Issues,
+            (std::vector<std::string>{"line 3: 150001 fields, only the first 100000 kept",
+                                      "line 3: 100000 fields of 2, extra columns added"}));
+}
+
+TEST(HugeInputs, TinyRecordsAndAHugeFieldRead) {
+  std::string Tiny = "c\n";
+  for (int I = 0; I < 200000; ++I)
+    Tiny += "x\n";
+  TOpened T = OpenBytes("tiny.csv", Tiny);
+  EXPECT_EQ(T.Rows.size(), 200000u);
+
+  TOpened Huge = OpenBytes("huge.csv", "a\n" + std::string(20 << 20, 'x') + "\n");
+  ASSERT_EQ(Huge.Rows.size(), 1u);
+  EXPECT_EQ(Huge.Rows[0][0].size(), size_t(TFieldRef::MaxLength));
+  ASSERT_EQ(Huge.Issues.size(), 1u);
+  EXPECT_EQ(Huge.Issues[0], "line 2, column 1: field longer than 8 MiB, cut");
+  // The screen gets a bounded text of it, ending in an ellipsis.
+  EXPECT_EQ(DisplayText(Huge.Rows[0][0], 5), "xxxxx\xE2\x80\xA6");
+  EXPECT_EQ(DisplayText("\xC3\xA9\xC3\xA9", 3), "\xC3\xA9\xE2\x80\xA6");
+}
+
+class HostileViewer : public ViewerTest {
+protected:
+  void Key(int VirtualKey, bool Ctrl = false) {
+    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
+    Desktop.InjectKey(VirtualKey, true);
+    Desktop.InjectKey(VirtualKey, false);
+    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
+    Desktop.ProcessMessages();
+    Form->FinishLoading();
+    Desktop.ProcessMessages();
+    View = Form->View();
+  }
+  const TStatus& Status() const { return Form->StatusBar()->GetStatus(); }
+  void LayoutAt(const std::string& Path) {
+    Form->SetLayoutPlace([Path](const std::string&) { return Path; });
+  }
+};
+
+TEST_F(HostileViewer, CutFileShowsGoneCellsAndF5ReadsItAgain) {
+  OpenText("cut.csv", FixedRecords(20000));
+  ASSERT_EQ(View->Records(), 20000);
+  CutInChild(ScratchPath("cut.csv"), 4096);
+  Form->CheckFile();
+  EXPECT_EQ(Status().Change, "the file was cut shorter on disk; F5 reads it again");
+  const int Last = View->FixedRows() + 19999;
+  EXPECT_TRUE(View->Gone(19999, 1));
+  EXPECT_FALSE(View->Gone(0, 1));
+  EXPECT_EQ(View->CellText(2, Last), "");
+  EXPECT_EQ(View->CellText(2, View->FixedRows()), std::string(25, 'b'));
+  // Drawn as gone, not as zeros.
+  Grid->FocusCell(2, Last, true);
+  win32::StartDrawTextRecord();
+  Grid->Invalidate();
+  Desktop.ProcessMessages();
+  win32::StopDrawTextRecord();
+  int Marks = 0;
+  for (const win32::TDrawTextRecord& R : win32::DrawTextRecords())
+    Marks += R.Text == "\xE2\x9A\xA0";
+  win32::ClearDrawTextRecords();
+  EXPECT_GT(Marks, 10);
+
+  // 127 whole records and the cut start of the 128th, as the file is now.
+  Key(win32::VK_F5);
+  EXPECT_EQ(View->Records(), 128) << StatusText(Status());
+  EXPECT_EQ(Status().Change, "");
+  EXPECT_FALSE(View->Gone(127, 1));
+  EXPECT_EQ(View->CellText(2, View->FixedRows() + 127), "yyyyyyyyyyyyyyyyyy");
+}
+
+TEST_F(HostileViewer, GrowthIsToldAndF5ShowsItKeepingTheColumns) {
+  OpenText("grow.csv", FixedRecords(10));
+  SortRows(*View, 0, true);
+  Grid->SetColWidths(View->GridColumnOf(1), 123);
+  std::ofstream(ScratchPath("grow.csv"), std::ios::app) << "00011,x\n";
+  Form->CheckFile();
+  EXPECT_EQ(Status().Change, "the file grew on disk; F5 reads it again");
+  Key(win32::VK_F5);
+  EXPECT_EQ(View->Records(), 11);
+  // No layout is kept here, and still F5 keeps the sort and the widths.
+  EXPECT_EQ(View->SortColumn(), 0);
+  EXPECT_TRUE(View->SortDescending());
+  EXPECT_EQ(View->CellText(1, View->FixedRows()), "00011");
+  EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(1)), 123);
+}
+
+TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
+  LayoutAt(ScratchPath("layout"));
+  OpenText("n.csv", "10,20\n30,40\n");
+  EXPECT_EQ(View->Records(), 2);
+  EXPECT_EQ(View->ColumnName(0), "1");
+  EXPECT_EQ(View->ColumnName(1), "2");
+  Key('E', true);
+  EXPECT_EQ(View->Records(), 1);
+  EXPECT_EQ(View->ColumnName(0), "10");
+  EXPECT_EQ(Status().Message, "first line is the heading");
+
+  Form = std::make_unique<TViewerForm>();
+  Grid = Form->Grid();
+  LayoutAt(ScratchPath("layout"));
+  OpenText("n.csv", "10,20\n30,40\n");
+  EXPECT_EQ(View->Records(), 1);
+  EXPECT_EQ(View->ColumnName(1), "20");
+  Key('E', true);
+  EXPECT_EQ(View->Records(), 2);
+  EXPECT_EQ(Status().Message, "first line is data");
+}
+
+TEST_F(HostileViewer, TheCommandLineChoosesTheHeading) {
+  Form->SetHeadingMode(THeadingMode::NoHeading);
+  OpenText("h.csv", "id,name\n1,ann\n");
+  EXPECT_EQ(View->Records(), 2);
+  EXPECT_EQ(View->CellText(2, View->FixedRows()), "name");
+}
+
+TEST(LayoutStore, ReadsAndWritesOnlyRegularFiles) {
+  // Devices are only read here: nothing may ever write to them.
+  for (const char* Device : {"/dev/zero", "/dev/urandom"}) {
+    TLayout L;
+    std::string Error;
+    EXPECT_FALSE(TLayoutStore(Device).Load(L, Error));
+    EXPECT_EQ(Error, std::string(Device) + ": not a regular file");
+  }
+  // Saving over a FIFO or a directory would replace it.
+  const std::string Fifo = TempPath("save.fifo");
+  std::filesystem::remove(Fifo);
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Dir = TempPath("save.dir");
+  std::filesystem::create_directories(Dir);
+  for (const std::string& Path : {Fifo, Dir}) {
+    std::string Error;
+    EXPECT_FALSE(TLayoutStore(Path).Save(TLayout{}, Error)) << Path;
+    EXPECT_EQ(Error, Path + ": not a regular file; the layout is not kept");
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(Fifo));
+  EXPECT_TRUE(std::filesystem::is_directory(Dir));
+  // A stale scratch FIFO beside a layout is not written through.
+  const std::string Kept = TempPath("kept.layout");
+  std::filesystem::remove(Kept + ".new");
+  ASSERT_EQ(mkfifo((Kept + ".new").c_str(), 0600), 0);
+  std::string Error;
+  EXPECT_TRUE(TLayoutStore(Kept).Save(TLayout{}, Error)) << Error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(Kept));
+  std::filesystem::remove(Fifo);
+  std::filesystem::remove_all(Dir);
+  std::filesystem::remove(Kept);
+}
+
+TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
+  const std::string Dir = ScratchPath("dir.layout");
+  std::filesystem::create_directories(Dir);
+  const std::string Fifo = ScratchPath("fifo.layout");
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Big = ScratchPath("big.layout");
+  std::ofstream(Big) << "kygrid-demo layout 1\n";
+  std::filesystem::resize_file(Big, TLayoutStore::MaxBytes + 1);
+  const std::string Unknown = ScratchPath("unknown.layout");
+  std::ofstream(Unknown) << "kygrid-demo layout 1\ncolumn 50 1 p\ncolumn 50 1 q\n";
+  const std::string Many = ScratchPath("many.layout");
+  {
+    std::ofstream Out(Many);
+    Out << "kygrid-demo layout 1\n";
+    for (int I = 0; I < 10; ++I)
+      Out << "column 50 1 c" << I << "\n";
+  }
+  const std::string Repeats = ScratchPath("repeats.layout");
+  std::ofstream(Repeats) << "kygrid-demo layout 1\n"
+                         << "column 77 1 id\ncolumn 77 1 id\ncolumn 77 1 id\n";
+  const struct {
+    std::string Layout;
+    std::string Problem;
+  } Table[] = {
+      {Fifo, "layout not used: " + Fifo + ": not a regular file"},
+      {Dir, "layout not used: " + Dir + ": not a regular file"},
+      {Big, "layout not used: " + Big + ": larger than a layout can be"},
+      {Unknown, "layout not used: none of its columns is in the file"},
+      {Many, "layout not used: it has 10 columns, the file 3"},
+      {Repeats, ""},
+  };
+  for (const auto& T : Table) {
+    Form = std::make_unique<TViewerForm>();
+    Grid = Form->Grid();
+    LayoutAt(T.Layout);
+    OpenText("abc.csv", "id,name,score\n1,ann,2\n");
+    EXPECT_EQ(View->Records(), 1) << T.Layout;
+    EXPECT_EQ(Status().Problem, T.Problem) << T.Layout;
+  }
+  // The repeated name took its one column and passed over the rest.
+  EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(0)), 77);
+  EXPECT_EQ(View->FileColumnOf(2), 1);
+}
+
+TEST_F(HostileViewer, ARepeatedHeadingNameMatchesItsLayoutLinesInOrder) {
+  const std::string Path = ScratchPath("twice.layout");
+  std::ofstream(Path) << "kygrid-demo layout 1\n"
+                      << "column 70 1 y\ncolumn 80 1 x\ncolumn 90 0 x\n";
+  LayoutAt(Path);
+  OpenText("twice.csv", "x,x,y\n1,2,3\n");
+  EXPECT_EQ(Status().Problem, "");
+  EXPECT_EQ(View->FileColumnOf(1), 2);
+  EXPECT_EQ(View->FileColumnOf(2), 0);
+  EXPECT_EQ(Grid->GetColWidths(1), 70);
+  EXPECT_EQ(Grid->GetColWidths(2), 80);
+  EXPECT_EQ(View->GridColumnOf(1), -1); // the second x, hidden
+  EXPECT_EQ(View->ColumnVector(1)->GetSize(), 90);
+}
+
+} // namespace
+} // namespace kydemo

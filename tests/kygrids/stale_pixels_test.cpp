@@ -1,0 +1,352 @@
+// After a change the window shows what a full repaint of the grid would:
+// moves, marks and clicks over merged blocks leave no stale pixels.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "input_fixture.h"
+#include "repaint_check.h"
+
+using namespace KyGrids;
+using namespace win32;
+
+namespace {
+
+// Ten columns and ten rows, one fixed of each, every cell labelled by its
+// identity so that a block drawn over the wrong cells shows.
+class StalePixelsTest : public KyTest::InputGridTest {
+protected:
+  StalePixelsTest() {
+    Holder().ChangeSize(10, 10);
+    Grid->SetOptions(Grid->GetOptions() + kygoColMoving + kygoRowMoving);
+    Grid->SetOnDrawCellText([this](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
+                                   vcl::TRect&, std::string& Text, bool&, TAlignment&,
+                                   TKyVertAlignment&) {
+      Text = "cell " + std::to_string(Ids.emplace(Cell, int(Ids.size())).first->second);
+    });
+  }
+  // A number for each cell as it is first drawn; it stays with the cell
+  // wherever a move takes it.
+  std::map<const TKyCell*, int> Ids;
+  std::string Stale(const std::string& Name) {
+    return KyTest::StalePixels(Desktop, Handle(), "stale-" + Name);
+  }
+  // A right-button drag from heading cell From to the centre of cell To.
+  void Drag(TKyGridCoord From, TKyGridCoord To) {
+    Press(Center(From.X, From.Y), 1);
+    Move(Center(To.X, To.Y));
+    Release(Center(To.X, To.Y), 1);
+  }
+};
+
+} // namespace
+
+TEST_F(StalePixelsTest, AMoveRepaintsEveryBlockItSplitOrChanged) {
+  struct Case {
+    const char* Name;
+    TKyGridCoord From, To; // the union's corners, grid coordinates
+    std::function<void()> Move;
+  };
+  const Case Cases[] = {
+      {"MoveColumn splits a block", {1, 2}, {2, 2}, [this] { Grid->MoveColumn(2, 5); }},
+      {"a drag splits a block",
+       {1, 2},
+       {2, 2},
+       [this] {
+         Drag({2, 0}, {5, 3});
+       }},
+      {"MoveColumn joins a block", {1, 2}, {1, 3}, [this] { Grid->MoveColumn(5, 2); }},
+      {"MoveRow splits a block", {2, 1}, {2, 2}, [this] { Grid->MoveRow(2, 6); }},
+      {"a drag splits a row block",
+       {2, 1},
+       {2, 2},
+       [this] {
+         Drag({0, 2}, {3, 6});
+       }},
+      {"MoveColumn inside a block", {1, 3}, {6, 4}, [this] { Grid->MoveColumn(2, 5); }},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    ShowFocused(700, 300);
+    Unions().Add(C.From, C.From, C.To, true);
+    Settle();
+    C.Move();
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
+
+TEST_F(StalePixelsTest, AMoveThatSplitsTheCurrentBlockRepaintsItsOldBands) {
+  struct Case {
+    const char* Name;
+    TKyGridOption Band;
+    TKyGridCoord From, To; // the current block
+    TKyGridCoord Current;  // on the line that moves away
+    bool Cols;
+    int MoveFrom, MoveTo;
+  };
+  // The block's middle line moves away; the band must shrink also across
+  // the lines outside the moved span.
+  const Case Cases[] = {
+      {"rows, row band", kygoShowCurRow, {4, 1}, {5, 3}, {5, 2}, false, 2, 4},
+      {"rows, column band", kygoShowCurCol, {4, 1}, {5, 3}, {5, 2}, false, 2, 4},
+      {"columns, column band", kygoShowCurCol, {1, 4}, {3, 5}, {2, 5}, true, 2, 4},
+      {"columns, row band", kygoShowCurRow, {1, 4}, {3, 5}, {2, 5}, true, 2, 4},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    Grid->SetOptions(Grid->GetOptions() - kygoShowCurRow - kygoShowCurCol + C.Band);
+    ShowFocused(700, 300);
+    Unions().Add(C.From, C.From, C.To, true);
+    Grid->FocusCell(C.Current.X, C.Current.Y, true);
+    Settle();
+    if (C.Cols)
+      Grid->MoveColumn(C.MoveFrom, C.MoveTo);
+    else
+      Grid->MoveRow(C.MoveFrom, C.MoveTo);
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
+
+TEST_F(StalePixelsTest, AUnionWhoseMarkChangesIsRepaintedWhereverItsCellsAre) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+    std::function<void()> Change;
+  };
+  // The union's cells lie in columns (rows) 2 and 6 once the move split it.
+  const Case Cases[] = {
+      {"marking a row", false, [this] { Grid->GetRows(2)->SetMarked(true); }},
+      {"unmarking all rows with numpad minus", false,
+       [this] {
+         Grid->GetRows(2)->SetMarked(true);
+         Settle();
+         Tap(VK_SUBTRACT);
+       }},
+      {"marking a column", true, [this] { Grid->GetCols(2)->SetMarked(true); }},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    Grid->SetOptions(Grid->GetOptions() - kygoRowsMarking - kygoColsMarking +
+                     (C.Cols ? kygoColsMarking : kygoRowsMarking));
+    ShowFocused(700, 300);
+    if (C.Cols) {
+      Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(3, 2), true);
+      Grid->MoveColumn(3, 6);
+    } else {
+      Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(2, 3), true);
+      Grid->MoveRow(3, 6);
+    }
+    Settle();
+    C.Change();
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
+
+TEST_F(StalePixelsTest, AClickRepaintsWholeBlocksAcrossTheCurrentBand) {
+  struct Case {
+    const char* Name;
+    TKyGridOption Band;
+    TKyGridCoord First, Clicked;
+  };
+  // The current block covers (4,4)-(5,5); a tall block (7,3)-(7,7) and a
+  // wide one (3,7)-(7,7) cross its row and column bands.
+  const Case Cases[] = {
+      {"onto the block, row band", kygoShowCurRow, {1, 1}, {4, 4}},
+      {"off the block, row band", kygoShowCurRow, {4, 4}, {1, 1}},
+      {"onto the block, column band", kygoShowCurCol, {1, 1}, {4, 4}},
+      {"off the block, column band", kygoShowCurCol, {4, 4}, {1, 1}},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    Grid->SetOptions(Grid->GetOptions() - kygoShowCurRow - kygoShowCurCol + C.Band);
+    ShowFocused(700, 300);
+    Unions().Add(GridCoord(4, 4), GridCoord(4, 4), GridCoord(5, 5), true);
+    Unions().Add(GridCoord(7, 3), GridCoord(7, 3), GridCoord(7, 7), true);
+    Unions().Add(GridCoord(3, 7), GridCoord(3, 7), GridCoord(6, 7), true);
+    Grid->FocusCell(C.First.X, C.First.Y, true);
+    Settle();
+    ASSERT_EQ(Stale(std::string(C.Name) + "-before"), "") << C.Name;
+    Click(Center(C.Clicked.X, C.Clicked.Y));
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
+
+TEST_F(StalePixelsTest, ADragOrSizingWhoseVectorGoesEndsQuietly) {
+  Grid->SetOptions(Grid->GetOptions() + kygoColSizing + kygoRowSizing);
+  std::string Log;
+  Grid->SetOnColumnMoved([&](vcl::TObject*, int, int) { Log += "ColumnMoved "; });
+  Grid->SetOnRowMoved([&](vcl::TObject*, int, int) { Log += "RowMoved "; });
+  Grid->SetOnColumnSized([&](vcl::TObject*) { Log += "ColumnSized "; });
+  Grid->SetOnRowSized([&](vcl::TObject*) { Log += "RowSized "; });
+  struct Case {
+    const char* Name;
+    int Button;
+    vcl::TPoint From, To;
+    std::function<void()> Change;
+  };
+  // Column 3 spans 195..258 with its line at 259; row 3 spans 75..98, line at 99.
+  const vcl::TPoint ColHeading{226, 12}, RowHeading{32, 86}, Cell55{356, 136};
+  const Case Cases[] = {
+      {"moving a column, the count shrinks", 1, ColHeading, Cell55,
+       [this] { Holder().ChangeSize(2, 200); }},
+      {"moving a column, it is hidden", 1, ColHeading, Cell55,
+       [this] { Grid->GetCols(3)->SetVisible(false); }},
+      {"moving a column, it is deleted", 1, ColHeading, Cell55, [this] { Holder().DeleteCol(3); }},
+      {"moving a row, the count shrinks", 1, RowHeading, Cell55,
+       [this] { Holder().ChangeSize(200, 2); }},
+      {"moving a row, it is deleted", 1, RowHeading, Cell55, [this] { Holder().DeleteRow(3); }},
+      {"moving a row, the program moves a column", 1, RowHeading, Cell55,
+       [this] { Grid->MoveColumn(2, 6); }},
+      {"moving a column, the program moves it", 1, ColHeading, Cell55,
+       [this] { Grid->MoveColumn(3, 1); }},
+      {"sizing a column, the count shrinks",
+       0,
+       {259, 12},
+       {290, 12},
+       [this] { Holder().ChangeSize(2, 200); }},
+      {"sizing a column, it is hidden",
+       0,
+       {259, 12},
+       {290, 12},
+       [this] { Grid->GetCols(3)->SetVisible(false); }},
+      {"sizing a row, the count shrinks",
+       0,
+       {32, 99},
+       {32, 130},
+       [this] { Holder().ChangeSize(200, 2); }},
+      {"sizing a row, it is deleted", 0, {32, 99}, {32, 130}, [this] { Holder().DeleteRow(3); }},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(10, 10);
+    ShowFocused(700, 300);
+    Press(C.From, C.Button);
+    ASSERT_NE(Grid->GetGridState(), kygsNormal) << C.Name;
+    Move(C.To);
+    Log.clear();
+    C.Change();
+    Log.clear();
+    EXPECT_NO_THROW(Release(C.To, C.Button)) << C.Name;
+    EXPECT_EQ(Log, "") << C.Name << ": nothing is moved or sized in its place";
+    EXPECT_EQ(Grid->GetColWidths(1), 64) << C.Name;
+    EXPECT_EQ(Grid->GetRowHeights(1), 24) << C.Name;
+    EXPECT_EQ(Grid->GetGridState(), kygsNormal) << C.Name;
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+    // No timer is left to carry the drag on.
+    Move(vcl::Point(690, 290));
+    Desktop.AdvanceTime(300);
+    EXPECT_EQ(Grid->GetLeftCol(), 1) << C.Name;
+    EXPECT_EQ(Stale(std::string(C.Name) + "-later"), "") << C.Name;
+  }
+}
+
+TEST_F(StalePixelsTest, ScrollingAndShowingLeaveNoLinesInTheHeadings) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const Case Cases[] = {
+      {"Ctrl+End", [this] { Tap(VK_END, {VK_CONTROL}); }},
+      {"Ctrl+End then Ctrl+Home",
+       [this] {
+         Tap(VK_END, {VK_CONTROL});
+         Settle();
+         Tap(VK_HOME, {VK_CONTROL});
+       }},
+      {"showing a column without a visible fixed column",
+       [this] {
+         Holder().GetCols(0)->SetVisible(false);
+         Holder().GetCols(3)->SetVisible(false);
+         Settle();
+         Holder().GetCols(3)->SetVisible(true);
+       }},
+      {"showing a column scrolled right without a visible fixed column",
+       [this] {
+         Holder().GetCols(0)->SetVisible(false);
+         Holder().GetCols(3)->SetVisible(false);
+         Settle();
+         Tap(VK_END, {VK_CONTROL});
+         Settle();
+         Holder().GetCols(3)->SetVisible(true);
+       }},
+  };
+  // Scrolled by less than the window, the pixels that stay are moved.
+  for (int LineWidth : {1, 2, 3, 4})
+    for (const Case& C : Cases) {
+      const std::string Name = std::string(C.Name) + ", lines " + std::to_string(LineWidth);
+      Holder().ChangeSize(9, 12);
+      Holder().SetVisibleAllCols();
+      Grid->SetGridLineWidth(LineWidth);
+      ShowFocused(400, 200);
+      Grid->FocusCell(1, 1, true);
+      Settle();
+      C.Change();
+      EXPECT_EQ(Stale(Name), "") << Name;
+    }
+}
+
+TEST_F(StalePixelsTest, AScrollRepaintsTheBlocksTheOldTopLeftCellCut) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+    int From, To; // left column or top row
+  };
+  // The block covers columns 2 and 3 of rows 5 and 6: drawn from the cut
+  // on, its text and lines would move along with the scroll.
+  const Case Cases[] = {
+      {"back two columns", true, 3, 1},
+      {"on past the block", true, 3, 5},
+      {"back two rows", false, 6, 4},
+      {"on past the block, rows", false, 6, 8},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(12, 14);
+    Unions().Clear();
+    ShowFocused(300, 150);
+    Unions().Add(GridCoord(2, 5), GridCoord(2, 5), GridCoord(3, 6), true);
+    if (C.Cols)
+      Grid->SetLeftCol(C.From);
+    else
+      Grid->SetTopRow(C.From);
+    Settle();
+    ASSERT_EQ(Stale(std::string(C.Name) + "-before"), "") << C.Name;
+    if (C.Cols)
+      Grid->SetLeftCol(C.To);
+    else
+      Grid->SetTopRow(C.To);
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
+
+TEST_F(StalePixelsTest, AHeadingBlockFromTheFixedIntoScrolledAwayCellsIsRepaintedWhole) {
+  struct Case {
+    const char* Name;
+    bool Cols;
+  };
+  // Two fixed columns and rows; the heading block reaches from the fixed
+  // corner into the first scrollable column (row), which scrolls away.
+  for (const Case& C : {Case{"columns", true}, Case{"rows", false}}) {
+    Holder().ChangeSize(12, 14);
+    Unions().Clear();
+    Holder().SetFixedCols(2);
+    Holder().SetFixedRows(2);
+    ShowFocused(300, 150);
+    if (C.Cols)
+      Unions().Add(GridCoord(0, 0), GridCoord(0, 0), GridCoord(2, 1), true);
+    else
+      Unions().Add(GridCoord(0, 0), GridCoord(0, 0), GridCoord(1, 2), true);
+    Settle();
+    ASSERT_EQ(Stale(std::string(C.Name) + "-before"), "") << C.Name;
+    if (C.Cols)
+      Grid->SetLeftCol(3);
+    else
+      Grid->SetTopRow(3);
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
