@@ -18,9 +18,10 @@ namespace {
 using namespace KyGrids;
 
 // More records than the reader hands over before the window takes some,
-// so the load is still on when the window shows. The first few hundred
-// are short; the long names further on widen the column at the end.
-constexpr int KRecords = 150000;
+// so the load is still on when the window shows. The names of the records
+// the reader can hand over at once are short (however slow the machine);
+// the long ones after them widen the column at the end.
+constexpr int KRecords = 150000, KShortNames = 100000;
 
 class ViewerLoading : public ViewerTest {
 protected:
@@ -30,7 +31,7 @@ protected:
       Out << "id,name\n";
       for (int I = 1; I <= KRecords; ++I)
         Out << (KRecords + 1 - I) << ','
-            << (I < 1000 ? "ab" : "a rather longer name than the first ones") << '\n';
+            << (I <= KShortNames ? "ab" : "a rather longer name than the first ones") << '\n';
     }
     Form->SetBounds(0, 0, 600, 400);
     Form->Open(ScratchPath("big.csv"));
