@@ -1,12 +1,15 @@
 // The paint scene that other toolkits are measured on: a 1600 x 1000 window
 // (frame and scroll bars included) of 104 x 31 cells in DejaVu Sans with the
-// texts "R<row>C<col>". A whole-window paint, a one-row scroll step with its
-// repaint and the repaint of one cell, each also as a ratio to a memset of
-// the window's surface timed in the same run.
+// texts "R<row>C<col>", in two geometries: our own (every cell 104 x 31, the
+// default font size) and the other toolkits' (qt_geometry.h: narrower
+// headings, 17 px text). A whole-window paint, a one-row scroll step with
+// its repaint and the repaint of one cell, each also as a ratio to a memset
+// of the window's surface timed in the same run.
 //
 // Instructions come from callgrind, collecting only the measured calls:
 //   valgrind --tool=callgrind --toggle-collect='*RunScene*' bench_scene --run=frame:20
-// (frame, scroll or cell) and dividing the total by the count.
+// (frame, scroll or cell; add --qt for the other toolkits' geometry) and
+// dividing the total by the count.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/windows.h"
+#include "qt_geometry.h"
 
 namespace {
 
@@ -36,22 +40,27 @@ struct TScene {
   win32::TDesktop Desktop;
   std::unique_ptr<vcl::TForm> Form = std::make_unique<vcl::TForm>(nullptr);
   std::unique_ptr<TKyGrid> Grid = std::make_unique<TKyGrid>(nullptr);
-  long TextsDrawn = 0;
+  long TextsDrawn = 0, DataTextsDrawn = 0;
 
-  TScene() {
+  explicit TScene(bool QtGeometry) {
     Form->SetBounds(0, 0, KWidth + 100, KHeight + 100);
     KyGrids::TKyCellsHolder* Holder = Grid->GetHolder();
     Holder->ChangeSize(KCols, KRows);
-    for (int I = 0; I < KCols; ++I)
-      Holder->GetCols(I)->SetSize(KCellWidth);
-    for (int I = 0; I < KRows; ++I)
-      Holder->GetRows(I)->SetSize(KCellHeight);
-    for (int I = 0; I <= KyGrids::kyfFixedButtonsFont; ++I)
-      Grid->GetFonts()->GetFont(I)->SetName("DejaVu Sans");
+    if (QtGeometry) {
+      KyBench::ApplyQtGeometry(*Grid);
+    } else {
+      for (int I = 0; I < KCols; ++I)
+        Holder->GetCols(I)->SetSize(KCellWidth);
+      for (int I = 0; I < KRows; ++I)
+        Holder->GetRows(I)->SetSize(KCellHeight);
+      for (int I = 0; I <= KyGrids::kyfFixedButtonsFont; ++I)
+        Grid->GetFonts()->GetFont(I)->SetName("DejaVu Sans");
+    }
     Grid->SetOnDrawCellText([this](vcl::TObject*, KyGrids::TKyCell*, int ACol, int ARow,
                                    KyGrids::TKyGridDrawStates, vcl::TRect&, std::string& Text,
                                    bool&, KyGrids::TAlignment&, KyGrids::TKyVertAlignment&) {
       ++TextsDrawn;
+      DataTextsDrawn += ACol > 0 && ARow > 0;
       Text = "R" + std::to_string(ARow) + "C" + std::to_string(ACol);
     });
     Grid->SetParent(Form.get());
@@ -111,8 +120,8 @@ void BM_MemsetSurface(benchmark::State& State) {
 }
 BENCHMARK(BM_MemsetSurface);
 
-void BM_Scene(benchmark::State& State, char What) {
-  TScene Scene;
+void BM_Scene(benchmark::State& State, char What, bool QtGeometry) {
+  TScene Scene(QtGeometry);
   Scene.Frame();
   const long Before = Scene.TextsDrawn;
   for (auto _ : State)
@@ -120,9 +129,12 @@ void BM_Scene(benchmark::State& State, char What) {
   State.counters["cells"] =
       double(Scene.TextsDrawn - Before) / double(std::max<int64_t>(1, State.iterations()));
 }
-BENCHMARK_CAPTURE(BM_Scene, Frame, 'f')->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Scene, ScrollStep, 's')->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Scene, OneCell, 'c')->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, Frame, 'f', false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, ScrollStep, 's', false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, OneCell, 'c', false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, QtFrame, 'f', true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, QtScrollStep, 's', true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, QtOneCell, 'c', true)->Unit(benchmark::kMicrosecond);
 
 double Nanoseconds(std::chrono::steady_clock::time_point Since) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - Since).count();
@@ -135,9 +147,9 @@ double Median(std::vector<double>& Times) {
 
 // Each case's time as a multiple of one memset of the surface, all in one
 // run; the two are timed in turn so that both see the same load.
-void PrintRatios() {
+void PrintRatios(bool QtGeometry) {
   std::vector<uint32_t> Buffer(size_t(KWidth) * KHeight);
-  TScene Scene;
+  TScene Scene(QtGeometry);
   Scene.Frame();
   const struct {
     const char* Name;
@@ -156,34 +168,40 @@ void PrintRatios() {
       Times.push_back(Nanoseconds(T0));
     }
     const double M = Median(Memsets), T = Median(Times);
-    std::printf("%-12s %8.0f us  memset %5.0f us  %6.2f memsets  %5.0f cells\n", C.Name, T / 1000,
-                M / 1000, T / M, double(Scene.TextsDrawn - Before) / Reps);
+    std::printf("%-3s %-12s %8.0f us  memset %5.0f us  %6.2f memsets  %5.0f cells\n",
+                QtGeometry ? "qt" : "own", C.Name, T / 1000, M / 1000, T / M,
+                double(Scene.TextsDrawn - Before) / Reps);
   }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+  bool QtGeometry = false;
+  for (int I = 1; I < argc; ++I)
+    if (std::strcmp(argv[I], "--qt") == 0) QtGeometry = true;
   for (int I = 1; I < argc; ++I) {
     // --run=frame:N, --run=scroll:N or --run=cell:N: only those calls, for callgrind.
     if (std::strncmp(argv[I], "--run=", 6) == 0) {
       const char* Arg = argv[I] + 6;
       const char* Colon = std::strchr(Arg, ':');
       const int Count = Colon ? std::atoi(Colon + 1) : 10;
-      TScene Scene;
+      TScene Scene(QtGeometry);
       Scene.Frame();
-      const long Before = Scene.TextsDrawn;
+      const long Before = Scene.TextsDrawn, DataBefore = Scene.DataTextsDrawn;
       RunScene(Scene, Arg[0], Count);
-      std::printf("%d x %s, %.1f cells each\n", Count, Arg,
-                  double(Scene.TextsDrawn - Before) / Count);
+      std::printf("%d x %s, %.1f cells each (%.1f data cells)\n", Count, Arg,
+                  double(Scene.TextsDrawn - Before) / Count,
+                  double(Scene.DataTextsDrawn - DataBefore) / Count);
       return 0;
     }
     if (std::strcmp(argv[I], "--ratios") == 0) {
-      PrintRatios();
+      PrintRatios(QtGeometry);
       return 0;
     }
   }
-  PrintRatios();
+  PrintRatios(false);
+  PrintRatios(true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

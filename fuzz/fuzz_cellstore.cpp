@@ -1,7 +1,10 @@
 // Drives a windowless grid's cell store and unions through random sequences
 // of sizing, visibility, fixed counts, structural edits, union additions,
-// deletions and enabling, marking, and focus moves, checking the invariants
-// and the mark lists after every step.
+// deletions and enabling, marking, sorts (with comparators that lie or
+// throw) and focus moves, checking after every step the invariants, the
+// reference model of the store, and what the step may not change: hiding,
+// showing, moving and sorting keep every mark, moves and sorts give the
+// order the model expects.
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +20,7 @@
 #include "grid_fixture.h"
 #include "grid_invariants.h"
 #include "mark_model.h"
+#include "store_model.h"
 
 using namespace KyGrids;
 
@@ -50,6 +54,24 @@ TShot Shoot(const TKyCellsUnions& Unions) {
 // What an event handler throws when armed.
 struct THandlerFailure {};
 
+// Comparators: a consistent one by the row's address, two that are no
+// order, and one that throws part-way.
+int32_t SortKey(void* X, void* Y) {
+  return int(uintptr_t(X) % 7) - int(uintptr_t(Y) % 7);
+}
+int32_t NeverEqual(void* X, void* Y) {
+  return X <= Y ? -1 : 1;
+}
+int32_t AlwaysLess(void*, void*) {
+  return -1;
+}
+int SortThrowsAfter = 0;
+bool SortThrew = false;
+int32_t Throwing(void* X, void* Y) {
+  if (SortThrowsAfter-- == 0) throw THandlerFailure{};
+  return SortKey(X, Y);
+}
+
 // An addition either appends exactly the new union, after dropping those that
 // share a cell or the main cell with it, or changes nothing.
 enum class TExpect { Refuse, Either, Add };
@@ -70,6 +92,13 @@ struct TRun {
   int EventCount = 0;
   int ReenterIn = -1, ReenterKind = 0;
   bool ReenterThrows = false;
+
+  // What the step expects beyond the model, checked after it.
+  KyTest::TStoreShot Before;
+  std::vector<std::function<std::string()>> Expect;
+  // A union was marked by hand under column or row marking since the marks
+  // were last cleared: its mark need not follow its vectors' marks.
+  bool HandMarked = false;
 
   TRun(const uint8_t* Data, size_t Size);
   // The handlers count on the members: the grid goes first.
@@ -104,6 +133,7 @@ struct TRun {
   void CountEvent();
   void Reenter();
   void CheckAdd(const TShot& Before, TKyCell* Main, std::vector<TKyCell*> Cells, TExpect Expect);
+  void ExpectKept(bool Cols);
   TKyCell* PickCell(int& Col, int& Row, bool& Foreign);
   bool NonFixed(const TKyCell* Cell) const;
 };
@@ -181,6 +211,8 @@ std::string TRun::Args(std::initializer_list<int> Values) {
 }
 
 void TRun::Step() {
+  Before = KyTest::ShootStore(*Grid);
+  Expect.clear();
   switch (In.Below(16)) {
   case 0:
   case 1:
@@ -311,6 +343,7 @@ void TRun::Visibility() {
   if (Count == 0) return;
   Note(std::string(Cols ? "SetVisible(col" : "SetVisible(row") + Args({Index, Visible}) + ")");
   TKyCellsVector* V = Cols ? Holder().GetCols(Index) : Holder().GetRows(Index);
+  ExpectKept(Cols);
   const std::string Error = KyTest::ErrorOf([&] { V->SetVisible(Visible); });
   if (V->GetVisible() != Visible) Fail("SetVisible did not take");
   if (Error != "no error") Fail("hiding: " + Error);
@@ -353,25 +386,43 @@ void TRun::Edit(int Kind) {
       Cols ? Holder().DeleteColsRange(L) : Holder().DeleteRowsRange(L);
     };
     break;
-  case 4:
+  case 4: {
     if (Count == 0) return;
-    Step = "Move", Do = [&, To = In.Below(Count)] {
-      Cols ? Holder().DoMoveColumn(B, To) : Holder().DoMoveRow(B, To);
+    const int To = In.Below(Count);
+    const std::vector<const TKyCellsVector*> Order = KyTest::MovedOrder(Before, Cols, B, To);
+    ExpectKept(!Cols);
+    Expect.push_back(
+        [this, Cols, Order] { return KyTest::OrderIs(KyTest::ShootStore(*Grid), Cols, Order); });
+    Step = "Move",
+    Do = [&, To] { Cols ? Holder().DoMoveColumn(B, To) : Holder().DoMoveRow(B, To); };
+    break;
+  }
+  case 5: {
+    const int Kind = In.Below(4);
+    SortThrowsAfter = In.Below(40);
+    ExpectKept(true);
+    Expect.push_back([this, Kind, Flag] {
+      const KyTest::TStoreShot After = KyTest::ShootStore(*Grid);
+      // A comparator that throws leaves the old order.
+      if (SortThrew && KyTest::OrderIs(After, false, Before.Rows).empty()) return std::string();
+      return KyTest::SortedOrder(Before, After, Flag, SortKey, Kind == 0);
+    });
+    Step = "Sort" + Args({Kind}), Do = [&, Kind] {
+      static const TListSortCompare Comparators[] = {SortKey, NeverEqual, AlwaysLess, Throwing};
+      SortThrew = false;
+      Holder().Sort(Comparators[Kind], Flag);
     };
     break;
-  case 5:
-    Step = "Sort", Do = [&] {
-      Holder().Sort([](void* X, void* Y) { return int(uintptr_t(X) % 7) - int(uintptr_t(Y) % 7); },
-                    Flag);
-    };
-    break;
+  }
   case 6:
   case 7:
+    ExpectKept(Cols);
     Step = "SetVisibleRange", Do = [&, L = PickVectors(Cols, List)] {
       Cols ? Holder().SetVisibleColsRange(L, Flag) : Holder().SetVisibleRowsRange(L, Flag);
     };
     break;
   default:
+    ExpectKept(Cols);
     Step = "SetVisibleAll",
     Do = [&] { Cols ? Holder().SetVisibleAllCols() : Holder().SetVisibleAllRows(); };
   }
@@ -384,6 +435,7 @@ void TRun::Edit(int Kind) {
     Error = KyTest::ErrorOf(Do);
   } catch (const THandlerFailure&) {
     Threw = true;
+    SortThrew = Kind == 5;
   }
   // No edit raises an error of its own, a grid left without scrollable
   // cells included.
@@ -582,13 +634,31 @@ void TRun::Mark() {
   if (Kind == 0 && Rows > 0) Holder().GetRows(R)->SetMarked(Value);
   if (Kind == 1 && Cols > 0) Holder().GetCols(C)->SetMarked(Value);
   if (Kind == 2 && Rows > 0 && Cols > 0) Holder().GetCells(C, R)->SetMarked(Value);
-  if (Kind == 3 && Unions().GetUnionsCount() > 0)
+  if (Kind == 3 && Unions().GetUnionsCount() > 0) {
+    HandMarked = HandMarked || !Grid->GetOptions().Contains(kygoCellsMarking);
     Unions().GetUnions(In.Below(Unions().GetUnionsCount()))->SetMarked(Value);
+  }
   if (Kind == 4) {
     static const TKyGridOption Options[] = {kygoRowsMarking, kygoColsMarking, kygoCellsMarking};
     const int Option = In.Below(4);
+    const TKyGridOptions Was = Grid->GetOptions();
     Grid->SetOptions(Option == 3 ? TKyGridOptions{} : TKyGridOptions{Options[Option]});
+    // Switching a marking option on clears every mark.
+    if (!(Was == Grid->GetOptions()) && Option != 3) HandMarked = false;
   }
+}
+
+// Hiding, showing, moving and sorting keep every mark and every union, and
+// the order of the other kind (Cols: of the columns).
+void TRun::ExpectKept(bool Cols) {
+  const bool CellsMarking = Grid->GetOptions().Contains(kygoCellsMarking);
+  Expect.push_back([this] { return KyTest::MarksKept(Before, *Grid); });
+  Expect.push_back([this, Cols] {
+    return KyTest::OrderIs(KyTest::ShootStore(*Grid), Cols, Cols ? Before.Cols : Before.Rows);
+  });
+  Expect.push_back([this, CellsMarking] {
+    return KyTest::UnionsKeptButDerivedMarks(Before, KyTest::ShootStore(*Grid), CellsMarking);
+  });
 }
 
 // After the grid's own follow-up: a current cell exactly while there are
@@ -602,8 +672,11 @@ void TRun::CheckCurrent() {
 void TRun::Check() {
   const std::string Broken = KyFuzz::GridViolations(*Grid);
   if (!Broken.empty()) Fail(Broken);
-  const std::string Marks = KyTest::MarkDisagreement(*Grid, true);
-  if (!Marks.empty()) Fail("marks: " + Marks);
+  std::string Found;
+  for (const auto& E : Expect)
+    Found += E();
+  Found += KyTest::DerivedDisagreement(*Grid, !HandMarked, !CurrentStale);
+  if (!Found.empty()) Fail(Found);
 }
 
 } // namespace

@@ -140,6 +140,19 @@ inline void CheckUnion(std::ostringstream& Out, const TKyCustomGrid& Grid, const
   }
   TBlockOf BlockOf;
   CheckBlocks(Out, Grid, U, UIndex, Own, BlockOf);
+  // Visible cells on both sides of the fixed boundary form no block.
+  bool AnyFixed = false, AnyScrollable = false;
+  for (const TKyCell* Cell : Own) {
+    if (Cell->GetGridCol() < 0 || Cell->GetGridRow() < 0) continue;
+    const bool Fixed = Cell->GetColVector()->GetFixed() || Cell->GetRowVector()->GetFixed();
+    AnyFixed = AnyFixed || Fixed;
+    AnyScrollable = AnyScrollable || !Fixed;
+  }
+  if (AnyFixed && AnyScrollable) {
+    if (U->GetGridUnionsCount() != 0)
+      Out << "union " << UIndex << ": a block across the fixed boundary\n";
+    return;
+  }
   CheckGrouping(Out, UIndex, BlockOf);
 }
 

@@ -45,6 +45,11 @@ bool TCsvDocument::Open(const std::string& Path, std::string& Error) {
   FPath = Path;
   FName = Path == "-" ? "standard input" : BaseName(Path);
   std::string Why;
+  if (TCompression Kind = CompressionOf(Path); Kind != TCompression::None) {
+    if (FPacked.Open(Path, Kind, Why)) return true;
+    Error = FName + ": " + Why;
+    return false;
+  }
   if (!(Path == "-" ? FFile.OpenStandardInput(Why) : FFile.Open(Path, Why))) {
     Error = FName + ": " + Why;
     return false;
@@ -68,7 +73,8 @@ bool TCsvDocument::Prepare(std::string& Error) {
   }
   const size_t Probe = std::min<size_t>(FFile.Size(), 4 * ProbeBytes);
   FStart = BomLength(FFile.Data(), FFile.Size());
-  FDelimiter = DetectDelimiter(FFile.Data() + FStart, Probe - FStart, FName);
+  FDelimiter = DetectDelimiter(FFile.Data() + FStart, Probe - FStart, WithoutCompression(FName));
+  FTextSize = FFile.Size();
   // A first line of millions of fields is refused before anything is read.
   const char* LineEnd = FFile.Size() > FStart
                             ? static_cast<const char*>(
@@ -115,6 +121,16 @@ void TCsvDocument::DetectHeading() {
   for (const TTypeGuess& G : Guesses)
     Types.push_back(G.Type());
   FHasHeading = LooksLikeHeading(Views, Types);
+}
+
+bool TCsvDocument::Unpack() {
+  std::string Text, Error;
+  const std::string Broke = FPacked.Unpack(Text, FPackedRead, FStop);
+  FFile.Adopt(std::move(Text));
+  const bool Ok = Prepare(Error);
+  std::lock_guard<std::mutex> Hold(FLock);
+  FStopped = !Ok ? Error : Broke.empty() ? std::string() : FName + ": " + Broke;
+  return Ok;
 }
 
 void TCsvDocument::StartLoad() {
@@ -166,6 +182,11 @@ bool TCsvDocument::Admit(size_t End, int Columns, size_t Pending) {
 }
 
 void TCsvDocument::Run() {
+  if (FPacked.IsOpen() && !Unpack()) {
+    FElapsedMicros = 0;
+    FDone = true;
+    return;
+  }
   if (FFile.Streaming()) {
     while (!FStop && FFile.Size() < ProbeBytes && FFile.ReadMore())
       FPosition = FFile.Size();
@@ -203,6 +224,7 @@ void TCsvDocument::Run() {
       Columns = HeadingFields = int(Fields.size());
       std::lock_guard<std::mutex> Hold(FLock);
       FHeading = Fields;
+      FHaveHeading = true;
       FColumns = Columns;
       continue;
     }
@@ -280,9 +302,24 @@ std::string TCsvDocument::Stopped() const {
 }
 
 double TCsvDocument::Progress() const {
+  // A packed file's text is adopted on the reading thread: only its own
+  // counts are read here until then.
+  if (FPacked.IsOpen()) {
+    const size_t Text = FTextSize.load();
+    if (FDone) return 1.0;
+    const double Unpacked =
+        FPacked.Size() == 0 ? 1.0 : double(FPackedRead.load()) / double(FPacked.Size());
+    // Unpacking is the first half of the way, reading the text the second.
+    return Text == 0 ? 0.5 * Unpacked : 0.5 + 0.5 * double(FPosition.load()) / double(Text);
+  }
   if (FFile.Streaming()) return FDone ? 1.0 : 0.0;
   size_t Size = FFile.Size();
   return Size == 0 || FDone ? 1.0 : double(FPosition.load()) / double(Size);
+}
+
+bool TCsvDocument::Ready() const {
+  std::lock_guard<std::mutex> Hold(FLock);
+  return FDone || FHaveHeading || FRecords > 0;
 }
 
 double TCsvDocument::LoadSeconds() const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "column_types.h"
+#include "compressed_file.h"
 #include "csv_scan.h"
 #include "mapped_file.h"
 
@@ -45,7 +46,8 @@ public:
 
   // Maps the file ("-" reads standard input). False with Error set
   // ("data.csv: permission denied") when it cannot be read as text; nothing
-  // is loaded then.
+  // is loaded then. A .gz, .xz or .zst file is only opened here: loading
+  // unpacks it first, and Stopped tells what was wrong with it.
   bool Open(const std::string& Path, std::string& Error);
   // Reads bytes that are not a file (the embedded sample, tests).
   bool OpenBytes(const std::string& Name, std::string Bytes, std::string& Error);
@@ -65,6 +67,8 @@ public:
   // nothing new.
   bool TakeChunk(TRecordChunk& Chunk);
   bool Done() const { return FDone.load(); }
+  // The heading is known (or reading ended): the document can be shown.
+  bool Ready() const;
   // How far reading is, from 0 to 1.
   double Progress() const;
   double LoadSeconds() const;
@@ -79,13 +83,17 @@ public:
   const char* Data() const { return FFile.Data(); }
   size_t Size() const { return FFile.Size(); }
   // Standard input read as it comes: Progress knows no end, BytesRead counts.
-  bool Streaming() const { return FFile.Streaming(); }
-  size_t BytesRead() const { return FFile.Size(); }
+  // A packed file's text is adopted on the reading thread: these ask its own
+  // counts instead.
+  bool Streaming() const { return !FPacked.IsOpen() && FFile.Streaming(); }
+  size_t BytesRead() const { return FPacked.IsOpen() ? FPackedRead.load() : FFile.Size(); }
   // Whether a field's bytes are still the file's (the file may have been
   // cut shorter on disk since).
   bool Intact(TFieldRef F) const { return F.Offset() + F.Length() <= FFile.Intact(); }
   // What changed on disk since the file was opened; see TMappedFile::Check.
-  TFileChange CheckFile() { return FFile.Check(); }
+  // A packed file is read whole into memory: what happens on disk after
+  // does not touch it.
+  TFileChange CheckFile() { return FPacked.IsOpen() ? TFileChange::None : FFile.Check(); }
   // Why reading stopped before the end ("standard input: binary data"), or
   // empty; known when Done.
   std::string Stopped() const;
@@ -99,6 +107,8 @@ public:
 private:
   bool Prepare(std::string& Error);
   void DetectHeading();
+  // Unpacks a packed file into memory; false when its text cannot be read.
+  bool Unpack();
   void Run();
   bool NextRecord(TCsvScanner& Scanner, std::vector<TFieldRef>& Fields, TCsvIssues& Issues);
   // Whether a record that ends at End may join the Pending ones not yet
@@ -109,6 +119,10 @@ private:
                int Columns);
 
   TMappedFile FFile;
+  // A packed file is read through FPacked into memory that FFile adopts.
+  TCompressedFile FPacked;
+  std::atomic<size_t> FPackedRead{0};
+  std::atomic<size_t> FTextSize{0}; // FFile's size once its text is there
   std::string FPath, FName;
   std::atomic<char> FDelimiter{','};
   size_t FStart = 0;
@@ -133,6 +147,7 @@ private:
   // Under FLock.
   TRecordChunk FPending;
   std::vector<TFieldRef> FHeading;
+  bool FHaveHeading = false;
   std::vector<TColumnType> FTypes;
   TCsvIssues FIssues;
   int FColumns = 0;

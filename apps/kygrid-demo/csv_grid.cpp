@@ -27,6 +27,22 @@ constexpr int SampleRows = 200;
 // a field of megabytes is not laid out whole.
 constexpr size_t DisplayLimit = 1000;
 constexpr int MinWidth = 40, MaxWidth = 360, TextInset = 4, Padding = 2 * TextInset + 6;
+constexpr int FitMaxWidth = 1200;
+
+// A bitmap's canvas measures whether or not the grid's window exists; the
+// marked font is the wider one.
+class TMeasure {
+public:
+  explicit TMeasure(TKyGrid* Grid) {
+    FBitmap.SetWidth(1);
+    FBitmap.SetHeight(1);
+    Canvas()->GetFont()->Assign(Grid->GetFonts()->GetFont(kyfDefaultCellFontMark));
+  }
+  vcl::TCanvas* Canvas() { return FBitmap.GetCanvas(); }
+
+private:
+  vcl::TBitmap FBitmap;
+};
 
 } // namespace
 
@@ -238,21 +254,56 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std
   if (IsNumeric(ColumnType(FileCol))) Hor = taRightJustify;
 }
 
-void TCsvGrid::FitColumnWidths(bool KeepChanged) {
-  // A bitmap's canvas measures whether or not the grid's window exists;
-  // the marked font is the wider one.
-  vcl::TBitmap Measure;
-  Measure.SetWidth(1);
-  Measure.SetHeight(1);
-  vcl::TCanvas* Canvas = Measure.GetCanvas();
-  Canvas->GetFont()->Assign(FGrid->GetFonts()->GetFont(kyfDefaultCellFontMark));
-  // The first records and some from all through the file.
+std::vector<int64_t> TCsvGrid::SampleRecords() const {
   std::vector<int64_t> Sample;
   const int64_t N = Records();
   for (int64_t R = 0; R < std::min<int64_t>(SampleRows, N); ++R)
     Sample.push_back(R);
   for (int64_t R = SampleRows; R < N; R += std::max<int64_t>(1, N / SampleRows))
     Sample.push_back(R);
+  return Sample;
+}
+
+int TCsvGrid::ContentWidth(vcl::TCanvas* Canvas, int FileCol,
+                           const std::vector<int64_t>& Records) const {
+  if (FileCol < 0) {
+    const int Digits = int(std::to_string(std::max<int64_t>(1, this->Records())).size());
+    return Canvas->TextWidth(std::string(size_t(Digits), '0'));
+  }
+  std::string Owned;
+  int W = Canvas->TextWidth(HeadingText(FileCol, FFixedRows - 1) + ArrowUp);
+  for (int64_t R : Records)
+    W = std::max(W, Canvas->TextWidth(DisplayText(FieldOf(R, FileCol, Owned), DisplayLimit)));
+  return W;
+}
+
+void TCsvGrid::FitColumn(int FileCol) {
+  if (FileCol >= FileColumns()) return;
+  TMeasure Measure(FGrid);
+  std::vector<int64_t> Records = SampleRecords();
+  const int Top = FGrid->GetTopRow();
+  for (int Row = Top; Row < std::min(FGrid->GetRowCount(), Top + FGrid->GetVisibleRowCount() + 1);
+       ++Row)
+    if (int64_t R = RecordOf(Row); R >= 0) Records.push_back(R);
+  TKyCellsVector* V =
+      FileCol < 0 ? FGrid->GetHolder()->GetCols(NumberColumn()) : FColVectors[FileCol];
+  const int Width =
+      std::clamp(ContentWidth(Measure.Canvas(), FileCol, Records) + Padding, MinWidth, FitMaxWidth);
+  // Through the grid, so that the window and its scroll range follow.
+  if (V->GetGridIndex() >= 0)
+    FGrid->SetColWidths(V->GetGridIndex(), Width);
+  else
+    V->SetSize(Width);
+}
+
+bool TCsvGrid::InGroup(int FileCol) const {
+  return FileCol >= 0 && FileCol < int(FGroupOf.size()) && FGroupOf[FileCol] >= 0;
+}
+
+void TCsvGrid::FitColumnWidths(bool KeepChanged) {
+  TMeasure Measure(FGrid);
+  vcl::TCanvas* Canvas = Measure.Canvas();
+  const std::vector<int64_t> Sample = SampleRecords();
   FFitted.resize(FileColumns() + 1, -1);
   auto Fit = [&](TKyCellsVector* V, int& Fitted, int Width) {
     if (KeepChanged && V->GetSize() != Fitted) return;
@@ -261,16 +312,9 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
     // widths everywhere, not only where it paints next.
     FGrid->GetHolder()->SetColWidths(V->GetHolderIndex(), Fitted);
   };
-  std::string Owned;
-  for (int F = 0; F < FileColumns(); ++F) {
-    int W = Canvas->TextWidth(HeadingText(F, FFixedRows - 1) + ArrowUp);
-    for (int64_t R : Sample)
-      W = std::max(W, Canvas->TextWidth(DisplayText(FieldOf(R, F, Owned), DisplayLimit)));
-    Fit(FColVectors[F], FFitted[F + 1], W);
-  }
-  int Digits = int(std::to_string(std::max<int64_t>(1, N)).size());
-  Fit(FGrid->GetHolder()->GetCols(NumberColumn()), FFitted[0],
-      Canvas->TextWidth(std::string(size_t(Digits), '0')));
+  for (int F = 0; F < FileColumns(); ++F)
+    Fit(FColVectors[F], FFitted[F + 1], ContentWidth(Canvas, F, Sample));
+  Fit(FGrid->GetHolder()->GetCols(NumberColumn()), FFitted[0], ContentWidth(Canvas, -1, {}));
 }
 
 int TCsvGrid::NumberColumn() const {

@@ -63,6 +63,12 @@ public:
   // Widths from the heading and a sample of the rows' texts. KeepChanged
   // leaves alone what was sized since the last fit (by the user or a layout).
   void FitColumnWidths(bool KeepChanged = false);
+  // Fits one file column (-1: the number column) to its heading and the
+  // texts of the rows in view and of the sample; may grow wider than the
+  // automatic fit.
+  void FitColumn(int FileCol);
+  // Whether a file column stands under a merged upper heading.
+  bool InGroup(int FileCol) const;
   // The sort shown by an arrow in the heading; -1 for none.
   int SortColumn() const { return FSortColumn; }
   bool SortDescending() const { return FSortDescending; }
@@ -76,6 +82,10 @@ private:
   void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
                 KyGrids::TAlignment& Hor);
   std::string HeadingText(int FileCol, int ARow) const;
+  // The first records and some from all through the file.
+  std::vector<int64_t> SampleRecords() const;
+  // The widest text of a column among Records, its heading included.
+  int ContentWidth(vcl::TCanvas* Canvas, int FileCol, const std::vector<int64_t>& Records) const;
   std::string_view CellValue(TFieldRef F, std::string& Owned) const;
 
   KyGrids::TKyGrid* FGrid;

@@ -97,6 +97,16 @@ bool ReadLine(const std::string& Line, TLayout& L, std::string& Why) {
     L.Descending = Dir == "desc";
     return true;
   }
+  if (Verb == "freeze" || Verb == "font") {
+    int N = -1;
+    const int Most = Verb == "freeze" ? 100000 : 200;
+    if (!(In >> N) || N < 0 || N > Most) {
+      Why = "a " + Verb + " line needs a number from 0 to " + std::to_string(Most);
+      return false;
+    }
+    (Verb == "freeze" ? L.Frozen : L.FontSize) = N;
+    return true;
+  }
   Why = "unknown line \"" + Verb + "\"";
   return false;
 }
@@ -110,6 +120,8 @@ std::string WriteLayout(const TLayout& L) {
            "\n";
   if (!L.Sort.empty())
     Out += std::string("sort ") + (L.Descending ? "desc " : "asc ") + Escape(L.Sort) + "\n";
+  if (L.Frozen > 0) Out += "freeze " + std::to_string(L.Frozen) + "\n";
+  if (L.FontSize > 0) Out += "font " + std::to_string(L.FontSize) + "\n";
   if (!L.Heading.empty()) Out += "heading " + L.Heading + "\n";
   return Out;
 }
@@ -234,6 +246,17 @@ bool TLayoutStore::Save(const TLayout& Layout, std::string& Error) const {
   return true;
 }
 
+bool FreezeColumns(TCsvGrid& View, int Count) {
+  TKyCellsHolder* H = View.Grid()->GetHolder();
+  // One shown column stays scrollable.
+  int Shown = 0;
+  for (int C = 1 + Count; C < H->GetColCount(); ++C)
+    Shown += H->GetCols(C)->GetVisible() ? 1 : 0;
+  if (Count < 0 || Shown == 0) return false;
+  H->SetFixedCols(1 + Count);
+  return true;
+}
+
 TLayout CaptureLayout(const TCsvGrid& View) {
   TLayout L;
   TKyCellsHolder* H = View.Grid()->GetHolder();
@@ -248,6 +271,7 @@ TLayout CaptureLayout(const TCsvGrid& View) {
     L.Sort = View.ColumnName(View.SortColumn());
     L.Descending = View.SortDescending();
   }
+  L.Frozen = H->GetFixedCols() - 1;
   return L;
 }
 
@@ -303,6 +327,7 @@ bool ApplyLayout(TCsvGrid& View, const TLayout& L, std::string& Error) {
       break;
     }
   if (S >= 0) View.SetSortMark(S, L.Descending);
+  FreezeColumns(View, L.Frozen);
   G->InvalidateGrid();
   return true;
 }

@@ -5,6 +5,8 @@
 //   kygrid-demo layout 1
 //   column WIDTH VISIBLE NAME      one line a column, in screen order
 //   sort asc|desc NAME
+//   freeze N                       the first N columns in screen order stay put
+//   font POINTS                    the cells' font size, when not the default
 //   heading yes|no                 chosen by hand; told from the file without
 
 #include <string>
@@ -27,6 +29,8 @@ struct TLayout {
   bool Descending = false;
   // "yes" or "no" when the heading was chosen by hand, else empty.
   std::string Heading;
+  int Frozen = 0;   // columns frozen, hidden ones among them
+  int FontSize = 0; // 0: the default
   bool operator==(const TLayout&) const = default;
 };
 
@@ -56,11 +60,16 @@ private:
 };
 
 TLayout CaptureLayout(const TCsvGrid& View);
+// Makes the first Count columns after the number column fixed (0 unfreezes);
+// false, with nothing changed, when no shown column would stay scrollable.
+bool FreezeColumns(TCsvGrid& View, int Count);
 // Columns are matched by name, a name the heading repeats line by line in
 // order; names the file no longer has are passed over, columns the layout
 // does not name keep their places after the named ones. A layout that does
 // not fit the file (more columns than it has, or none of its names) is not
-// applied: false, and Error says why.
+// applied: false, and Error says why. Frozen columns are the first ones in
+// the order, at most all but the last shown; the font size is the form's to
+// apply.
 bool ApplyLayout(TCsvGrid& View, const TLayout& Layout, std::string& Error);
 
 } // namespace kydemo

@@ -1,7 +1,8 @@
 // kygrid-demo: a CSV viewer on the grid.
 //
-//   kygrid-demo [FILE]                      opens FILE (or the embedded sample;
-//                                           - reads standard input)
+//   kygrid-demo [FILE...]                   opens the first FILE (or the embedded
+//                                           sample; - reads standard input);
+//                                           Ctrl+O offers the others
 //   kygrid-demo FILE --snapshot OUT.png [--script STEPS]
 //                                           renders headlessly, plays the steps,
 //                                           writes the picture and exits
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kyplatform/hosts.h"
 #include "kyplatform/vcl/forms.h"
@@ -24,8 +26,10 @@
 #include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/windows.h"
 #include "layout_store.h"
+#include "open_prompt.h"
 #include "script.h"
 #include "viewer_form.h"
+#include "viewer_keys.h"
 
 namespace {
 
@@ -50,6 +54,7 @@ constexpr bool FreeOnExit = false;
 #endif
 
 struct TOptions {
+  std::vector<std::string> Files;
   std::string File;
   std::string Snapshot;
   std::string Script;
@@ -130,6 +135,8 @@ int Window(const TOptions& O) {
   Form.SetLayoutPlace(LayoutPlace(O, true));
   if (O.Timings) Form.ReportTimings(O.Start);
   Form.SetHeadingMode(HeadingMode(O));
+  if (!O.NoLayout) Form.SetRecentPlace(kydemo::TRecentFiles::DefaultPath());
+  if (O.Files.size() > 1) Form.OfferFiles({O.Files.begin() + 1, O.Files.end()});
   Form.Open(O.File);
   App.SetMainForm(&Form);
   App.Run();
@@ -147,8 +154,10 @@ int Window(const TOptions& O) {
 int main(int argc, char** argv) {
   TOptions O;
   CLI::App Cli{"kygrid-demo: a CSV viewer"};
-  Cli.add_option("file", O.File,
-                 "CSV or TSV file (- for standard input); the embedded sample when none");
+  Cli.add_option("files", O.Files,
+                 "CSV or TSV files, also .gz, .xz or .zst (- for standard input); the first "
+                 "opens, Ctrl+O offers the others; the embedded sample when none");
+  Cli.footer("Keys:\n" + kydemo::HelpText());
   Cli.add_option("--snapshot", O.Snapshot, "render headlessly into this PNG and exit");
   Cli.add_option("--script", O.Script, "steps to play before the snapshot (text or a file)");
   Cli.add_option("--layout", O.Layout, "keep the column layout in this file");
@@ -161,6 +170,7 @@ int main(int argc, char** argv) {
   Cli.add_option("--width", O.Width, "window width")->check(CLI::Range(200, 8000));
   Cli.add_option("--height", O.Height, "window height")->check(CLI::Range(150, 8000));
   CLI11_PARSE(Cli, argc, argv);
+  if (!O.Files.empty()) O.File = O.Files.front();
   try {
     return O.Snapshot.empty() ? Window(O) : Snapshot(O);
   } catch (const std::exception& E) {

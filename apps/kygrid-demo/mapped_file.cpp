@@ -114,6 +114,10 @@ void Unguard(int Slot) {
 
 } // namespace
 
+std::string FileErrorText(int Code) {
+  return ErrnoText(Code);
+}
+
 const char* DescribeChange(TFileChange Change) {
   switch (Change) {
   case TFileChange::None:

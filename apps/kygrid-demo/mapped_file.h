@@ -18,6 +18,9 @@
 
 namespace kydemo {
 
+// An open or read error in a user's words ("no such file", "permission denied").
+std::string FileErrorText(int Code);
+
 enum class TFileChange {
   None,
   Grown,    // longer than when opened; the new bytes are not read

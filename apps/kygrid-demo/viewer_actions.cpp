@@ -14,20 +14,6 @@ namespace {
 
 constexpr uint32_t ReleaseEvery = 65536;
 
-// While the holder sorts, each record row carries its rank + 1 in Data.
-int64_t RankKey(TKyCellsVector* Row) {
-  return reinterpret_cast<intptr_t>(Row->Data);
-}
-
-// Gives every record row its record + 1 back, through the sorted order.
-void RowsToRecords(TKyCellsHolder* H, const std::vector<uint32_t>& RecordOfRank) {
-  for (int R = 0; R < H->GetRowCount(); ++R) {
-    TKyCellsVector* Row = H->GetRows(R);
-    intptr_t Data = reinterpret_cast<intptr_t>(Row->Data);
-    if (Data > 0) Row->Data = reinterpret_cast<void*>(intptr_t(RecordOfRank[size_t(Data - 1)]) + 1);
-  }
-}
-
 } // namespace
 
 std::string TsvField(std::string_view Text) {
@@ -86,6 +72,24 @@ std::string CopyText(const TCsvGrid& View, int64_t* Rows) {
   return View.CellText(C.X, C.Y);
 }
 
+std::string CopyColumnText(const TCsvGrid& View, int ACol) {
+  TKyGrid* G = View.Grid();
+  if (ACol < 1 || ACol >= G->GetColCount()) return {};
+  std::string Out = TsvField(View.ColumnName(View.FileColumnOf(ACol))) + '\n';
+  for (int Row = View.FixedRows(); Row < G->GetRowCount(); ++Row)
+    if (View.RecordOf(Row) >= 0) Out += TsvField(View.CellText(ACol, Row)) + '\n';
+  return Out;
+}
+
+std::vector<int> ColumnsStartingWith(const TCsvGrid& View, const std::string& Start) {
+  const std::string Folded = FoldAscii(Start);
+  std::vector<int> Out;
+  for (int Col = View.Grid()->GetFixedCols(); Col < View.Grid()->GetColCount(); ++Col)
+    if (FoldAscii(View.ColumnName(View.FileColumnOf(Col))).rfind(Folded, 0) == 0)
+      Out.push_back(Col);
+  return Out;
+}
+
 TFound FindNext(TCsvGrid& View, const std::string& Needle) {
   TKyGrid* G = View.Grid();
   const std::string Folded = FoldAscii(Needle);
@@ -127,15 +131,15 @@ void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
         return View.FieldOf(Record, FileCol, Owned);
       },
       View.ColumnType(FileCol), Descending);
-  std::vector<uint32_t> RecordOfRank(Count);
-  for (uint32_t R = 0; R < Count; ++R)
-    RecordOfRank[Rank[R]] = R;
   TKyCellsHolder* H = View.Grid()->GetHolder();
-  // Heading and placeholder rows (Data null) sort before every record.
-  for (uint32_t R = 0; R < Count; ++R)
-    View.RecordRow(R)->Data = reinterpret_cast<void*>(intptr_t(Rank[R]) + 1);
-  kycore::TRunOnExit Restore([&] { RowsToRecords(H, RecordOfRank); });
-  H->Sort(RankKey, true);
+  // A record row's key is its record's rank + 1; heading and placeholder
+  // rows (Data 0) sort before every record.
+  std::vector<uint64_t> Keys(size_t(H->GetRowCount()));
+  for (int R = 0; R < H->GetRowCount(); ++R) {
+    const intptr_t Data = reinterpret_cast<intptr_t>(H->GetRows(R)->Data);
+    Keys[size_t(R)] = Data > 0 ? uint64_t(Rank[size_t(Data - 1)]) + 1 : 0;
+  }
+  H->Sort(Keys, true);
   View.Document()->ReleaseText();
   View.SetSortMark(FileCol, Descending);
 }

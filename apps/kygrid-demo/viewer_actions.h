@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "csv_grid.h"
 
@@ -21,6 +22,13 @@ std::string FoldAscii(std::string_view Text);
 // screen order; with no row marked, the current cell's text. Rows says how
 // many records went in (0 for the current cell).
 std::string CopyText(const TCsvGrid& View, int64_t* Rows = nullptr);
+
+// A grid column's heading and its values in the shown rows, one a line.
+std::string CopyColumnText(const TCsvGrid& View, int ACol);
+
+// The scrollable grid columns, in screen order, whose names start with
+// Start (letter case ignored).
+std::vector<int> ColumnsStartingWith(const TCsvGrid& View, const std::string& Start);
 
 enum class TFound { No, Yes, Wrapped };
 // The next cell after the current one, row by row over visible data cells,

@@ -1,5 +1,6 @@
 #include "viewer_form.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -37,10 +38,13 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
 } // namespace
 
 TViewerForm::TViewerForm()
-    : vcl::TForm(nullptr), FGrid(new TKyGrid(this)), FStatusBar(new TStatusBar(this)) {
+    : vcl::TForm(nullptr), FGrid(new TKyGrid(this)), FStatusBar(new TStatusBar(this)),
+      FHelp(new THelpOverlay(this)) {
   SetBounds(0, 0, 1100, 700);
   FGrid->SetParent(this);
   FStatusBar->SetParent(this);
+  FHelp->SetParent(this);
+  FDefaultFontSize = FFontSize = FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark)->GetSize();
   PlaceControls(GetClientWidth(), GetClientHeight());
   SetUpGrid();
 }
@@ -73,10 +77,20 @@ void TViewerForm::SetUpGrid() {
   });
   FGrid->SetOnMouseUp(
       [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { RequestStatus(); });
+  // The viewer's wheel scrolls the view; the grid's own moves the current cell.
   FGrid->SetOnMouseWheelDown(
-      [this](vcl::TObject*, vcl::TShiftState, const vcl::TPoint&, bool&) { RequestStatus(); });
+      [this](vcl::TObject*, vcl::TShiftState Shift, const vcl::TPoint&, bool& Handled) {
+        Handled = WheelNotch(Shift, true);
+        RequestStatus();
+      });
   FGrid->SetOnMouseWheelUp(
-      [this](vcl::TObject*, vcl::TShiftState, const vcl::TPoint&, bool&) { RequestStatus(); });
+      [this](vcl::TObject*, vcl::TShiftState Shift, const vcl::TPoint&, bool& Handled) {
+        Handled = WheelNotch(Shift, false);
+        RequestStatus();
+      });
+  FGrid->SetOnSizingDblClick([this](vcl::TObject*, TKyGridState State, int Index) {
+    if (State == kygsColSizing && FView) FitColumn(FView->FileColumnOf(Index));
+  });
   FGrid->SetOnTopLeftChanged([this](vcl::TObject*) { RequestStatus(); });
 }
 
@@ -84,6 +98,7 @@ void TViewerForm::PlaceControls(int Width, int Height) {
   const int GridHeight = std::max(0, Height - TStatusBar::Height);
   FGrid->SetBounds(0, 0, Width, GridHeight);
   FStatusBar->SetBounds(0, GridHeight, Width, TStatusBar::Height);
+  if (HelpShown()) FHelp->ShowOver(vcl::TRect{0, 0, Width, GridHeight});
 }
 
 void TViewerForm::Open(const std::string& Path) {
@@ -102,15 +117,18 @@ void TViewerForm::Open(const std::string& Path) {
   FOpenedFile = false;
   FChange.clear();
   FProblem.clear();
+  FMessage.clear();
   // The layout comes first: it may say whether the first line is a heading.
-  TLayout Layout;
-  std::string LayoutError;
-  const bool HaveLayout = FCarried || FLayoutStore.Load(Layout, LayoutError);
+  TLayout& Layout = FOpenLayout;
+  std::string& LayoutError = FOpenLayoutError;
+  Layout = TLayout();
+  LayoutError.clear();
+  FHaveOpenLayout = FCarried || FLayoutStore.Load(Layout, LayoutError);
   if (FCarried) Layout = *FCarried;
   FCarried.reset();
-  FHeadingChoice = !HaveLayout || Layout.Heading.empty() ? THeadingMode::Detect
-                   : Layout.Heading == "yes"             ? THeadingMode::Heading
-                                                         : THeadingMode::NoHeading;
+  FHeadingChoice = !FHaveOpenLayout || Layout.Heading.empty() ? THeadingMode::Detect
+                   : Layout.Heading == "yes"                  ? THeadingMode::Heading
+                                                              : THeadingMode::NoHeading;
   FDoc = std::make_unique<TCsvDocument>();
   FDoc->SetHeadingMode(FHeadingMode != THeadingMode::Detect ? FHeadingMode : FHeadingChoice);
   bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
@@ -124,30 +142,43 @@ void TViewerForm::Open(const std::string& Path) {
     FDoc->OpenBytes(Name, "", Ignored);
   }
   FOpenedFile = Ok;
+  if (Ok && !Path.empty() && Path != "-") FRecent.Add(Path);
   FOpened = std::chrono::steady_clock::now();
   FDoc->StartLoad();
   auto Until = std::chrono::steady_clock::now() + FirstScreenWait;
   while (!FDoc->Done() && FDoc->RecordCount() == 0 && std::chrono::steady_clock::now() < Until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   SetCaption(FDoc->Name() + " - kygrid-demo");
+  // A packed file shows once it is unpacked far enough for its heading.
+  if (FDoc->Ready()) {
+    ShowDocument();
+  } else if (GetHandle()) {
+    win32::SetTimer(GetHandle(), PumpTimer, PumpPeriodMs, nullptr);
+  }
+  if (GetHandle()) win32::SetTimer(GetHandle(), WatchTimer, WatchPeriodMs, nullptr);
+  UpdateStatus();
+}
+
+void TViewerForm::ShowDocument() {
   FView = std::make_unique<TCsvGrid>(FGrid, FDoc.get());
   FView->Begin();
   FView->FitColumnWidths();
   // Nothing in a layout may stop the file from opening.
   try {
-    if (Ok && HaveLayout) ApplyLayout(*FView, Layout, LayoutError);
+    if (FOpenedFile && FHaveOpenLayout) ApplyLayout(*FView, FOpenLayout, FOpenLayoutError);
   } catch (const std::exception& E) {
-    LayoutError = E.what();
+    FOpenLayoutError = E.what();
   }
-  if (FProblem.empty() && !LayoutError.empty()) FProblem = "layout not used: " + LayoutError;
+  SetFontSize(FHaveOpenLayout && FOpenLayout.FontSize > 0 ? FOpenLayout.FontSize
+                                                          : FDefaultFontSize);
+  if (FProblem.empty() && !FOpenLayoutError.empty())
+    FProblem = "layout not used: " + FOpenLayoutError;
   FGrid->Initialize();
   if (FDoc->Done()) {
     FinishLoading();
   } else if (GetHandle()) {
     win32::SetTimer(GetHandle(), PumpTimer, PumpPeriodMs, nullptr);
   }
-  if (GetHandle()) win32::SetTimer(GetHandle(), WatchTimer, WatchPeriodMs, nullptr);
-  UpdateStatus();
 }
 
 void TViewerForm::Reload() {
@@ -166,6 +197,7 @@ void TViewerForm::Reload() {
 
 TLayout TViewerForm::CurrentLayout() const {
   TLayout Layout = CaptureLayout(*FView);
+  Layout.FontSize = FFontSize == FDefaultFontSize ? 0 : FFontSize;
   if (FHeadingChoice != THeadingMode::Detect)
     Layout.Heading = FHeadingChoice == THeadingMode::Heading ? "yes" : "no";
   return Layout;
@@ -212,7 +244,13 @@ bool TViewerForm::Loading() const {
 }
 
 void TViewerForm::FinishLoading() {
-  if (!FView || FLoaded) return;
+  if (!FDoc) return;
+  if (!FView) {
+    while (!FDoc->Ready())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ShowDocument();
+  }
+  if (FLoaded) return;
   while (true) {
     bool Done = FDoc->Done();
     bool Any = FView->Pump();
@@ -223,7 +261,8 @@ void TViewerForm::FinishLoading() {
 }
 
 void TViewerForm::Pump() {
-  if (!FView || FPumping) return;
+  if (!FView && FDoc && FDoc->Ready()) ShowDocument();
+  if (!FView || FPumping) return UpdateStatus();
   FPumping = true;
   bool Done = FDoc->Done();
   // Slices until the tick's time is used, then the window answers again.
@@ -295,22 +334,24 @@ void TViewerForm::SaveLayout() {
 }
 
 void TViewerForm::UpdateStatus() {
-  if (!FView) return;
+  if (!FDoc) return;
   TStatus S;
   S.File = FDoc->Name();
-  S.Rows = FView->Records();
-  S.Columns = FView->FileColumns();
-  for (int F = 0; F < FView->FileColumns(); ++F)
-    if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
-  S.Marked = FGrid->GetHolder()->GetMarkedCount();
-  TKyGridCoord C = FGrid->GetCurrent();
-  if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
-    S.Row = C.Y - FView->FixedRows() + 1;
-    S.Column = FView->ShownName(FView->FileColumnOf(C.X));
-  }
-  if (FView->SortColumn() >= 0) {
-    S.Sort = FView->ShownName(FView->SortColumn());
-    S.Descending = FView->SortDescending();
+  if (FView) {
+    S.Rows = FView->Records();
+    S.Columns = FView->FileColumns();
+    for (int F = 0; F < FView->FileColumns(); ++F)
+      if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
+    S.Marked = FGrid->GetHolder()->GetMarkedCount();
+    TKyGridCoord C = FGrid->GetCurrent();
+    if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
+      S.Row = C.Y - FView->FixedRows() + 1;
+      S.Column = FView->ShownName(FView->FileColumnOf(C.X));
+    }
+    if (FView->SortColumn() >= 0) {
+      S.Sort = FView->ShownName(FView->SortColumn());
+      S.Descending = FView->SortDescending();
+    }
   }
   S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
@@ -320,11 +361,25 @@ void TViewerForm::UpdateStatus() {
   S.Problem = FProblem;
   S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
   S.Change = FChange;
-  if (FPrompt != TPrompt::None) {
-    S.Prompt = FPrompt == TPrompt::Find ? "Find (Enter: next, Esc: done): "
-                                        : "Go to row (Enter: go, Esc: cancel): ";
-    S.Input = FInput;
+  if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
+    S.Message = "unpacking";
+  switch (FPrompt) {
+  case TPrompt::Find:
+    S.Prompt = "Find (Enter: next, Esc: done): ";
+    break;
+  case TPrompt::GoTo:
+    S.Prompt = "Go to row (Enter: go, Esc: cancel): ";
+    break;
+  case TPrompt::Open:
+    S.Prompt = "Open (Tab: complete, Up/Down: recent, Enter: open, Esc: cancel): ";
+    break;
+  case TPrompt::Jump:
+    S.Prompt = "Go to column (Tab: next, Enter: done): ";
+    break;
+  case TPrompt::None:
+    break;
   }
+  S.Input = FInput;
   FStatusBar->SetStatus(S);
 }
 
@@ -358,7 +413,12 @@ void TViewerForm::SortBy(int FileCol, bool Descending) {
 void TViewerForm::FixedCellClick(int ACol, int ARow) {
   if (!FView) return;
   const int Fixed = FView->FixedRows();
-  if (ARow < Fixed && ACol > 0) return SortByColumn(FView->FileColumnOf(ACol));
+  if (ARow < Fixed && ACol > 0) {
+    // A merged upper heading stands for several columns: it sorts by none.
+    const int FileCol = FView->FileColumnOf(ACol);
+    if (ARow < Fixed - 1 && FView->InGroup(FileCol)) return;
+    return SortByColumn(FileCol);
+  }
   if (ARow < Fixed) {
     // The corner marks every row, or none when all are marked.
     if (FGrid->GetHolder()->GetMarkedCount() >= FView->Records()) {
@@ -370,8 +430,8 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
     return;
   }
   if (FView->RecordOf(ARow) < 0) return;
-  // A row number: the row becomes current; Ctrl toggles its mark, Shift
-  // marks the rows from the current one to it.
+  // A row number: the row becomes current and the only one marked; Ctrl
+  // toggles its mark instead, Shift marks the rows from the current one to it.
   const bool Ctrl = win32::GetKeyState(win32::VK_CONTROL) < 0;
   const bool Shift = win32::GetKeyState(win32::VK_SHIFT) < 0;
   const int From = FGrid->GetCurrent().Y;
@@ -381,12 +441,16 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
   } else if (Ctrl) {
     TKyCellsVector* Row = FGrid->GetRows(ARow);
     Row->SetMarked(!Row->GetMarked());
+  } else {
+    FGrid->GetHolder()->ClearMark();
+    FGrid->GetRows(ARow)->SetMarked(true);
   }
   FGrid->FocusCell(std::max(FGrid->GetCurrent().X, FGrid->GetFixedCols()), ARow, true);
   UpdateStatus();
 }
 
 void TViewerForm::HideCurrentColumn() {
+  if (!FView) return;
   int Col = FGrid->GetCurrent().X;
   // The number column stays, and so does the last data column.
   if (Col < FGrid->GetFixedCols() || FGrid->GetColCount() - FGrid->GetFixedCols() <= 1) return;
@@ -395,6 +459,7 @@ void TViewerForm::HideCurrentColumn() {
 }
 
 void TViewerForm::ShowAllColumns() {
+  if (!FView) return;
   FGrid->GetHolder()->SetVisibleAllCols();
   UpdateStatus();
 }
@@ -424,19 +489,19 @@ void TViewerForm::StartPrompt(TPrompt Kind) {
   FPrompt = Kind;
   FInput.clear();
   FMessage.clear();
+  FCompletion = -1;
+  if (Kind == TPrompt::Open) {
+    std::vector<std::string> Offers = FOffered;
+    for (const std::string& F : FRecent.Files())
+      if (std::find(Offers.begin(), Offers.end(), F) == Offers.end()) Offers.push_back(F);
+    FOffers.SetOffers(std::move(Offers));
+  }
   UpdateStatus();
-}
-
-void TViewerForm::StartFind() {
-  StartPrompt(TPrompt::Find);
-}
-
-void TViewerForm::StartGoTo() {
-  StartPrompt(TPrompt::GoTo);
 }
 
 void TViewerForm::SetPromptInput(const std::string& Text) {
   FInput = Text;
+  PromptEdited();
   UpdateStatus();
 }
 
@@ -461,6 +526,11 @@ void TViewerForm::AnswerPrompt() {
     if (Digits && FInput.size() < 12) Number = std::stoll(FInput);
     FMessage = Digits && GoToRow(*FView, Number) ? "" : "no row " + FInput;
     FPrompt = TPrompt::None;
+  } else if (FPrompt == TPrompt::Jump) {
+    FPrompt = TPrompt::None;
+  } else if (FPrompt == TPrompt::Open) {
+    FPrompt = TPrompt::None;
+    if (!FInput.empty()) return Open(ExpandHome(FInput));
   }
   UpdateStatus();
 }
@@ -471,78 +541,55 @@ void TViewerForm::RequestStatus() {
   win32::PostMessageA(GetHandle(), StatusMessage, 0, 0);
 }
 
-// The viewer's own keys. Modifiers are matched exactly: Ctrl+Shift+F is not
-// Ctrl+F.
-const std::vector<TViewerForm::TKeyBinding>& TViewerForm::KeyBindings() {
-  static const std::vector<TKeyBinding> Table = {
-      {'C', KCtrl, &TViewerForm::Copy},
-      {'A', KCtrl, &TViewerForm::MarkAll},
-      {'F', KCtrl, &TViewerForm::StartFind},
-      {'G', KCtrl, &TViewerForm::StartGoTo},
-      {'H', KCtrl, &TViewerForm::HideCurrentColumn},
-      {'H', KCtrl | KShift, &TViewerForm::ShowAllColumns},
-      {win32::VK_F5, 0, &TViewerForm::Reload},
-      {'E', KCtrl, &TViewerForm::ToggleHeading},
-  };
-  return Table;
-}
-
-unsigned TViewerForm::ModifiersOf(vcl::TShiftState Shift) {
-  return (Shift.Contains(vcl::ssShift) ? KShift : 0u) | (Shift.Contains(vcl::ssCtrl) ? KCtrl : 0u) |
-         (Shift.Contains(vcl::ssAlt) ? KAlt : 0u);
-}
-
-// A key goes to the first that takes it, in this order: an open prompt, the
-// viewer's own keys; what none takes goes on to the grid.
 void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   RequestStatus();
   if (Key == win32::VK_SHIFT || Key == win32::VK_CONTROL || Key == win32::VK_MENU) return;
   // An answer stays until the next key; the key's own action may give another.
   FMessage.clear();
-  using TRoute = bool (TViewerForm::*)(vcl::Word, unsigned);
-  static constexpr TRoute Routes[] = {&TViewerForm::PromptKeyDown, &TViewerForm::ViewerKeyDown};
-  for (TRoute Route : Routes) {
-    if ((this->*Route)(Key, ModifiersOf(Shift))) {
-      Key = 0;
-      return;
-    }
+  if (FPrompt != TPrompt::None) {
+    // Characters arrive as key presses; other keys still move.
+    if (PromptKeyDown(Key)) Key = 0;
+    return;
+  }
+  if (HelpShown() && (Key == win32::VK_ESCAPE || Key == win32::VK_F1)) {
+    ShowHelp(false);
+    Key = 0;
+    return;
+  }
+  if (const TKeyBinding* B = FindBinding(Key, Shift)) {
+    Key = 0;
+    Execute(B->Command);
   }
 }
 
-bool TViewerForm::PromptKeyDown(vcl::Word Key, unsigned) {
-  if (FPrompt == TPrompt::None) return false;
-  if (Key == win32::VK_RETURN) {
+bool TViewerForm::PromptKeyDown(vcl::Word Key) {
+  switch (Key) {
+  case win32::VK_RETURN:
     AnswerPrompt();
-  } else if (Key == win32::VK_ESCAPE) {
+    return true;
+  case win32::VK_ESCAPE:
     FPrompt = TPrompt::None;
     UpdateStatus();
-  } else if (Key == win32::VK_BACK) {
+    return true;
+  case win32::VK_BACK:
     if (!FInput.empty()) FInput.pop_back();
     // Whole UTF-8 characters go.
     while (!FInput.empty() && (FInput.back() & 0xC0) == 0x80)
       FInput.pop_back();
-    UpdateStatus();
-  } else {
-    return false; // characters arrive as key presses; other keys still move
-  }
-  return true;
-}
-
-bool TViewerForm::ViewerKeyDown(vcl::Word Key, unsigned Modifiers) {
-  for (const TKeyBinding& B : KeyBindings()) {
-    if (B.Key != Key || B.Modifiers != Modifiers) continue;
-    (this->*B.Run)();
+    SetPromptInput(FInput);
     return true;
+  case win32::VK_UP:
+  case win32::VK_DOWN:
+    PromptStep(Key == win32::VK_UP);
+    return true;
+  default:
+    return false;
   }
-  return false;
 }
 
 void TViewerForm::GridKeyPress(char& Key) {
   if (FPrompt == TPrompt::None) return;
-  if (static_cast<unsigned char>(Key) >= 0x20 && Key != 0x7F) {
-    FInput += Key;
-    UpdateStatus();
-  }
+  if (static_cast<unsigned char>(Key) >= 0x20 && Key != 0x7F) SetPromptInput(FInput + Key);
   Key = 0;
 }
 
@@ -561,6 +608,21 @@ void TViewerForm::Dispatch(vcl::TMessage& Message) {
     win32::DragQueryFileA(Drop, 0, Path.data(), win32::UINT(Path.size() + 1));
     win32::DragFinish(Drop);
     if (!Path.empty()) Open(Path);
+    return;
+  }
+  // Tab is a dialog key, which the form would take before the grid sees it.
+  if (Message.Msg == vcl::CM_DIALOGKEY && Message.WParam == win32::VK_TAB &&
+      FPrompt != TPrompt::None) {
+    PromptTab(win32::GetKeyState(win32::VK_SHIFT) < 0);
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == win32::WM_CLOSE) {
+    // Closing keeps the layout and ends the loop; without one (pictures,
+    // tests) the window only goes.
+    SaveLayout();
+    Hide();
+    if (vcl::TApplication* App = vcl::TApplication::Current()) App->Terminate();
     return;
   }
   if (Message.Msg == StatusMessage) {

@@ -1,9 +1,7 @@
 #pragma once
-// The viewer's window: the grid over a status line. Keys (KeyBindings):
-// Ctrl+C copy, Ctrl+A mark all, Ctrl+F find, Ctrl+G go to row, Ctrl+H hide
-// the current column, Ctrl+Shift+H show all columns, F5 read the file again,
-// Ctrl+E take the first line as a heading or as data; a click on a heading
-// sorts (once every record is in, while a file loads).
+// The viewer's window: the grid over a status line, the help over both.
+// Keys go to an open prompt first, then to the help, then to the viewer's
+// commands (viewer_keys.h), then to the grid; a click on a heading sorts.
 
 #include <chrono>
 #include <functional>
@@ -15,9 +13,12 @@
 #include "KyGrids.h"
 #include "csv_document.h"
 #include "csv_grid.h"
+#include "help_overlay.h"
 #include "kyplatform/vcl/forms.h"
 #include "layout_store.h"
+#include "open_prompt.h"
 #include "status_bar.h"
+#include "viewer_keys.h"
 
 namespace kydemo {
 
@@ -64,11 +65,46 @@ public:
   void ShowAllColumns();
   void MarkAll();
   void Copy();
-  enum class TPrompt { None, Find, GoTo };
+  enum class TPrompt { None, Find, GoTo, Open, Jump };
   void StartPrompt(TPrompt Kind);
-  // Carries out what the prompt holds: find the next match, or go to the row.
+  TPrompt Prompt() const { return FPrompt; }
+  // Carries out what the prompt holds: find the next match, go to the row,
+  // open the file or end the jump.
   void AnswerPrompt();
   void SetPromptInput(const std::string& Text);
+  // Tab in the prompt (Back: Shift+Tab): completes the file name, then
+  // steps through the files that fit; steps through the matching columns.
+  void PromptTab(bool Back);
+  // Up (Older) and Down in the prompt: offered files, or matching columns.
+  void PromptStep(bool Older);
+
+  // What a key of the table does.
+  void Execute(TCommand Command);
+  // The columns up to the current one become fixed; with frozen columns,
+  // none is any more.
+  void ToggleFreeze();
+  // Fits a file column (-1: the number column) or all of them to their texts.
+  void FitColumn(int FileCol);
+  void FitAllColumns();
+  void CopyColumn();
+  void ShowHelp(bool Show);
+  bool HelpShown() const;
+  THelpOverlay* Help() const { return FHelp; }
+  // The cells' font size in points, kept within 6..40.
+  void SetFontSize(int Points);
+  int FontSize() const { return FFontSize; }
+  int DefaultFontSize() const { return FDefaultFontSize; }
+  // A wheel notch: three rows, Shift a column sideways, Ctrl the font size.
+  // False for other modifiers: the grid's own wheel handles those.
+  bool WheelNotch(vcl::TShiftState Shift, bool Down);
+  // Closes the window; the layout is kept.
+  void CloseWindow();
+
+  // Files the open prompt offers before the recent ones (the command line's
+  // others), and where the recent files are kept (empty: nowhere).
+  void OfferFiles(std::vector<std::string> Files);
+  void SetRecentPlace(const std::string& Path);
+  const TRecentFiles& Recent() const { return FRecent; }
 
   // Where the layout of a file (empty for the sample) is kept; an empty
   // place keeps none. Read when a file opens, written when another opens
@@ -88,30 +124,24 @@ public:
   void Dispatch(vcl::TMessage& Message) override;
 
 private:
-  static constexpr unsigned KShift = 1, KCtrl = 2, KAlt = 4;
-  struct TKeyBinding {
-    vcl::Word Key;
-    unsigned Modifiers; // KShift, KCtrl, KAlt, all matched
-    void (TViewerForm::*Run)();
-  };
-  static const std::vector<TKeyBinding>& KeyBindings();
-  static unsigned ModifiersOf(vcl::TShiftState Shift);
-
   void RequestStatus();
   void SetUpGrid();
+  // Binds the view to the document once its heading is known.
+  void ShowDocument();
+  bool PromptKeyDown(vcl::Word Key);
+  void PromptEdited();
+  void JumpToMatch(int Step);
+  void CompleteFileName(bool Back);
   void Pump();
   void LoadingEnded();
-  void StartFind();
-  void StartGoTo();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
-  bool PromptKeyDown(vcl::Word Key, unsigned Modifiers);
-  bool ViewerKeyDown(vcl::Word Key, unsigned Modifiers);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
   TLayout CurrentLayout() const;
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
+  THelpOverlay* FHelp;     // owned by the form
   std::unique_ptr<TCsvDocument> FDoc;
   std::unique_ptr<TCsvGrid> FView;
   std::string FProblem;
@@ -135,11 +165,24 @@ private:
   std::string FChange;      // what changed on disk, for the status line
   // The layout F5 keeps for the file it opens again.
   std::optional<TLayout> FCarried;
+  // The layout read when the file opened, applied once its heading is known.
+  TLayout FOpenLayout;
+  bool FHaveOpenLayout = false;
+  std::string FOpenLayoutError;
   bool FTimings = false;
   bool FDrawnReported = false;
   std::chrono::steady_clock::time_point FStart;
   TLayoutPlace FLayoutPlace;
   TLayoutStore FLayoutStore{""};
+  TRecentFiles FRecent;
+  std::vector<std::string> FOffered; // from the command line
+  TOfferList FOffers;
+  std::vector<std::string> FCompletions; // of the last Tab in the open prompt
+  int FCompletion = -1;                  // the one shown; -1 while typing
+  std::vector<int> FJumpMatches;         // grid columns that fit the jump
+  size_t FJumpIndex = 0;
+  int FDefaultFontSize = 0;
+  int FFontSize = 0;
 };
 
 } // namespace kydemo

@@ -75,12 +75,13 @@ TEST_F(ViewerSort, RowNumbersAndTheCornerMarkRows) {
     std::vector<int> Marked; // row numbers, as the number column shows them
     int Current;             // current row number afterwards
   } Steps[] = {
-      {"plain_click_moves_only", 0, F + 1, false, false, {}, 2},
-      {"ctrl_toggles_on", 0, F + 3, true, false, {4}, 4},
+      {"plain_click_marks_only_it", 0, F + 1, false, false, {2}, 2},
+      {"ctrl_toggles_on", 0, F + 3, true, false, {2, 4}, 4},
       {"shift_marks_from_current", 0, F + 1, false, true, {2, 3, 4}, 2},
       {"ctrl_toggles_off", 0, F + 2, true, false, {2, 4}, 3},
-      {"corner_marks_all", 0, 0, false, false, {1, 2, 3, 4}, 3},
-      {"corner_again_marks_none", 0, 0, false, false, {}, 3},
+      {"plain_click_drops_the_others", 0, F, false, false, {1}, 1},
+      {"corner_marks_all", 0, 0, false, false, {1, 2, 3, 4}, 1},
+      {"corner_again_marks_none", 0, 0, false, false, {}, 1},
   };
   for (const auto& S : Steps) {
     if (S.Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);

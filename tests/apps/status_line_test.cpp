@@ -71,6 +71,14 @@ TEST(StatusLine, SaysWhatTheViewerShows) {
          S.Hidden = {"a", "b", "c", "d", "e"};
        },
        "data.csv  |  1,234,567 x 10  |  5 hidden: a, b, c, ...  |  loaded in 1.23 s"},
+      {"open_prompt_keeps_its_answer",
+       [](TStatus& S) {
+         S.Prompt = "Open: ";
+         S.Input = "da";
+         S.Message = "2 fit: data.csv  dates.tsv";
+         S.Problem = "line 7, column 3: unbalanced quote";
+       },
+       "Open: da  |  2 fit: data.csv  dates.tsv"},
   };
   for (const auto& C : Table) {
     TStatus S = Base;

@@ -37,6 +37,42 @@ void ViewerTest::OpenText(const std::string& Name, const std::string& Bytes) {
   View = Form->View();
 }
 
+void ViewerTest::Press(int VirtualKey, bool Ctrl, bool Shift, bool Alt) {
+  const int Held[] = {Ctrl ? win32::VK_CONTROL : 0, Shift ? win32::VK_SHIFT : 0,
+                      Alt ? win32::VK_MENU : 0};
+  for (int K : Held)
+    if (K) Desktop.InjectKey(K, true);
+  Desktop.InjectKey(VirtualKey, true);
+  Desktop.InjectKey(VirtualKey, false);
+  for (int K : Held)
+    if (K) Desktop.InjectKey(K, false);
+  Desktop.ProcessMessages();
+}
+
+void ViewerTest::ClickGrid(vcl::TPoint At, int Clicks) {
+  // Far enough from the last press that the first click is a single one.
+  Desktop.AdvanceTime(int(win32::GetDoubleClickTime()) + 1);
+  win32::ClientToScreen(Grid->GetHandle(), &At);
+  Desktop.InjectMouseMove(At);
+  for (int I = 0; I < Clicks; ++I) {
+    Desktop.InjectMouseButton(0, true, At);
+    Desktop.InjectMouseButton(0, false, At);
+  }
+  Desktop.ProcessMessages();
+}
+
+void ViewerTest::Wheel(int Notches, bool Ctrl, bool Shift) {
+  vcl::TPoint At{200, 200};
+  win32::ClientToScreen(Grid->GetHandle(), &At);
+  if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
+  if (Shift) Desktop.InjectKey(win32::VK_SHIFT, true);
+  Desktop.InjectMouseMove(At);
+  Desktop.InjectMouseWheel(-Notches * win32::WHEEL_DELTA, At);
+  if (Shift) Desktop.InjectKey(win32::VK_SHIFT, false);
+  if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
+  Desktop.ProcessMessages();
+}
+
 std::vector<std::string> ViewerTest::RowTexts(int ARow) const {
   std::vector<std::string> Out;
   for (int Col = 0; Col < Grid->GetColCount(); ++Col)
@@ -45,13 +81,7 @@ std::vector<std::string> ViewerTest::RowTexts(int ARow) const {
 }
 
 void ViewerTest::Key(int VirtualKey, bool Ctrl, bool Shift) {
-  if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
-  if (Shift) Desktop.InjectKey(win32::VK_SHIFT, true);
-  Desktop.InjectKey(VirtualKey, true);
-  Desktop.InjectKey(VirtualKey, false);
-  if (Shift) Desktop.InjectKey(win32::VK_SHIFT, false);
-  if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
-  Desktop.ProcessMessages();
+  Press(VirtualKey, Ctrl, Shift);
 }
 
 void ViewerTest::Click(int ACol, int ARow) {

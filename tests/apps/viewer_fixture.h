@@ -22,6 +22,13 @@ protected:
   std::string ScratchPath(const std::string& Name) const;
   // The texts of a grid row, number column first.
   std::vector<std::string> RowTexts(int ARow) const;
+  // A key pressed and released with the modifiers held around it, as a host
+  // reports it; runs the loop.
+  void Press(int VirtualKey, bool Ctrl = false, bool Shift = false, bool Alt = false);
+  // Left clicks at a point of the grid's client area; two make a double click.
+  void ClickGrid(vcl::TPoint At, int Clicks = 1);
+  // The wheel over the grid, Notches towards the user when positive.
+  void Wheel(int Notches, bool Ctrl = false, bool Shift = false);
   // A key pressed and released with the given modifiers held, as the
   // keyboard makes it, and the messages it causes handled.
   void Key(int VirtualKey, bool Ctrl = false, bool Shift = false);

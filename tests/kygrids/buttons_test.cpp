@@ -114,6 +114,56 @@ TEST_F(ButtonsTest, ADoubleClickOnAButtonIsTwoClicks) {
   EXPECT_EQ(Take(), (Strings{"DblClick"})) << "a scrollable cell still double clicks";
 }
 
+TEST_F(ButtonsTest, ADoubleClickOnASizingLineGoesToItsOwnEvent) {
+  Grid->SetOptions(Grid->GetOptions() + kygoColSizing + kygoRowSizing);
+  Settle();
+  // The line after column 2 lies at x 194, the one after row 2 at y 74.
+  const vcl::TRect Col2 = Grid->CellRect(2, 0), Row2 = Grid->CellRect(0, 2);
+  ASSERT_EQ(Col2.Right, 194);
+  ASSERT_EQ(Row2.Bottom, 74);
+  const struct {
+    const char* Name;
+    vcl::TPoint At;
+    Strings Heard;
+  } Cases[] = {
+      {"column line", Point(194, 10), {"Sizing col 2"}},
+      {"row line", Point(10, 74), {"Sizing row 2"}},
+      {"heading, no line", Center(2, 0), {"Click(2,0) main 2,0", "Click(2,0) main 2,0"}},
+      {"scrollable cell", Center(2, 2), {"DblClick"}},
+  };
+  Grid->SetOnSizingDblClick([this](vcl::TObject*, TKyGridState State, int Index) {
+    Log.push_back(std::string(State == kygsColSizing ? "Sizing col " : "Sizing row ") +
+                  std::to_string(Index));
+  });
+  for (const auto& C : Cases) {
+    DoubleClick(C.At);
+    EXPECT_EQ(Take(), C.Heard) << C.Name;
+    EXPECT_EQ(Grid->GetGridState(), kygsNormal) << C.Name << ": no sizing left running";
+    EXPECT_EQ(Grid->GetColWidths(2), 64) << C.Name;
+  }
+  // Without fixed buttons the double click reaches the grid as one.
+  Grid->SetOptions(Grid->GetOptions() - kygoSupportFixedButtons);
+  DoubleClick(Point(194, 10));
+  EXPECT_EQ(Take(), (Strings{"Sizing col 2"})) << "no DblClick either";
+  DoubleClick(Center(2, 2));
+  EXPECT_EQ(Take(), (Strings{"DblClick"}));
+  Grid->SetOptions(Grid->GetOptions() + kygoSupportFixedButtons);
+  // Without a handler the second press sizes as before; the grid ends idle.
+  Grid->SetOnSizingDblClick(nullptr);
+  auto Button = [&](vcl::TPoint At, bool Down) {
+    ClientToScreen(Handle(), &At);
+    Desktop.InjectMouseButton(0, Down, At);
+    Settle();
+  };
+  Click(Point(194, 10));
+  Button(Point(194, 10), true);
+  EXPECT_EQ(Grid->GetGridState(), kygsColSizing);
+  Move(Point(220, 10));
+  Button(Point(220, 10), false);
+  EXPECT_EQ(Grid->GetColWidths(2), 90);
+  EXPECT_EQ(Take(), Strings{});
+}
+
 TEST_F(ButtonsTest, ScrollingOrSizingWhileHeldEndsTrackingWithoutAClick) {
   Grid->SetOptions(Grid->GetOptions() + kygoColSizing);
   for (int Way = 0; Way < 2; ++Way) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "KyGrids.h"
 #include "form_grid_fixture.h"
 #include "grid_fixture.h"
+#include "pixel_oracle.h"
 
 using namespace KyGrids;
 using KyTest::ErrorOf;
@@ -271,6 +273,68 @@ TEST_F(EditTest, MovesCarryCellsAndRefuseFixedOrHiddenEnds) {
   Check("after moving");
 }
 
+// A column move leaves the rows' cell lists to follow when next read. Each
+// case moves columns and then, before anything reads a row, makes a change
+// or a reading that goes through every row's cells by holder index; the
+// cells must stand under their own columns all the same.
+TEST_F(EditTest, RowsFollowColumnMovesWhateverReadsThemNext) {
+  struct Case {
+    const char* Name;
+    std::function<void(TKyCellsHolder&)> Then;
+    const char* Cols; // the columns' order after both
+  };
+  const Case Cases[] = {
+      {"nothing", [](TKyCellsHolder&) {}, "ADBCE"},
+      {"a column inserted", [](TKyCellsHolder& H) { H.InsertCol(2, true); }, "AD?BCE"},
+      {"a column appended", [](TKyCellsHolder& H) { H.AddCol(true); }, "ADBCE?"},
+      {"a column deleted", [](TKyCellsHolder& H) { H.DeleteCol(1); }, "ABCE"},
+      {"more columns", [](TKyCellsHolder& H) { H.ChangeSize(7, 6); }, "ADBCE??"},
+      {"fewer columns", [](TKyCellsHolder& H) { H.ChangeSize(3, 5); }, "ADB"},
+      {"a row inserted", [](TKyCellsHolder& H) { H.InsertRow(2, true); }, "ADBCE"},
+      {"rows sorted", [](TKyCellsHolder& H) { H.Sort(CompareReversed, true); }, "ADBCE"},
+      {"moved back", [](TKyCellsHolder& H) { H.DoMoveColumn(1, 3); }, "ABCDE"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Holder().ChangeSize(5, 5);
+    Name();
+    // Each cell names its column by the column's letter.
+    for (int R = 0; R < 5; ++R)
+      for (int Col = 0; Col < 5; ++Col)
+        Holder().GetCells(Col, R)->Data = &Letters[Col];
+    Holder().DoMoveColumn(1, 3); // ACDBE
+    Holder().DoMoveColumn(3, 1); // ABCDE
+    Holder().DoMoveColumn(3, 1); // ADBCE
+    C.Then(Holder());
+    EXPECT_EQ(Order(true), C.Cols);
+    Check("after the moves");
+    for (int R = 0; R < Holder().GetRowCount(); ++R)
+      for (int Col = 0; Col < Holder().GetColCount(); ++Col) {
+        const TKyCell* Cell = Holder().GetRows(R)->GetCells()->Get(Col);
+        // Rows and columns made after the naming have cells without one.
+        const bool NewRow = !Holder().GetRows(R)->Data;
+        const char Want = NewRow ? '?' : C.Cols[Col];
+        const char Got = Cell->Data ? *static_cast<char*>(Cell->Data) : '?';
+        EXPECT_EQ(Got, Want) << "row " << R << ", column " << Col;
+      }
+  }
+}
+
+// Cells marked before column moves are listed in the new holder order,
+// though no row was read in between.
+TEST_F(EditTest, MarkedCellsAreListedInTheOrderOfMovedColumns) {
+  Grid->SetOptions({kygoCellsMarking});
+  TKyCell* B = Holder().GetCells(1, 2);
+  TKyCell* D = Holder().GetCells(3, 2);
+  B->SetMarked(true);
+  D->SetMarked(true);
+  Holder().DoMoveColumn(1, 3); // ACDBE
+  EXPECT_EQ(Holder().GetMarkedCount(), 2);
+  EXPECT_EQ(Holder().GetMarkedCells(0), D);
+  EXPECT_EQ(Holder().GetMarkedCells(1), B);
+  Check("after marking");
+}
+
 TEST_F(EditTest, SortingKeepsOrMovesTheFixedRowAndTheFocusFollows) {
   Grid->FocusCell(2, 3, true); // row D
   Holder().Sort(CompareReversed, true);
@@ -320,42 +384,138 @@ TEST_F(EditTest, SortingKeepsOrMovesTheFixedRowAndTheFocusFollows) {
   EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
 }
 
+// Comparators that are no order, and one that throws part-way.
+int NeverEqual(void* A, void* B) {
+  return CompareByLetter(A, B) <= 0 ? -1 : 1;
+}
+int AlwaysLess(void*, void*) {
+  return -1;
+}
+int AlwaysMore(void*, void*) {
+  return 1;
+}
+int CallsBeforeThrowing = 0;
+struct TCompareFailure {};
+int ThrowingLater(void* A, void* B) {
+  if (CallsBeforeThrowing-- == 0) throw TCompareFailure{};
+  return CompareReversed(A, B);
+}
+
+// Any comparator gives some order of the same rows inside the list, and
+// the numbering stays valid; one that throws leaves the old order.
+TEST_F(EditTest, SortingSurvivesComparatorsThatLieOrThrow) {
+  Holder().ChangeSize(3, 40);
+  std::vector<char> Keys(40);
+  for (int R = 0; R < 40; ++R) {
+    Keys[size_t(R)] = char('A' + R % 26);
+    Holder().GetRows(R)->Data = &Keys[size_t(R)];
+  }
+  for (TListSortCompare Compare : {NeverEqual, AlwaysLess, AlwaysMore}) {
+    for (bool KeepFixed : {false, true}) {
+      std::string Before = Order(false);
+      Holder().Sort(Compare, KeepFixed);
+      std::string After = Order(false);
+      std::sort(Before.begin(), Before.end());
+      std::sort(After.begin(), After.end());
+      EXPECT_EQ(After, Before) << "the same rows";
+      Check("after a lying comparator");
+    }
+  }
+  Holder().Sort(CompareByLetter, false);
+  const std::string Sorted = Order(false);
+  for (int Calls : {0, 5, 60}) {
+    CallsBeforeThrowing = Calls;
+    EXPECT_THROW(Holder().Sort(ThrowingLater, Calls % 2 == 0), TCompareFailure);
+    EXPECT_EQ(Order(false), Sorted) << "after " << Calls << " calls";
+    Check("after a throwing comparator");
+    EXPECT_EQ(Holder().GetRows(0)->GetHolderIndex(), 0);
+    EXPECT_EQ(Grid->GetRows(39)->GetHolderIndex(), 39);
+  }
+}
+
+// The store's own sizing leaves the grid's current cell to its caller; a
+// sort after one to no columns finds no current row to follow.
+TEST_F(EditTest, SortingAfterTheStoresOwnSizingToNoColumns) {
+  Holder().DoChangeSize(0, 5);
+  EXPECT_EQ(ErrorOf([&] { Holder().Sort(CompareReversed, true); }), "no error");
+  EXPECT_EQ(Order(false), "AEDCB");
+  Check("after sorting");
+}
+
 int64_t Letter(TKyCellsVector* Row) {
   return *static_cast<char*>(Row->Data);
 }
 
-bool IsVowel(TKyCellsVector* Row) {
-  return Letter(Row) == 'A' || Letter(Row) == 'E';
+// One key for each row in holder order, made from the row's letter.
+using TLetterKey = uint64_t (*)(int64_t Letter);
+std::vector<uint64_t> KeysOf(TKyCellsHolder& H, TLetterKey Key) {
+  std::vector<uint64_t> Keys;
+  for (int R = 0; R < H.GetRowCount(); ++R)
+    Keys.push_back(Key(Letter(H.GetRows(R))));
+  return Keys;
+}
+
+bool IsVowelLetter(int64_t L) {
+  return L == 'A' || L == 'E';
 }
 
 TEST_F(EditTest, KeyedSortingKeepsTiesInOrderAndTheFocusFollows) {
   struct TCase {
     const char* Name;
-    TKyRowSortKey Key;
+    // Applied in this order: the last is the first key of the order.
+    std::vector<TLetterKey> Passes;
     bool KeepFixed;
     const char* Order;
     int RowOfD;
   };
   const TCase Cases[] = {
-      {"reversed below the fixed row", [](TKyCellsVector* R) { return -Letter(R); }, true, "AEDCB",
+      {"reversed below the fixed row",
+       {[](int64_t L) { return uint64_t(255 - L); }},
+       true,
+       "AEDCB",
        2},
-      {"reversed, all rows", [](TKyCellsVector* R) { return -Letter(R); }, false, "EDCBA", 1},
-      {"vowels first", [](TKyCellsVector* R) { return int64_t(!IsVowel(R)); }, false, "AEBCD", 4},
-      {"vowels last", [](TKyCellsVector* R) { return int64_t(IsVowel(R)); }, false, "BCDAE", 2},
-      {"one key for all", [](TKyCellsVector*) { return int64_t(7); }, false, "ABCDE", 3},
+      {"reversed, all rows", {[](int64_t L) { return uint64_t(255 - L); }}, false, "EDCBA", 1},
+      {"vowels first", {[](int64_t L) { return uint64_t(!IsVowelLetter(L)); }}, false, "AEBCD", 4},
+      {"vowels last", {[](int64_t L) { return uint64_t(IsVowelLetter(L)); }}, false, "BCDAE", 2},
+      {"one key for all", {[](int64_t) { return uint64_t(7); }}, false, "ABCDE", 3},
       {"keys beyond 32 bits",
-       [](TKyCellsVector* R) { return (Letter(R) == 'C' ? 1 : -1) * (int64_t(1) << 40); }, true,
-       "ABDEC", 2},
+       {[](int64_t L) { return (L == 'C' ? uint64_t(3) : uint64_t(1)) << 40; }},
+       true,
+       "ABDEC",
+       2},
+      {"the top bit",
+       {[](int64_t L) { return L == 'B' ? uint64_t(1) << 63 : uint64_t(1); }},
+       false,
+       "ACDEB",
+       2},
+      {"vowels first, then reversed",
+       {[](int64_t L) { return uint64_t(255 - L); },
+        [](int64_t L) { return uint64_t(!IsVowelLetter(L)); }},
+       false,
+       "EADCB",
+       2},
   };
   for (const TCase& C : Cases) {
-    Holder().Sort(Letter, false);
+    Holder().Sort(KeysOf(Holder(), [](int64_t L) { return uint64_t(L); }), false);
     ASSERT_EQ(Order(false), "ABCDE");
     Grid->FocusCell(2, 3, true); // row D
-    Holder().Sort(C.Key, C.KeepFixed);
+    for (TLetterKey Key : C.Passes)
+      Holder().Sort(KeysOf(Holder(), Key), C.KeepFixed);
     EXPECT_EQ(Order(false), C.Order) << C.Name;
     EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, C.RowOfD)) << C.Name;
     Check(C.Name);
   }
+}
+
+TEST_F(EditTest, AKeyedSortNeedsOneKeyForEachRow) {
+  for (size_t Count : {size_t(0), size_t(4), size_t(6)}) {
+    const std::vector<uint64_t> Keys(Count, 1);
+    EXPECT_EQ(ErrorOf([&] { Holder().Sort(Keys, false); }),
+              "TKyCellsHolder::A keyed sort takes one key for each row")
+        << Count;
+    EXPECT_EQ(Order(false), "ABCDE") << Count;
+  }
+  EXPECT_TRUE(Rec.Take().empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -371,6 +531,15 @@ TEST_F(ShownEditTest, HiddenAdditionsRepaintNothingAndVisibleOnesRepaint) {
   EXPECT_TRUE(NothingPending());
   Holder().InsertRow(2, true);
   EXPECT_TRUE(AllPending());
+}
+
+// A hidden row inserted at the front pushes the heading row out of the
+// fixed range: the grid shows that.
+TEST_F(ShownEditTest, AHiddenRowInsertedIntoTheFixedRangeRepaints) {
+  Show(400, 200);
+  Holder().InsertRow(0, false);
+  EXPECT_EQ(Grid->GetFixedRows(), 0);
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
 }
 
 TEST_F(ShownEditTest, ADeletedMainCellLeavesAUnionThatStillDraws) {

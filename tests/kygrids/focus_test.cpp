@@ -6,6 +6,7 @@
 
 #include "form_grid_fixture.h"
 #include "grid_fixture.h"
+#include "pixel_oracle.h"
 
 using namespace KyGrids;
 using KyTest::ErrorOf;
@@ -210,3 +211,80 @@ TEST(FocusMoveAdjust, CorrectsTheIndexAfterAMove) {
 }
 
 } // namespace
+
+// After every projection the current rectangle is the current cell's block
+// as it now stands, also when nothing moves the focus afterwards.
+class CurrentBlockTest : public FocusTest {
+protected:
+  // Rows 1 .. 4 get sort keys; the vertical union over (1,2)-(1,3) is current.
+  CurrentBlockTest() {
+    for (int R = 0; R < 5; ++R)
+      Holder().GetRows(R)->Data = reinterpret_cast<void*>(intptr_t(Keys[R]));
+    Unions().Add(GridCoord(1, 2), GridCoord(1, 2), GridCoord(1, 3), false);
+    Grid->MoveCurrent(1, 2, true);
+    Settle();
+  }
+  static int32_t ByKey(void* A, void* B) {
+    auto Key = [](void* V) {
+      return reinterpret_cast<intptr_t>(static_cast<TKyCellsVector*>(V)->Data);
+    };
+    return int32_t(Key(A) - Key(B));
+  }
+  static constexpr int Keys[5] = {0, 1, 2, 4, 3};
+};
+
+TEST_F(CurrentBlockTest, ASortThatDissolvesTheCurrentBlockNarrowsTheRectangle) {
+  ASSERT_EQ(Grid->GetCurrentRect(), (TKyGridRect{1, 2, 1, 3}));
+  // Holder rows 2 and 3 end up at grid rows 2 and 4: the block is gone.
+  Holder().Sort(ByKey, true);
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(1, 2));
+  EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{1, 2, 1, 2}));
+  Settle();
+  Desktop.InjectKey(win32::VK_DOWN, true);
+  Desktop.InjectKey(win32::VK_DOWN, false);
+  Settle();
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(1, 3)) << "Down goes to the next row";
+}
+
+TEST_F(CurrentBlockTest, ARefusedRefocusAfterAHideStillNarrowsTheRectangle) {
+  Unions().Add(GridCoord(1, 1), GridCoord(1, 1), GridCoord(2, 1), true);
+  Grid->MoveCurrent(1, 1, true);
+  ASSERT_EQ(Grid->GetCurrentRect(), (TKyGridRect{1, 1, 2, 1}));
+  Allow = false;
+  Holder().GetCols(2)->SetVisible(false);
+  EXPECT_EQ(Grid->GetCurrentRect(), (TKyGridRect{1, 1, 1, 1}));
+  Allow = true;
+  Settle();
+  Desktop.InjectKey(win32::VK_RIGHT, true);
+  Desktop.InjectKey(win32::VK_RIGHT, false);
+  Settle();
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 1)) << "Right goes to the next column";
+}
+
+TEST_F(FocusTest, DeletingAColumnLeftOfTheCurrentBlockLeavesNoOldHighlight) {
+  Holder().ChangeSize(14, 5);
+  Grid->SetOptions(Grid->GetOptions() + kygoShowCurCol);
+  Unions().Add(GridCoord(12, 2), GridCoord(12, 2), GridCoord(13, 3), true);
+  Grid->MoveCurrent(12, 2, true);
+  Settle();
+  ASSERT_GT(Grid->GetTopLeft().X, 3);
+  Holder().DeleteCol(3);
+  Settle();
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
+}
+
+// A handler that stops the grid's follow-up of a sizing that took the last
+// scrollable row still leaves no current rectangle behind.
+TEST_F(FocusTest, AHandlerStoppingTheFollowUpOfAnEmptyingSizingLeavesNoRectangle) {
+  Holder().ChangeSize(5, 30);
+  Grid->MoveTopLeft(1, 10);
+  Grid->MoveCurrent(2, 12, false);
+  Settle();
+  ASSERT_EQ(Grid->GetTopLeft(), GridCoord(1, 10));
+  struct TStop {};
+  Grid->SetOnTopLeftChanged([](vcl::TObject*) { throw TStop{}; });
+  EXPECT_THROW(Holder().ChangeSize(5, 0), TStop);
+  Grid->SetOnTopLeftChanged(nullptr);
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(-1, -1));
+  EXPECT_EQ(KyTest::CurrentViolations(*Grid), "");
+}

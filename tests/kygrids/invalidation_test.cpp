@@ -81,7 +81,8 @@ TEST_F(InvalidationTest, ShrinkingBelowTheTopRowRepaintsEverything) {
   Holder().SetRowCount(300);
   EXPECT_TRUE(AllPending());
   EXPECT_EQ(Grid->GetCurrent(), GridCoord(1, 299));
-  EXPECT_EQ(Grid->GetTopRow(), Grid->CalcMaxTopLeft(GridCoord(4, 299), Grid->CalcDrawInfo()).Y);
+  // 11 rows of 25 fit below the fixed one in the 300 pixels.
+  EXPECT_EQ(Grid->GetTopRow(), 289);
 }
 
 TEST_F(InvalidationTest, DroppingTheCurrentRowRefocusesTheNewLastRow) {

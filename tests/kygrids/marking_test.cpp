@@ -363,21 +363,93 @@ TEST_F(MarkingTest, SizingDropsDestroyedObjectsFromTheLists) {
   }
 }
 
-TEST_F(MarkingTest, NoMarkingWhileTheStoreChanges) {
+// Release handlers may read the marks of what is left, not change them.
+TEST_F(MarkingTest, NoMarkingWhileTheStoreChangesButReadingWorks) {
   Use(kygoRowsMarking);
   Holder().GetRows(6)->SetMarked(true);
-  std::vector<std::string> Errors;
+  Holder().GetRows(7)->SetMarked(true);
+  std::vector<std::string> Seen;
   Grid->SetOnFreeCellsVector([&](vcl::TObject*, TKyCellsVector* V) {
     if (V->GetIsColumn()) return;
-    Errors.push_back(ErrorOf([&] { Holder().GetRows(1)->SetMarked(true); }));
-    Errors.push_back(ErrorOf([&] { Holder().GetMarkedRows(0); }));
+    Seen.push_back(ErrorOf([&] { Holder().GetRows(1)->SetMarked(true); }));
+    Seen.push_back(std::to_string(Holder().GetMarkedCount()) + " " +
+                   std::to_string(Grid->GetMarkedCount()));
+    Seen.push_back(Name(Holder().GetMarkedRows(0), false));
   });
   Holder().SetRowCount(7);
   Grid->SetOnFreeCellsVector(nullptr);
   const std::string Changing = std::string("TKyCellsHolder::") + SStoreChanging;
-  EXPECT_EQ(Errors, (std::vector<std::string>{Changing, Changing}));
+  EXPECT_EQ(Seen, (std::vector<std::string>{Changing, "1 1", "row 6"}));
   EXPECT_FALSE(Holder().GetRows(1)->GetMarked());
   EXPECT_EQ(Listed(kygoRowsMarking, false), "row 6");
+}
+
+// A consent handler may read the store; a change it asks for is refused,
+// so the object being marked still exists when its answer comes.
+TEST_F(MarkingTest, ConsentHandlersReadTheStoreAndTheirChangesAreRefused) {
+  struct Case {
+    TKyGridOption Option;
+    const char* Change;
+    std::function<void(TKyCellsHolder&)> Ask;
+  };
+  const Case Cases[] = {
+      {kygoRowsMarking, "delete row", [](TKyCellsHolder& H) { H.DeleteRow(3); }},
+      {kygoColsMarking, "delete col", [](TKyCellsHolder& H) { H.DeleteCol(3); }},
+      {kygoRowsMarking, "sizing", [](TKyCellsHolder& H) { H.ChangeSize(2, 2); }},
+      {kygoCellsMarking, "delete row", [](TKyCellsHolder& H) { H.DeleteRow(3); }},
+      {kygoCellsMarking, "union",
+       [](TKyCellsHolder& H) {
+         H.GetCellsUnions()->Add(GridCoord(1, 1), GridCoord(1, 1), GridCoord(2, 1), false);
+       }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Change);
+    Use(C.Option);
+    Holder().ClearMark();
+    std::vector<std::string> Seen;
+    auto Handler = [&](bool& CanMark) {
+      Seen.push_back(std::to_string(Holder().GetMarkedCount()));
+      Seen.push_back(ErrorOf([&] { C.Ask(Holder()); }));
+      CanMark = true;
+    };
+    Grid->SetOnMarkRow([&](vcl::TObject*, TKyCellsVector*, bool, bool& Can) { Handler(Can); });
+    Grid->SetOnMarkCol([&](vcl::TObject*, TKyCellsVector*, bool, bool& Can) { Handler(Can); });
+    Grid->SetOnMarkCell([&](vcl::TObject*, TKyCell*, bool, bool& Can) { Handler(Can); });
+    Mark(C.Option, GridCoord(3, 3));
+    const std::string Changing = std::string("TKyCellsHolder::") + SStoreChanging;
+    EXPECT_EQ(Seen, (std::vector<std::string>{"0", Changing}));
+    EXPECT_EQ(Holder().GetColCount(), 8);
+    EXPECT_EQ(Holder().GetRowCount(), 8);
+    EXPECT_EQ(Holder().GetMarkedCount(), 1);
+    EXPECT_EQ(Unions().GetUnionsCount(), 0);
+  }
+}
+
+// Hiding and showing never change a mark: a union marked under cells
+// marking keeps its mark and its cells' marks while its cells are hidden,
+// and one marked while all its cells are hidden keeps it through the next
+// renumbering.
+TEST_F(MarkingTest, UnionMarksSurviveHidingAndShowing) {
+  Use(kygoCellsMarking);
+  Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(2, 3), false);
+  TKyCellsUnion* U = Unions().GetUnions(0);
+  U->SetMarked(true);
+  Holder().GetCols(2)->SetVisible(false);
+  Holder().GetCols(2)->SetVisible(true);
+  EXPECT_TRUE(U->GetMarked());
+  EXPECT_TRUE(Cell(2, 2)->GetMarked() && Cell(2, 3)->GetMarked());
+  EXPECT_EQ(Holder().GetMarkedCount(), 2);
+  EXPECT_EQ(Listed(kygoCellsMarking, false), "(2,2) (2,3)");
+
+  U->SetMarked(false);
+  Holder().GetCols(2)->SetVisible(false);
+  U->SetMarked(true);
+  Holder().GetCols(5)->SetVisible(false);
+  EXPECT_TRUE(U->GetMarked()) << "marked while hidden, after a renumbering";
+  EXPECT_EQ(Holder().GetMarkedCount(), 2);
+  EXPECT_EQ(Grid->GetMarkedCount(), 0);
+  Holder().GetCols(2)->SetVisible(true);
+  EXPECT_EQ(Grid->GetMarkedCount(), 2);
 }
 
 } // namespace

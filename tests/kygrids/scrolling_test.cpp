@@ -36,7 +36,7 @@ TEST_F(ScrollTest, RangeIsScaledTo127AndThumbReachesTheGreatestTopRow) {
   // Every column fits: the horizontal bar is hidden.
   EXPECT_EQ(Bar(SB_HORZ), (TBar{0, 0, 0}));
   Grid->SetTopRow(500);
-  EXPECT_EQ(Bar(SB_VERT).Pos, vcl::MulDiv(499, 127, KMaxTop - 1));
+  EXPECT_EQ(Bar(SB_VERT).Pos, 65); // 499 of 979 steps
   Scroll(SB_VERT, SB_THUMBTRACK, 127);
   Scroll(SB_VERT, SB_THUMBPOSITION, 127);
   EXPECT_EQ(Grid->GetTopRow(), KMaxTop);
@@ -86,12 +86,11 @@ TEST_F(ScrollTest, ThumbTrackingFollowsTheThumbOnlyWhenAsked) {
   Scroll(SB_VERT, SB_THUMBTRACK, 64);
   EXPECT_EQ(Grid->GetTopRow(), 1) << "without tracking only the release scrolls";
   Scroll(SB_VERT, SB_THUMBPOSITION, 64);
-  const int Released = 1 + vcl::MulDiv(64, KMaxTop - 1, 127);
-  EXPECT_EQ(Grid->GetTopRow(), Released);
+  EXPECT_EQ(Grid->GetTopRow(), 494); // 1 + 64 of 127 of the 979 steps
 
   Grid->SetOptions(Grid->GetOptions() + kygoThumbTracking);
   Scroll(SB_VERT, SB_THUMBTRACK, 10);
-  EXPECT_EQ(Grid->GetTopRow(), 1 + vcl::MulDiv(10, KMaxTop - 1, 127));
+  EXPECT_EQ(Grid->GetTopRow(), 78);
 }
 
 TEST_F(ScrollTest, RequestCodesMoveTheTopRow) {
@@ -145,10 +144,12 @@ TEST_F(ScrollTest, LineScrollSkipsZeroExtents) {
   for (int Row = 981; Row < 1000; ++Row)
     Grid->GetRows(Row)->SetSize(0);
   Grid->UpdateScrollRange();
-  const int Max = Grid->CalcMaxTopLeft(GridCoord(4, 999), Grid->CalcDrawInfo()).Y;
-  Grid->SetTopRow(Max - 1);
+  // Rows 961 to 980 fill the 500 pixels; the empty ones after take none.
+  Grid->SetTopRow(960);
   Scroll(SB_VERT, SB_LINEDOWN);
-  EXPECT_EQ(Grid->GetTopRow(), Max);
+  EXPECT_EQ(Grid->GetTopRow(), 961);
+  Scroll(SB_VERT, SB_LINEDOWN);
+  EXPECT_EQ(Grid->GetTopRow(), 961);
 }
 
 TEST_F(ScrollTest, OneRowScrollMovesThePixelsAndLeavesOneStrip) {
@@ -199,14 +200,14 @@ TEST_F(ScrollTest, EnlargedWindowPullsTheTopLeftBack) {
   Grid->GetHolder()->SetColCount(30);
   Scroll(SB_VERT, SB_BOTTOM);
   Scroll(SB_HORZ, SB_BOTTOM);
-  const TKyGridCoord Before = Grid->GetTopLeft();
-  ASSERT_EQ(Before.Y, Grid->CalcMaxTopLeft(GridCoord(29, 999), Grid->CalcDrawInfo()).Y);
+  // The horizontal bar takes 16 of the 525 pixels: 19 rows fit below the
+  // fixed one, and 5 columns of 65 after the fixed one in the 400.
+  ASSERT_EQ(Grid->GetTopLeft(), GridCoord(25, 981));
   Settle();
   SetClientSize(700, 21 * KRowStep + 200);
   const TKyGridDrawInfo D = Grid->CalcDrawInfo();
-  EXPECT_LT(Grid->GetTopRow(), Before.Y);
-  EXPECT_LT(Grid->GetLeftCol(), Before.X);
-  EXPECT_EQ(Grid->GetTopLeft(), Grid->CalcMaxTopLeft(GridCoord(29, 999), D));
+  // 700 - 65 leaves 9 whole columns, 725 - 25 leaves 28 rows.
+  EXPECT_EQ(Grid->GetTopLeft(), GridCoord(21, 972));
   EXPECT_EQ(D.Vert.LastFullVisibleCell, 999);
   EXPECT_EQ(D.Horz.LastFullVisibleCell, 29);
   EXPECT_EQ(Bar(SB_VERT).Pos, 127);
@@ -263,7 +264,7 @@ TEST_F(ScrollTest, ClickOnTheBarsDownArrowScrollsOneRow) {
   Desktop.InjectMouseButton(0, false, Arrow);
   Desktop.ProcessMessages();
   EXPECT_EQ(Grid->GetTopRow(), 2);
-  EXPECT_EQ(Bar(SB_VERT).Pos, vcl::MulDiv(1, 127, KMaxTop - 1));
+  EXPECT_EQ(Bar(SB_VERT).Pos, 0); // 1 of 979 steps
   EXPECT_TRUE(Grid->Focused()) << "a click on a bar focuses the grid";
 }
 
@@ -311,14 +312,11 @@ TEST_F(ScrollTest, RightToLeftMirrorsTheHorizontalBar) {
   // Left is towards the higher columns.
   Scroll(SB_HORZ, SB_LINELEFT);
   EXPECT_EQ(Grid->GetLeftCol(), 2);
-  EXPECT_EQ(Bar(SB_HORZ).Pos,
-            127 -
-                vcl::MulDiv(1, 127,
-                            Grid->CalcMaxTopLeft(GridCoord(29, 999), Grid->CalcDrawInfo()).X - 1));
+  EXPECT_EQ(Bar(SB_HORZ).Pos, 122); // mirrored: 1 of 24 steps from the right
   Scroll(SB_HORZ, SB_LINERIGHT);
   EXPECT_EQ(Grid->GetLeftCol(), 1);
   Scroll(SB_HORZ, SB_THUMBPOSITION, 0);
-  EXPECT_EQ(Grid->GetLeftCol(), Grid->CalcMaxTopLeft(GridCoord(29, 999), Grid->CalcDrawInfo()).X);
+  EXPECT_EQ(Grid->GetLeftCol(), 25);
 }
 
 // One visible column 500 pixels wide in a 200-pixel window scrolls by pixels.
@@ -421,7 +419,8 @@ TEST_F(ScrollRangeFailureTest, BarsStyleIsHeldWhileRangesAreSetAndRestoredAfterA
   EXPECT_EQ(Grid->GetScrollBars(), ssBoth);
   Failing().Fail = false;
   Grid->UpdateScrollRange();
-  EXPECT_EQ(Grid->GetTopRow(), Grid->CalcMaxTopLeft(GridCoord(4, 999), Grid->CalcDrawInfo()).Y);
+  // The 19 rows of 4 and their lines take 95 of the 500 pixels: 16 rows fit.
+  EXPECT_EQ(Grid->GetTopRow(), 965);
 }
 
 } // namespace
@@ -465,7 +464,7 @@ TEST_F(ScrollRangeOwnerTest, ColumnsNarrowedWhenTheHorizontalBarAppearsLeaveNoBa
   // appears, which resizes the window, and the owner narrows every column.
   Holder().AddCol(true);
   ASSERT_EQ(Grid->GetColWidths(Grid->GetColCount() - 1), 30);
-  EXPECT_EQ(Grid->CalcMaxTopLeft(GridCoord(6, 0), Grid->CalcDrawInfo()).X, Grid->GetFixedCols());
+  EXPECT_EQ(Grid->CalcMaxTopLeft(GridCoord(6, 0), Grid->CalcDrawInfo()).X, 1);
   EXPECT_EQ(Bar(SB_HORZ).Max, 0);
 }
 

@@ -78,6 +78,40 @@ TEST_F(GridTest, CountsBeyondWhatAGridCanHoldAreRefusedFirst) {
   EXPECT_FALSE(Holder().GetChanging());
 }
 
+namespace {
+
+// Makes each allocation of Act fail in turn, on a fresh grid each time
+// round: every failure must leave the store exactly as it was. Then Act
+// runs without failures; answers how many allocations it makes, or -1
+// after the first broken case (which it reports).
+int FailEachAllocation(TKyGrid& G, const std::string& Name,
+                       const std::function<void(TKyCellsHolder&)>& Act) {
+  const std::string Before = Snapshot(G);
+  for (long N = 1;; ++N) {
+    KyTest::FailAllocation(N);
+    bool Threw = false;
+    try {
+      Act(*G.GetHolder());
+    } catch (const std::bad_alloc&) {
+      Threw = true;
+    }
+    const bool Failed = KyTest::AllocationFailed();
+    KyTest::FailAllocation(0);
+    if (!Failed) {
+      EXPECT_FALSE(Threw) << Name;
+      return int(N - 1);
+    }
+    const bool Same = Snapshot(G) == Before && KyTest::StoreViolations(G).empty();
+    EXPECT_TRUE(Threw) << Name << " allocation " << N;
+    EXPECT_TRUE(Same) << Name << " allocation " << N << ":\n"
+                      << Snapshot(G) << KyTest::StoreViolations(G) << "\nbefore:\n"
+                      << Before;
+    if (!Threw || !Same) return -1;
+  }
+}
+
+} // namespace
+
 // Every allocation a sizing makes is made to fail in turn: each failure
 // leaves the store exactly as it was, and the sizing then succeeds.
 TEST(SizingAllocation, ARunOutOfMemoryLeavesTheStoreAsItWas) {
@@ -87,31 +121,36 @@ TEST(SizingAllocation, ARunOutOfMemoryLeavesTheStoreAsItWas) {
   const Case Cases[] = {{5, 40}, {30, 5}, {12, 12}, {3, 20}, {9, 2}};
   for (const Case& C : Cases) {
     auto G = std::make_unique<TKyGrid>(nullptr);
-    const std::string Before = Snapshot(*G);
-    int Failures = 0;
-    for (long N = 1;; ++N) {
-      KyTest::FailAllocation(N);
-      bool Threw = false;
-      try {
-        G->GetHolder()->ChangeSize(C.Cols, C.Rows);
-      } catch (const std::bad_alloc&) {
-        Threw = true;
-      }
-      const bool Failed = KyTest::AllocationFailed();
-      KyTest::FailAllocation(0);
-      if (!Failed) {
-        EXPECT_FALSE(Threw);
-        break;
-      }
-      ++Failures;
-      ASSERT_TRUE(Threw) << C.Cols << "x" << C.Rows << " allocation " << N;
-      ASSERT_EQ(Snapshot(*G), Before) << C.Cols << "x" << C.Rows << " allocation " << N;
-      ASSERT_EQ(KyTest::StoreViolations(*G), "");
-    }
-    EXPECT_GT(Failures, 0);
+    const std::string Name = std::to_string(C.Cols) + "x" + std::to_string(C.Rows);
+    EXPECT_GT(
+        FailEachAllocation(*G, Name, [&](TKyCellsHolder& H) { H.ChangeSize(C.Cols, C.Rows); }), 0)
+        << Name;
     EXPECT_EQ(G->GetHolder()->GetColCount(), C.Cols);
     EXPECT_EQ(G->GetHolder()->GetRowCount(), C.Rows);
     EXPECT_EQ(KyTest::StoreViolations(*G), "");
+  }
+}
+
+// The same for the structural insertions.
+TEST(InsertAllocation, ARunOutOfMemoryLeavesTheStoreAsItWas) {
+  struct Case {
+    const char* Name;
+    std::function<void(TKyCellsHolder&)> Act;
+    int Cols, Rows; // after it succeeds
+  };
+  const Case Cases[] = {
+      {"InsertRow(2)", [](TKyCellsHolder& H) { H.InsertRow(2, true); }, 5, 6},
+      {"InsertCol(2)", [](TKyCellsHolder& H) { H.InsertCol(2, true); }, 6, 5},
+      {"AddRow", [](TKyCellsHolder& H) { H.AddRow(true); }, 5, 6},
+      {"AddCol", [](TKyCellsHolder& H) { H.AddCol(true); }, 6, 5},
+      {"InsertRow(1) hidden", [](TKyCellsHolder& H) { H.InsertRow(1, false); }, 5, 6},
+  };
+  for (const Case& C : Cases) {
+    auto G = std::make_unique<TKyGrid>(nullptr);
+    EXPECT_GT(FailEachAllocation(*G, C.Name, C.Act), 0) << C.Name;
+    EXPECT_EQ(G->GetHolder()->GetColCount(), C.Cols) << C.Name;
+    EXPECT_EQ(G->GetHolder()->GetRowCount(), C.Rows) << C.Name;
+    EXPECT_EQ(KyTest::StoreViolations(*G), "") << C.Name;
   }
 }
 

@@ -350,3 +350,65 @@ TEST_F(StalePixelsTest, AHeadingBlockFromTheFixedIntoScrolledAwayCellsIsRepainte
     EXPECT_EQ(Stale(C.Name), "") << C.Name;
   }
 }
+
+TEST_F(StalePixelsTest, ASizeChangeRepaintsItsEndsAlsoScrolledWithoutFixedLines) {
+  struct Case {
+    const char* Name;
+    bool Mirrored;
+    bool Cols; // scrolled along the columns and a row added, or the other way
+  };
+  const Case Cases[] = {
+      {"a row added, scrolled right", false, true},
+      {"a row added, scrolled right, mirrored", true, true},
+      {"a column added, scrolled down", false, false},
+      {"a column added, scrolled down, mirrored", true, false},
+  };
+  for (const Case& C : Cases) {
+    Holder().ChangeSize(7, 6);
+    Holder().SetFixedCols(0);
+    Holder().SetFixedRows(0);
+    Grid->SetBiDiMode(C.Mirrored ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+    // Three and a half columns with every row, or every column with three
+    // and a half rows: the added line is shown.
+    if (C.Cols)
+      ShowFocused(227, 232);
+    else
+      ShowFocused(600, 87);
+    if (C.Cols)
+      Grid->SetLeftCol(3);
+    else
+      Grid->SetTopRow(2);
+    Settle();
+    ASSERT_EQ(Stale(std::string(C.Name) + "-before"), "") << C.Name;
+    if (C.Cols)
+      Holder().ChangeSize(7, 7);
+    else
+      Holder().ChangeSize(8, 6);
+    EXPECT_EQ(Stale(C.Name), "") << C.Name;
+  }
+}
+
+TEST_F(StalePixelsTest, AMoveFromScrolledAwayLinesRepaintsWhatFollowsItsShownPart) {
+  for (bool Cols : {true, false}) {
+    Holder().ChangeSize(10, 20);
+    ShowFocused(400, 200);
+    // Line 3, shown first, is wider than line 1, which takes its place.
+    if (Cols) {
+      Grid->SetColWidths(1, 30);
+      Grid->SetColWidths(3, 100);
+      Grid->SetLeftCol(3);
+    } else {
+      Grid->SetRowHeights(1, 10);
+      Grid->SetRowHeights(3, 50);
+      Grid->SetTopRow(3);
+    }
+    Settle();
+    const std::string Name = Cols ? "columns" : "rows";
+    ASSERT_EQ(Stale(Name + "-before"), "") << Name;
+    if (Cols)
+      Grid->MoveColumn(1, 3);
+    else
+      Grid->MoveRow(1, 3);
+    EXPECT_EQ(Stale(Name), "") << Name;
+  }
+}

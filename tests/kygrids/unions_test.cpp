@@ -268,7 +268,9 @@ TEST_F(UnionTest, AFixedCountThroughAUnionKeepsItsMarksAndMakesNoBlockAcrossTheB
       Holder().SetFixedCols(C.Fixed);
     else
       Holder().SetFixedRows(C.Fixed);
-    if (C.Fixed == 2) EXPECT_EQ(Blocks(U), "") << C.Name << ": no block straddles the boundary";
+    if (C.Fixed == 2) {
+      EXPECT_EQ(Blocks(U), "") << C.Name << ": no block straddles the boundary";
+    }
     EXPECT_TRUE(Cell(2, 2)->GetOwnMarked()) << C.Name;
     if (C.Cols)
       Holder().SetFixedCols(1);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kyplatform/inspect.h"
 #include "kyplatform/vcl/graphics.h"
@@ -100,6 +102,55 @@ TEST_F(CanvasTest, PenBrushAndModesReachTheContext) {
   Canvas->FrameRect(Rect(1, 1, 5, 5));
   EXPECT_EQ(Canvas->GetPixels(4, 4), clLime);
   EXPECT_EQ(Canvas->GetPixels(2, 2), clBlue);
+}
+
+// A brush or pen keeps the handles of its last few values for when they
+// come back; whatever the order of changes, each drawing must take the
+// values set last, a handle must come back only for the same values, and
+// the kept handles must outlive neither the object nor its desktop.
+TEST_F(CanvasTest, ChangedBrushesAndPensDrawWithTheirNewValues) {
+  const TColor Colours[] = {clRed,    clBlue,  clRed, clLime,  clBlue, 0x00102030,
+                            clYellow, clWhite, clRed, clBlack, clRed};
+  TBrush* Brush = Canvas->GetBrush();
+  TPen* Pen = Canvas->GetPen();
+  std::vector<std::pair<TColor, win32::HGDIOBJ>> Seen;
+  for (size_t I = 0; I < std::size(Colours); ++I) {
+    SCOPED_TRACE(I);
+    Brush->SetColor(Colours[I]);
+    Canvas->FillRect(Rect(0, 0, 30, 10));
+    const uint32_t Want = win32::ColorRefToPixel(ColorToRGB(Colours[I]));
+    EXPECT_EQ(Px(5, 5), Want);
+    for (const auto& [Colour, Handle] : Seen) {
+      if (Handle == Brush->GetHandle()) {
+        EXPECT_EQ(Colour, Colours[I]);
+      }
+    }
+    Seen.push_back({Colours[I], Brush->GetHandle()});
+    Pen->SetColor(Colours[std::size(Colours) - 1 - I]);
+    Pen->SetWidth(int(I % 3));
+    Canvas->MoveTo(0, 15);
+    Canvas->LineTo(30, 15);
+    EXPECT_EQ(Px(5, 15), win32::ColorRefToPixel(ColorToRGB(Colours[std::size(Colours) - 1 - I])));
+  }
+  // A clear brush is not the solid one of the same colour.
+  Brush->SetColor(clRed);
+  Canvas->FillRect(Rect(0, 0, 30, 10));
+  Brush->SetColor(clBlue);
+  Canvas->FillRect(Rect(0, 0, 30, 10));
+  Brush->SetColor(clRed);
+  Brush->SetStyle(bsClear);
+  Canvas->Rectangle(-1, -1, 31, 11);
+  EXPECT_EQ(Px(5, 5), win32::ColorRefToPixel(ColorToRGB(clBlue)));
+  // Objects that go take their kept handles with them.
+  win32::HGDIOBJ Made = nullptr;
+  {
+    TBrush Own;
+    Own.SetColor(clRed);
+    Made = Own.GetHandle();
+    Own.SetColor(clBlue);
+    Own.GetHandle();
+  }
+  EXPECT_EQ(win32::GetObjectType(Made), 0u);
 }
 
 TEST_F(CanvasTest, OrientationFollowsTheMapping) {

@@ -54,6 +54,100 @@ TEST_F(RasterTest, DottedXorLinesDrawnTwiceRestorePixels) {
   }
 }
 
+// LineTo takes a shorter road for thin solid lines along an axis; Polyline
+// always takes the general one. Both must leave the same pixels.
+TEST_F(RasterTest, LineToDrawsAsTheGeneralLineDoes) {
+  struct Case {
+    const char* Name;
+    int Style, Width, Mode;
+    TPoint A, B;
+    TPoint WindowOrg, ViewportOrg;
+    bool Mirrored, Clipped;
+  };
+  const Case Cases[] = {
+      {"rightwards", PS_SOLID, 1, R2_COPYPEN, {3, 4}, {30, 4}, {}, {}, false, false},
+      {"leftwards", PS_SOLID, 1, R2_COPYPEN, {30, 5}, {3, 5}, {}, {}, false, false},
+      {"downwards", PS_SOLID, 1, R2_COPYPEN, {6, 2}, {6, 25}, {}, {}, false, false},
+      {"upwards", PS_SOLID, 1, R2_COPYPEN, {7, 25}, {7, 2}, {}, {}, false, false},
+      {"one pixel", PS_SOLID, 1, R2_COPYPEN, {9, 9}, {10, 9}, {}, {}, false, false},
+      {"no length", PS_SOLID, 1, R2_COPYPEN, {9, 9}, {9, 9}, {}, {}, false, false},
+      {"width zero", PS_SOLID, 0, R2_COPYPEN, {1, 20}, {39, 20}, {}, {}, false, false},
+      {"width two", PS_SOLID, 2, R2_COPYPEN, {1, 21}, {39, 21}, {}, {}, false, false},
+      {"dotted", PS_DOT, 1, R2_COPYPEN, {1, 22}, {39, 22}, {}, {}, false, false},
+      {"xor", PS_SOLID, 1, R2_XORPEN, {1, 23}, {39, 23}, {}, {}, false, false},
+      {"beyond the edges", PS_SOLID, 1, R2_COPYPEN, {-20, 3}, {80, 3}, {}, {}, false, false},
+      {"outside", PS_SOLID, 1, R2_COPYPEN, {50, -3}, {50, 40}, {}, {}, false, false},
+      {"moved origins",
+       PS_SOLID,
+       1,
+       R2_COPYPEN,
+       {10, 10},
+       {10, 30},
+       {5, -3},
+       {-2, 4},
+       false,
+       false},
+      {"mirrored", PS_SOLID, 1, R2_COPYPEN, {4, 8}, {20, 8}, {}, {}, true, false},
+      {"clipped", PS_SOLID, 1, R2_COPYPEN, {0, 12}, {40, 12}, {}, {}, false, true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    HPEN Pen = CreatePen(C.Style, C.Width, RGB(200, 10, 60));
+    HGDIOBJ Old = SelectObject(DC, Pen);
+    SetROP2(DC, C.Mode);
+    const int Saved = SaveDC(DC);
+    if (C.Mirrored) {
+      SetMapMode(DC, MM_ANISOTROPIC);
+      SetWindowOrgEx(DC, 40, 0, nullptr);
+      SetViewportExtEx(DC, 40, 30, nullptr);
+      SetWindowExtEx(DC, -40, 30, nullptr);
+    }
+    SetWindowOrgEx(DC, C.WindowOrg.X + (C.Mirrored ? 40 : 0), C.WindowOrg.Y, nullptr);
+    SetViewportOrgEx(DC, C.ViewportOrg.X, C.ViewportOrg.Y, nullptr);
+    if (C.Clipped) IntersectClipRect(DC, 5, 0, 17, 30);
+    SetUp();
+    MoveToEx(DC, C.A.X, C.A.Y, nullptr);
+    LineTo(DC, C.B.X, C.B.Y);
+    const std::vector<uint32_t> Fast = Snapshot();
+    SetUp();
+    const POINT Points[2] = {C.A, C.B};
+    Polyline(DC, Points, 2);
+    EXPECT_EQ(Fast, Snapshot());
+    RestoreDC(DC, Saved);
+    SelectObject(DC, Old);
+    DeleteObject(Pen);
+  }
+}
+
+// Fills take different roads by width (one pixel, a few, eight at a time
+// with an overlapping last eight, whole rows); each must cover exactly its
+// rectangle within the clip, whatever its width and where it starts.
+TEST_F(RasterTest, FillRectCoversExactlyItsRectangle) {
+  HBRUSH Brush = CreateSolidBrush(RGB(1, 2, 3));
+  for (int Width = 1; Width <= 40; ++Width)
+    for (int Left : {0, 1, 5}) {
+      for (bool Clipped : {false, true}) {
+        SCOPED_TRACE(std::to_string(Width) + " wide from " + std::to_string(Left) +
+                     (Clipped ? ", clipped" : ""));
+        SetUp();
+        const std::vector<uint32_t> Before = Snapshot();
+        const int Saved = SaveDC(DC);
+        if (Clipped) IntersectClipRect(DC, 3, 0, 30, 30);
+        const RECT R = Rect(Left, 2, Left + Width, 5);
+        FillRect(DC, &R, Brush);
+        RestoreDC(DC, Saved);
+        for (int Y = 0; Y < Surface->Height; ++Y)
+          for (int X = 0; X < Surface->Width; ++X) {
+            const bool In = X >= Left && X < Left + Width && Y >= 2 && Y < 5 &&
+                            (!Clipped || (X >= 3 && X < 30));
+            const uint32_t Want = In ? 0x010203u : Before[size_t(Y * Surface->Width + X)];
+            ASSERT_EQ(Surface->Pixel(X, Y), Want) << X << "," << Y;
+          }
+      }
+    }
+  DeleteObject(Brush);
+}
+
 TEST_F(RasterTest, LinesCoverTheirWidthAndStopBeforeTheEnd) {
   HPEN Pen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
   SelectObject(DC, Pen);

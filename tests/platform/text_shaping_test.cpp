@@ -51,30 +51,49 @@ struct ShapingTest : KyTest::MemoryDCFixture {
   }
 };
 
-// Pango's own layout width of Text in DejaVu Sans at 13 pixels, set up as a
-// screen at 96 dpi with hinted metrics.
+// Pango's own layout widths, set up as a screen at 96 dpi with hinted
+// metrics.
+class TPangoMeasure {
+public:
+  TPangoMeasure(const char* Family, int Pixels, PangoWeight Weight = PANGO_WEIGHT_NORMAL) {
+    Map = pango_cairo_font_map_new();
+    Context = pango_font_map_create_context(Map);
+    cairo_font_options_t* Options = cairo_font_options_create();
+    cairo_font_options_set_antialias(Options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(Options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(Options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(Context, Options);
+    cairo_font_options_destroy(Options);
+    pango_cairo_context_set_resolution(Context, 96);
+    PangoFontDescription* Desc = pango_font_description_from_string(Family);
+    pango_font_description_set_absolute_size(Desc, Pixels * PANGO_SCALE);
+    pango_font_description_set_weight(Desc, Weight);
+    Layout = pango_layout_new(Context);
+    pango_layout_set_font_description(Layout, Desc);
+    pango_font_description_free(Desc);
+  }
+  ~TPangoMeasure() {
+    g_object_unref(Layout);
+    g_object_unref(Context);
+    g_object_unref(Map);
+  }
+  TPangoMeasure(const TPangoMeasure&) = delete;
+  TPangoMeasure& operator=(const TPangoMeasure&) = delete;
+  int Width(const std::string& Text) {
+    pango_layout_set_text(Layout, Text.data(), int(Text.size()));
+    int W = 0, H = 0;
+    pango_layout_get_pixel_size(Layout, &W, &H);
+    return W;
+  }
+
+private:
+  PangoFontMap* Map = nullptr;
+  PangoContext* Context = nullptr;
+  PangoLayout* Layout = nullptr;
+};
+
 int PangoWidth(const char* Text) {
-  PangoFontMap* Map = pango_cairo_font_map_new();
-  PangoContext* Context = pango_font_map_create_context(Map);
-  cairo_font_options_t* Options = cairo_font_options_create();
-  cairo_font_options_set_antialias(Options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(Options, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(Options, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(Context, Options);
-  cairo_font_options_destroy(Options);
-  pango_cairo_context_set_resolution(Context, 96);
-  PangoFontDescription* Desc = pango_font_description_from_string("DejaVu Sans");
-  pango_font_description_set_absolute_size(Desc, 13 * PANGO_SCALE);
-  PangoLayout* Layout = pango_layout_new(Context);
-  pango_layout_set_font_description(Layout, Desc);
-  pango_layout_set_text(Layout, Text, -1);
-  int W = 0, H = 0;
-  pango_layout_get_pixel_size(Layout, &W, &H);
-  g_object_unref(Layout);
-  pango_font_description_free(Desc);
-  g_object_unref(Context);
-  g_object_unref(Map);
-  return W;
+  return TPangoMeasure("DejaVu Sans", 13).Width(Text);
 }
 
 } // namespace
@@ -87,6 +106,45 @@ TEST_F(ShapingTest, KernedWordsMeasureAsPangoSetsThem) {
   for (const char* Pair : {"AV", "To", "Wa"}) {
     const std::string S(Pair);
     EXPECT_LT(Width(S), Width(S.substr(0, 1)) + Width(S.substr(1))) << Pair;
+  }
+}
+
+// Printable ASCII is mostly laid out from per-font tables of advances and
+// kerning pairs; whatever the text, it must measure as Pango sets it:
+// kerned pairs, ligature letters, digits, spaces and punctuation, at several
+// sizes and weights, in faces with and without kerning.
+TEST_F(ShapingTest, AsciiTextsMeasureAsPangoSetsThem) {
+  struct Case {
+    const char* Family;
+    int Pixels;
+    int Weight;
+  };
+  const Case Cases[] = {
+      {"DejaVu Sans", 13, 400},  {"DejaVu Sans", 17, 400},      {"DejaVu Sans", 11, 700},
+      {"DejaVu Serif", 15, 400}, {"DejaVu Sans Mono", 14, 400}, {"DejaVu Sans", 37, 400},
+  };
+  // Kerning-heavy letters, the letters of ligatures, digits, a space and
+  // punctuation, drawn more often than the rest.
+  const std::string Favoured = "AVTWYLPoaey.,-fil 0123456789";
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.Family) + " " + std::to_string(C.Pixels) + "px " +
+                 std::to_string(C.Weight));
+    LOGFONTA LF;
+    LF.lfHeight = -C.Pixels;
+    LF.lfWeight = C.Weight;
+    std::strcpy(LF.lfFaceName, C.Family);
+    HGDIOBJ Old = SelectObject(DC, CreateFontIndirectA(LF));
+    TPangoMeasure Pango(C.Family, C.Pixels, PangoWeight(C.Weight));
+    uint32_t Seed = 2024;
+    auto Next = [&] { return (Seed = Seed * 1664525u + 1013904223u) >> 8; };
+    for (int I = 0; I < 1500; ++I) {
+      std::string S;
+      const int Length = 1 + int(Next() % 12);
+      for (int K = 0; K < Length; ++K)
+        S += Next() % 2 ? Favoured[Next() % Favoured.size()] : char(0x20 + Next() % 95);
+      ASSERT_EQ(Width(S), Pango.Width(S)) << "\"" << S << "\"";
+    }
+    DeleteObject(SelectObject(DC, Old));
   }
 }
 
@@ -114,6 +172,33 @@ TEST_F(ShapingTest, InkIsABlendOfTextAndBackground) {
       Mixed += P != 0x0AFA78u && P != 0xC81E5Au;
     }
   EXPECT_GT(Mixed, 50); // antialiased edges, not only full ink
+  DeleteObject(Back);
+}
+
+// The blender takes eight pixels at a time where the processor can and the
+// rest one by one: text drawn whole must come out as the same text drawn
+// in narrow clipped strips, which leave most pixels to the one-by-one road
+// and shift where the eights start.
+TEST_F(ShapingTest, InkIsTheSameDrawnWholeOrInStrips) {
+  UseFont("DejaVu Sans", -17);
+  HBRUSH Back = CreateSolidBrush(RGB(240, 32, 10));
+  SetTextColor(DC, RGB(16, 224, 127));
+  const RECT All = Rect(0, 0, SW, SH);
+  auto Draw = [&](int Strip) {
+    FillRect(DC, &All, Back);
+    for (int Left = 0; Left < SW; Left += Strip) {
+      const int Saved = SaveDC(DC);
+      IntersectClipRect(DC, Left, 0, Left + Strip, SH);
+      RECT R = Rect(3, 5, SW, SH);
+      DrawTextA(DC, "Wavy glyphs, kerned: AV To 0123456789", -1, &R, DT_NOPREFIX | DT_WORDBREAK);
+      RestoreDC(DC, Saved);
+    }
+    return Surface->Pixels;
+  };
+  const std::vector<uint32_t> Whole = Draw(SW);
+  EXPECT_GT(Changed(std::vector<uint32_t>(Whole.size(), 0xF0200A)), 500);
+  for (int Strip : {1, 3, 5, 11})
+    EXPECT_EQ(Draw(Strip), Whole) << Strip << " pixels a strip";
   DeleteObject(Back);
 }
 

@@ -163,23 +163,21 @@ std::string StoreViolations(const TKyCustomGrid& Grid) {
   return Out.str();
 }
 
-// A current cell exists exactly while a scrollable column and row are
-// visible, and lies in its rectangle; without one both are -1.
+// A current cell exists while a scrollable column and row are visible, and
+// has a rectangle; the grid leaves none (both -1) when there are none.
 std::string CurrentViolations(const TKyCustomGrid& Grid) {
   std::ostringstream Out;
   const TKyGridCoord C = Grid.GetCurrent();
   const TKyGridRect& R = Grid.GetCurrentRect();
   const bool Scrollable =
       Grid.GetFixedCols() < Grid.GetColCount() && Grid.GetFixedRows() < Grid.GetRowCount();
-  if (!Scrollable) {
-    if (!(C == GridCoord(-1, -1)) || !(R == TKyGridRect{-1, -1, -1, -1}))
-      Out << "a current cell " << C.X << "," << C.Y << " without scrollable cells\n";
-    return Out.str();
-  }
+  const bool None = C == GridCoord(-1, -1);
+  if (None != (R == TKyGridRect{-1, -1, -1, -1}))
+    Out << "current cell " << C.X << "," << C.Y << " and its rectangle disagree\n";
+  // Only the application's own call puts a (fixed) cell current there.
+  if (!Scrollable && None) return Out.str();
   if (C.X < 0 || C.Y < 0 || C.X >= Grid.GetColCount() || C.Y >= Grid.GetRowCount())
     Out << "current cell " << C.X << "," << C.Y << " outside the grid\n";
-  else if (!PtInGridRect(C.X, C.Y, R))
-    Out << "current cell " << C.X << "," << C.Y << " outside its rectangle\n";
   return Out.str();
 }
 

@@ -66,8 +66,9 @@ template <class Fn> std::string ErrorOf(Fn&& F) {
 
 // Empty when the store keeps its invariants, else what is broken.
 std::string StoreViolations(const KyGrids::TKyCustomGrid& Grid);
-// Empty when the grid has a current cell inside its counts exactly while a
-// scrollable column and row are visible. The store's own sizing
+// Empty when the grid has a current cell inside its counts while a
+// scrollable column and row are visible, and none (-1, -1) or one the
+// application put there otherwise. The store's own sizing
 // (DoChangeSize) leaves the current cell to the grid's follow-up.
 std::string CurrentViolations(const KyGrids::TKyCustomGrid& Grid);
 

@@ -1,5 +1,6 @@
 #include "repaint_check.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "kyplatform/win32/gdi.h"
@@ -14,9 +15,11 @@ win32::TSurface ClientPixels(win32::HWND Window, const vcl::TRect& Client) {
   const vcl::TPoint Origin = win32::GetClientOrigin(Window);
   win32::TSurface Out;
   Out.Resize(Client.Width(), Client.Height());
-  for (int Y = 0; Y < Out.Height; ++Y)
-    for (int X = 0; X < Out.Width; ++X)
-      Out.Row(Y)[X] = Surface->Pixel(Origin.X + X, Origin.Y + Y);
+  // Whole rows at a time: property tests compare after every step.
+  for (int Y = 0; Y < Out.Height; ++Y) {
+    const uint32_t* Row = Surface->Row(Origin.Y + Y) + Origin.X;
+    std::copy(Row, Row + Out.Width, Out.Row(Y));
+  }
   return Out;
 }
 
@@ -39,15 +42,18 @@ std::string StalePixels(win32::TDesktop& Desktop, win32::HWND Window, const std:
 
   int Count = 0;
   vcl::TRect Box{Shown.Width, Shown.Height, -1, -1};
-  for (int Y = 0; Y < Shown.Height; ++Y)
+  for (int Y = 0; Y < Shown.Height; ++Y) {
+    const uint32_t *A = Shown.Row(Y), *B = Fresh.Row(Y);
+    if (std::equal(A, A + Shown.Width, B)) continue;
     for (int X = 0; X < Shown.Width; ++X) {
-      if (Shown.Pixel(X, Y) == Fresh.Pixel(X, Y)) continue;
+      if (A[X] == B[X]) continue;
       ++Count;
       Box.Left = vcl::Min(Box.Left, X);
       Box.Top = vcl::Min(Box.Top, Y);
       Box.Right = vcl::Max(Box.Right, X + 1);
       Box.Bottom = vcl::Max(Box.Bottom, Y + 1);
     }
+  }
   if (Count == 0) return "";
   std::ostringstream S;
   S << Count << " stale pixels in (" << Box.Left << "," << Box.Top << ")-(" << Box.Right << ","

@@ -88,7 +88,7 @@ public:
   int GetHolderIndex() const;
   int GetGridIndex() const;
   // The row's cells in holder column order; null for a column.
-  TKyCellList* GetCells() const { return FCells; }
+  TKyCellList* GetCells() const;
 
   void* Data = nullptr;
 
@@ -102,6 +102,9 @@ private:
 
   // Only the holder destroys vectors, after it has released their cells.
   ~TKyCellsVector() override;
+  // FCells, first put in the columns' holder order if a column moved since
+  // the list was last read (cellstore.h).
+  inline TKyCellList* Cells() const;
 
   TKyCellsHolder* FHolder;
   bool FIsColumn;
@@ -117,6 +120,9 @@ private:
   // A column's chunks in the holder's cell pool, -1 before its first cell.
   int FPoolBucket = -1;
   TKyCellList* FCells;
+  // For a row: the holder's column order its cells stand in (read through
+  // Cells()).
+  mutable uint64_t FColOrder = 0;
 };
 
 inline int TKyCell::GetHolderCol() const {

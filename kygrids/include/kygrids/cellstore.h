@@ -2,24 +2,28 @@
 // The cell store: the holder of the cells and the column and row vectors.
 
 #include <cstdint>
-#include <exception>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "kygrids/cell.h"
 #include "kygrids/types.h"
 
+namespace kycore {
+class TFirstError;
+}
+
 namespace KyGrids {
 
 // The platform list's comparison: <0, 0 or >0 for two items.
 using TListSortCompare = int32_t (*)(void* Item1, void* Item2);
-// A row's place in a keyed sort: smaller keys first.
-using TKyRowSortKey = int64_t (*)(TKyCellsVector* Row);
 
 // Why a change of the store asked for while another runs is refused.
 extern const char* const SStoreChanging;
 // Why a sizing to more cells than a grid can count is refused.
 extern const char* const STooManyCells;
+// Why a keyed sort given other than one key for each row is refused.
+extern const char* const SSortKeysCount;
 
 // What the holder's renumbering works out for its grid: the visible counts,
 // the maps from grid index to holder index and the visible marked objects.
@@ -93,9 +97,11 @@ public:
   void DoMoveRow(int FromIndex, int ToIndex);
   // Compare is given two row vectors. The focus follows the current row.
   void Sort(TListSortCompare Compare, bool KeepFixed);
-  // Reads each row's key once and sorts the keys in one array, so rows are
-  // not visited per comparison; rows with equal keys keep their order.
-  void Sort(TKyRowSortKey Key, bool KeepFixed);
+  // Keys[H] is the key of the row at holder index H, one for every row
+  // (those of kept fixed rows are not read); smaller keys first, rows with
+  // equal keys keep their order, so a sort by several keys is one call per
+  // key from the last to the first. Rows are not visited per comparison.
+  void Sort(std::span<const uint64_t> Keys, bool KeepFixed);
 
   // --- Visibility (visibility.cpp) -----------------------------------------
   // HideListed false shows exactly the listed vectors, true hides them; one
@@ -254,6 +260,9 @@ private:
 
   // Edits and visibility (edits.cpp, visibility.cpp).
   TKyCellsVector* InsertVector(bool IsCols, int Index, bool AVisible, bool Appending);
+  struct TInsertion;
+  void StageInsertion(TInsertion& I);
+  void UnstageInsertion(TInsertion& I) noexcept;
   std::vector<bool> OwnVectors(const TKyVectorList* Vectors, bool IsCols) const;
   void DeleteVectors(bool IsCols, const std::vector<bool>& Doomed);
   void DestroyDeletedCol(TKyCellsVector* Col, int Index);
@@ -265,11 +274,11 @@ private:
   void ChangeVisible(TKyCellsVector* Vector, bool Value);
   void SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed);
   void SetVisibleAll(bool IsCols);
-  // Runs F; a handler's exception is kept in Err (the first one only) and
-  // the rest of the work goes on quietly.
-  template <class Fn> void Attempt(std::exception_ptr& Err, Fn&& F);
+  // Runs F; a handler's exception is kept in Errors (the first one only)
+  // and the rest of the work goes on quietly.
+  template <class Fn> void Attempt(kycore::TFirstError& Errors, Fn&& F);
   // The grid follows the store (when told), then the kept error goes on.
-  void FinishEdit(bool TellGrid, std::exception_ptr Err);
+  void FinishEdit(bool TellGrid, kycore::TFirstError& Errors);
 
   // --- Marking (marking.cpp) ---------------------------------------------
   enum class TMarkKind : uint8_t { None, Rows, Cols, Cells };
@@ -277,15 +286,23 @@ private:
   // Notices a change of the marking option since the counts were made.
   void SyncMarkKind();
   void CountMark(bool Value, bool Visible);
+  // Asks a mark-consent handler, which may read the store but not change
+  // it: the object being marked must still exist when the answer comes.
+  template <class Fn> bool AskMarkConsent(Fn&& Ask) {
+    TChangeScope Asking(*this, TChangeScope::TLazyNumbers{});
+    return Ask();
+  }
+  // The grid's current cell lies in the grid: not so between a change of
+  // the counts and the grid's re-focusing, nor in a grid without cells.
+  bool CurrentInGrid() const;
   // Writes a cell's own flag, keeping the counts and the lists' staleness.
   void SetCellMark(TKyCell* Cell, bool Value);
+  template <class Fn> void ForEachMarked(Fn&& Found);
   void RecountMarks();
   void* MarkedItem(TMarkKind Kind, int Index);
   // The grid's list of the visible ones; errors name the grid.
   void* VisibleMarkedItem(TMarkKind Kind, int Index);
   int VisibleMarkedCount();
-  void CollectMarkedVectors(const TKyVectorList& List, int From);
-  void CollectMarkedCells();
 
   TKyCustomGrid* FGrid;
   TKyStoreClient* FClient;
@@ -300,6 +317,9 @@ private:
   int FMarkedCount = 0;
   bool FMarkListChanged = false;
   bool FFreeingUnions = false;
+  // A projection changed a union's mark (one marked by hand under column or
+  // row marking follows its vectors again); cleared by whoever reads it.
+  bool FUnionMarkRecomputed = false;
   // A change of the store runs (TChangeScope).
   bool FChanging = false;
   // Set while a sizing that an event handler interrupted finishes its work,
@@ -329,7 +349,25 @@ private:
   std::unordered_map<const TKyCell*, TUnionLink> FUnionLinks;
   TNumbering FColsNumbering;
   TNumbering FRowsNumbering;
+
+  // Moving a column renumbers the columns only; each row's cells follow
+  // the next time its list is read, so a move costs nothing per row.
+  // FColOrder counts the moves; a row whose own count differs is behind.
+  uint64_t FColOrder = 0;
+  // Some row may be behind.
+  bool FRowsBehind = false;
+  // Room for one cell per pool bucket, made at each move, so that putting
+  // a row in order allocates nothing.
+  mutable std::vector<TKyCell*> FCellsByBucket;
+  void PutInColumnOrder(const TKyCellsVector* Row) const;
+  // Before a change that indexes every row's cells by holder index.
+  void PutAllRowsInColumnOrder();
 };
+
+inline TKyCellList* TKyCellsVector::Cells() const {
+  if (FCells && FColOrder != FHolder->FColOrder) FHolder->PutInColumnOrder(this);
+  return FCells;
+}
 
 inline bool TKyCellsHolder::NumbersValid(const TKyCellsVector* V) const {
   const TKyVectorList& List = V->FIsColumn ? FCols : FRows;

@@ -23,6 +23,7 @@ class TKyCellsHolder;
 class TKyStoreClient;
 class TKyHolderAccess;
 struct TKyExtentReader;
+struct TKyScrollPlan;
 class TKyCellPool;
 class TKyGridUnion;
 class TKyCellsUnion;

@@ -5,13 +5,14 @@
 
 #include "kygrids/cellstore.h"
 #include "kygrids/colors_fonts.h"
+#include "kygrids/grid_bitmaps.h"
 #include "kygrids/grid_events.h"
 #include "kygrids/types.h"
 #include "kygrids/unions.h"
 
 namespace KyGrids {
 
-class TKyCustomGrid : public vcl::TCustomControl, public TKyGridEvents {
+class TKyCustomGrid : public vcl::TCustomControl, public TKyGridEvents, public TKyGridBitmaps {
 public:
   explicit TKyCustomGrid(vcl::TComponent* AOwner);
   ~TKyCustomGrid() override;
@@ -260,20 +261,6 @@ public:
   // Always one line, centred vertically; the last two arguments are ignored.
   void DrawCellText(const std::string& Text, const vcl::TRect& Rect, TAlignment HorAlignment,
                     TKyVertAlignment VertAlignment, bool Multiline);
-  // ColorToRGB with vcl::KPaletteRelativeBit set.
-  static vcl::TColor PaletteColor(vcl::TColor Color);
-  // Copies the source stretched onto the destination, which shows through
-  // wherever the source has TransparentColor; written in one step.
-  static void StretchBltTransparent(win32::HDC DstDC, int DstX, int DstY, int DstW, int DstH,
-                                    win32::HDC SrcDC, int SrcX, int SrcY, int SrcW, int SrcH,
-                                    win32::HPALETTE Palette, vcl::TColor TransparentColor);
-  // Sizes of 0 or less mean the bitmap's own; clNone copies without masking.
-  static void StretchBitmapTransparent(vcl::TCanvas* Dest, vcl::TBitmap* Bitmap,
-                                       vcl::TColor TransparentColor, int DstX, int DstY,
-                                       int DstW = 0, int DstH = 0, int SrcX = 0, int SrcY = 0,
-                                       int SrcW = 0, int SrcH = 0);
-  static void DrawBitmapTransparent(vcl::TCanvas* Dest, int DstX, int DstY, vcl::TBitmap* Bitmap,
-                                    vcl::TColor TransparentColor);
   // Rect does not take part in the drawing.
   void DrawMaskedBitmap(const vcl::TRect& Rect, int DstX, int DstY, vcl::TBitmap* Bitmap);
 
@@ -302,6 +289,7 @@ protected:
   bool RightButtonUsed() const override;
   virtual void CheckFixedCellButton(int ACol, int ARow, bool& Enabled);
   virtual void DoFixedCellClick(int ACol, int ARow);
+  virtual void DoSizingDblClick(TKyGridState State, int Index);
   // Consents to a drag of a column or row: its start, each new drop place
   // and the drop. They may change the two indices.
   virtual bool BeginColumnDrag(int& Origin, int& Destination, const vcl::TPoint& MousePt);
@@ -317,6 +305,9 @@ protected:
   bool DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& MousePos) override;
 
 private:
+  // False between a change of the counts and the re-focusing, and in a grid
+  // without cells.
+  bool CurrentInGrid() const;
   friend class TKyGridPainter;
   // Answers the cell store's requests (TKyStoreClient).
   class TStoreClient;
@@ -330,9 +321,10 @@ private:
   void WMVScroll(vcl::TMessage& Message);
   void WMSize(vcl::TMessage& Message);
   void CMShowingChanged(vcl::TMessage& Message);
-  // Sets one bar's range for the greatest top-left index M of its axis and
-  // answers M. RangeSet becomes true when the bar's range had to be set.
-  int SetAxisScrollRange(bool Horz, int M, bool& RangeSet);
+  // What the bars should show (scroll_plan.h), for the style Bars.
+  TKyScrollPlan PlanScrollRange(TScrollStyle Bars) const;
+  // Sets one bar's range; RangeSet becomes true when it had to be set.
+  void SetAxisScrollRange(bool Horz, int Range, bool& RangeSet);
   // The greatest top-left index of one axis for the extents in Layout, whose
   // fixed part of that axis it lays out; the rest is left as it was.
   int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
@@ -374,6 +366,8 @@ private:
   void FollowSizing(int X, int Y);
   void EndSizing();
   void ReleaseFixedButton(int X, int Y);
+  // True when a double click at (X, Y) on a sizing line went to the owner's handler.
+  bool SizingLineDblClick(int X, int Y);
   void StartMouseTimer();
   void StopMouseTimer();
   // Moving, timer, wheel and focus (moving.cpp, timed.cpp).
@@ -399,6 +393,10 @@ private:
   vcl::TRect CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const;
   void InvalidateRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo);
   void InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo);
+  // The shown ones of the lines From .. To, each line whole.
+  void InvalidateLines(bool Cols, int From, int To, const TKyGridDrawInfo& DrawInfo);
+  // The focus and the current column and row bands of current rectangle R.
+  void RepaintHighlight(const TKyGridRect& R);
   // KnownMax: the greatest top-left for the client size Width x Height, or null.
   void UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height);
   // True when the cell was not shown, whatever the scroll did.

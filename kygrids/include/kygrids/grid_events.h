@@ -27,6 +27,7 @@ class TKyGridEvents {
   KY_GRID_EVENT(vcl::TNotifyEvent, TopLeftChanged)
   KY_GRID_EVENT(TKyFixedCellClickEvent, FixedCellClick)
   KY_GRID_EVENT(TKyFixedCellCheckEvent, CheckButton)
+  KY_GRID_EVENT(TKySizingDblClickEvent, SizingDblClick)
   KY_GRID_EVENT(vcl::TNotifyEvent, ColumnSized)
   KY_GRID_EVENT(vcl::TNotifyEvent, RowSized)
   KY_GRID_EVENT(vcl::TNotifyEvent, ChangeFocus)

@@ -171,6 +171,10 @@ using TKyFixedCellCheckEvent =
     std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow, bool& Enabled)>;
 using TKyFixedCellClickEvent =
     std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow)>;
+// A double click on a heading's sizing line: State is kygsColSizing or
+// kygsRowSizing, Index the grid index of the column or row the line ends.
+using TKySizingDblClickEvent =
+    std::function<void(vcl::TObject* Sender, TKyGridState State, int Index)>;
 using TKyBeforeDrawCellEvent =
     std::function<void(vcl::TObject* Sender, TKyCell* Cell, int ACol, int ARow,
                        TKyGridDrawStates State, const vcl::TRect& Rect, bool& CustomDraw)>;

@@ -43,6 +43,8 @@ public:
   // The column whose cells come from Bucket; the cells name it so.
   TKyCellsVector* BucketColumn(uint32_t Bucket) const { return FBuckets[Bucket].Col; }
 
+  // Bucket numbers are below this.
+  size_t BucketCount() const { return FBuckets.size(); }
   int LiveCount() const { return FLive; }
   int ChunkCount() const { return FChunkCount; }
   // Bytes of all chunks, headers included.

@@ -22,7 +22,7 @@ const char* const SStoreChanging =
 TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible,
                                int ASize, TKyCellList* ACells)
     : FHolder(AHolder), FIsColumn(AIsColumn), FFixed(AFixed), FVisible(AVisible), FSize(ASize),
-      FCells(ACells) {}
+      FCells(ACells), FColOrder(AHolder ? AHolder->FColOrder : 0) {}
 
 TKyCellsVector::~TKyCellsVector() {
   KY_CHECK(!FCells || FCells->Count() == 0);
@@ -78,6 +78,11 @@ TKyCellsHolder::~TKyCellsHolder() {
 
 [[noreturn]] void TKyCellsHolder::RaiseIndexError() const {
   throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + vcl::SIndexOutOfRange);
+}
+
+bool TKyCellsHolder::CurrentInGrid() const {
+  const TKyGridCoord C = FClient->Current();
+  return 0 <= C.X && C.X < FNumbers.ColCount && 0 <= C.Y && C.Y < FNumbers.RowCount;
 }
 
 void TKyCellsHolder::CheckNotChanging() const {
@@ -180,15 +185,16 @@ void TKyCellsHolder::DestroyCells(TKyCellList& Cells, int FromIndex) {
   Cells.SetCount(FromIndex);
   TKyCell* const* Items = Cells.List();
   int I = FromIndex;
-  try {
-    for (; I < Count; ++I)
-      DestroyCell(Items[I]);
-  } catch (...) {
+  kycore::TFirstError Errors;
+  if (!Errors.Run([&] {
+        for (; I < Count; ++I)
+          DestroyCell(Items[I]);
+      })) {
     kycore::TRestoreOnExit<bool> Quiet(FFinishing, true);
     for (++I; I < Count; ++I)
       DestroyCell(Items[I]);
-    throw;
   }
+  Errors.Rethrow();
 }
 
 // Gone tells whether the vector was destroyed when an exception leaves.
@@ -211,15 +217,16 @@ void TKyCellsHolder::DestroyVectors(TKyVectorList& Vectors, int FromIndex) {
   TKyCellsVector* const* Items = Vectors.List();
   int I = FromIndex;
   bool Gone = false;
-  try {
-    for (; I < Count; ++I)
-      DestroyVector(Items[I], Gone);
-  } catch (...) {
+  kycore::TFirstError Errors;
+  if (!Errors.Run([&] {
+        for (; I < Count; ++I)
+          DestroyVector(Items[I], Gone);
+      })) {
     kycore::TRestoreOnExit<bool> Quiet(FFinishing, true);
     for (I += Gone; I < Count; ++I)
       DestroyVector(Items[I], Gone);
-    throw;
   }
+  Errors.Rethrow();
 }
 
 // ---------------------------------------------------------------------------
@@ -287,6 +294,31 @@ void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
 // ---------------------------------------------------------------------------
 // Access and range call-backs
 
+TKyCellList* TKyCellsVector::GetCells() const {
+  return Cells();
+}
+
+void TKyCellsHolder::PutInColumnOrder(const TKyCellsVector* Row) const {
+  TKyCellList& Cells = *Row->FCells;
+  const int N = Cells.Count();
+  // Moves run only on a whole store: a row holds one cell per column.
+  KY_CHECK(N == FCols.Count() && FCellsByBucket.size() >= FCellPool->BucketCount());
+  TKyCell** List = Cells.List();
+  for (int I = 0; I < N; ++I)
+    FCellsByBucket[List[I]->FColBucket] = List[I];
+  TKyCellsVector* const* Cols = FCols.List();
+  for (int I = 0; I < N; ++I)
+    List[I] = FCellsByBucket[size_t(Cols[I]->FPoolBucket)];
+  Row->FColOrder = FColOrder;
+}
+
+void TKyCellsHolder::PutAllRowsInColumnOrder() {
+  if (!FRowsBehind) return;
+  for (int R = 0; R < GetRowCount(); ++R)
+    FRows.List()[R]->Cells();
+  FRowsBehind = false;
+}
+
 TKyCellsVector* TKyCellsHolder::GetCols(int Index) const {
   if (Index < 0 || Index >= GetColCount()) RaiseIndexError();
   return FCols.List()[Index];
@@ -299,7 +331,7 @@ TKyCellsVector* TKyCellsHolder::GetRows(int Index) const {
 
 TKyCell* TKyCellsHolder::GetCells(int ACol, int ARow) const {
   if (ACol < 0 || ACol >= GetColCount() || ARow < 0 || ARow >= GetRowCount()) RaiseIndexError();
-  const TKyCellList& Cells = *FRows.List()[ARow]->FCells;
+  const TKyCellList& Cells = *FRows.List()[ARow]->Cells();
   // A growing sizing announces its new vectors before their cells exist.
   if (ACol >= Cells.Count()) RaiseIndexError();
   return Cells.List()[ACol];

@@ -19,27 +19,13 @@
 
 namespace KyGrids {
 
-template <class Fn> void TKyCellsHolder::Attempt(std::exception_ptr& Err, Fn&& F) {
-  try {
-    F();
-  } catch (...) {
-    if (!Err) Err = std::current_exception();
-    FFinishing = true;
-  }
+template <class Fn> void TKyCellsHolder::Attempt(kycore::TFirstError& Errors, Fn&& F) {
+  if (!Errors.Run(std::forward<Fn>(F))) FFinishing = true;
 }
 
-void TKyCellsHolder::FinishEdit(bool TellGrid, std::exception_ptr Err) {
-  if (TellGrid) {
-    if (!Err) {
-      FClient->FinishChangeSize();
-    } else {
-      try {
-        FClient->FinishChangeSize();
-      } catch (...) {
-      }
-    }
-  }
-  if (Err) std::rethrow_exception(Err);
+void TKyCellsHolder::FinishEdit(bool TellGrid, kycore::TFirstError& Errors) {
+  if (TellGrid) Errors.Run([this] { FClient->FinishChangeSize(); });
+  Errors.Rethrow();
 }
 
 void TKyCellsHolder::ClampCurrent(bool IsCols) {
@@ -73,83 +59,117 @@ TKyCellsVector* TKyCellsHolder::InsertRow(int Index, bool AVisible) {
   return InsertVector(false, vcl::Max(Index, 0), AVisible, false);
 }
 
-TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisible,
-                                             bool Appending) {
-  TKyVectorList& List = IsCols ? FCols : FRows;
-  // Handlers of the store's events may not change it; the grid's own
-  // follow-up is no longer part of the change.
-  std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
-  const int Fixed = IsCols ? FFixedCols : FFixedRows;
-  // Hidden, it still pushes a vector out of the fixed range, which may give
-  // the grid its first scrollable one.
-  const bool TellGrid = AVisible || Index < Fixed;
-  if (TellGrid) FClient->PrepareChangeSize();
-  const int Size = IsCols ? FClient->DefaultExtent(true) : FClient->DefaultExtent(false);
-  auto Cells = IsCols ? nullptr : std::make_unique<TKyCellList>();
+// What an insertion takes before the store changes, as a sizing does
+// (resize.cpp): the new vector, room in the lists, its cells and room in
+// the map. On failure what was taken goes back.
+struct TKyCellsHolder::TInsertion {
+  bool IsCols = false;
+  int Index = 0;
+  bool Visible = false;
+  // Owned, with a row's cell list, until it is put in.
+  TKyCellsVector* Vector = nullptr;
+  // Cells made so far.
+  int Made = 0;
+  int OldCapacity = 0;
+};
+
+void TKyCellsHolder::StageInsertion(TInsertion& I) {
+  TKyVectorList& List = I.IsCols ? FCols : FRows;
+  I.OldCapacity = List.Capacity();
+  kycore::TRunOnExit Unstage([&] { UnstageInsertion(I); });
+  const int Fixed = I.IsCols ? FFixedCols : FFixedRows;
+  auto Cells = I.IsCols ? nullptr : std::make_unique<TKyCellList>();
   if (Cells) Cells->SetCapacity(GetColCount());
-  auto Drop = [](TKyCellsVector* V) { delete V; };
-  std::unique_ptr<TKyCellsVector, decltype(Drop)> Vector(
-      new TKyCellsVector(this, IsCols, Index < Fixed, AVisible, Size, Cells.get()), Drop);
-  TKyCellsVector* V = Vector.get();
+  I.Vector = new TKyCellsVector(this, I.IsCols, I.Index < Fixed, I.Visible,
+                                FClient->DefaultExtent(I.IsCols), Cells.get());
+  Cells.release();
+  TKyCellsVector* V = I.Vector;
   // Every list grows before anything is put in, so a failed allocation
   // leaves the store as it was.
   if (List.Count() == List.Capacity())
     List.SetCapacity(List.Count() + vcl::Max(4, List.Count() / 4));
-  if (IsCols) {
+  if (I.IsCols) {
     // Row cell lists are kept at their exact size.
     for (int R = 0; R < GetRowCount(); ++R) {
       TKyCellList& RowCells = *FRows.List()[R]->FCells;
       RowCells.SetCapacity(RowCells.Count() + 1);
     }
-  }
-  int Made = 0;
-  try {
-    if (IsCols) {
-      for (; Made < GetRowCount(); ++Made) {
-        TKyCellsVector* Row = FRows.List()[Made];
-        Row->FCells->Insert(Index, NewCell(V, Row));
-      }
-    } else {
-      for (; Made < GetColCount(); ++Made)
-        Cells->Add(NewCell(FCols.List()[Made], V));
+    for (; I.Made < GetRowCount(); ++I.Made) {
+      TKyCellsVector* Row = FRows.List()[I.Made];
+      Row->FCells->Insert(I.Index, NewCell(V, Row));
     }
-    if (AVisible) ReserveMap(IsCols, (IsCols ? FNumbers.ColCount : FNumbers.RowCount) + 1);
-  } catch (...) {
-    // Out of memory: the cells made so far go again, unannounced.
-    for (int I = 0; I < Made; ++I) {
-      TKyCellList& From = IsCols ? *FRows.List()[I]->FCells : *Cells;
-      const int At = IsCols ? Index : 0;
-      FCellPool->Delete(From.List()[At]);
-      From.Delete(At);
-    }
-    for (int R = 0; IsCols && R < GetRowCount(); ++R)
-      FRows.List()[R]->FCells->SetCapacity(FRows.List()[R]->FCells->Count());
-    if (IsCols) FCellPool->CloseBucket(V);
-    throw;
+  } else {
+    for (; I.Made < GetColCount(); ++I.Made)
+      V->FCells->Add(NewCell(FCols.List()[I.Made], V));
   }
-  // From here on nothing allocates.
-  InsertLazily(IsCols, Index, Vector.release());
-  Cells.release();
+  if (I.Visible) ReserveMap(I.IsCols, (I.IsCols ? FNumbers.ColCount : FNumbers.RowCount) + 1);
+  Unstage.Dismiss();
+}
 
-  std::exception_ptr Err;
-  try {
+// The cells made so far go again, unannounced, and the lists get their
+// room back.
+void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
+  for (int K = 0; K < I.Made; ++K) {
+    TKyCellList& From = I.IsCols ? *FRows.List()[K]->FCells : *I.Vector->FCells;
+    const int At = I.IsCols ? I.Index : 0;
+    FCellPool->Delete(From.List()[At]);
+    From.Delete(At);
+  }
+  I.Made = 0;
+  // Shrinking a block in place does not fail; should it, the room stays.
+  auto Trim = [](auto& List, int Capacity) {
+    try {
+      List.SetCapacity(Capacity);
+    } catch (...) {
+    }
+  };
+  for (int R = 0; I.IsCols && R < GetRowCount(); ++R)
+    Trim(*FRows.List()[R]->FCells, FRows.List()[R]->FCells->Count());
+  Trim(I.IsCols ? FCols : FRows, I.OldCapacity);
+  // A column's bucket closes with it; a row's cell list goes with it.
+  delete I.Vector;
+  I.Vector = nullptr;
+}
+
+TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisible,
+                                             bool Appending) {
+  // Handlers of the store's events may not change it; the grid's own
+  // follow-up is no longer part of the change.
+  std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
+  if (IsCols) PutAllRowsInColumnOrder();
+  // Hidden, it still pushes a vector out of the fixed range, which may give
+  // the grid its first scrollable one.
+  const bool TellGrid = AVisible || Index < (IsCols ? FFixedCols : FFixedRows);
+  if (TellGrid) FClient->PrepareChangeSize();
+  TInsertion Ins;
+  Ins.IsCols = IsCols;
+  Ins.Index = Index;
+  Ins.Visible = AVisible;
+  StageInsertion(Ins);
+  // From here on nothing allocates.
+  TKyCellsVector* V = std::exchange(Ins.Vector, nullptr);
+  FUnionMarkRecomputed = false;
+  InsertLazily(IsCols, Index, V);
+  // Hidden, the vector changes nothing the grid shows but the marks that
+  // the projection worked out afresh.
+  if (!TellGrid && FUnionMarkRecomputed) FClient->InvalidateGrid();
+
+  kycore::TFirstError Errors;
+  Errors.Run([&] {
     FireInitVector(V);
     if (IsCols) {
       for (int R = 0; R < GetRowCount(); ++R)
         FireInitCell(FRows.List()[R]->FCells->List()[Index]);
     } else {
-      for (int C = 0; C < GetColCount(); ++C)
-        FireInitCell(V->FCells->List()[C]);
+      if (!FFinishing) FClient->DoInitCells(V->FCells->List(), GetColCount());
     }
-  } catch (...) {
-    Err = std::current_exception();
-  }
+  });
   if (TellGrid && !Appending) {
     FClient->NoteStructureChange();
     ClampCurrent(IsCols);
   }
   Scope.reset();
-  FinishEdit(TellGrid, Err);
+  FinishEdit(TellGrid, Errors);
   return V;
 }
 
@@ -212,45 +232,46 @@ void TKyCellsHolder::PruneUnionsOf(const TKyCellsVector* Vector) {
 // Destroys the cells of column Col (at holder index Index) in every row and
 // the column itself, leaving empty slots.
 void TKyCellsHolder::DestroyDeletedCol(TKyCellsVector* Col, int Index) {
-  std::exception_ptr Err;
+  kycore::TFirstError Errors;
   for (int R = 0; R < GetRowCount(); ++R) {
     TKyCell*& Slot = FRows.List()[R]->FCells->List()[Index];
     TKyCell* Cell = Slot;
     Slot = nullptr;
-    Attempt(Err, [&] { DestroyCell(Cell); });
+    Attempt(Errors, [&] { DestroyCell(Cell); });
   }
   FCols.List()[Index] = nullptr;
   bool Gone = false;
-  Attempt(Err, [&] { DestroyVector(Col, Gone); });
-  if (Err) std::rethrow_exception(Err);
+  Attempt(Errors, [&] { DestroyVector(Col, Gone); });
+  Errors.Rethrow();
 }
 
 void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
   FRows.List()[Row->FHolderIndex] = nullptr;
-  std::exception_ptr Err;
+  kycore::TFirstError Errors;
   bool Gone = false;
   // A handler that throws stops the cells' release part-way; the second
   // pass runs quietly.
   while (!Gone)
-    Attempt(Err, [&] { DestroyVector(Row, Gone); });
-  if (Err) std::rethrow_exception(Err);
+    Attempt(Errors, [&] { DestroyVector(Row, Gone); });
+  Errors.Rethrow();
 }
 
 // Doomed is indexed by holder index.
 void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   std::optional<TChangeScope> Scope(std::in_place, *this);
+  if (IsCols) PutAllRowsInColumnOrder();
   FClient->PrepareChangeSize();
   const bool WasFinishing = FFinishing;
-  std::exception_ptr Err;
+  kycore::TFirstError Errors;
   int Remaining = List.Count();
   int First = List.Count();
   // Holder indices stay those from before the call until the end.
   for (int I = 0, N = List.Count(); I < N && Remaining > 1; ++I) {
     if (!Doomed[I]) continue;
     TKyCellsVector* V = List.List()[I];
-    Attempt(Err, [&] { PruneUnionsOf(V); });
-    Attempt(Err, [&] {
+    Attempt(Errors, [&] { PruneUnionsOf(V); });
+    Attempt(Errors, [&] {
       if (IsCols)
         DestroyDeletedCol(V, I);
       else
@@ -276,7 +297,7 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   Enumerate(IsCols, First);
   ClampCurrent(IsCols);
   Scope.reset();
-  FinishEdit(true, Err);
+  FinishEdit(true, Errors);
 }
 
 // ---------------------------------------------------------------------------
@@ -296,36 +317,41 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   if (!List.Get(FromIndex)->FVisible || !List.Get(ToIndex)->FVisible) return;
   if (FromIndex < Fixed || ToIndex < Fixed) return;
   TChangeScope Scope(*this);
-  List.Move(FromIndex, ToIndex);
   if (IsCols) {
-    for (int R = 0; R < GetRowCount(); ++R)
-      FRows.List()[R]->FCells->Move(FromIndex, ToIndex);
+    FCellsByBucket.resize(FCellPool->BucketCount());
+    // Rows follow when next read.
+    ++FColOrder;
+    FRowsBehind = true;
   }
+  List.Move(FromIndex, ToIndex);
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
+  // The projection may have split or joined the current block.
+  if (CurrentInGrid()) FClient->RefreshCurrentRect();
 }
 
 // Arrange puts the rows from From on in their new order; the rest is common.
 template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
   // Without a current cell (or with one the store's own sizing left behind)
   // the grid places one afresh after the sort.
-  const TKyGridCoord CurrentCell = FClient->Current();
   TKyCellsVector* Current =
-      CurrentCell.X >= 0 && CurrentCell.Y >= 0 && CurrentCell.Y < FNumbers.RowCount
-          ? FRows.List()[MapEntry(false, CurrentCell.Y)]
-          : nullptr;
+      CurrentInGrid() ? FRows.List()[MapEntry(false, FClient->Current().Y)] : nullptr;
   const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   Arrange(FRows, From);
   // The renumbering projects the unions afresh.
   Enumerate(false, From);
   Scope.reset();
+  // The projection may have dissolved the current block; SetRow below does
+  // nothing when the current row keeps its grid index.
+  if (CurrentInGrid()) FClient->RefreshCurrentRect();
   FMarkListChanged = true;
-  FClient->InvalidateGrid();
   // Rows that became fixed leave neither the top-left cell nor the focus
-  // on a heading row.
+  // on a heading row. The top-left moves first: its scroll moves pixels
+  // painted in the order before, which the repaint after it replaces.
   const int Fixed = FNumbers.FixedRows;
   const TKyGridCoord TopLeft = FClient->TopLeft();
   if (TopLeft.Y < Fixed) FClient->MoveTopLeft(TopLeft.X, Fixed);
+  FClient->InvalidateGrid();
   // Rows that became fixed may have taken the last scrollable one, or
   // rows that left the fixed range given one back.
   if (!Current || Fixed >= FNumbers.RowCount) return FClient->RefocusCurrent();
@@ -336,18 +362,39 @@ template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArr
   FClient->MoveToRow(Current->FGridIndex);
 }
 
-void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
-  auto Cmp = [Compare](TKyCellsVector* A, TKyCellsVector* B) { return Compare(A, B); };
-  SortRowsWith(KeepFixed, [&](TKyVectorList& Rows, int From) {
-    if (From == 0) {
-      Rows.Sort(Cmp);
-      return;
+namespace {
+
+// A bottom-up merge sort that calls Compare once per step and never leaves
+// its runs, so that a comparator that is no order (one that never answers
+// 0, or always -1) still gives some order of the same rows, in n log n
+// steps. Consistent comparators get a stable sort.
+void MergeSortRows(std::vector<TKyCellsVector*>& Rows, TListSortCompare Compare) {
+  const size_t N = Rows.size();
+  std::vector<TKyCellsVector*> Buffer(N);
+  for (size_t Width = 1; Width < N; Width *= 2) {
+    for (size_t Lo = 0; Lo < N; Lo += 2 * Width) {
+      const size_t Mid = std::min(Lo + Width, N), Hi = std::min(Lo + 2 * Width, N);
+      size_t L = Lo, R = Mid, Out = Lo;
+      while (L < Mid && R < Hi)
+        Buffer[Out++] = Compare(Rows[L], Rows[R]) > 0 ? Rows[R++] : Rows[L++];
+      while (L < Mid)
+        Buffer[Out++] = Rows[L++];
+      while (R < Hi)
+        Buffer[Out++] = Rows[R++];
     }
-    TKyVectorList Tail;
-    Tail.SetCount(Rows.Count() - From);
-    std::copy(Rows.List() + From, Rows.List() + Rows.Count(), Tail.List());
-    Tail.Sort(Cmp);
-    std::copy(Tail.List(), Tail.List() + Tail.Count(), Rows.List() + From);
+    Rows.swap(Buffer);
+  }
+}
+
+} // namespace
+
+// The rows are sorted in a copy: a comparator that throws leaves the old
+// order, and the new one is written back whole.
+void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
+  SortRowsWith(KeepFixed, [&](TKyVectorList& Rows, int From) {
+    std::vector<TKyCellsVector*> Sorted(Rows.List() + From, Rows.List() + Rows.Count());
+    MergeSortRows(Sorted, Compare);
+    std::copy(Sorted.begin(), Sorted.end(), Rows.List() + From);
   });
 }
 
@@ -355,7 +402,7 @@ namespace {
 
 // Places 0..N-1 ordered by Keys, equal keys in place order: a stable radix
 // sort by 16-bit digits that skips the digits every key shares.
-std::vector<uint32_t> OrderByKeys(const std::vector<uint64_t>& Keys) {
+std::vector<uint32_t> OrderByKeys(std::span<const uint64_t> Keys) {
   const uint32_t Count = uint32_t(Keys.size());
   std::vector<uint32_t> Order(Count), Next(Count), Starts(65536);
   for (uint32_t I = 0; I < Count; ++I)
@@ -377,15 +424,15 @@ std::vector<uint32_t> OrderByKeys(const std::vector<uint64_t>& Keys) {
 
 } // namespace
 
-void TKyCellsHolder::Sort(TKyRowSortKey Key, bool KeepFixed) {
-  SortRowsWith(KeepFixed, [Key](TKyVectorList& Rows, int From) {
+const char* const SSortKeysCount = "A keyed sort takes one key for each row";
+
+void TKyCellsHolder::Sort(std::span<const uint64_t> Keys, bool KeepFixed) {
+  if (Keys.size() != size_t(GetRowCount()))
+    throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + SSortKeysCount);
+  SortRowsWith(KeepFixed, [Keys](TKyVectorList& Rows, int From) {
     TKyCellsVector** Items = Rows.List() + From;
     const size_t Count = size_t(vcl::Max(Rows.Count() - From, 0));
-    // The sign bit flipped, signed keys order as unsigned ones.
-    std::vector<uint64_t> Keys(Count);
-    for (size_t I = 0; I < Count; ++I)
-      Keys[I] = uint64_t(Key(Items[I])) ^ (uint64_t(1) << 63);
-    const std::vector<uint32_t> Order = OrderByKeys(Keys);
+    const std::vector<uint32_t> Order = OrderByKeys(Keys.subspan(size_t(From), Count));
     std::vector<TKyCellsVector*> Old(Items, Items + Count);
     for (size_t I = 0; I < Count; ++I)
       Items[I] = Old[Order[I]];

@@ -29,7 +29,7 @@ void TKyCell::SetMarked(bool Value) {
   if (Col->FFixed || FRowVector->FFixed) return;
   Holder->CheckNotChanging();
   if (FInUnion) return GetUnion()->SetMarked(Value);
-  if (!Grid->DoMarkCell(this, Value)) return;
+  if (!Holder->AskMarkConsent([&] { return Grid->DoMarkCell(this, Value); })) return;
   Holder->SetCellMark(this, Value);
   if (Col->FVisible && FRowVector->FVisible)
     Grid->InvalidateCell(Col->GetGridIndex(), FRowVector->GetGridIndex());
@@ -40,7 +40,9 @@ void TKyCellsVector::SetMarked(bool Value) {
   if (!Grid->Options().Contains(FIsColumn ? kygoColsMarking : kygoRowsMarking)) return;
   if (FFixed || Value == FMarked) return;
   FHolder->CheckNotChanging();
-  if (!(FIsColumn ? Grid->DoMarkCol(this, Value) : Grid->DoMarkRow(this, Value))) return;
+  if (!FHolder->AskMarkConsent(
+          [&] { return FIsColumn ? Grid->DoMarkCol(this, Value) : Grid->DoMarkRow(this, Value); }))
+    return;
   FHolder->SyncMarkKind();
   FMarked = Value;
   FHolder->FMarkListChanged = true;
@@ -97,32 +99,38 @@ void TKyCellsHolder::SetCellMark(TKyCell* Cell, bool Value) {
     CountMark(Value, Col->FVisible && Row->FVisible);
 }
 
-// Both walks need a whole store: refused while a change runs.
-void TKyCellsHolder::RecountMarks() {
-  CheckNotChanging();
-  int Count = 0, Visible = 0;
+// The walks over the store. Handlers of a change may read the marks while
+// the store is half rebuilt: a destroyed vector or cell has left an empty
+// slot or the end of its list, and a growing row may not have all its
+// cells yet. Only what exists is visited.
+template <class Fn> void TKyCellsHolder::ForEachMarked(Fn&& Found) {
   if (FMarkKind == TMarkKind::Rows || FMarkKind == TMarkKind::Cols) {
     const TKyVectorList& List = FMarkKind == TMarkKind::Rows ? FRows : FCols;
     const int From = FMarkKind == TMarkKind::Rows ? FFixedRows : FFixedCols;
     TKyCellsVector* const* V = List.List();
     for (int I = From, N = List.Count(); I < N; ++I)
-      if (V[I]->FMarked) {
-        ++Count;
-        Visible += V[I]->FVisible;
-      }
+      if (V[I] && V[I]->FMarked) Found(V[I], V[I]->FVisible);
   } else if (FMarkKind == TMarkKind::Cells) {
     TKyCellsVector* const* Rows = FRows.List();
     TKyCellsVector* const* Cols = FCols.List();
     for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
-      TKyCell* const* Cells = Rows[R]->FCells->List();
+      if (!Rows[R]) continue;
+      const TKyCellList& Row = *Rows[R]->Cells();
+      TKyCell* const* Cells = Row.List();
       const bool RowVisible = Rows[R]->FVisible;
-      for (int C = FFixedCols, NC = FCols.Count(); C < NC; ++C)
-        if (Cells[C]->FMarked) {
-          ++Count;
-          Visible += RowVisible && Cols[C]->FVisible;
-        }
+      for (int C = FFixedCols, NC = vcl::Min(FCols.Count(), Row.Count()); C < NC; ++C)
+        if (Cells[C] && Cols[C] && Cells[C]->FMarked)
+          Found(Cells[C], RowVisible && Cols[C]->FVisible);
     }
   }
+}
+
+void TKyCellsHolder::RecountMarks() {
+  int Count = 0, Visible = 0;
+  ForEachMarked([&](void*, bool Shown) {
+    ++Count;
+    Visible += Shown;
+  });
   FMarkedCount = Count;
   FNumbers.VisibleMarkedCount = Visible;
   FMarkCountsStale = false;
@@ -131,34 +139,7 @@ void TKyCellsHolder::RecountMarks() {
 // ---------------------------------------------------------------------------
 // Lists
 
-// Appends the marked vectors of List from holder index From on.
-void TKyCellsHolder::CollectMarkedVectors(const TKyVectorList& List, int From) {
-  vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
-  TKyCellsVector* const* V = List.List();
-  for (int I = From, N = List.Count(); I < N; ++I) {
-    if (!V[I]->FMarked) continue;
-    FMarkList.Add(V[I]);
-    if (V[I]->FVisible) Visible.Add(V[I]);
-  }
-}
-
-void TKyCellsHolder::CollectMarkedCells() {
-  vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
-  TKyCellsVector* const* Rows = FRows.List();
-  TKyCellsVector* const* Cols = FCols.List();
-  for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
-    TKyCell* const* Cells = Rows[R]->FCells->List();
-    const bool RowVisible = Rows[R]->FVisible;
-    for (int C = FFixedCols, NC = FCols.Count(); C < NC; ++C) {
-      if (!Cells[C]->FMarked) continue;
-      FMarkList.Add(Cells[C]);
-      if (RowVisible && Cols[C]->FVisible) Visible.Add(Cells[C]);
-    }
-  }
-}
-
 void TKyCellsHolder::GenerateMarkList() {
-  CheckNotChanging();
   SyncMarkKind();
   vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
   FMarkList.SetCount(0);
@@ -166,29 +147,18 @@ void TKyCellsHolder::GenerateMarkList() {
   // Exact counts size the lists exactly; otherwise vectors get room for all
   // of their kind and cells grow, since rows times columns may be huge.
   const bool Exact = !FMarkCountsStale;
-  switch (FMarkKind) {
-  case TMarkKind::Rows:
-  case TMarkKind::Cols: {
+  if (Exact || FMarkKind == TMarkKind::None) {
+    FMarkList.SetCapacity(FMarkKind == TMarkKind::None ? 0 : FMarkedCount);
+    Visible.SetCapacity(FMarkKind == TMarkKind::None ? 0 : FNumbers.VisibleMarkedCount);
+  } else if (FMarkKind != TMarkKind::Cells) {
     const bool Rows = FMarkKind == TMarkKind::Rows;
-    const TKyVectorList& List = Rows ? FRows : FCols;
-    FMarkList.SetCapacity(Exact ? FMarkedCount : List.Count());
-    Visible.SetCapacity(Exact ? FNumbers.VisibleMarkedCount
-                              : (Rows ? FNumbers.RowCount : FNumbers.ColCount));
-    CollectMarkedVectors(List, Rows ? FFixedRows : FFixedCols);
-    break;
+    FMarkList.SetCapacity((Rows ? FRows : FCols).Count());
+    Visible.SetCapacity(vcl::Max(Rows ? FNumbers.RowCount : FNumbers.ColCount, 0));
   }
-  case TMarkKind::Cells:
-    if (Exact) {
-      FMarkList.SetCapacity(FMarkedCount);
-      Visible.SetCapacity(FNumbers.VisibleMarkedCount);
-    }
-    CollectMarkedCells();
-    break;
-  case TMarkKind::None:
-    FMarkList.SetCapacity(0);
-    Visible.SetCapacity(0);
-    break;
-  }
+  ForEachMarked([&](void* Item, bool Shown) {
+    FMarkList.Add(Item);
+    if (Shown) Visible.Add(Item);
+  });
   FMarkedCount = FMarkList.Count();
   FNumbers.VisibleMarkedCount = Visible.Count();
   FMarkCountsStale = false;

@@ -65,26 +65,20 @@ void TKyCellsHolder::ChangeSize(int ACols, int ARows) {
   FClient->PrepareChangeSize();
   const int OldCols = GetColCount(), OldRows = GetRowCount();
   const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
-  try {
-    DoChangeSize(ACols, ARows);
-  } catch (...) {
-    // A handler stopped the sizing after the store had changed: the grid
-    // follows the store before the handler's error goes on.
-    if (OldCols != GetColCount() || OldRows != GetRowCount() || OldFixedCols != FFixedCols ||
-        OldFixedRows != FFixedRows) {
-      try {
-        FClient->FinishChangeSize();
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-  FClient->FinishChangeSize();
+  kycore::TFirstError Errors;
+  Errors.Run([&] { DoChangeSize(ACols, ARows); });
+  // A handler that stopped the sizing after the store had changed: the grid
+  // follows the store before the handler's error goes on.
+  if (!Errors.Failed() || OldCols != GetColCount() || OldRows != GetRowCount() ||
+      OldFixedCols != FFixedCols || OldFixedRows != FFixedRows)
+    Errors.Run([this] { FClient->FinishChangeSize(); });
+  Errors.Rethrow();
 }
 
 void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
   CheckSizeFits(ACols, ARows);
   TChangeScope Scope(*this);
+  PutAllRowsInColumnOrder();
   TSizing S;
   S.Cols = vcl::Max(ACols, 0);
   S.Rows = vcl::Max(ARows, 0);
@@ -106,15 +100,14 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
   }
   S.OnlyAdds = S.Cols >= S.OldCols && S.Rows >= S.OldRows && FFixedCols == OldFixedCols &&
                FFixedRows == OldFixedRows;
-  try {
-    RunSizing(S);
-  } catch (...) {
+  kycore::TFirstError Errors;
+  if (!Errors.Run([&] { RunSizing(S); })) {
     // A handler stopped the sizing: finish it quietly so that no list keeps
     // a destroyed object and every row keeps one cell per column.
     kycore::TRestoreOnExit<bool> Finishing(FFinishing, true);
     RunSizing(S);
-    throw;
   }
+  Errors.Rethrow();
 }
 
 // Everything the sizing allocates, taken before the store changes. On

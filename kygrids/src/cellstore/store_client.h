@@ -58,6 +58,8 @@ public:
   virtual bool DoMarkRow(TKyCellsVector* CellsVector, bool MarkValue) = 0;
   virtual bool DoMarkCell(TKyCell* Cell, bool MarkValue) = 0;
   virtual void DoInitCell(TKyCell* Cell) = 0;
+  // DoInitCell for each in turn: one call for the cells of a new row.
+  virtual void DoInitCells(TKyCell* const* Cells, int Count) = 0;
   virtual void DoFreeCell(TKyCell* Cell) = 0;
   virtual void DoInitCellsVector(TKyCellsVector* CellsVector) = 0;
   virtual void DoFreeCellsVector(TKyCellsVector* CellsVector) = 0;

@@ -66,6 +66,33 @@ void TKyCustomGrid::InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& 
     if (Shown(I)) InvalidateCell(Cell(I).X, Cell(I).Y);
 }
 
+// Lines that are not shown have no pixels of their own, but a block that
+// crosses one may reach into the shown part; so a band of many lines costs
+// its shown lines and one look at the blocks.
+void TKyCustomGrid::InvalidateLines(bool Cols, int From, int To, const TKyGridDrawInfo& DrawInfo) {
+  if (!HandleAllocated() || From > To) return;
+  const int Fixed = Cols ? GetFixedCols() : GetFixedRows();
+  const int First = Cols ? FTopLeft.X : FTopLeft.Y;
+  const TKyGridAxisDrawInfo& Axis = Cols ? DrawInfo.Horz : DrawInfo.Vert;
+  const int Last = Axis.LastFullVisibleCell + 1;
+  for (int I = From; I <= vcl::Min(To, Fixed - 1); ++I)
+    InvalidateLine(Cols, I, DrawInfo);
+  for (int I = vcl::Max(From, First); I <= vcl::Min(To, Last); ++I)
+    InvalidateLine(Cols, I, DrawInfo);
+  const bool Before = vcl::Max(From, Fixed) <= vcl::Min(To, First - 1);
+  const bool After = vcl::Max(From, Last + 1) <= To;
+  if (!Before && !After) return;
+  const TKyCellsUnions* Unions = GetHolder()->GetCellsUnions();
+  for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
+    const TKyCellsUnion* Union = Unions->GetUnions(U);
+    for (int B = 0; B < Union->GetGridUnionsCount(); ++B) {
+      const TKyGridRect& R = Union->GetGridUnions(B)->GridRect();
+      const int Low = Cols ? R.Left : R.Top, High = Cols ? R.Right : R.Bottom;
+      if (Low <= To && From <= High) InvalidateRect(R, DrawInfo);
+    }
+  }
+}
+
 void TKyCustomGrid::InvalidateCol(int ACol) {
   if (HandleAllocated()) InvalidateLine(true, ACol, CalcDrawInfo());
 }
@@ -117,12 +144,23 @@ void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDra
   const bool Grew = GetColCount() >= FOldColCount && GetRowCount() >= FOldRowCount;
   const int Unchanged = Cols ? FOldColCount : FOldRowCount;
   if (Grew && Unchanged > New.LastFullVisibleCell + 1 && SameShownPart(Old, New)) return;
-  TRect R = Cols ? CellRect(First, 0, NewInfo) : CellRect(0, First, NewInfo);
-  // Mirrored, the cells after First lie to its left.
-  if (UseRightToLeftAlignment())
+  // The cell is taken on a line of the other axis that is shown: without
+  // fixed lines its first one may be scrolled away and have no rectangle.
+  const int OtherFixed = Cols ? GetFixedRows() : GetFixedCols();
+  const int OtherFirst = OtherFixed > 0 ? 0 : vcl::Min(Cols ? FTopLeft.Y : FTopLeft.X, Other - 1);
+  TRect R = Cols ? CellRect(First, OtherFirst, NewInfo) : CellRect(OtherFirst, First, NewInfo);
+  // To the far edge across the whole other axis; mirrored, the cells after
+  // First lie to its left.
+  if (Cols) {
+    R.Top = 0;
+    if (UseRightToLeftAlignment())
+      R.Left = 0;
+    else
+      R.Right = GetWidth();
+  } else {
     R.Left = 0;
-  else
     R.Right = GetWidth();
+  }
   R.Bottom = GetHeight();
   win32::InvalidateRect(GetWindowHandle(), &R, false);
 }
@@ -139,28 +177,37 @@ void TKyCustomGrid::KeepTopLeftInGrid() {
 // scrollable cell.
 void TKyCustomGrid::RefocusCurrent() {
   KeepCurrentInGrid();
-  if (HasCurrentCell()) {
-    MoveCurrent(FCurrent.X, FCurrent.Y, true);
-  } else if (!(FCurrentRect == TKyGridRect{-1, -1, -1, -1})) {
-    // The old highlight and its bands go with the last scrollable vector.
-    RefreshCurrentRect();
-    InvalidateGrid();
-  }
+  if (HasCurrentCell()) MoveCurrent(FCurrent.X, FCurrent.Y, true);
 }
 
+// The rectangle follows at once, so that an error before the re-focus
+// leaves no cell without one, nor one to a cell that is gone.
 void TKyCustomGrid::KeepCurrentInGrid() {
+  const TKyGridRect None{-1, -1, -1, -1};
   if (GetFixedCols() >= GetColCount() || GetFixedRows() >= GetRowCount()) {
     FCurrent = GridCoord(-1, -1);
+    // The old highlight and its bands go with the last scrollable vector.
+    if (!(FCurrentRect == None)) InvalidateGrid();
+    FCurrentRect = None;
     return;
   }
   if (FCurrent.Y >= GetRowCount()) FCurrent.Y = GetRowCount() - 1;
   if (FCurrent.X >= GetColCount()) FCurrent.X = GetColCount() - 1;
   if (FCurrent.Y < GetFixedRows()) FCurrent.Y = GetFixedRows();
   if (FCurrent.X < GetFixedCols()) FCurrent.X = GetFixedCols();
+  // Coming back, the cell has its rectangle even when its owner refuses it.
+  if (FCurrentRect == None) RefreshCurrentRect();
 }
 
 void TKyCustomGrid::DoChangeSize() {
   KeepCurrentInGrid();
+  // The projection may have changed the current block, or taken the last
+  // scrollable cell; the re-focusing below may be refused, or a handler may
+  // stop the rest, and keep the rectangle.
+  const TKyGridRect OldRect = FCurrentRect;
+  RefreshCurrentRect();
+  // The old highlight and its bands go with the last scrollable vector.
+  if (!HasCurrentCell() && !(OldRect == FCurrentRect)) InvalidateGrid();
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();

@@ -80,6 +80,11 @@ void TKyCustomGrid::Initialize() {
   RefreshCurrentRect();
 }
 
+bool TKyCustomGrid::CurrentInGrid() const {
+  return 0 <= FCurrent.X && FCurrent.X < GetColCount() && 0 <= FCurrent.Y &&
+         FCurrent.Y < GetRowCount();
+}
+
 void TKyCustomGrid::RefreshCurrentRect() {
   if (!HasCurrentCell()) {
     FCurrentRect = TKyGridRect{-1, -1, -1, -1};

@@ -9,8 +9,7 @@
 // column wider than the window scrolls that column by pixels instead
 // (FColOffset, range 0..width - window).
 
-#include <optional>
-
+#include "grid/scroll_plan.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
@@ -22,7 +21,7 @@ using vcl::TRect;
 
 namespace {
 
-constexpr int KScaleMax = 127;
+constexpr int KScaleMax = KScrollScaleMax;
 
 // The greatest bar position of an axis with Span scrollable top-left indices.
 int BarScale(bool Full, int Span) {
@@ -54,6 +53,41 @@ bool ScrollAmount(const TKyGridAxisDrawInfo& Axis, int OldIndex, int NewIndex, i
 // ---------------------------------------------------------------------------
 // Ranges and positions
 
+TKyScrollPlan TKyCustomGrid::PlanScrollRange(TScrollStyle Bars) const {
+  const win32::HWND Handle = GetWindowHandle();
+  auto BarShown = [&](int Bar, bool Allowed) {
+    int Min = 0, Max = 0;
+    return Allowed && win32::GetScrollRange(Handle, Bar, &Min, &Max) && Min != Max;
+  };
+  TKyScrollInput In;
+  const TRect Client = GetClientRect();
+  In.Width = Client.Width();
+  In.Height = Client.Height();
+  In.BarWidth = win32::GetSystemMetrics(win32::SM_CXVSCROLL);
+  In.BarHeight = win32::GetSystemMetrics(win32::SM_CYHSCROLL);
+  In.AllowHorz = AllowsHorz(Bars);
+  In.AllowVert = AllowsVert(Bars);
+  In.FullWidth = In.Width + (BarShown(win32::SB_VERT, In.AllowVert) ? In.BarWidth : 0);
+  In.FullHeight = In.Height + (BarShown(win32::SB_HORZ, In.AllowHorz) ? In.BarHeight : 0);
+  In.FixedCols = GetFixedCols();
+  In.FixedRows = GetFixedRows();
+  In.SingleCol = GetColCount() == 1;
+  if (In.SingleCol) In.SingleColWidth = GetColWidths(0);
+  In.TopLeft = FTopLeft;
+  In.FullRange = FFullScrollRange;
+  TKyGridDrawInfo Layout;
+  auto MaxLeft = [&](int Extent, int AlsoExtent, int& AlsoResult) {
+    Layout.Horz.GridExtent = Extent;
+    if (AlsoExtent == Extent) return CalcAxisMaxTopLeft(true, Layout);
+    return CalcAxisMaxTopLeft(true, Layout, AlsoExtent, AlsoResult);
+  };
+  auto MaxTop = [&](int Extent) {
+    Layout.Vert.GridExtent = Extent;
+    return CalcAxisMaxTopLeft(false, Layout);
+  };
+  return PlanScrollBars(In, MaxLeft, MaxTop);
+}
+
 void TKyCustomGrid::UpdateScrollRange() {
   if (!HandleAllocated() || !GetShowing()) return;
   if (FScrollBars == ssNone) {
@@ -63,99 +97,50 @@ void TKyCustomGrid::UpdateScrollRange() {
     if (!FSettingRanges) MoveTopLeft(FTopLeft.X, FTopLeft.Y);
     return;
   }
-  const win32::HWND Handle = GetWindowHandle();
-  auto BarShown = [&](int Bar, bool Allowed) {
-    int Min = 0, Max = 0;
-    return Allowed && win32::GetScrollRange(Handle, Bar, &Min, &Max) && Min != Max;
-  };
-  // The client size changes only when a bar's range is set.
-  TRect Client = GetClientRect();
-  int Width = Client.Width(), Height = Client.Height();
-  bool RangeSet = false;
-  auto Reread = [&] {
-    if (!RangeSet) return;
-    Client = GetClientRect();
-    Width = Client.Width();
-    Height = Client.Height();
-    RangeSet = false;
-  };
-  // The extents as they would be without scroll bars.
-  TKyGridDrawInfo Layout;
-  Layout.Horz.GridExtent = Width;
-  Layout.Vert.GridExtent = Height;
-  if (BarShown(win32::SB_HORZ, AllowsHorz(FScrollBars)))
-    Layout.Vert.GridExtent += win32::GetSystemMetrics(win32::SM_CYHSCROLL);
-  if (BarShown(win32::SB_VERT, AllowsVert(FScrollBars)))
-    Layout.Horz.GridExtent += win32::GetSystemMetrics(win32::SM_CXVSCROLL);
-
   const TKyGridCoord OldTopLeft = FTopLeft;
-  const TScrollStyle OldScrollBars = FScrollBars;
-  std::optional<TKyGridCoord> MaxFound;
+  const TScrollStyle Bars = FScrollBars;
+  TKyScrollPlan Plan = PlanScrollRange(Bars);
+  bool Known = false;
   {
-    // Showing or hiding a bar resizes the window, which comes back here.
+    // Showing or hiding a bar resizes the window, which comes back here
+    // and runs the owner's code: what that leaves is planned afresh, once.
     kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
     kycore::TRestoreOnExit<bool> Setting(FSettingRanges, true);
-    TKyGridCoord Max = FTopLeft;
-    // With the vertical bar shown, the walk for the width without it also
-    // answers for the width with it; that answer serves below unless a range
-    // was set in between, which resizes the window and runs the owner's code.
-    std::optional<int> NarrowMaxX;
-    bool AnySet = false;
-    if (AllowsHorz(OldScrollBars)) {
-      int M, Narrow;
-      if (Layout.Horz.GridExtent != Width) {
-        M = CalcAxisMaxTopLeft(true, Layout, Width, Narrow);
-        NarrowMaxX = Narrow;
-      } else {
-        M = CalcAxisMaxTopLeft(true, Layout);
+    for (int Pass = 0;; ++Pass) {
+      bool RangeSet = false;
+      if (AllowsHorz(Bars)) SetAxisScrollRange(true, Plan.HorzRange, RangeSet);
+      if (AllowsVert(Bars)) SetAxisScrollRange(false, Plan.VertRange, RangeSet);
+      // No bar changed: the client size is the one planned from.
+      if (!RangeSet) {
+        Known = Plan.MaxKnown && Plan.FromWidth == Plan.Width && Plan.FromHeight == Plan.Height;
+        break;
       }
-      Max.X = SetAxisScrollRange(true, M, RangeSet);
+      if (Pass == 1) break;
+      Plan = PlanScrollRange(Bars);
     }
-    AnySet = RangeSet;
-    Reread();
-    Layout.Vert.GridExtent = Height;
-    if (AllowsVert(OldScrollBars))
-      Max.Y = SetAxisScrollRange(false, CalcAxisMaxTopLeft(false, Layout), RangeSet);
-    AnySet = AnySet || RangeSet;
-    Reread();
-    if (Width != Layout.Horz.GridExtent) {
-      Layout.Horz.GridExtent = Width;
-      if (AllowsHorz(OldScrollBars)) {
-        const int M = NarrowMaxX && !AnySet ? *NarrowMaxX : CalcAxisMaxTopLeft(true, Layout);
-        Max.X = SetAxisScrollRange(true, M, RangeSet);
-      }
-      Reread();
-    }
-    // Pulled back only to the greatest top-left of the final layout: the
-    // first one assumes no bars and would pull too far.
+    // Pulled back only to the greatest top-left of the final layout.
     // An axis without cells answers -1; its top-left stays at 0.
-    const TKyGridCoord Found = Max;
-    Max.X = vcl::Max(Max.X, vcl::Max(GetFixedCols(), 0));
-    Max.Y = vcl::Max(Max.Y, vcl::Max(GetFixedRows(), 0));
-    // Painting runs the owner's code, which may change what Found came from.
-    bool Known = Layout.Horz.GridExtent == Width && Layout.Vert.GridExtent == Height;
-    if (FTopLeft.X > Max.X || FTopLeft.Y > Max.Y) {
+    const int MaxX = vcl::Max(Plan.Max.X, vcl::Max(GetFixedCols(), 0));
+    const int MaxY = vcl::Max(Plan.Max.Y, vcl::Max(GetFixedRows(), 0));
+    // Painting runs the owner's code, which may change what the plan came from.
+    if (FTopLeft.X > MaxX || FTopLeft.Y > MaxY) {
       Update();
       Known = false;
-      FTopLeft.X = vcl::Min(FTopLeft.X, Max.X);
-      FTopLeft.Y = vcl::Min(FTopLeft.Y, Max.Y);
+      FTopLeft.X = vcl::Min(FTopLeft.X, MaxX);
+      FTopLeft.Y = vcl::Min(FTopLeft.Y, MaxY);
     }
-    MaxFound = Known ? std::optional<TKyGridCoord>(Found) : std::nullopt;
   }
-  if (MaxFound)
-    UpdateScrollPos(&*MaxFound, Width, Height);
+  if (Known)
+    UpdateScrollPos(&Plan.Max, Plan.Width, Plan.Height);
   else
     UpdateScrollPos();
   if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
 }
 
-int TKyCustomGrid::SetAxisScrollRange(bool Horz, int M, bool& RangeSet) {
+// Sets one bar's range unless it already has it and shows as it should.
+void TKyCustomGrid::SetAxisScrollRange(bool Horz, int Range, bool& RangeSet) {
   const win32::HWND Handle = GetWindowHandle();
   const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
-  const int Fixed = Horz ? GetFixedCols() : GetFixedRows();
-  const int Range = Horz && GetColCount() == 1 ? vcl::Max(GetColWidths(0) - GetClientWidth(), 0)
-                    : Fixed < M                ? BarScale(FFullScrollRange, M - Fixed)
-                                               : 0;
   // The same range on a bar shown as it should be changes nothing: the
   // position is already within it and the grid's calls always redraw.
   int Min = 0, Max = 0;
@@ -166,7 +151,6 @@ int TKyCustomGrid::SetAxisScrollRange(bool Horz, int M, bool& RangeSet) {
     win32::SetScrollRange(Handle, Bar, 0, Range, true);
     RangeSet = true;
   }
-  return M;
 }
 
 void TKyCustomGrid::UpdateScrollPos() {

@@ -60,6 +60,10 @@ public:
   bool DoMarkRow(TKyCellsVector* V, bool MarkValue) override { return G.DoMarkRow(V, MarkValue); }
   bool DoMarkCell(TKyCell* Cell, bool MarkValue) override { return G.DoMarkCell(Cell, MarkValue); }
   void DoInitCell(TKyCell* Cell) override { G.DoInitCell(Cell); }
+  void DoInitCells(TKyCell* const* Cells, int Count) override {
+    for (int I = 0; I < Count; ++I)
+      G.DoInitCell(Cells[I]);
+  }
   void DoFreeCell(TKyCell* Cell) override { G.DoFreeCell(Cell); }
   void DoInitCellsVector(TKyCellsVector* V) override { G.DoInitCellsVector(V); }
   void DoFreeCellsVector(TKyCellsVector* V) override { G.DoFreeCellsVector(V); }

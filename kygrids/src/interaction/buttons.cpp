@@ -29,6 +29,23 @@ void TKyCustomGrid::DoFixedCellClick(int ACol, int ARow) {
   if (FOnFixedCellClick) FOnFixedCellClick(this, SpeakingCell(GetCells(ACol, ARow)), ACol, ARow);
 }
 
+void TKyCustomGrid::DoSizingDblClick(TKyGridState State, int Index) {
+  if (FOnSizingDblClick) FOnSizingDblClick(this, State, Index);
+}
+
+// Without a handler a double click on a sizing line stays what it was: a
+// second press that sizes.
+bool TKyCustomGrid::SizingLineDblClick(int X, int Y) {
+  if (!FOnSizingDblClick) return false;
+  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+  TKyGridState State = kygsNormal;
+  int Index = 0, Pos = 0, Ofs = 0;
+  CalcSizingState(X, Y, State, Index, Pos, Ofs, DrawInfo);
+  if (State == kygsNormal) return false;
+  DoSizingDblClick(State, Index);
+  return true;
+}
+
 void TKyCustomGrid::PressFixedButton(int ACol, int ARow, int X, int Y) {
   bool Enabled = true;
   CheckFixedCellButton(ACol, ARow, Enabled);
@@ -79,9 +96,11 @@ void TKyCustomGrid::ReleaseFixedButton(int X, int Y) {
   if (Counts && ARow < GetRowCount() && ACol < GetColCount()) DoFixedCellClick(ACol, ARow);
 }
 
-// A fast second click on a button is a second press, not a double click.
+// A double click on a sizing line goes to the owner when it listens; a fast
+// second click on a button is a second press, not a double click.
 void TKyCustomGrid::WMLButtonDblClk(vcl::TMessage& Message) {
   const vcl::TWMMouse M(Message);
+  if (SizingLineDblClick(M.XPos, M.YPos)) return;
   const TKyGridCoord Cell = MouseCoord(M.XPos, M.YPos);
   const bool OnFixed =
       (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());

@@ -58,10 +58,7 @@ void TKyCustomGrid::RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged,
   }
   // A band is repainted line by line, so that a block crossing it is
   // repainted whole and not left half highlighted.
-  auto Band = [&](bool Cols, int From, int To) {
-    for (int I = From; I <= To; ++I)
-      InvalidateLine(Cols, I, Layout);
-  };
+  auto Band = [&](bool Cols, int From, int To) { InvalidateLines(Cols, From, To, Layout); };
   const TKyGridRect& New = FCurrentRect;
   if (ShowCol) {
     if (OldUnion && RepaintOld)

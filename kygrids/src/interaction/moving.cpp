@@ -213,6 +213,11 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
   if (FixedAlong <= Lo && Lo < (Cols ? TopLeft.X : TopLeft.Y)) return Grid.InvalidateGrid();
   const int Last =
       Cols ? TopLeft.Y + Grid.GetVisibleRowCount() : TopLeft.X + Grid.GetVisibleColCount();
+  // With part of the span scrolled away, the shown part may change its
+  // extent, and everything after it moves, up to the window's edge.
+  const int First = Cols ? TopLeft.X : TopLeft.Y;
+  if (Lo >= (Cols ? Grid.GetFixedCols() : Grid.GetFixedRows()) && Lo < First)
+    return Grid.InvalidateGrid();
   Grid.InvalidateRect(Cols ? TKyGridRect{Lo, 0, Hi, Last} : TKyGridRect{0, Lo, Last, Hi});
   for (const TKyGridRect& R : Before)
     Grid.InvalidateRect(R);
@@ -220,21 +225,15 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
     Grid.InvalidateRect(R);
 }
 
-// The focus and the current column and row bands of the current
-// rectangle R, each line whole.
-void RepaintHighlight(TKyCustomGrid& Grid, const TKyGridRect& R) {
-  if (R.Left < 0 || R.Top < 0) return;
-  Grid.InvalidateRect(R);
-  const TKyGridOptions Options = Grid.GetOptions();
-  if (Options.Contains(kygoShowCurCol))
-    for (int C = R.Left; C <= R.Right; ++C)
-      Grid.InvalidateCol(C);
-  if (Options.Contains(kygoShowCurRow))
-    for (int Row = R.Top; Row <= R.Bottom; ++Row)
-      Grid.InvalidateRow(Row);
-}
-
 } // namespace
+
+void TKyCustomGrid::RepaintHighlight(const TKyGridRect& R) {
+  if (!HandleAllocated() || R.Left < 0 || R.Top < 0) return;
+  const TKyGridDrawInfo Layout = CalcDrawInfo();
+  InvalidateRect(R, Layout);
+  if (FOptions.Contains(kygoShowCurCol)) InvalidateLines(true, R.Left, R.Right, Layout);
+  if (FOptions.Contains(kygoShowCurRow)) InvalidateLines(false, R.Top, R.Bottom, Layout);
+}
 
 // Both indices are checked also when they are equal. The store keeps fixed
 // vectors in place; such a move changes nothing and is not announced.
@@ -253,8 +252,8 @@ void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   // A current block the move split or joined changes its bands also across
   // lines outside the span.
   if (!(OldCurrent == FCurrentRect)) {
-    RepaintHighlight(*this, OldCurrent);
-    RepaintHighlight(*this, FCurrentRect);
+    RepaintHighlight(OldCurrent);
+    RepaintHighlight(FCurrentRect);
   }
   DoColumnMoved(FromIndex, ToIndex);
   ColWidthsChanged();
@@ -274,8 +273,8 @@ void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   // A current block the move split or joined changes its bands also across
   // lines outside the span.
   if (!(OldCurrent == FCurrentRect)) {
-    RepaintHighlight(*this, OldCurrent);
-    RepaintHighlight(*this, FCurrentRect);
+    RepaintHighlight(OldCurrent);
+    RepaintHighlight(FCurrentRect);
   }
   DoRowMoved(FromIndex, ToIndex);
   RowHeightsChanged();

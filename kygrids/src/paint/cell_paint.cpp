@@ -100,14 +100,19 @@ void TKyGridPainter::WorkOutState(TPosition& P) {
 // the crossings unpainted and showing what was there before.
 void TKyGridPainter::DrawLines(const TPosition& P) {
   if (ColLine <= 0 && RowLine <= 0) return;
-  vcl::TBrush* Brush = Canvas->GetBrush();
-  Brush->SetStyle(vcl::bsSolid);
-  Brush->SetColor(P.State.Contains(kygdFixed) ? vcl::clWindowFrame
-                                              : G.FColors->GetColor(kycGridLineColor));
+  LineBrush.SetColor(P.State.Contains(kygdFixed) ? vcl::clWindowFrame
+                                                 : G.FColors->GetColor(kycGridLineColor));
+  const win32::HBRUSH Brush = win32::HBRUSH(LineBrush.GetHandle());
   const TRect& R = P.CellRect;
-  if (ColLine > 0)
-    Canvas->FillRect(vcl::Rect(R.Right, R.Top, R.Right + ColLine, R.Bottom + vcl::Max(RowLine, 0)));
-  if (RowLine > 0) Canvas->FillRect(vcl::Rect(R.Left, R.Bottom, R.Right, R.Bottom + RowLine));
+  if (ColLine > 0) {
+    const TRect Line =
+        vcl::Rect(R.Right, R.Top, R.Right + ColLine, R.Bottom + vcl::Max(RowLine, 0));
+    win32::FillRect(DC, &Line, Brush);
+  }
+  if (RowLine > 0) {
+    const TRect Line = vcl::Rect(R.Left, R.Bottom, R.Right, R.Bottom + RowLine);
+    win32::FillRect(DC, &Line, Brush);
+  }
 }
 
 // ---------------------------------------------------------------------------

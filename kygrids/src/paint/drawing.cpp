@@ -112,7 +112,7 @@ void TKyCustomGrid::DrawCellText(const std::string& Text, const TRect& Rect,
 // ---------------------------------------------------------------------------
 // Bitmaps
 
-vcl::TColor TKyCustomGrid::PaletteColor(vcl::TColor Color) {
+vcl::TColor TKyGridBitmaps::PaletteColor(vcl::TColor Color) {
   return vcl::TColor(vcl::ColorToRGB(Color) | vcl::KPaletteRelativeBit);
 }
 
@@ -150,9 +150,9 @@ TPalettes SelectPalettes(win32::HPALETTE Palette, win32::HDC DstDC, win32::HDC S
 
 } // namespace
 
-void TKyCustomGrid::StretchBltTransparent(win32::HDC DstDC, int DstX, int DstY, int DstW, int DstH,
-                                          win32::HDC SrcDC, int SrcX, int SrcY, int SrcW, int SrcH,
-                                          win32::HPALETTE Palette, vcl::TColor TransparentColor) {
+void TKyGridBitmaps::StretchBltTransparent(win32::HDC DstDC, int DstX, int DstY, int DstW, int DstH,
+                                           win32::HDC SrcDC, int SrcX, int SrcY, int SrcW, int SrcH,
+                                           win32::HPALETTE Palette, vcl::TColor TransparentColor) {
   using namespace win32;
   TScratchDC InvMask, Mask, Back, SrcCopy;
   InvMask.Make(DstDC, CreateBitmap(SrcW, SrcH, 1, 1, nullptr));
@@ -189,10 +189,10 @@ void TKyCustomGrid::StretchBltTransparent(win32::HDC DstDC, int DstX, int DstY, 
   DeleteDC(SrcCopy.DC);
 }
 
-void TKyCustomGrid::StretchBitmapTransparent(vcl::TCanvas* Dest, vcl::TBitmap* Bitmap,
-                                             vcl::TColor TransparentColor, int DstX, int DstY,
-                                             int DstW, int DstH, int SrcX, int SrcY, int SrcW,
-                                             int SrcH) {
+void TKyGridBitmaps::StretchBitmapTransparent(vcl::TCanvas* Dest, vcl::TBitmap* Bitmap,
+                                              vcl::TColor TransparentColor, int DstX, int DstY,
+                                              int DstW, int DstH, int SrcX, int SrcY, int SrcW,
+                                              int SrcH) {
   if (DstW <= 0) DstW = Bitmap->GetWidth();
   if (DstH <= 0) DstH = Bitmap->GetHeight();
   if (SrcW <= 0 || SrcH <= 0) {
@@ -221,8 +221,8 @@ void TKyCustomGrid::StretchBitmapTransparent(vcl::TCanvas* Dest, vcl::TBitmap* B
   }
 }
 
-void TKyCustomGrid::DrawBitmapTransparent(vcl::TCanvas* Dest, int DstX, int DstY,
-                                          vcl::TBitmap* Bitmap, vcl::TColor TransparentColor) {
+void TKyGridBitmaps::DrawBitmapTransparent(vcl::TCanvas* Dest, int DstX, int DstY,
+                                           vcl::TBitmap* Bitmap, vcl::TColor TransparentColor) {
   const int W = Bitmap->GetWidth(), H = Bitmap->GetHeight();
   StretchBitmapTransparent(Dest, Bitmap, TransparentColor, DstX, DstY, W, H, 0, 0, W, H);
 }

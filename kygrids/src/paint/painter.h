@@ -54,6 +54,9 @@ private:
   TKyGridOptions Options;
   int ColLine = 0;
   int RowLine = 0;
+  // The lines are filled with a brush of their own, so that the canvas's
+  // brush keeps the cells' colour instead of changing twice a cell.
+  vcl::TBrush LineBrush;
   unsigned EdgesRightBottom = 0;
   unsigned EdgesLeftTop = 0;
   bool Designing = false;

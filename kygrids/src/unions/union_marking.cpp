@@ -12,7 +12,8 @@ void TKyCellsUnion::SetMarked(bool Value) {
   if (Value == FMarked || !FEnabled) return;
   TKyCellsHolder* Holder = FOwner->FHolder;
   Holder->CheckNotChanging();
-  if (!Holder->FClient->DoMarkCell(FMainCell, Value)) return;
+  if (!Holder->AskMarkConsent([&] { return Holder->FClient->DoMarkCell(FMainCell, Value); }))
+    return;
   FMarked = Value;
   for (int I = 0; I < FCells->Count(); ++I)
     Holder->SetCellMark(FCells->List()[I], Value);

@@ -138,6 +138,9 @@ void TKyCellsUnion::Disable() {
   ReleaseProjection(nullptr);
 }
 
+// Under cells marking the union's mark lives in its cells' own flags, hidden
+// cells included: hiding and showing never change a mark. Under column or
+// row marking it follows the marks of the union's visible vectors.
 bool TKyCellsUnion::ComputeMarked() const {
   TKyGridOptions Options = FOwner->FHolder->FClient->Options();
   for (int I = 0; I < FCells->Count(); ++I) {
@@ -145,7 +148,7 @@ bool TKyCellsUnion::ComputeMarked() const {
     const TKyCellsVector* Col = Cell->GetColVector();
     const TKyCellsVector* Row = Cell->FRowVector;
     if (Options.Contains(kygoCellsMarking)) {
-      if (Col->FVisible && Row->FVisible && Cell->FMarked) return true;
+      if (Cell->FMarked) return true;
     } else if (Options.Contains(kygoColsMarking)) {
       if (Col->FVisible && Col->FMarked) return true;
     } else if (Options.Contains(kygoRowsMarking)) {
@@ -159,9 +162,14 @@ bool TKyCellsUnion::ComputeMarked() const {
 // their own marks, so that the mark is back once the fixed counts are.
 void TKyCellsUnion::Refresh() {
   if (!FEnabled) return;
+  const bool WasMarked = FMarked;
   Enable();
-  if (FMainCell->GetColVector()->FFixed || FMainCell->FRowVector->FFixed) return Project();
+  if (FMainCell->GetColVector()->FFixed || FMainCell->FRowVector->FFixed) {
+    FOwner->FHolder->FUnionMarkRecomputed |= WasMarked;
+    return Project();
+  }
   FMarked = ComputeMarked();
+  FOwner->FHolder->FUnionMarkRecomputed |= WasMarked != FMarked;
   if (FOwner->FHolder->FClient->Options().Contains(kygoCellsMarking))
     for (int I = 0; I < FCells->Count(); ++I)
       FOwner->FHolder->SetCellMark(FCells->List()[I], FMarked);
@@ -239,13 +247,11 @@ void TKyCellsUnion::Project() {
 void TKyCellsUnion::Invalidate() {
   if (FOwner->FHolder->GetFreeingUnions()) return;
   TKyStoreClient* Grid = FOwner->FHolder->FClient;
-  const TKyGridNumbers& Numbers = FOwner->FHolder->FNumbers;
   const TKyGridRect OldRect = Grid->CurrentRect();
   const TKyGridCoord OldCell = Grid->Current();
   // Between a change of the counts and the grid's re-focusing the current
   // cell may not exist; the re-focusing refreshes the rectangle then.
-  const bool CurrentExists = 0 <= OldCell.X && OldCell.X < Numbers.ColCount && 0 <= OldCell.Y &&
-                             OldCell.Y < Numbers.RowCount;
+  const bool CurrentExists = FOwner->FHolder->CurrentInGrid();
   if (CurrentExists) Grid->RefreshCurrentRect();
   const TKyGridOptions Options = Grid->Options();
   const bool Bands = Options.Contains(kygoShowCurCol) || Options.Contains(kygoShowCurRow);

@@ -100,9 +100,16 @@ int TFontFace::Measure(std::string_view Text) {
 }
 
 const TShapedRun& TFontFace::Shape(std::string_view Text) {
-  if (TShapedRun* Known = FRuns.Find(Text)) return *Known;
-  TShapedRun Run = IsCleanUtf8(Text) ? ShapeClean(Text) : ShapeClean(CleanUtf8(Text));
-  return FRuns.Add(Text, std::move(Run));
+  if (FLastRun && Text == FLastText) return *FLastRun;
+  TShapedRun* Run = FRuns.Find(Text);
+  if (!Run) {
+    TShapedRun Made = IsCleanUtf8(Text) ? ShapeClean(Text) : ShapeClean(CleanUtf8(Text));
+    Run = &FRuns.Add(Text, std::move(Made));
+  }
+  // Runs move only when the cache adds one, which happens only here.
+  FLastRun = Text.size() <= KLastTextLimit ? Run : nullptr;
+  if (FLastRun) FLastText.assign(Text);
+  return *Run;
 }
 
 TShapedRun TFontFace::ShapeClean(std::string_view Text) {
@@ -114,16 +121,37 @@ TShapedRun TFontFace::ShapeClean(std::string_view Text) {
   return Run;
 }
 
-// One item in the face's own font, as a layout would itemize such text.
+struct TFontFace::TItemShaper final : TPairShaper {
+  TItemShaper(TFontFace& AFace, bool ALatin) : Face(AFace), Latin(ALatin) {}
+  bool ShapePiece(std::string_view Text, TShapedRun& Run) override {
+    return Face.ShapeItem(Text, Latin, Run);
+  }
+  TFontFace& Face;
+  bool Latin;
+};
+
 bool TFontFace::ShapeSimple(std::string_view Text, TShapedRun& Run) {
   if (FFonts.empty() || Text.size() > size_t(INT_MAX / 2)) return false;
   bool HasLatin = false;
   IsSimple(Text, HasLatin);
+  if (TAsciiLayout::Printable(Text)) {
+    std::unique_ptr<TAsciiLayout>& Table = FAscii[HasLatin];
+    if (!Table)
+      Table =
+          std::make_unique<TAsciiLayout>(FFonts[0], pango_context_get_language(FContext), HasLatin);
+    TItemShaper Shaper(*this, HasLatin);
+    if (Table->Lay(Text, Run, Shaper)) return true;
+  }
+  return ShapeItem(Text, HasLatin, Run);
+}
+
+// One item in the face's own font, as a layout would itemize such text.
+bool TFontFace::ShapeItem(std::string_view Text, bool Latin, TShapedRun& Run) {
   PangoAnalysis A{};
   A.font = FFonts[0];
   A.level = 0;
   A.gravity = PANGO_GRAVITY_SOUTH;
-  A.script = HasLatin ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
+  A.script = Latin ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
   A.language = pango_context_get_language(FContext);
   PangoGlyphString* GS = pango_glyph_string_new();
   pango_shape_with_flags(Text.data(), int(Text.size()), Text.data(), int(Text.size()), &A, GS,

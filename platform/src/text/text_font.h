@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/text_ascii.h"
 #include "text/text_run.h"
 
 typedef struct _PangoContext PangoContext;
@@ -76,6 +77,9 @@ public:
 private:
   TShapedRun ShapeClean(std::string_view Text);
   bool ShapeSimple(std::string_view Text, TShapedRun& Run);
+  struct TItemShaper;
+  // One item in the face's own font; false when a glyph is missing.
+  bool ShapeItem(std::string_view Text, bool Latin, TShapedRun& Run);
   void ShapeWithLayout(std::string_view Text, TShapedRun& Run);
   uint32_t FontIndex(PangoFont* Font);
   // Null when the glyph is too large to keep as an image.
@@ -88,9 +92,16 @@ private:
   PangoLayout* FLayout = nullptr;
   PangoFontDescription* FDescription = nullptr;
   std::vector<PangoFont*> FFonts; // held; index 0 is the face's own
+  // Printable ASCII in the face's own font, for common and for Latin text.
+  std::unique_ptr<TAsciiLayout> FAscii[2];
   int FAscent = 0, FDescent = 0, FAverageWidth = 1;
   int FUnderlinePos = 1, FStrikePos = 3, FLineThickness = 1;
   TRunCache FRuns;
+  // The run Shape handed out last, for its text: measuring a line and then
+  // drawing it asks for the same text twice in a row.
+  static constexpr size_t KLastTextLimit = 256;
+  std::string FLastText;
+  TShapedRun* FLastRun = nullptr;
   std::unordered_map<uint64_t, TGlyphImage> FImages;
   std::unordered_map<uint64_t, bool> FLarge;
 };

@@ -58,9 +58,14 @@ void TCanvas::SetHandle(win32::HDC Value) {
   FHandle = Value;
 }
 
-win32::HDC TCanvas::Prepare() {
+win32::HDC TCanvas::DrawingHandle() {
   win32::HDC DC = GetHandle();
   if (!DC) throw EInvalidOperation("Canvas does not allow drawing");
+  return DC;
+}
+
+win32::HDC TCanvas::Prepare() {
+  win32::HDC DC = DrawingHandle();
   if (!FPenSelected) {
     FOldPen = win32::SelectObject(DC, FPen->GetHandle());
     FPenSelected = true;
@@ -116,7 +121,8 @@ TRect TCanvas::GetClipRect() {
 }
 
 void TCanvas::MoveTo(int X, int Y) {
-  win32::MoveToEx(Prepare(), X, Y, nullptr);
+  // Moving the pen draws nothing: no object or attribute is needed yet.
+  win32::MoveToEx(DrawingHandle(), X, Y, nullptr);
 }
 
 void TCanvas::LineTo(int X, int Y) {

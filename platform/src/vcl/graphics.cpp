@@ -2,6 +2,7 @@
 
 #include "kyplatform/vcl/graphics.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -140,16 +141,34 @@ TGraphicsObject::~TGraphicsObject() {
 }
 
 void TGraphicsObject::FreeHandle() {
-  // A handle of a desktop that is gone went with it.
-  if (FHandle && FHandleDesktop == win32::TDesktop::Current()) win32::DeleteObject(FHandle);
+  // Handles of a desktop that is gone went with it.
+  if (FHandleDesktop == win32::TDesktop::Current()) {
+    if (FHandle) win32::DeleteObject(FHandle);
+    for (int I = 0; I < FKeptCount; ++I)
+      win32::DeleteObject(FKept[I].Handle);
+  }
   FHandle = nullptr;
+  FKeptCount = 0;
   FHandleDesktop = nullptr;
 }
 
 win32::HGDIOBJ TGraphicsObject::GetHandle() {
-  if (FHandle && FHandleDesktop != win32::TDesktop::Current()) FHandle = nullptr;
+  if (FHandleDesktop != win32::TDesktop::Current()) {
+    FHandle = nullptr;
+    FKeptCount = 0;
+    FHandleDesktop = nullptr;
+  }
   if (!FHandle && win32::TDesktop::Current()) {
-    FHandle = CreateHandle();
+    uint64_t Key = 0;
+    const bool Keyed = HandleKey(Key);
+    for (int I = 0; Keyed && I < FKeptCount; ++I)
+      if (FKept[I].Key == Key) {
+        FHandle = FKept[I].Handle;
+        std::copy(FKept + I + 1, FKept + FKeptCount, FKept + I);
+        --FKeptCount;
+        break;
+      }
+    if (!FHandle) FHandle = CreateHandle();
     FHandleDesktop = win32::TDesktop::Current();
   }
   return FHandle;
@@ -157,7 +176,20 @@ win32::HGDIOBJ TGraphicsObject::GetHandle() {
 
 void TGraphicsObject::Changing() {
   if (FOnChanging) FOnChanging(this);
-  FreeHandle();
+  if (!FHandle) return;
+  uint64_t Key = 0;
+  if (FHandleDesktop != win32::TDesktop::Current() || !HandleKey(Key)) {
+    if (FHandleDesktop == win32::TDesktop::Current()) win32::DeleteObject(FHandle);
+    FHandle = nullptr;
+    return;
+  }
+  if (FKeptCount == KKept) {
+    win32::DeleteObject(FKept[0].Handle);
+    std::copy(FKept + 1, FKept + KKept, FKept);
+    --FKeptCount;
+  }
+  FKept[FKeptCount++] = TKept{Key, FHandle};
+  FHandle = nullptr;
 }
 
 void TGraphicsObject::Changed() {
@@ -199,6 +231,12 @@ void TPen::SetMode(TPenMode Value) {
   KY_GRAPHICS_SETTER(TPen, FMode, Value);
 }
 
+bool TPen::HandleKey(uint64_t& Key) const {
+  if (FWidth > 0xFFFFFF) return false;
+  Key = uint64_t(uint32_t(FColor)) << 32 | uint64_t(uint32_t(FWidth)) << 8 | uint64_t(FStyle);
+  return true;
+}
+
 win32::HGDIOBJ TPen::CreateHandle() {
   static constexpr int KStyles[] = {win32::PS_SOLID,      win32::PS_DASH,       win32::PS_DOT,
                                     win32::PS_DASHDOT,    win32::PS_DASHDOTDOT, win32::PS_NULL,
@@ -227,6 +265,11 @@ void TBrush::SetColor(TColor Value) {
 }
 void TBrush::SetStyle(TBrushStyle Value) {
   KY_GRAPHICS_SETTER(TBrush, FStyle, Value);
+}
+
+bool TBrush::HandleKey(uint64_t& Key) const {
+  Key = uint64_t(uint32_t(FColor)) << 8 | uint64_t(FStyle);
+  return true;
 }
 
 win32::HGDIOBJ TBrush::CreateHandle() {

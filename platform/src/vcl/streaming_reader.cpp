@@ -104,15 +104,10 @@ void TReader::SetRootName() {
 void TReader::FinishLoading() {
   std::vector<TComponent*> Loading;
   Loading.swap(FLoading);
-  std::exception_ptr First;
-  for (TComponent* C : Loading) {
-    try {
-      C->EndLoading();
-    } catch (...) {
-      if (!First) First = std::current_exception();
-    }
-  }
-  if (First) std::rethrow_exception(First);
+  kycore::TFirstError Errors;
+  for (TComponent* C : Loading)
+    Errors.Run([C] { C->EndLoading(); });
+  Errors.Rethrow();
 }
 
 void TReader::ReadObject(const TFormNode& Node, TComponent* Component) {

@@ -7,7 +7,16 @@
 
 #include "win32/gdi_state.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KY_RASTER_AVX2 1
+#endif
+
 namespace win32::detail {
+
+#if KY_RASTER_AVX2
+// Whether the processor runs the loops written for AVX2.
+bool HaveAvx2();
+#endif
 
 // Rects cut so that no two overlap, each inside Bounds; empty ones dropped.
 std::vector<TRect> DisjointRects(const std::vector<TRect>& Rects, const TRect& Bounds);
@@ -83,6 +92,10 @@ namespace win32::detail {
 
 // A line from A up to, not including, B, both in surface pixels.
 void DrawLine(TDeviceContext& DC, TPoint A, TPoint B, const LOGPEN& Pen);
+// A logical line from A up to B drawn as DrawLine draws it, when it is a
+// solid copied line one pixel wide along an axis in an unscaled mapping;
+// false, drawing nothing, otherwise.
+bool DrawThinAxisLine(TDeviceContext& DC, TPoint A, TPoint B);
 // The pen selected into the context (a null pen when none is).
 const LOGPEN& SelectedPen(TDeviceContext& DC);
 

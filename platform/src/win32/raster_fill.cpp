@@ -5,6 +5,10 @@
 
 #include "win32/raster.h"
 
+#if KY_RASTER_AVX2
+#include <immintrin.h>
+#endif
+
 namespace win32::detail {
 
 namespace {
@@ -16,6 +20,64 @@ inline void FillPixels(uint32_t* P, size_t N, uint32_t Pixel) {
     std::wmemset(reinterpret_cast<wchar_t*>(P), wchar_t(Pixel), N);
   else
     std::fill(P, P + N, Pixel);
+}
+
+#if KY_RASTER_AVX2
+// Rows of eight pixels or more, eight at a time; the last eight of a row
+// may overlap the ones before, which is no harm when all are one value.
+__attribute__((target("avx2"))) void FillWideAvx2(TSurface& S, const TRect& Part, uint32_t Pixel) {
+  const __m256i V = _mm256_set1_epi32(int(Pixel));
+  const int W = Part.Width();
+  auto Store = [V](uint32_t * At) __attribute__((target("avx2"))) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(At), V);
+  };
+  for (int Y = Part.Top; Y < Part.Bottom; ++Y) {
+    uint32_t* D = S.Row(Y) + Part.Left;
+    uint32_t* const Last = D + W - 8;
+    for (; D + 32 <= Last + 8; D += 32) {
+      Store(D);
+      Store(D + 8);
+      Store(D + 16);
+      Store(D + 24);
+    }
+    for (; D < Last; D += 8)
+      Store(D);
+    Store(Last);
+  }
+}
+#endif
+
+// A rectangle of one pixel value, inside the surface.
+void FillPart(TSurface& S, const TRect& Part, uint32_t Pixel) {
+  const int W = Part.Width();
+  if (S.InOrder()) {
+    if (Part.Left == 0 && Part.Right == S.Width) {
+      // Whole rows in storage order are one run of memory.
+      FillPixels(S.Row(Part.Top), size_t(S.Row(Part.Bottom) - S.Row(Part.Top)), Pixel);
+      return;
+    }
+    if (W == 1) {
+      // A vertical line: one store a row.
+      const size_t Stride = size_t(S.Width);
+      for (uint32_t *P = S.Row(Part.Top) + Part.Left, *End = P + Stride * size_t(Part.Height());
+           P < End; P += Stride)
+        *P = Pixel;
+      return;
+    }
+  }
+#if KY_RASTER_AVX2
+  if (W >= 8 && HaveAvx2()) return FillWideAvx2(S, Part, Pixel);
+#endif
+  // Narrow columns (lines, frames) cost less stored in place than called.
+  if (W <= 4) {
+    S.ForRows(Part.Top, Part.Bottom, [&](int, uint32_t* Row) {
+      for (uint32_t *P = Row + Part.Left, *End = P + W; P < End; ++P)
+        *P = Pixel;
+    });
+    return;
+  }
+  S.ForRows(Part.Top, Part.Bottom,
+            [&](int, uint32_t* Row) { FillPixels(Row + Part.Left, size_t(W), Pixel); });
 }
 
 void MixRow(uint32_t* Row, int X0, int X1, uint32_t Pixel, int Rop2) {
@@ -51,25 +113,7 @@ bool BrushPixel(TDeviceContext& DC, HBRUSH Brush, uint32_t& Pixel) {
 
 void MixRect(TDeviceContext& DC, const TRect& R, uint32_t Pixel, int Rop2) {
   ForEachClip(DC, R, [&](TSurface& S, const TRect& Part) {
-    if (Rop2 == R2_COPYPEN && Part.Left == 0 && Part.Right == S.Width && S.InOrder()) {
-      // Whole rows in storage order are one run of memory.
-      FillPixels(S.Row(Part.Top), size_t(S.Row(Part.Bottom) - S.Row(Part.Top)), Pixel);
-      return;
-    }
-    if (Rop2 == R2_COPYPEN) {
-      const int W = Part.Width();
-      // Narrow columns (lines, frames) cost less stored in place than called.
-      if (W <= 4) {
-        S.ForRows(Part.Top, Part.Bottom, [&](int, uint32_t* Row) {
-          for (uint32_t *P = Row + Part.Left, *End = P + W; P < End; ++P)
-            *P = Pixel;
-        });
-        return;
-      }
-      S.ForRows(Part.Top, Part.Bottom,
-                [&](int, uint32_t* Row) { FillPixels(Row + Part.Left, size_t(W), Pixel); });
-      return;
-    }
+    if (Rop2 == R2_COPYPEN) return FillPart(S, Part, Pixel);
     S.ForRows(Part.Top, Part.Bottom,
               [&](int, uint32_t* Row) { MixRow(Row, Part.Left, Part.Right, Pixel, Rop2); });
   });
@@ -89,6 +133,16 @@ void MixPixel(TDeviceContext& DC, int X, int Y, uint32_t Pixel, int Rop2) {
       return;
     }
 }
+
+#if KY_RASTER_AVX2
+bool HaveAvx2() {
+  static const bool Has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return Has;
+}
+#endif
 
 } // namespace win32::detail
 

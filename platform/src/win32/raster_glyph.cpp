@@ -3,15 +3,14 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#include "win32/raster.h"
+
+#if KY_RASTER_AVX2
 #include <immintrin.h>
-#define KY_BLEND_AVX2 1
 #endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "win32/raster.h"
 
 namespace win32::detail {
 
@@ -34,7 +33,8 @@ inline __m128i Mix(__m128i Ink16, __m128i A16, __m128i D16) {
   __m128i X =
       _mm_add_epi16(_mm_mullo_epi16(Ink16, A16), _mm_mullo_epi16(D16, _mm_sub_epi16(Max, A16)));
   X = _mm_add_epi16(X, Half);
-  return _mm_srli_epi16(_mm_add_epi16(X, _mm_srli_epi16(X, 8)), 8);
+  // (X + (X >> 8)) >> 8 in one step: the two agree for every 16-bit X.
+  return _mm_mulhi_epu16(X, _mm_set1_epi16(257));
 }
 
 // Four pixels whose coverages are in the four 32-bit lanes of A4.
@@ -48,18 +48,18 @@ inline void BlendFour(uint32_t* Row, __m128i A4, __m128i Ink16) {
 }
 #endif
 
-#if KY_BLEND_AVX2
+#if KY_RASTER_AVX2
 __attribute__((target("avx2"))) inline __m256i Mix8(__m256i Ink16, __m256i A16, __m256i D16) {
   const __m256i Max = _mm256_set1_epi16(255), Half = _mm256_set1_epi16(128);
   __m256i X = _mm256_add_epi16(_mm256_mullo_epi16(Ink16, A16),
                                _mm256_mullo_epi16(D16, _mm256_sub_epi16(Max, A16)));
   X = _mm256_add_epi16(X, Half);
-  return _mm256_srli_epi16(_mm256_add_epi16(X, _mm256_srli_epi16(X, 8)), 8);
+  return _mm256_mulhi_epu16(X, _mm256_set1_epi16(257));
 }
 
 // Eight pixels at once on processors that have AVX2, rounded as Blend.
-__attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* Row, const uint8_t* A, int N,
-                                                 uint32_t Ink) {
+__attribute__((target("avx2"))) inline int BlendRowAvx2(uint32_t* Row, const uint8_t* A, int N,
+                                                        uint32_t Ink) {
   const __m256i Zero = _mm256_setzero_si256();
   const __m256i Ink8 = _mm256_set1_epi32(int(Ink));
   const __m256i Ink16 = _mm256_unpacklo_epi8(Ink8, Zero);
@@ -87,17 +87,23 @@ __attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* Row, const uint8_t* A
   return X;
 }
 
-bool DetectAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+// Every row of Part, coverage rows Stride apart, without a call per row.
+__attribute__((target("avx2"))) void BlendRowsAvx2(TSurface& S, const TRect& Part, const uint8_t* A,
+                                                   size_t Stride, uint32_t Ink) {
+  const int N = Part.Width();
+  for (int Y = Part.Top; Y < Part.Bottom; ++Y, A += Stride) {
+    uint32_t* Row = S.Row(Y) + Part.Left;
+    for (int X = BlendRowAvx2(Row, A, N, Ink); X < N; ++X)
+      if (A[X]) Row[X] = A[X] == 255 ? Ink : Blend(Ink, Row[X], A[X]);
+  }
 }
-const bool HaveAvx2 = DetectAvx2();
+
 #endif
 
 void BlendRow(uint32_t* Row, const uint8_t* A, int N, uint32_t Ink) {
   int X = 0;
-#if KY_BLEND_AVX2
-  if (HaveAvx2) X = BlendRowAvx2(Row, A, N, Ink);
+#if KY_RASTER_AVX2
+  if (HaveAvx2()) X = BlendRowAvx2(Row, A, N, Ink);
 #endif
 #if defined(__SSE2__)
   const __m128i Ink4 = _mm_set1_epi32(int(Ink));
@@ -143,6 +149,11 @@ void BlendMask(TDeviceContext& DC, const uint8_t* Alpha, int Width, int Height, 
   if (L >= R || T >= B) return;
   const bool Mono = DC.BitsPerPixel() == 1;
   ForEachClip(DC, Rect(int(L), int(T), int(R), int(B)), [&](TSurface& S, const TRect& P) {
+#if KY_RASTER_AVX2
+    if (!Mono && HaveAvx2())
+      return BlendRowsAvx2(S, P, Alpha + size_t(P.Top - Y) * size_t(Width) + size_t(P.Left - X),
+                           size_t(Width), Ink);
+#endif
     S.ForRows(P.Top, P.Bottom, [&](int Row, uint32_t* To) {
       const uint8_t* A = Alpha + size_t(Row - Y) * size_t(Width) + size_t(P.Left - X);
       if (Mono)

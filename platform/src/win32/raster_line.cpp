@@ -90,6 +90,23 @@ void DrawLine(TDeviceContext& DC, TPoint A, TPoint B, const LOGPEN& Pen) {
   }
 }
 
+bool DrawThinAxisLine(TDeviceContext& DC, TPoint A, TPoint B) {
+  if (DC.MapMode != MM_TEXT || DC.Rop2 != R2_COPYPEN || A == B || (A.X != B.X && A.Y != B.Y))
+    return false;
+  const TGdiObject* O = Gdi().Object(DC.Pen);
+  if (!O || O->Type != OBJ_PEN || O->Pen.lopnStyle != PS_SOLID || O->Pen.lopnWidth.X > 1)
+    return false;
+  // Unscaled, a logical pixel is the surface pixel this far away.
+  const int OX = DC.ViewportOrg.X - DC.WindowOrg.X + DC.Origin.X;
+  const int OY = DC.ViewportOrg.Y - DC.WindowOrg.Y + DC.Origin.Y;
+  // From A up to B, not including it, whichever way the line runs.
+  const TRect R = A.Y == B.Y ? Rect(Min(A.X, B.X + 1), A.Y, Max(A.X + 1, B.X), A.Y + 1)
+                             : Rect(A.X, Min(A.Y, B.Y + 1), A.X + 1, Max(A.Y + 1, B.Y));
+  MixRect(DC, Rect(R.Left + OX, R.Top + OY, R.Right + OX, R.Bottom + OY),
+          DevicePixel(DC, O->Pen.lopnColor), R2_COPYPEN);
+  return true;
+}
+
 const LOGPEN& SelectedPen(TDeviceContext& DC) {
   static const LOGPEN Null{PS_NULL, {0, 0}, 0};
   TGdiObject* O = Gdi().Object(DC.Pen);
@@ -120,7 +137,10 @@ BOOL GetCurrentPositionEx(HDC DC, POINT* Pos) {
 BOOL LineTo(HDC DC, int X, int Y) {
   TDeviceContext* P = FindDC(DC);
   if (!P) return 0;
-  DrawLine(*P, PixelToSurface(*P, P->Position), PixelToSurface(*P, TPoint{X, Y}), SelectedPen(*P));
+  // Grid lines: most calls draw one pixel wide along an axis.
+  if (!DrawThinAxisLine(*P, P->Position, TPoint{X, Y}))
+    DrawLine(*P, PixelToSurface(*P, P->Position), PixelToSurface(*P, TPoint{X, Y}),
+             SelectedPen(*P));
   P->Position = TPoint{X, Y};
   return 1;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Work that must happen when a scope ends, whether it returns or throws:
-// putting a variable back, or running a clean-up.
+// putting a variable back, running a clean-up, or finishing the rest of the
+// work before the first error goes on.
 
+#include <exception>
 #include <utility>
 
 namespace kycore {
@@ -37,6 +39,30 @@ public:
 private:
   F FFn;
   bool FArmed = true;
+};
+
+// Work that must be finished even when a step of it throws: each step runs
+// through Run, which keeps the first error and lets the work go on; Rethrow
+// raises that error once everything is done.
+class TFirstError {
+public:
+  // False when Fn threw.
+  template <class F> bool Run(F&& Fn) {
+    try {
+      std::forward<F>(Fn)();
+      return true;
+    } catch (...) {
+      if (!FError) FError = std::current_exception();
+      return false;
+    }
+  }
+  bool Failed() const { return bool(FError); }
+  void Rethrow() {
+    if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
+  }
+
+private:
+  std::exception_ptr FError;
 };
 
 } // namespace kycore

@@ -2,6 +2,7 @@
 // The framework's graphics classes: colours, pen, brush, font, canvas and
 // bitmap.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -141,6 +142,12 @@ public:
 
 protected:
   virtual win32::HGDIOBJ CreateHandle() = 0;
+  // What the handle is made of, when it fits in Key; equal keys give equal
+  // handles. False keeps no handle beyond its change.
+  virtual bool HandleKey(uint64_t& Key) const {
+    (void)Key;
+    return false;
+  }
   void Changing();
   void Changed();
 
@@ -149,7 +156,17 @@ private:
   TNotifyEvent FOnChange;
   TNotifyEvent FOnChanging;
   win32::HGDIOBJ FHandle = nullptr;
-  const void* FHandleDesktop = nullptr; // the desktop the handle belongs to
+  const void* FHandleDesktop = nullptr; // the desktop the handles belong to
+  // Handles a change put aside, for when their values come back: a painter
+  // that switches a brush between two colours for every cell would make
+  // and delete a GDI object at each switch. The oldest goes when full.
+  struct TKept {
+    uint64_t Key = 0;
+    win32::HGDIOBJ Handle = nullptr;
+  };
+  static constexpr int KKept = 4;
+  TKept FKept[KKept];
+  int FKeptCount = 0;
 };
 
 class TPen : public TGraphicsObject {
@@ -167,6 +184,7 @@ public:
 
 protected:
   win32::HGDIOBJ CreateHandle() override;
+  bool HandleKey(uint64_t& Key) const override;
 
 private:
   TColor FColor = clBlack;
@@ -186,6 +204,7 @@ public:
 
 protected:
   win32::HGDIOBJ CreateHandle() override;
+  bool HandleKey(uint64_t& Key) const override;
 
 private:
   TColor FColor = clWhite;
@@ -283,6 +302,8 @@ protected:
   void Changed();
   // Before drawing: a handle, with the current pen, brush and font in it.
   win32::HDC Prepare();
+  // The handle alone; raises EInvalidOperation when there is none.
+  win32::HDC DrawingHandle();
   void DeselectObjects();
 
 private:

@@ -1,0 +1,98 @@
+#include "viewer_keys.h"
+
+#include <algorithm>
+
+#include "kyplatform/win32/windows.h"
+
+namespace kydemo {
+
+namespace {
+
+using namespace win32;
+
+// Ctrl+Plus and Ctrl+Minus stay free for adding and deleting rows.
+constexpr TKeyBinding Bindings[] = {
+    {VK_F1, false, false, false, TCommand::Help, "shows this help (Esc or F1 closes it)"},
+    {'O', true, false, false, TCommand::Open,
+     "opens a file typed in the status line (Tab completes, Up/Down recent files)"},
+    {'F', true, false, false, TCommand::Find,
+     "finds the next cell holding the typed text (Enter: next, Esc: done)"},
+    {'G', true, false, false, TCommand::GoTo, "goes to the row of the typed number"},
+    {VK_F5, false, false, false, TCommand::Reload, "reads the file again"},
+    {'E', true, false, false, TCommand::ToggleHeading,
+     "takes the first line as the heading, or as data"},
+    {'J', true, false, false, TCommand::Jump,
+     "goes to the column whose name starts with the typed text (Tab: next one)"},
+    {'C', true, false, false, TCommand::Copy,
+     "copies the marked rows with the heading, or the current cell"},
+    {'C', true, true, false, TCommand::CopyColumn,
+     "copies the current column's values with its heading"},
+    {'A', true, false, false, TCommand::MarkAll, "marks every row"},
+    {'H', true, false, false, TCommand::HideColumn, "hides the current column"},
+    {'H', true, true, false, TCommand::ShowColumns, "shows all columns again"},
+    {'K', true, false, false, TCommand::Freeze,
+     "freezes the columns up to the current one; again: unfreezes"},
+    {'W', true, true, false, TCommand::FitAll, "fits every column to its content"},
+    {'0', true, false, false, TCommand::FontReset, "resets the font size"},
+    {'W', true, false, false, TCommand::Close, "closes the window, keeping the layout"},
+    {'Q', true, false, false, TCommand::Quit, "quits, keeping the layout"},
+};
+
+// What the grid and the mouse do, for the help; the grid handles these itself.
+const THelpLine OtherLines[] = {
+    {"arrows, PgUp, PgDn", "move the current cell"},
+    {"Home, End", "go to the first or last column"},
+    {"Ctrl+Home, Ctrl+End", "go to the first or last cell"},
+    {"Shift+arrows", "mark rows from the current one"},
+    {"wheel", "scrolls three rows a notch"},
+    {"Shift+wheel", "scrolls sideways"},
+    {"Ctrl+wheel", "changes the font size"},
+    {"click on a heading", "sorts by the column; again: reverses"},
+    {"click on a row number", "marks only that row; Ctrl toggles, Shift extends"},
+    {"double click on a heading line", "fits the column to its content"},
+    {"drag a heading line", "sizes the column"},
+    {"right drag a heading", "moves the column"},
+    {"drop a file", "opens it"},
+};
+
+std::string KeyName(const TKeyBinding& B) {
+  std::string Out;
+  if (B.Ctrl) Out += "Ctrl+";
+  if (B.Shift) Out += "Shift+";
+  if (B.Alt) Out += "Alt+";
+  if (B.Key >= VK_F1 && B.Key <= VK_F1 + 11) return Out + "F" + std::to_string(B.Key - VK_F1 + 1);
+  return Out + char(B.Key);
+}
+
+} // namespace
+
+const TKeyBinding* FindBinding(vcl::Word Key, vcl::TShiftState Shift) {
+  const bool Ctrl = Shift.Contains(vcl::ssCtrl), Sh = Shift.Contains(vcl::ssShift),
+             Alt = Shift.Contains(vcl::ssAlt);
+  for (const TKeyBinding& B : Bindings)
+    if (B.Key == Key && B.Ctrl == Ctrl && B.Shift == Sh && B.Alt == Alt) return &B;
+  return nullptr;
+}
+
+const std::vector<THelpLine>& HelpLines() {
+  static const std::vector<THelpLine> Lines = [] {
+    std::vector<THelpLine> L;
+    for (const TKeyBinding& B : Bindings)
+      L.push_back({KeyName(B), B.What});
+    L.insert(L.end(), std::begin(OtherLines), std::end(OtherLines));
+    return L;
+  }();
+  return Lines;
+}
+
+std::string HelpText() {
+  size_t Width = 0;
+  for (const THelpLine& L : HelpLines())
+    Width = std::max(Width, L.Keys.size());
+  std::string Out;
+  for (const THelpLine& L : HelpLines())
+    Out += "  " + L.Keys + std::string(Width + 2 - L.Keys.size(), ' ') + L.What + "\n";
+  return Out;
+}
+
+} // namespace kydemo

@@ -1,0 +1,142 @@
+// Random sequences of moves, drags, sizing, marks, clicks, keys, scrolls and
+// unions over grids of random shape: after every step the window shows what
+// a full repaint would. A failure names the scenario and its steps.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+#include "input_fixture.h"
+#include "repaint_check.h"
+
+using namespace KyGrids;
+using namespace win32;
+
+namespace {
+
+class StalePixelsPropertyTest : public KyTest::InputGridTest {
+protected:
+  StalePixelsPropertyTest() {
+    Grid->SetOnDrawCellText([this](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
+                                   vcl::TRect&, std::string& Text, bool&, TAlignment&,
+                                   TKyVertAlignment&) {
+      Text = "cell " + std::to_string(Ids.emplace(Cell, int(Ids.size())).first->second);
+    });
+  }
+
+  int Below(int N) { return N > 0 ? int(Rng() % uint32_t(N)) : 0; }
+
+  // A grid of random shape, lines, direction and options, shown and focused.
+  std::string Build() {
+    Unions().Clear();
+    const int Cols = 3 + Below(10), Rows = 3 + Below(12);
+    Holder().ChangeSize(Cols, Rows);
+    Holder().SetFixedCols(Below(3) % Cols);
+    Holder().SetFixedRows(Below(3) % Rows);
+    Grid->SetGridLineWidth(Below(4));
+    Grid->SetBiDiMode(Below(4) == 0 ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+    TKyGridOptions Options = Grid->GetOptions();
+    for (TKyGridOption O :
+         {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine, kygoShowCurCol,
+          kygoShowCurRow, kygoRowsMarking, kygoColsMarking, kygoCellsMarking, kygoZebraRows,
+          kygoColSizing, kygoRowSizing, kygoColMoving, kygoRowMoving})
+      Options = Below(2) ? Options + O : Options - O;
+    Grid->SetOptions(Options);
+    const int W = 150 + Below(400), H = 100 + Below(250);
+    ShowFocused(W, H);
+    return std::to_string(Cols) + "x" + std::to_string(Rows) + " fixed " +
+           std::to_string(Holder().GetFixedCols()) + "," + std::to_string(Holder().GetFixedRows()) +
+           " lines " + std::to_string(Grid->GetGridLineWidth()) + " window " + std::to_string(W) +
+           "x" + std::to_string(H) + " options " + std::to_string(Options.ToBits()) +
+           (Grid->UseRightToLeftAlignment() ? " mirrored" : "");
+  }
+
+  // One random step; what it did.
+  std::string Step() {
+    const int Cols = Grid->GetColCount(), Rows = Grid->GetRowCount();
+    const int A = Below(Cols), B = Below(Rows), C = Below(Cols), D = Below(Rows);
+    const std::string At = "(" + std::to_string(A) + "," + std::to_string(B) + "," +
+                           std::to_string(C) + "," + std::to_string(D) + ")";
+    static const int Keys[] = {VK_END,  VK_HOME, VK_NEXT,     VK_PRIOR, VK_RIGHT, VK_DOWN,
+                               VK_LEFT, VK_UP,   VK_SUBTRACT, VK_ADD,   VK_SPACE};
+    switch (Below(12)) {
+    case 0: {
+      const int Key = Keys[Below(11)];
+      const bool Ctrl = Below(2);
+      if (Ctrl)
+        Tap(Key, {VK_CONTROL});
+      else
+        Tap(Key);
+      return "key " + std::to_string(Key) + (Ctrl ? " with Ctrl" : "");
+    }
+    case 1:
+      Unions().Add(GridCoord(A, B), GridCoord(A, B),
+                   GridCoord(vcl::Min(C, A + 2), vcl::Min(D, B + 2)), true);
+      return "union " + At;
+    case 2:
+      Grid->MoveColumn(A, C);
+      return "MoveColumn " + At;
+    case 3:
+      Grid->MoveRow(B, D);
+      return "MoveRow " + At;
+    case 4:
+      Grid->GetRows(B)->SetMarked(!Grid->GetRows(B)->GetMarked());
+      return "toggle row mark " + At;
+    case 5:
+      Grid->GetCols(A)->SetMarked(!Grid->GetCols(A)->GetMarked());
+      return "toggle column mark " + At;
+    case 6:
+      Grid->GetCells(A, B)->SetMarked(!Grid->GetCells(A, B)->GetOwnMarked());
+      return "toggle cell mark " + At;
+    case 7:
+      Click(Center(A, B));
+      return "click " + At;
+    case 8:
+      Press(Center(A, 0), 1);
+      Move(Center(C, D));
+      Release(Center(C, D), 1);
+      return "right drag " + At;
+    case 9: {
+      // A drag or sizing that a change of the counts overtakes.
+      const bool Right = Below(2);
+      const vcl::TRect Heading = Grid->CellRect(A, 0);
+      Press(Right ? Center(0, B) : vcl::Point(Heading.Right, (Heading.Top + Heading.Bottom) / 2),
+            Right ? 1 : 0);
+      Move(Center(C, D));
+      Holder().ChangeSize(vcl::Max(Holder().GetColCount() - 1, 2), Holder().GetRowCount() + 1);
+      Release(Center(vcl::Min(C, Grid->GetColCount() - 1), D), Right ? 1 : 0);
+      return std::string(Right ? "right" : "left") + " drag over a size change " + At;
+    }
+    case 10:
+      Grid->SetLeftCol(A);
+      Grid->SetTopRow(B);
+      return "scroll to " + At;
+    default:
+      Holder().SetFixedCols(Below(3) % Holder().GetColCount());
+      return "fixed columns " + std::to_string(Holder().GetFixedCols());
+    }
+  }
+
+  std::mt19937 Rng;
+  std::map<const TKyCell*, int> Ids;
+};
+
+} // namespace
+
+TEST_F(StalePixelsPropertyTest, EveryStepLeavesTheWindowAsAFullRepaintWould) {
+  for (uint32_t Seed = 1; Seed <= 300; ++Seed) {
+    Rng.seed(Seed);
+    std::string Story = "seed " + std::to_string(Seed) + ": " + Build() + ";";
+    for (int I = 0; I < 10; ++I) {
+      try {
+        Story += " " + Step() + ";";
+      } catch (const EKyInvalidGridOperation& E) {
+        Story += std::string(" [") + E.what() + "];";
+      }
+      const std::string Stale = KyTest::StalePixels(Desktop, Handle(), "property");
+      ASSERT_EQ(Stale, "") << Story;
+    }
+  }
+}
