@@ -140,7 +140,9 @@ int Window(const TOptions& O) {
   Form.Open(O.File);
   App.SetMainForm(&Form);
   App.Run();
-  // The window is gone with the loop; what is left must not keep the user.
+  // The window goes now, not when the program has ended; what is left must
+  // not keep the user.
+  if (auto* Sdl = dynamic_cast<win32::TSdlHost*>(&Desktop.Host())) Sdl->SyncViews();
   Form.SaveLayout();
   if (!FreeOnExit) {
     std::fflush(nullptr);
