@@ -25,7 +25,7 @@ constexpr unsigned WatchPeriodMs = 500;
 // would overrun the budget and grows back while it fits easily.
 constexpr unsigned PumpPeriodMs = 5;
 constexpr auto PumpBudget = std::chrono::milliseconds(20);
-constexpr size_t MinPumpSlice = 1024, MaxPumpSlice = 65536;
+constexpr size_t MinPumpSlice = 1024, MaxPumpSlice = 32768;
 constexpr int RowHeight = 22;
 constexpr unsigned StatusMessage = win32::WM_USER + 1;
 // How long opening waits for the first records, so the first screen shows them.
