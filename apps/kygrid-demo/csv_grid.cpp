@@ -51,6 +51,7 @@ TCsvGrid::TCsvGrid(TKyGrid* Grid, TCsvDocument* Doc) : FGrid(Grid), FDoc(Doc) {}
 void TCsvGrid::Begin() {
   for (TFieldRef F : FDoc->Heading())
     FNames.push_back(FieldText(FDoc->Data(), F));
+  FNamed = !FNames.empty();
   FGroups = FindHeadingGroups(FNames);
   FFixedRows = FGroups.empty() ? 1 : 2;
   TKyCellsHolder* H = FGrid->GetHolder();
@@ -129,6 +130,7 @@ bool TCsvGrid::Pump(size_t MaxRecords) {
     // Read after the chunk: the count then covers every record in it.
     FTypes = FDoc->ColumnTypes();
     AddColumns(FDoc->ColumnCount());
+    NameLateColumns();
     if (!Any) return false;
   }
   const size_t Count = std::min(MaxRecords, FChunk.Records() - FChunkDone);
@@ -153,6 +155,17 @@ bool TCsvGrid::Pump(size_t MaxRecords) {
   }
   FChunkDone += Count;
   return true;
+}
+
+void TCsvGrid::NameLateColumns() {
+  // A slow stream's heading may come after the first screen was made.
+  if (FNamed || !FDoc->HasHeading()) return;
+  const std::vector<TFieldRef> Heading = FDoc->Heading();
+  if (Heading.empty()) return;
+  FNamed = true;
+  for (size_t F = 0; F < Heading.size() && F < FNames.size(); ++F)
+    FNames[F] = FieldText(FDoc->Data(), Heading[F]);
+  FGrid->InvalidateGrid();
 }
 
 bool TCsvGrid::Pending() const {

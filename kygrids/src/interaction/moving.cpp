@@ -227,14 +227,6 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
 
 } // namespace
 
-void TKyCustomGrid::RepaintHighlight(const TKyGridRect& R) {
-  if (!HandleAllocated() || R.Left < 0 || R.Top < 0) return;
-  const TKyGridDrawInfo Layout = CalcDrawInfo();
-  InvalidateRect(R, Layout);
-  if (FOptions.Contains(kygoShowCurCol)) InvalidateLines(true, R.Left, R.Right, Layout);
-  if (FOptions.Contains(kygoShowCurRow)) InvalidateLines(false, R.Top, R.Bottom, Layout);
-}
-
 // Both indices are checked also when they are equal. The store keeps fixed
 // vectors in place; such a move changes nothing and is not announced.
 void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
