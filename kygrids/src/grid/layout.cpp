@@ -248,6 +248,26 @@ void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis,
   Axis.GridCellCount = Horz ? GetColCount() : GetRowCount();
 }
 
+bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index) const {
+  const TKyExtentReader Reader = ExtentReader(Horz);
+  TKyGridAxisDrawInfo Axis;
+  CalcFixedAxis(Horz, Axis, Reader);
+  if (Index < Axis.FixedCellCount) return true;
+  if (Index < Axis.FirstGridCell || Index >= Axis.GridCellCount) return false;
+  // The first scrollable cell counts as shown whole even when it is cut.
+  if (Index == Axis.FirstGridCell) return true;
+  const int Line = Axis.EffectiveLineWidth;
+  const int64_t Limit = int64_t(Horz ? GetClientWidth() : GetClientHeight()) + Line;
+  int64_t Boundary = Axis.FixedBoundary;
+  bool Fits = true;
+  Reader.Walk(Axis.FirstGridCell, [&](int I, int H) {
+    Boundary += H + Line;
+    Fits = Boundary <= Limit;
+    return Fits && I < Index;
+  });
+  return Fits;
+}
+
 void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
   CalcFixedAxis(true, DrawInfo.Horz);
   CalcFixedAxis(false, DrawInfo.Vert);
