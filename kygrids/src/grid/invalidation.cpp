@@ -142,6 +142,7 @@ bool SameShownPart(const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B) {
 TKyGridDrawInfo TKyCustomGrid::LayoutAfterChange() const {
   TKyGridDrawInfo New;
   CalcFixedInfo(New);
+  const TRect Client = GetClientRect();
   const TKyGridAxisDrawInfo& Old = FChangeInCols ? FOldDrawInfo.Horz : FOldDrawInfo.Vert;
   auto Kept = [](const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B, int Extent) {
     return A.EffectiveLineWidth == B.EffectiveLineWidth && A.FixedBoundary == B.FixedBoundary &&
@@ -149,8 +150,8 @@ TKyGridDrawInfo TKyCustomGrid::LayoutAfterChange() const {
            A.GridExtent == Extent;
   };
   if (!FOldLaidOut || FChangeFrom < 0 || Old.LastFullVisibleCell + 1 >= FChangeFrom ||
-      !(FTopLeft == FOldTopLeft) || !Kept(FOldDrawInfo.Horz, New.Horz, GetClientWidth()) ||
-      !Kept(FOldDrawInfo.Vert, New.Vert, GetClientHeight()))
+      !(FTopLeft == FOldTopLeft) || !Kept(FOldDrawInfo.Horz, New.Horz, Client.Width()) ||
+      !Kept(FOldDrawInfo.Vert, New.Vert, Client.Height()))
     return CalcDrawInfo();
   for (auto [From, To] :
        {std::pair{&FOldDrawInfo.Horz, &New.Horz}, {&FOldDrawInfo.Vert, &New.Vert}}) {
@@ -226,8 +227,11 @@ void TKyCustomGrid::RefocusAfterChange() {
   KeepCurrentInGrid();
   if (!HasCurrentCell()) return;
   const bool Unmoved = !FOnFocusCell && FCurrent == FOldCurrent &&
-                       FCurrentRect == FOldCurrentRect && FTopLeft == FOldTopLeft &&
-                       AxisShowsWhole(true, FCurrent.X) && AxisShowsWhole(false, FCurrent.Y);
+                       FCurrentRect == FOldCurrentRect && FTopLeft == FOldTopLeft && [&] {
+                         const TRect Client = GetClientRect();
+                         return AxisShowsWhole(true, FCurrent.X, Client.Width()) &&
+                                AxisShowsWhole(false, FCurrent.Y, Client.Height());
+                       }();
   if (Unmoved)
     DoCanFocusCell(FCurrent.X, FCurrent.Y);
   else
