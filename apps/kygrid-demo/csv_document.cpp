@@ -15,6 +15,7 @@ constexpr size_t LaterChunk = 65536;
 // What the tests of a file's first part look at.
 constexpr size_t ProbeBytes = 64 * 1024;
 constexpr int HeadingSample = 200;
+constexpr size_t MaxReserved = size_t(1) << 20;
 // A cell in the grid costs its own bytes, its row's pointer to it and its
 // place in the file; records beyond what memory holds are not read.
 constexpr int64_t BytesPerCell = 40;
@@ -158,7 +159,7 @@ bool TCsvDocument::NextRecord(TCsvScanner& Scanner, std::vector<TFieldRef>& Fiel
     // again, so a record that needs much more is not read once a block.
     const size_t Have = FFile.Size();
     const size_t Need = Have + std::max<size_t>(ProbeBytes, Have - Mark.Pos);
-    while (!FStop && FFile.Size() < Need && FFile.ReadMore())
+    while (!FStop && FFile.Size() < Need && FFile.ReadMore(FStop))
       FPosition = FFile.Size();
     if (FStop) return false;
     Scanner.Extend(FFile.Size());
@@ -188,7 +189,7 @@ void TCsvDocument::Run() {
     return;
   }
   if (FFile.Streaming()) {
-    while (!FStop && FFile.Size() < ProbeBytes && FFile.ReadMore())
+    while (!FStop && FFile.Size() < ProbeBytes && FFile.ReadMore(FStop))
       FPosition = FFile.Size();
     std::string Error;
     if (!Prepare(Error)) {
@@ -236,8 +237,10 @@ void TCsvDocument::Run() {
       Columns = std::max(Columns, Count);
     }
     if (int(Guesses.size()) < Count) Guesses.resize(Count);
+    // A column found to hold text stays text: its values need no look.
     for (int C = 0; C < Count; ++C)
-      Guesses[C].Add(FieldView(FFile.Data(), Fields[C], Owned));
+      if (Guesses[C].Type() != TColumnType::Text)
+        Guesses[C].Add(FieldView(FFile.Data(), Fields[C], Owned));
     Local.Fields.insert(Local.Fields.end(), Fields.begin(), Fields.end());
     Local.Ends.push_back(uint32_t(Local.Fields.size()));
     Local.Lines.push_back(Scanner.RecordLine());
@@ -248,6 +251,12 @@ void TCsvDocument::Run() {
       FFile.Release(Released, Scanner.RecordStart());
       Released = Scanner.RecordStart();
       Target = LaterChunk;
+      // Room for the next chunk at once, bounded by a wide file and by what
+      // is left to read (a field takes at least its delimiter's byte).
+      const size_t Left = FFile.Size() - Scanner.Position() + 1;
+      Local.Fields.reserve(std::min({Target * size_t(std::max(Columns, 1)), MaxReserved, Left}));
+      Local.Ends.reserve(std::min(Target, Left));
+      Local.Lines.reserve(std::min(Target, Left));
     }
   }
   if (FFile.StreamFull()) {

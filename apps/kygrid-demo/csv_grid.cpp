@@ -51,6 +51,7 @@ TCsvGrid::TCsvGrid(TKyGrid* Grid, TCsvDocument* Doc) : FGrid(Grid), FDoc(Doc) {}
 void TCsvGrid::Begin() {
   for (TFieldRef F : FDoc->Heading())
     FNames.push_back(FieldText(FDoc->Data(), F));
+  FNamed = !FNames.empty();
   FGroups = FindHeadingGroups(FNames);
   FFixedRows = FGroups.empty() ? 1 : 2;
   TKyCellsHolder* H = FGrid->GetHolder();
@@ -77,6 +78,16 @@ void TCsvGrid::Begin() {
       [this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates, vcl::TRect& Rect,
              std::string& Text, bool&, TAlignment& Hor,
              TKyVertAlignment&) { DrawText(Cell, ACol, ARow, Rect, Text, Hor); });
+  // The placeholder row of a file without records shows as empty space, with
+  // no number and no current cell.
+  FGrid->SetOnBeforeDrawCell([this](vcl::TObject*, TKyCell* Cell, int, int ARow, TKyGridDrawStates,
+                                    const vcl::TRect& Rect, bool& Custom) {
+    if (ARow < FFixedRows || Cell->GetRowVector()->Data) return;
+    vcl::TCanvas* Canvas = FGrid->GetCanvas();
+    Canvas->GetBrush()->SetColor(FGrid->GetColor());
+    Canvas->FillRect(Rect);
+    Custom = true;
+  });
   Pump();
 }
 
@@ -119,6 +130,7 @@ bool TCsvGrid::Pump(size_t MaxRecords) {
     // Read after the chunk: the count then covers every record in it.
     FTypes = FDoc->ColumnTypes();
     AddColumns(FDoc->ColumnCount());
+    NameLateColumns();
     if (!Any) return false;
   }
   const size_t Count = std::min(MaxRecords, FChunk.Records() - FChunkDone);
@@ -143,6 +155,17 @@ bool TCsvGrid::Pump(size_t MaxRecords) {
   }
   FChunkDone += Count;
   return true;
+}
+
+void TCsvGrid::NameLateColumns() {
+  // A slow stream's heading may come after the first screen was made.
+  if (FNamed || !FDoc->HasHeading()) return;
+  const std::vector<TFieldRef> Heading = FDoc->Heading();
+  if (Heading.empty()) return;
+  FNamed = true;
+  for (size_t F = 0; F < Heading.size() && F < FNames.size(); ++F)
+    FNames[F] = FieldText(FDoc->Data(), Heading[F]);
+  FGrid->InvalidateGrid();
 }
 
 bool TCsvGrid::Pending() const {
@@ -206,9 +229,9 @@ std::string TCsvGrid::ShownName(int FileCol) const {
 std::string TCsvGrid::CellText(int ACol, int ARow) const {
   int FileCol = FileColumnOf(ACol);
   if (ARow < FFixedRows) return FileCol < 0 ? std::string("#") : ColumnName(FileCol);
+  if (RecordOf(ARow) < 0) return {};
   if (FileCol < 0) return std::to_string(ARow - FFixedRows + 1);
   TKyCell* Cell = FGrid->GetCells(ACol, ARow);
-  if (RecordOf(ARow) < 0) return {};
   std::string Owned;
   return std::string(
       CellValue(TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)), Owned));
@@ -298,7 +321,9 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
   auto Fit = [&](TKyCellsVector* V, int& Fitted, int Width) {
     if (KeepChanged && V->GetSize() != Fitted) return;
     Fitted = std::clamp(Width + Padding, MinWidth, MaxWidth);
-    V->SetSize(Fitted);
+    // Through the holder, which tells the grid: the window shows the new
+    // widths everywhere, not only where it paints next.
+    FGrid->GetHolder()->SetColWidths(V->GetHolderIndex(), Fitted);
   };
   for (int F = 0; F < FileColumns(); ++F)
     Fit(FColVectors[F], FFitted[F + 1], ContentWidth(Canvas, F, Sample));

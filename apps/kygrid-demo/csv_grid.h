@@ -76,6 +76,7 @@ public:
 
 private:
   void AddColumns(int Count);
+  void NameLateColumns();
   void MergeHeadings();
   // The holder index of the row-number column.
   int NumberColumn() const;
@@ -91,6 +92,7 @@ private:
   KyGrids::TKyGrid* FGrid;
   TCsvDocument* FDoc;
   std::vector<std::string> FNames;
+  bool FNamed = false; // FNames hold the heading's names
   std::vector<THeadingGroup> FGroups;
   std::vector<int> FGroupOf; // per file column, index into FGroups or -1
   std::vector<KyGrids::TKyCellsVector*> FColVectors;

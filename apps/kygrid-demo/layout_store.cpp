@@ -72,6 +72,10 @@ bool ReadLine(const std::string& Line, TLayout& L, std::string& Why) {
     std::getline(In >> std::ws, C.Name);
     C.Name = Unescape(C.Name);
     C.Visible = Visible == 1;
+    if (L.Columns.size() >= size_t(TCsvDocument::MaxColumns)) {
+      Why = "more columns than a file can have";
+      return false;
+    }
     L.Columns.push_back(C);
     return true;
   }
@@ -287,11 +291,6 @@ bool ApplyLayout(TCsvGrid& View, const TLayout& L, std::string& Error) {
     It->second.pop_back();
     return F;
   };
-  if (int64_t(L.Columns.size()) > View.FileColumns()) {
-    Error = "it has " + std::to_string(L.Columns.size()) + " columns, the file " +
-            std::to_string(View.FileColumns());
-    return false;
-  }
   std::vector<int> Matched(L.Columns.size());
   bool Any = L.Columns.empty();
   for (size_t I = 0; I < L.Columns.size(); ++I) {

@@ -35,8 +35,8 @@ struct TLayout {
 };
 
 std::string WriteLayout(const TLayout& Layout);
-// False with Error naming the line when the text is not a layout; Layout is
-// then left as it was.
+// False with Error naming the line when the text is not a layout (or has
+// more columns than a file can have); Layout is then left as it was.
 bool ReadLayout(const std::string& Text, TLayout& Layout, std::string& Error);
 
 // $XDG_CONFIG_HOME (or ~/.config)/kygrid-demo/layouts/NAME-HASH.layout, the
@@ -66,10 +66,9 @@ bool FreezeColumns(TCsvGrid& View, int Count);
 // Columns are matched by name, a name the heading repeats line by line in
 // order; names the file no longer has are passed over, columns the layout
 // does not name keep their places after the named ones. A layout that does
-// not fit the file (more columns than it has, or none of its names) is not
-// applied: false, and Error says why. Frozen columns are the first ones in
-// the order, at most all but the last shown; the font size is the form's to
-// apply.
+// not fit the file (none of its names is there) is not applied: false, and
+// Error says why. Frozen columns are the first ones in the order, at most
+// all but the last shown; the font size is the form's to apply.
 bool ApplyLayout(TCsvGrid& View, const TLayout& Layout, std::string& Error);
 
 } // namespace kydemo

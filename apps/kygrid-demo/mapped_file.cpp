@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -231,8 +232,15 @@ bool TMappedFile::MapFd(int Fd, std::string& Error) {
   return true;
 }
 
-bool TMappedFile::ReadMore() {
+bool TMappedFile::ReadMore(const std::atomic<bool>& Stop) {
   if (!FStream || FStreamEnded) return false;
+  // A writer that sends nothing must not keep the viewer from closing.
+  pollfd Wait{FFd, POLLIN, 0};
+  while (!Stop) {
+    const int Ready = ::poll(&Wait, 1, 100);
+    if (Ready > 0 || (Ready < 0 && errno != EINTR)) break;
+  }
+  if (Stop) return false;
   const size_t Have = FSize.load(std::memory_order_relaxed);
   const size_t Want = std::min<size_t>(size_t(1) << 20, FMappedLength - Have);
   if (Want == 0) {

@@ -48,10 +48,11 @@ public:
   // Adopts bytes that are not in a file (the embedded sample, tests).
   void Adopt(std::string Bytes);
 
-  // A stream: reads what is there (blocking until some bytes come) and
-  // appends it; false at the end of the stream or on an error. Data() stays
-  // where it is while the bytes grow. Only the reading thread calls it.
-  bool ReadMore();
+  // A stream: reads what is there (waiting until some bytes come, or Stop
+  // is set) and appends it; false at the end of the stream, on an error or
+  // when stopped. Data() stays where it is while the bytes grow. Only the
+  // reading thread calls it.
+  bool ReadMore(const std::atomic<bool>& Stop);
   bool Streaming() const { return FStream; }
   bool StreamEnded() const { return FStreamEnded.load(); }
   // The stream went on past the room set aside for it; what came is kept.

@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "column_types.h"
@@ -191,34 +193,64 @@ TRows Rows(TCsvDocument& Doc) {
   return Out;
 }
 
+// Standard input replaced by a pipe while it lives; Send writes into the
+// pipe from a child process, a piece at a time, as a slow program would.
+class TPipedInput {
+public:
+  TPipedInput() {
+    EXPECT_EQ(pipe(FPipe), 0);
+    FSaved = dup(0);
+    dup2(FPipe[0], 0);
+    close(FPipe[0]);
+  }
+  ~TPipedInput() {
+    Restore();
+    CloseWriteEnd();
+    if (FWriter > 0) waitpid(FWriter, nullptr, 0);
+  }
+  void Send(const std::string& Bytes, size_t Piece, useconds_t Before, useconds_t Between) {
+    FWriter = fork();
+    if (FWriter != 0) return CloseWriteEnd();
+    close(0);
+    usleep(Before);
+    for (size_t At = 0; At < Bytes.size(); At += Piece) {
+      const size_t N = std::min(Piece, Bytes.size() - At);
+      if (write(FPipe[1], Bytes.data() + At, N) != ssize_t(N)) _exit(1);
+      usleep(Between);
+    }
+    _exit(0);
+  }
+  int WriteEnd() const { return FPipe[1]; }
+  void CloseWriteEnd() {
+    if (FPipe[1] >= 0) close(FPipe[1]);
+    FPipe[1] = -1;
+  }
+  // Standard input as it was, before anything is checked.
+  void Restore() {
+    if (FSaved < 0) return;
+    dup2(FSaved, 0);
+    close(FSaved);
+    FSaved = -1;
+  }
+
+private:
+  int FPipe[2] = {-1, -1};
+  int FSaved = -1;
+  pid_t FWriter = -1;
+};
+
 TEST(StandardInput, APipeReadsAsTheSameBytesInAFile) {
   // A quoted field over several lines and a CRLF fall across the pieces.
   std::string Bytes = "n,note\r\n";
   for (int I = 0; I < 300; ++I)
     Bytes += std::to_string(I) + ",\"line one\nline, two\"\r\n";
-  int Pipe[2];
-  ASSERT_EQ(pipe(Pipe), 0);
-  const int Saved = dup(0);
-  dup2(Pipe[0], 0);
-  close(Pipe[0]);
-  pid_t Writer = fork();
-  ASSERT_GE(Writer, 0);
-  if (Writer == 0) {
-    close(0);
-    for (size_t At = 0; At < Bytes.size(); At += 7) {
-      if (write(Pipe[1], Bytes.data() + At, std::min<size_t>(7, Bytes.size() - At)) < 0) _exit(1);
-      usleep(50);
-    }
-    _exit(0);
-  }
-  close(Pipe[1]);
+  TPipedInput Input;
+  Input.Send(Bytes, 7, 0, 50);
   TCsvDocument Stream;
   std::string Error;
   const bool Opened = Stream.Open("-", Error);
   if (Opened) Stream.LoadAll();
-  dup2(Saved, 0);
-  close(Saved);
-  waitpid(Writer, nullptr, 0);
+  Input.Restore();
   ASSERT_TRUE(Opened) << Error;
   EXPECT_TRUE(Stream.Streaming());
   EXPECT_EQ(Stream.Name(), "standard input");
@@ -231,6 +263,23 @@ TEST(StandardInput, APipeReadsAsTheSameBytesInAFile) {
   ASSERT_EQ(FromStream.size(), 300u);
   EXPECT_EQ(FromStream, Rows(File));
   EXPECT_EQ(FromStream[299], (std::vector<std::string>{"299", "line one\nline, two"}));
+}
+
+TEST(StandardInput, AQuietWriterDoesNotHoldTheViewerOpen) {
+  TPipedInput Input;
+  ASSERT_EQ(write(Input.WriteEnd(), "a,b\n1,2\n", 8), 8);
+  const auto Began = std::chrono::steady_clock::now();
+  {
+    TCsvDocument Doc;
+    std::string Error;
+    ASSERT_TRUE(Doc.Open("-", Error)) << Error;
+    Doc.StartLoad();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The writer is still there and sends nothing more: closing goes on.
+  }
+  const auto Took = std::chrono::steady_clock::now() - Began;
+  Input.Restore();
+  EXPECT_LT(Took, std::chrono::seconds(2));
 }
 
 TEST(Headings, ToldFromTheFirstLineAgainstTheRest) {
@@ -334,12 +383,9 @@ TEST(HugeInputs, TinyRecordsAndAHugeFieldRead) {
 
 class HostileViewer : public ViewerTest {
 protected:
-  void Key(int VirtualKey, bool Ctrl = false) {
-    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, true);
-    Desktop.InjectKey(VirtualKey, true);
-    Desktop.InjectKey(VirtualKey, false);
-    if (Ctrl) Desktop.InjectKey(win32::VK_CONTROL, false);
-    Desktop.ProcessMessages();
+  // A key, and the file it opens again read whole.
+  void Press(int VirtualKey, bool Ctrl = false) {
+    Key(VirtualKey, Ctrl);
     Form->FinishLoading();
     Desktop.ProcessMessages();
     View = Form->View();
@@ -374,7 +420,7 @@ TEST_F(HostileViewer, CutFileShowsGoneCellsAndF5ReadsItAgain) {
   EXPECT_GT(Marks, 10);
 
   // 127 whole records and the cut start of the 128th, as the file is now.
-  Key(win32::VK_F5);
+  Press(win32::VK_F5);
   EXPECT_EQ(View->Records(), 128) << StatusText(Status());
   EXPECT_EQ(Status().Change, "");
   EXPECT_FALSE(View->Gone(127, 1));
@@ -388,7 +434,7 @@ TEST_F(HostileViewer, GrowthIsToldAndF5ShowsItKeepingTheColumns) {
   std::ofstream(ScratchPath("grow.csv"), std::ios::app) << "00011,x\n";
   Form->CheckFile();
   EXPECT_EQ(Status().Change, "the file grew on disk; F5 reads it again");
-  Key(win32::VK_F5);
+  Press(win32::VK_F5);
   EXPECT_EQ(View->Records(), 11);
   // No layout is kept here, and still F5 keeps the sort and the widths.
   EXPECT_EQ(View->SortColumn(), 0);
@@ -403,7 +449,7 @@ TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
   EXPECT_EQ(View->Records(), 2);
   EXPECT_EQ(View->ColumnName(0), "1");
   EXPECT_EQ(View->ColumnName(1), "2");
-  Key('E', true);
+  Press('E', true);
   EXPECT_EQ(View->Records(), 1);
   EXPECT_EQ(View->ColumnName(0), "10");
   EXPECT_EQ(Status().Message, "first line is the heading");
@@ -414,9 +460,22 @@ TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
   OpenText("n.csv", "10,20\n30,40\n");
   EXPECT_EQ(View->Records(), 1);
   EXPECT_EQ(View->ColumnName(1), "20");
-  Key('E', true);
+  Press('E', true);
   EXPECT_EQ(View->Records(), 2);
   EXPECT_EQ(Status().Message, "first line is data");
+}
+
+TEST_F(HostileViewer, ASlowPipeNamesItsColumnsWhenTheHeadingComes) {
+  TPipedInput Input;
+  // Later than the viewer waits for its first screen.
+  Input.Send("id,name\n1,ann\n2,bob\n", 64, 400000, 0);
+  Form->Open("-");
+  Form->FinishLoading();
+  Input.Restore();
+  View = Form->View();
+  EXPECT_EQ(View->Records(), 2);
+  EXPECT_EQ(View->ColumnName(0), "id");
+  EXPECT_EQ(View->ColumnName(1), "name");
 }
 
 TEST_F(HostileViewer, TheCommandLineChoosesTheHeading) {
@@ -473,9 +532,13 @@ TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
   {
     std::ofstream Out(Many);
     Out << "kygrid-demo layout 1\n";
-    for (int I = 0; I < 10; ++I)
-      Out << "column 50 1 c" << I << "\n";
+    for (int I = 0; I <= TCsvDocument::MaxColumns; ++I)
+      Out << "column 50 1 score\n";
   }
+  // More columns than the file has, one of them gone from it: the rest apply.
+  const std::string Partial = ScratchPath("partial.layout");
+  std::ofstream(Partial) << "kygrid-demo layout 1\ncolumn 61 1 score\ncolumn 50 1 gone\n"
+                         << "column 50 1 id\ncolumn 50 1 name\n";
   const std::string Repeats = ScratchPath("repeats.layout");
   std::ofstream(Repeats) << "kygrid-demo layout 1\n"
                          << "column 77 1 id\ncolumn 77 1 id\ncolumn 77 1 id\n";
@@ -487,7 +550,8 @@ TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
       {Dir, "layout not used: " + Dir + ": not a regular file"},
       {Big, "layout not used: " + Big + ": larger than a layout can be"},
       {Unknown, "layout not used: none of its columns is in the file"},
-      {Many, "layout not used: it has 10 columns, the file 3"},
+      {Many, "layout not used: " + Many + ": line 100002: more columns than a file can have"},
+      {Partial, ""},
       {Repeats, ""},
   };
   for (const auto& T : Table) {
@@ -497,6 +561,9 @@ TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
     OpenText("abc.csv", "id,name,score\n1,ann,2\n");
     EXPECT_EQ(View->Records(), 1) << T.Layout;
     EXPECT_EQ(Status().Problem, T.Problem) << T.Layout;
+    if (T.Layout == Partial) {
+      EXPECT_EQ(View->FileColumnOf(1), 2);
+    }
   }
   // The repeated name took its one column and passed over the rest.
   EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(0)), 77);

@@ -1,5 +1,5 @@
-// Random sequences of moves, drags, sizing, marks, clicks, keys, scrolls and
-// unions over grids of random shape: after every step the window shows what
+// Random sequences of moves, drags, sizing, marks, clicks, keys, scrolls,
+// hiding and unions over grids of random shape: after every step the window shows what
 // a full repaint would. A failure names the scenario and its steps.
 
 #include <gtest/gtest.h>
@@ -31,6 +31,8 @@ protected:
   // A grid of random shape, lines, direction and options, shown and focused.
   std::string Build() {
     Unions().Clear();
+    Holder().SetVisibleAllCols();
+    Holder().SetVisibleAllRows();
     const int Cols = 3 + Below(10), Rows = 3 + Below(12);
     Holder().ChangeSize(Cols, Rows);
     Holder().SetFixedCols(Below(3) % Cols);
@@ -61,7 +63,7 @@ protected:
                            std::to_string(C) + "," + std::to_string(D) + ")";
     static const int Keys[] = {VK_END,  VK_HOME, VK_NEXT,     VK_PRIOR, VK_RIGHT, VK_DOWN,
                                VK_LEFT, VK_UP,   VK_SUBTRACT, VK_ADD,   VK_SPACE};
-    switch (Below(12)) {
+    switch (Below(15)) {
     case 0: {
       const int Key = Keys[Below(11)];
       const bool Ctrl = Below(2);
@@ -113,9 +115,19 @@ protected:
       Grid->SetLeftCol(A);
       Grid->SetTopRow(B);
       return "scroll to " + At;
-    default:
+    case 11:
       Holder().SetFixedCols(Below(3) % Holder().GetColCount());
       return "fixed columns " + std::to_string(Holder().GetFixedCols());
+    case 12:
+      Grid->GetCols(A)->SetVisible(false);
+      return "hide column " + At;
+    case 13:
+      Grid->GetRows(B)->SetVisible(false);
+      return "hide row " + At;
+    default:
+      Holder().SetVisibleAllCols();
+      Holder().SetVisibleAllRows();
+      return "show all";
     }
   }
 

@@ -412,3 +412,28 @@ TEST_F(StalePixelsTest, AMoveFromScrolledAwayLinesRepaintsWhatFollowsItsShownPar
     EXPECT_EQ(Stale(Name), "") << Name;
   }
 }
+
+TEST_F(StalePixelsTest, ASizeChangeThatTakesTheCurrentBlocksColumnsRepaintsItsOldBand) {
+  for (TKyGridOption Band : {kygoShowCurRow, kygoShowCurCol}) {
+    Holder().ChangeSize(10, 10);
+    Unions().Clear();
+    Grid->SetOptions(Grid->GetOptions() - kygoShowCurRow - kygoShowCurCol + Band);
+    ShowFocused(700, 300);
+    // The current block stands in the last column (row): rows 2 to 5 of
+    // column 9, or columns 2 to 5 of row 9.
+    const bool Rows = Band == kygoShowCurRow;
+    if (Rows)
+      Unions().Add(GridCoord(9, 2), GridCoord(9, 2), GridCoord(9, 5), true);
+    else
+      Unions().Add(GridCoord(2, 9), GridCoord(2, 9), GridCoord(5, 9), true);
+    Grid->FocusCell(Rows ? 9 : 5, Rows ? 5 : 9, true);
+    Settle();
+    const std::string Name = Rows ? "row band" : "column band";
+    ASSERT_EQ(Stale(Name + "-before"), "") << Name;
+    if (Rows)
+      Holder().ChangeSize(9, 10);
+    else
+      Holder().ChangeSize(10, 9);
+    EXPECT_EQ(Stale(Name), "") << Name;
+  }
+}

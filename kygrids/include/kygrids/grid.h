@@ -46,6 +46,10 @@ public:
   int GetDefaultRowHeight() const { return FDefaultRowHeight; }
   int GetGridLineWidth() const { return FGridLineWidth; }
   TKyGridOptions GetOptions() const { return FOptions; }
+  // Off (the default): an axis that scrolls has the bar range 0..127, each
+  // position a share of the scrollable cells. On: one bar position per
+  // top-left index, so the thumb reaches every row and column of an int range.
+  bool GetFullScrollRange() const { return FFullScrollRange; }
   TKyGridOptions GetDesignOptionsBoost() const { return FDesignOptionsBoost; }
   TKyGridFocusFrameStyle GetFocusFrameStyle() const { return FFocusFrameStyle; }
   TBorderStyle GetBorderStyle() const { return FBorderStyle; }
@@ -170,6 +174,7 @@ public:
   // --- Published properties and their setters -----------------------------
   // Keeps one marking option and at least one focus display.
   void SetOptions(TKyGridOptions Value);
+  void SetFullScrollRange(bool Value);
   // A new grid's defaults, which a form file leaves out.
   static constexpr int KDefaultColWidth = 64;
   static constexpr int KDefaultRowHeight = 24;
@@ -431,6 +436,7 @@ private:
   TKyCellsHolder* FHolder = nullptr;
   TStoreClient* FStoreClient = nullptr;
   TKyGridOptions FOptions;
+  bool FFullScrollRange = false;
   TKyGridFocusFrameStyle FFocusFrameStyle = kyffDotRect;
   TBorderStyle FBorderStyle = bsSingle;
   TScrollStyle FScrollBars = ssBoth;

@@ -95,6 +95,19 @@ void TKyCustomGrid::InvalidateLines(bool Cols, int From, int To, const TKyGridDr
   }
 }
 
+// The part of R and of its bands that still exists: a size change may have
+// taken the old block's columns but not its rows.
+void TKyCustomGrid::RepaintHighlight(const TKyGridRect& R) {
+  if (!HandleAllocated() || R.Left < 0 || R.Top < 0) return;
+  const TKyGridDrawInfo Layout = CalcDrawInfo();
+  const int Right = vcl::Min(R.Right, GetColCount() - 1);
+  const int Bottom = vcl::Min(R.Bottom, GetRowCount() - 1);
+  if (R.Left <= Right && R.Top <= Bottom)
+    InvalidateRect(TKyGridRect{R.Left, R.Top, Right, Bottom}, Layout);
+  if (FOptions.Contains(kygoShowCurCol)) InvalidateLines(true, R.Left, Right, Layout);
+  if (FOptions.Contains(kygoShowCurRow)) InvalidateLines(false, R.Top, Bottom, Layout);
+}
+
 void TKyCustomGrid::InvalidateCol(int ACol) {
   if (HandleAllocated()) InvalidateLine(true, ACol, CalcDrawInfo());
 }
@@ -261,11 +274,19 @@ void TKyCustomGrid::DoChangeSize() {
   KeepCurrentInGrid();
   // The projection may have changed the current block, or taken the last
   // scrollable cell; the re-focusing below may be refused, or a handler may
-  // stop the rest, and keep the rectangle.
+  // stop the rest, and keep the rectangle. The old highlight goes where the
+  // repaint of what moved does not reach.
   const TKyGridRect OldRect = FCurrentRect;
   RefreshCurrentRect();
-  // The old highlight and its bands go with the last scrollable vector.
-  if (!HasCurrentCell() && !(OldRect == FCurrentRect)) InvalidateGrid();
+  if (!(OldRect == FCurrentRect)) {
+    // The old highlight and its bands go with the last scrollable vector.
+    if (!HasCurrentCell()) {
+      InvalidateGrid();
+    } else {
+      RepaintHighlight(OldRect);
+      RepaintHighlight(FCurrentRect);
+    }
+  }
   KeepTopLeftInGrid();
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();

@@ -207,6 +207,10 @@ std::vector<TKyGridRect> BlocksNear(TKyCustomGrid& Grid, bool Cols, int Lo, int 
 void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
                       const std::vector<TKyGridRect>& Before) {
   const TKyGridCoord TopLeft = Grid.GetTopLeft();
+  // With the span's start scrolled away, its shown part holds other cells
+  // of other extents now, and everything after it moves.
+  const int FixedAlong = Cols ? Grid.GetFixedCols() : Grid.GetFixedRows();
+  if (FixedAlong <= Lo && Lo < (Cols ? TopLeft.X : TopLeft.Y)) return Grid.InvalidateGrid();
   const int Last =
       Cols ? TopLeft.Y + Grid.GetVisibleRowCount() : TopLeft.X + Grid.GetVisibleColCount();
   // With part of the span scrolled away, the shown part may change its
@@ -222,14 +226,6 @@ void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
 }
 
 } // namespace
-
-void TKyCustomGrid::RepaintHighlight(const TKyGridRect& R) {
-  if (!HandleAllocated() || R.Left < 0 || R.Top < 0) return;
-  const TKyGridDrawInfo Layout = CalcDrawInfo();
-  InvalidateRect(R, Layout);
-  if (FOptions.Contains(kygoShowCurCol)) InvalidateLines(true, R.Left, R.Right, Layout);
-  if (FOptions.Contains(kygoShowCurRow)) InvalidateLines(false, R.Top, R.Bottom, Layout);
-}
 
 // Both indices are checked also when they are equal. The store keeps fixed
 // vectors in place; such a move changes nothing and is not announced.
