@@ -5,7 +5,7 @@
 # make demo            build and run the CSV viewer on its sample (a picture without a display)
 # make consumer        install the package and build tests/consumer against it
 # make check-format    fail unless every tracked source is formatted
-# make deps-desktop    also install Xvfb, xdotool and ImageMagick, for trying
+# make deps-desktop    also install Xvfb, xdotool, ImageMagick, xclip and python3, for trying
 #                      the programs in a real window
 JOBS ?= $(shell nproc)
 BUILD ?= build

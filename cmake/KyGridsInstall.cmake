@@ -18,6 +18,11 @@ install(EXPORT KyGridsTargets NAMESPACE KyGrids:: DESTINATION ${KY_CMAKE_DIR})
 
 # Static libraries: the package finds what kyplatform links to itself.
 set(KY_WITH_SDL2 ${SDL2_FOUND})
+if(SDL2_FOUND AND X11_FOUND)
+  set(KY_WITH_X11 TRUE)
+else()
+  set(KY_WITH_X11 FALSE)
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KyGridsConfig.cmake.in
                               ${CMAKE_CURRENT_BINARY_DIR}/KyGridsConfig.cmake
                               INSTALL_DESTINATION ${KY_CMAKE_DIR})
@@ -27,7 +32,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/KyGridsConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/KyGridsConfigVersion.cmake
         DESTINATION ${KY_CMAKE_DIR})
 
-if(KY_WITH_SDL2)
+if(KY_WITH_X11)
+  set(KY_PC_REQUIRES "pangocairo fontconfig harfbuzz sdl2 x11")
+elseif(KY_WITH_SDL2)
   set(KY_PC_REQUIRES "pangocairo fontconfig harfbuzz sdl2")
 else()
   set(KY_PC_REQUIRES "pangocairo fontconfig harfbuzz")

@@ -78,6 +78,16 @@ void TCsvGrid::Begin() {
       [this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates, vcl::TRect& Rect,
              std::string& Text, bool&, TAlignment& Hor,
              TKyVertAlignment&) { DrawText(Cell, ACol, ARow, Rect, Text, Hor); });
+  // The placeholder row of a file without records shows as empty space, with
+  // no number and no current cell.
+  FGrid->SetOnBeforeDrawCell([this](vcl::TObject*, TKyCell* Cell, int, int ARow, TKyGridDrawStates,
+                                    const vcl::TRect& Rect, bool& Custom) {
+    if (ARow < FFixedRows || Cell->GetRowVector()->Data) return;
+    vcl::TCanvas* Canvas = FGrid->GetCanvas();
+    Canvas->GetBrush()->SetColor(FGrid->GetColor());
+    Canvas->FillRect(Rect);
+    Custom = true;
+  });
   Pump();
 }
 
@@ -219,9 +229,9 @@ std::string TCsvGrid::ShownName(int FileCol) const {
 std::string TCsvGrid::CellText(int ACol, int ARow) const {
   int FileCol = FileColumnOf(ACol);
   if (ARow < FFixedRows) return FileCol < 0 ? std::string("#") : ColumnName(FileCol);
+  if (RecordOf(ARow) < 0) return {};
   if (FileCol < 0) return std::to_string(ARow - FFixedRows + 1);
   TKyCell* Cell = FGrid->GetCells(ACol, ARow);
-  if (RecordOf(ARow) < 0) return {};
   std::string Owned;
   return std::string(
       CellValue(TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)), Owned));
@@ -311,7 +321,9 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
   auto Fit = [&](TKyCellsVector* V, int& Fitted, int Width) {
     if (KeepChanged && V->GetSize() != Fitted) return;
     Fitted = std::clamp(Width + Padding, MinWidth, MaxWidth);
-    V->SetSize(Fitted);
+    // Through the holder, which tells the grid: the window shows the new
+    // widths everywhere, not only where it paints next.
+    FGrid->GetHolder()->SetColWidths(V->GetHolderIndex(), Fitted);
   };
   for (int F = 0; F < FileColumns(); ++F)
     Fit(FColVectors[F], FFitted[F + 1], ContentWidth(Canvas, F, Sample));

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,6 +35,23 @@ namespace {
 
 // The exit code without a display, so a script can fall back to a picture.
 constexpr int NoDisplay = 3;
+
+// Freeing millions of cells one by one takes seconds once a sort has
+// scattered them; the system takes the memory back at once. Sanitizer builds
+// free everything, so their leak checks keep their meaning.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KY_FREE_ON_EXIT 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KY_FREE_ON_EXIT 1
+#endif
+#ifdef KY_FREE_ON_EXIT
+constexpr bool FreeOnExit = true;
+#else
+constexpr bool FreeOnExit = false;
+#endif
 
 struct TOptions {
   std::vector<std::string> Files;
@@ -57,6 +75,14 @@ std::string ScriptText(const std::string& Script) {
   return S.str();
 }
 
+kydemo::TViewerForm::TLayoutPlace LayoutPlace(const TOptions& O, bool ByDefault) {
+  return [&O, ByDefault](const std::string& File) -> std::string {
+    if (O.NoLayout) return {};
+    if (!O.Layout.empty()) return O.Layout;
+    return ByDefault ? kydemo::DefaultLayoutPath(File) : std::string();
+  };
+}
+
 kydemo::THeadingMode HeadingMode(const TOptions& O) {
   if (O.Header) return kydemo::THeadingMode::Heading;
   if (O.NoHeader) return kydemo::THeadingMode::NoHeading;
@@ -67,10 +93,16 @@ int Snapshot(const TOptions& O) {
   win32::TDesktop Desktop(win32::CreateHost(win32::THostKind::Headless));
   kydemo::TViewerForm Form;
   Form.SetBounds(0, 0, O.Width, O.Height);
+  // A picture depends on no layout but the one named.
+  Form.SetLayoutPlace(LayoutPlace(O, false));
   if (O.Timings) Form.ReportTimings(O.Start);
   Form.SetHeadingMode(HeadingMode(O));
   Form.Open(O.File);
   Form.FinishLoading();
+  if (!Form.Opened()) {
+    std::fprintf(stderr, "kygrid-demo: %s\n", Form.StatusBar()->GetStatus().Problem.c_str());
+    return 1;
+  }
   Form.Show();
   Desktop.ProcessMessages();
   int Failed = 0;
@@ -86,6 +118,7 @@ int Snapshot(const TOptions& O) {
     return 1;
   }
   std::fprintf(stderr, "kygrid-demo: wrote %s\n", O.Snapshot.c_str());
+  Form.SaveLayout();
   return Failed ? 1 : 0;
 }
 
@@ -99,10 +132,7 @@ int Window(const TOptions& O) {
   vcl::TApplication App;
   kydemo::TViewerForm Form;
   Form.SetBounds(0, 0, O.Width, O.Height);
-  Form.SetLayoutPlace([&O](const std::string& File) -> std::string {
-    if (O.NoLayout) return {};
-    return O.Layout.empty() ? kydemo::DefaultLayoutPath(File) : O.Layout;
-  });
+  Form.SetLayoutPlace(LayoutPlace(O, true));
   if (O.Timings) Form.ReportTimings(O.Start);
   Form.SetHeadingMode(HeadingMode(O));
   if (!O.NoLayout) Form.SetRecentPlace(kydemo::TRecentFiles::DefaultPath());
@@ -110,7 +140,14 @@ int Window(const TOptions& O) {
   Form.Open(O.File);
   App.SetMainForm(&Form);
   App.Run();
+  // The window goes now, not when the program has ended; what is left must
+  // not keep the user.
+  if (auto* Sdl = dynamic_cast<win32::TSdlHost*>(&Desktop.Host())) Sdl->SyncViews();
   Form.SaveLayout();
+  if (!FreeOnExit) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   return 0;
 }
 

@@ -1,9 +1,11 @@
 #include "script.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 
+#include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/windows.h"
 
 #include "viewer_actions.h"
@@ -58,6 +60,68 @@ void ScrollLines(TViewerForm& Form, int64_t N) {
                static_cast<long long>(N), Ms / double(N));
 }
 
+// The virtual key of a key's name ("pgdn", "a", "f5"), 0 for none.
+int KeyNamed(const std::string& Name) {
+  static const struct {
+    const char* Name;
+    int Key;
+  } Keys[] = {{"pgdn", win32::VK_NEXT}, {"pgup", win32::VK_PRIOR},  {"home", win32::VK_HOME},
+              {"end", win32::VK_END},   {"up", win32::VK_UP},       {"down", win32::VK_DOWN},
+              {"left", win32::VK_LEFT}, {"right", win32::VK_RIGHT}, {"enter", win32::VK_RETURN},
+              {"esc", win32::VK_ESCAPE}};
+  for (const auto& K : Keys)
+    if (Name == K.Name) return K.Key;
+  if (Name.size() == 1 && std::isalnum(static_cast<unsigned char>(Name[0])))
+    return std::toupper(static_cast<unsigned char>(Name[0]));
+  if (Name.size() >= 2 && Name[0] == 'f' &&
+      Name.find_first_not_of("0123456789", 1) == std::string::npos && Name.size() <= 3) {
+    int N = std::stoi(Name.substr(1));
+    if (N >= 1 && N <= 12) return win32::VK_F1 + N - 1;
+  }
+  return 0;
+}
+
+// A key as the keyboard gives it ("ctrl+shift+h"), through the desktop's
+// input as a window's host reports it.
+bool PressKey(const std::string& Combo) {
+  std::vector<int> Held;
+  size_t From = 0;
+  for (size_t Plus; (Plus = Combo.find('+', From)) != std::string::npos; From = Plus + 1) {
+    const std::string Mod = Combo.substr(From, Plus - From);
+    if (Mod == "ctrl")
+      Held.push_back(win32::VK_CONTROL);
+    else if (Mod == "shift")
+      Held.push_back(win32::VK_SHIFT);
+    else if (Mod == "alt")
+      Held.push_back(win32::VK_MENU);
+    else
+      return false;
+  }
+  const int Key = KeyNamed(Combo.substr(From));
+  win32::TDesktop* D = win32::TDesktop::Current();
+  if (!Key || !D) return false;
+  for (int M : Held)
+    D->InjectKey(M, true);
+  D->InjectKey(Key, true);
+  D->InjectKey(Key, false);
+  for (auto It = Held.rbegin(); It != Held.rend(); ++It)
+    D->InjectKey(*It, false);
+  D->ProcessMessages();
+  return true;
+}
+
+// A left click at a point of the grid's client area, as the mouse gives it.
+void ClickAt(TKyGrid* G, int X, int Y) {
+  win32::TPoint P{X, Y};
+  win32::ClientToScreen(G->GetHandle(), &P);
+  win32::TDesktop* D = win32::TDesktop::Current();
+  if (!D) return;
+  D->InjectMouseMove(P);
+  D->InjectMouseButton(0, true, P);
+  D->InjectMouseButton(0, false, P);
+  D->ProcessMessages();
+}
+
 // Plays one step; empty when it worked, else what was wrong.
 std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   std::istringstream In(Step);
@@ -100,10 +164,15 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
       G->SetTopRow(int(View.FixedRows() + N - 1));
   } else if (Verb == "find") {
     std::string Needle = Rest.empty() ? Arg : Arg + " " + Rest;
-    if (!FindNext(View, Needle)) return "\"" + Needle + "\" not found";
+    if (FindNext(View, Needle) == TFound::No) return "\"" + Needle + "\" not found";
   } else if (Verb == "lines") {
     if (!ToNumber(Arg, N) || N < 1) return "bad lines step";
     ScrollLines(Form, N);
+  } else if (Verb == "key") {
+    if (!PressKey(Arg)) return "no key \"" + Arg + "\"";
+  } else if (Verb == "click") {
+    if (!ToNumber(Arg, N) || !ToNumber(Rest, M)) return "bad click step";
+    ClickAt(G, int(N), int(M));
   } else if (Verb == "width") {
     if (!Column(F) || !ToNumber(Rest, N) || View.GridColumnOf(F) < 0) return "bad width step";
     G->SetColWidths(View.GridColumnOf(F), int(N));

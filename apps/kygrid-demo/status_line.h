@@ -3,17 +3,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kydemo {
 
 struct TStatus {
-  std::string File;   // the file's name, or the sample's
-  int64_t Rows = 0;   // records shown
-  int Columns = 0;    // file columns
-  int64_t Marked = 0; // marked rows
-  int64_t Row = 0;    // the current position, from 1; 0 for none
-  std::string Column; // the current column's name
-  std::string Sort;   // the sorted column's name, empty for none
+  std::string File;                // the file's name, or the sample's
+  int64_t Rows = 0;                // records shown
+  int Columns = 0;                 // file columns
+  std::vector<std::string> Hidden; // the hidden columns' names, in file order
+  int64_t Marked = 0;              // marked rows
+  int64_t Row = 0;                 // the current position, from 1; 0 for none
+  std::string Column;              // the current column's name
+  std::string Sort;                // the sorted column's name, empty for none
   bool Descending = false;
   bool Loading = false; // reading goes on; Progress says how far
   double Progress = 0;
@@ -21,13 +23,16 @@ struct TStatus {
   std::string Problem;    // what was wrong with the file
   std::string Prompt;     // "Find: " or "Go to row: " while the user types
   std::string Input;      // what the user typed after the prompt
-  std::string Message;    // the answer to the last action ("not found")
+  std::string Message;    // the answer to the last action ("not found"), also
+                          // while the prompt is open
   std::string Change;     // what happened to the file on disk since it was read
   bool Streaming = false; // standard input: no end known, BytesRead so far
   int64_t BytesRead = 0;
 };
 
-// "data.csv | 1,000,000 x 10 | row 5, amount | sorted by amount, ascending | loaded in 1.20 s"
+// "data.csv | 1,000,000 x 10 | row 5, amount | sorted by amount, ascending | copied 3 rows |
+// loaded in 1.20 s";
+// a file without records says "0 records"; hidden columns are counted and named.
 std::string StatusText(const TStatus& S);
 // 1234567 -> "1,234,567"
 std::string Grouped(int64_t Value);

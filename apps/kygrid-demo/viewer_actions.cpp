@@ -46,11 +46,12 @@ bool ContainsFolded(std::string_view Text, std::string_view Needle) {
   return false;
 }
 
-std::string CopyText(const TCsvGrid& View) {
+std::string CopyText(const TCsvGrid& View, int64_t* Rows) {
   TKyGrid* G = View.Grid();
   const int Fixed = View.FixedRows();
   std::string Out;
   bool Any = false;
+  int64_t Copied = 0;
   for (int Row = Fixed; Row < G->GetRowCount(); ++Row) {
     if (!G->GetRows(Row)->GetMarked() || View.RecordOf(Row) < 0) continue;
     if (!Any) {
@@ -62,10 +63,12 @@ std::string CopyText(const TCsvGrid& View) {
     for (int Col = 1; Col < G->GetColCount(); ++Col)
       Out += (Col > 1 ? "\t" : "") + TsvField(View.CellText(Col, Row));
     Out += '\n';
+    ++Copied;
   }
+  if (Rows) *Rows = Copied;
   if (Any) return Out;
   TKyGridCoord C = G->GetCurrent();
-  if (C.X < 0 || C.Y < 0) return {};
+  if (C.X < 0 || C.Y < 0 || (C.Y >= Fixed && View.RecordOf(C.Y) < 0)) return {};
   return View.CellText(C.X, C.Y);
 }
 
@@ -87,11 +90,11 @@ std::vector<int> ColumnsStartingWith(const TCsvGrid& View, const std::string& St
   return Out;
 }
 
-bool FindNext(TCsvGrid& View, const std::string& Needle) {
+TFound FindNext(TCsvGrid& View, const std::string& Needle) {
   TKyGrid* G = View.Grid();
   const std::string Folded = FoldAscii(Needle);
   const int Fixed = View.FixedRows(), Rows = G->GetRowCount(), Cols = G->GetColCount();
-  if (Folded.empty() || Rows <= Fixed || Cols <= 1) return false;
+  if (Folded.empty() || Rows <= Fixed || Cols <= 1) return TFound::No;
   TKyGridCoord Cur = G->GetCurrent();
   const int64_t DataCols = Cols - 1, Cells = int64_t(Rows - Fixed) * DataCols;
   int64_t Start = int64_t(std::max(Cur.Y - Fixed, 0)) * DataCols + std::max(Cur.X - 1, 0);
@@ -104,9 +107,9 @@ bool FindNext(TCsvGrid& View, const std::string& Needle) {
     if (Record < 0) continue;
     if (!ContainsFolded(View.FieldOf(Record, View.FileColumnOf(Col), Owned), Folded)) continue;
     G->FocusCell(Col, Row, true);
-    return true;
+    return Start + Step >= Cells ? TFound::Wrapped : TFound::Yes;
   }
-  return false;
+  return TFound::No;
 }
 
 bool GoToRow(TCsvGrid& View, int64_t Number) {

@@ -19,8 +19,9 @@ bool ContainsFolded(std::string_view Text, std::string_view Needle);
 std::string FoldAscii(std::string_view Text);
 
 // The marked rows as tab-separated text with the heading, visible columns in
-// screen order; with no row marked, the current cell's text.
-std::string CopyText(const TCsvGrid& View);
+// screen order; with no row marked, the current cell's text. Rows says how
+// many records went in (0 for the current cell).
+std::string CopyText(const TCsvGrid& View, int64_t* Rows = nullptr);
 
 // A grid column's heading and its values in the shown rows, one a line.
 std::string CopyColumnText(const TCsvGrid& View, int ACol);
@@ -29,10 +30,12 @@ std::string CopyColumnText(const TCsvGrid& View, int ACol);
 // Start (letter case ignored).
 std::vector<int> ColumnsStartingWith(const TCsvGrid& View, const std::string& Start);
 
+enum class TFound { No, Yes, Wrapped };
 // The next cell after the current one, row by row over visible data cells,
 // wrapping, whose text holds Needle (letter case ignored); makes it current.
-// False, with nothing moved, when no cell holds it.
-bool FindNext(TCsvGrid& View, const std::string& Needle);
+// Wrapped when the search passed the last cell to get there; No, with
+// nothing moved, when no cell holds it.
+TFound FindNext(TCsvGrid& View, const std::string& Needle);
 
 // Makes row Number (as the number column shows it, from 1) current; false
 // when there is no such row.

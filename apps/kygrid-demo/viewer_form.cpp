@@ -7,6 +7,7 @@
 
 #include "kyplatform/win32/windows.h"
 #include "sample.h"
+#include "status_line.h"
 #include "viewer_actions.h"
 
 namespace kydemo {
@@ -20,10 +21,11 @@ constexpr uintptr_t PumpTimer = 1;
 constexpr uintptr_t WatchTimer = 2;
 constexpr unsigned WatchPeriodMs = 500;
 // Rows join the grid for at most PumpBudget a tick, so input and paint wait
-// no longer than that while a big file loads.
-constexpr unsigned PumpPeriodMs = 10;
-constexpr auto PumpBudget = std::chrono::milliseconds(40);
-constexpr size_t PumpSlice = 32768;
+// no longer than that while a big file loads. A slice shrinks when one alone
+// would overrun the budget and grows back while it fits easily.
+constexpr unsigned PumpPeriodMs = 5;
+constexpr auto PumpBudget = std::chrono::milliseconds(20);
+constexpr size_t MinPumpSlice = 1024, MaxPumpSlice = 32768;
 constexpr int RowHeight = 22;
 constexpr unsigned StatusMessage = win32::WM_USER + 1;
 // How long opening waits for the first records, so the first screen shows them.
@@ -50,6 +52,7 @@ TViewerForm::TViewerForm()
 TViewerForm::~TViewerForm() {
   // The grid's events point into the view; the grid goes first.
   FGrid->SetOnDrawCellText(nullptr);
+  FGrid->SetOnBeforeDrawCell(nullptr);
 }
 
 void TViewerForm::SetUpGrid() {
@@ -58,6 +61,8 @@ void TViewerForm::SetUpGrid() {
       kygoZebraRows + kygoThumbTracking;
   FGrid->SetOptions(O);
   FGrid->SetDefaultRowHeight(RowHeight);
+  // The thumb reaches every row of a file, not one 128th of it.
+  FGrid->SetFullScrollRange(true);
   FGrid->SetOnKeyDown(
       [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
   FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });
@@ -65,6 +70,11 @@ void TViewerForm::SetUpGrid() {
       [this](vcl::TObject*, TKyCell*, int ACol, int ARow) { FixedCellClick(ACol, ARow); });
   // The grid has no event after the current cell moved: the status line
   // catches up once the message that moved it is done.
+  // An answer stays until the next click, like until the next key.
+  FGrid->SetOnMouseDown([this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+    FMessage.clear();
+    RequestStatus();
+  });
   FGrid->SetOnMouseUp(
       [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { RequestStatus(); });
   // The viewer's wheel scrolls the view; the grid's own moves the current cell.
@@ -98,8 +108,12 @@ void TViewerForm::Open(const std::string& Path) {
   // The grid's text event points into the view: it goes with the view, as
   // the grid may paint before the next view sets its own.
   FGrid->SetOnDrawCellText(nullptr);
+  FGrid->SetOnBeforeDrawCell(nullptr);
   FView.reset();
   FLoaded = false;
+  FSortPending = false;
+  FLongestPump = 0;
+  FMessage.clear();
   FOpenedFile = false;
   FChange.clear();
   FProblem.clear();
@@ -119,6 +133,7 @@ void TViewerForm::Open(const std::string& Path) {
   FDoc->SetHeadingMode(FHeadingMode != THeadingMode::Detect ? FHeadingMode : FHeadingChoice);
   bool Ok = Path.empty() ? FDoc->OpenBytes(SampleName, SampleCsv(), FProblem)
                          : FDoc->Open(Path, FProblem);
+  FOpenOk = Ok;
   if (!Ok) {
     // An empty document still gives the grid its one column and row.
     std::string Ignored;
@@ -251,9 +266,16 @@ void TViewerForm::Pump() {
   FPumping = true;
   bool Done = FDoc->Done();
   // Slices until the tick's time is used, then the window answers again.
-  auto Until = std::chrono::steady_clock::now() + PumpBudget;
-  while (FView->Pump(PumpSlice) && std::chrono::steady_clock::now() < Until) {
+  using Clock = std::chrono::steady_clock;
+  const auto Began = Clock::now(), Until = Began + PumpBudget;
+  for (auto Now = Began; Now < Until;) {
+    if (!FView->Pump(FPumpSlice)) break;
+    const auto Took = Clock::now() - Now;
+    Now += Took;
+    if (Took > PumpBudget / 2 && FPumpSlice > MinPumpSlice) FPumpSlice /= 2;
+    if (Took < PumpBudget / 8 && FPumpSlice < MaxPumpSlice) FPumpSlice *= 2;
   }
+  FLongestPump = std::max(FLongestPump, SecondsSince(Began));
   FPumping = false;
   if (Done && !FView->Pending()) {
     while (FView->Pump()) {
@@ -272,13 +294,22 @@ void TViewerForm::LoadingEnded() {
   const std::string Stopped = FDoc->Stopped();
   if (!Stopped.empty()) Problem = Problem.empty() ? Stopped : Stopped + "; " + Problem;
   if (FProblem.empty()) FProblem = Problem;
-  if (FTimings)
+  // Only a window loads in steps.
+  if (FTimings && FLongestPump > 0)
+    std::fprintf(stderr,
+                 "timing: %lld records read and shown after %.3f s; the longest load step "
+                 "took %.0f ms\n",
+                 static_cast<long long>(FView->Records()), SecondsSince(FStart),
+                 FLongestPump * 1000);
+  else if (FTimings)
     std::fprintf(stderr, "timing: %lld records read and shown after %.3f s\n",
                  static_cast<long long>(FView->Records()), SecondsSince(FStart));
   // Widths fitted to the first records now see the whole file.
   FView->FitColumnWidths(true);
-  // A sort chosen while reading covers the records that came after it.
-  if (FView->SortColumn() >= 0) SortRows(*FView, FView->SortColumn(), FView->SortDescending());
+  // A sort chosen while reading (a heading click, the layout) waited for
+  // every record.
+  FSortPending = false;
+  if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
   UpdateStatus();
 }
 
@@ -309,6 +340,8 @@ void TViewerForm::UpdateStatus() {
   if (FView) {
     S.Rows = FView->Records();
     S.Columns = FView->FileColumns();
+    for (int F = 0; F < FView->FileColumns(); ++F)
+      if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
     S.Marked = FGrid->GetHolder()->GetMarkedCount();
     TKyGridCoord C = FGrid->GetCurrent();
     if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
@@ -326,7 +359,7 @@ void TViewerForm::UpdateStatus() {
   S.Streaming = FDoc->Streaming();
   S.BytesRead = int64_t(FDoc->BytesRead());
   S.Problem = FProblem;
-  S.Message = FMessage;
+  S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
   S.Change = FChange;
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
     S.Message = "unpacking";
@@ -357,13 +390,23 @@ void TViewerForm::SortByColumn(int FileCol) {
 
 void TViewerForm::SortBy(int FileCol, bool Descending) {
   if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  if (Loading()) {
+    // Sorting part of the file would be undone by the rows still coming.
+    FView->SetSortMark(FileCol, Descending);
+    FSortPending = true;
+    UpdateStatus();
+    return;
+  }
   auto Began = std::chrono::steady_clock::now();
   SortRows(*FView, FileCol, Descending);
+  // The current record stays current, wherever the sort put it; a sort the
+  // layout asks for comes before the window shows, and needs its size.
+  FGrid->HandleNeeded();
+  FGrid->ClampInView(FGrid->GetCurrent());
   if (FTimings)
     std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",
                  FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
                  SecondsSince(Began));
-  FMessage.clear();
   UpdateStatus();
 }
 
@@ -423,16 +466,22 @@ void TViewerForm::ShowAllColumns() {
 
 void TViewerForm::MarkAll() {
   if (!FView) return;
-  for (int Row = FGrid->GetFixedRows(); Row < FGrid->GetRowCount(); ++Row)
-    FGrid->GetRows(Row)->SetMarked(true);
+  // Only records: a file without any has nothing to mark.
+  for (int64_t R = 0; R < FView->Records(); ++R)
+    FView->RecordRow(R)->SetMarked(true);
   UpdateStatus();
 }
 
 void TViewerForm::Copy() {
   if (!FView) return;
-  FCopied = CopyText(*FView);
+  int64_t Rows = 0;
+  FCopied = CopyText(*FView, &Rows);
   win32::SetClipboardText(FCopied);
-  FMessage = "copied";
+  if (Rows > 0) {
+    FMessage = "copied " + Grouped(Rows) + (Rows == 1 ? " row" : " rows");
+  } else {
+    FMessage = FCopied.empty() ? "nothing to copy" : "copied the cell";
+  }
   UpdateStatus();
 }
 
@@ -460,7 +509,17 @@ void TViewerForm::AnswerPrompt() {
   if (!FView) return;
   if (FPrompt == TPrompt::Find) {
     // Find stays open so Enter goes on to the next match.
-    FMessage = FindNext(*FView, FInput) ? "" : "\"" + FInput + "\" not found";
+    switch (FindNext(*FView, FInput)) {
+    case TFound::Yes:
+      FMessage.clear();
+      break;
+    case TFound::Wrapped:
+      FMessage = "wrapped to the top";
+      break;
+    case TFound::No:
+      FMessage = "\"" + FInput + "\" not found";
+      break;
+    }
   } else if (FPrompt == TPrompt::GoTo) {
     int64_t Number = 0;
     bool Digits = !FInput.empty() && FInput.find_first_not_of("0123456789") == std::string::npos;
@@ -474,7 +533,6 @@ void TViewerForm::AnswerPrompt() {
     if (!FInput.empty()) return Open(ExpandHome(FInput));
   }
   UpdateStatus();
-  if (!FMessage.empty()) UpdateStatus();
 }
 
 void TViewerForm::RequestStatus() {
@@ -485,6 +543,9 @@ void TViewerForm::RequestStatus() {
 
 void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   RequestStatus();
+  if (Key == win32::VK_SHIFT || Key == win32::VK_CONTROL || Key == win32::VK_MENU) return;
+  // An answer stays until the next key; the key's own action may give another.
+  FMessage.clear();
   if (FPrompt != TPrompt::None) {
     // Characters arrive as key presses; other keys still move.
     if (PromptKeyDown(Key)) Key = 0;

@@ -44,6 +44,8 @@ public:
   // Looks at the file on disk; says in the status line what changed.
   void CheckFile();
   bool Loading() const;
+  // False when the last Open could not read its file.
+  bool Opened() const { return FOpenOk; }
 
   KyGrids::TKyGrid* Grid() const { return FGrid; }
   TCsvGrid* View() const { return FView.get(); }
@@ -148,7 +150,11 @@ private:
   TPrompt FPrompt = TPrompt::None;
   std::string FInput;
   bool FPumping = false;
-  bool FLoaded = false; // every record of the document is in the grid
+  bool FOpenOk = false;
+  size_t FPumpSlice = 8192;
+  double FLongestPump = 0;   // seconds, the longest tick of loading
+  bool FSortPending = false; // a sort was asked for while loading
+  bool FLoaded = false;      // every record of the document is in the grid
   std::chrono::steady_clock::time_point FOpened;
   double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;

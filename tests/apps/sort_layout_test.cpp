@@ -191,3 +191,25 @@ TEST_F(ViewerSort, LayoutRestoredWhenTheFileOpensAgain) {
 
 } // namespace
 } // namespace kydemo
+
+namespace kydemo {
+namespace {
+
+TEST_F(ViewerSort, ARestoredSortKeepsTheCurrentRowInView) {
+  TLayoutStore Store(ScratchPath("ids.layout"));
+  std::ofstream(Store.Path()) << "kygrid-demo layout 1\nsort desc id\n";
+  Form->SetLayoutPlace([&](const std::string&) { return Store.Path(); });
+  std::string Text = "id,name\n";
+  for (int I = 1; I <= 200; ++I)
+    Text += std::to_string(I) + ",n" + std::to_string(I) + "\n";
+  OpenText("ids.csv", Text);
+  const int Current = Grid->GetCurrent().Y;
+  EXPECT_EQ(View->CellText(View->GridColumnOf(0), Current), "1")
+      << "the first record stays current";
+  EXPECT_EQ(Current, View->FixedRows() + 199);
+  EXPECT_GE(Current, Grid->GetTopRow());
+  EXPECT_LT(Current, Grid->GetTopRow() + Grid->GetVisibleRowCount());
+}
+
+} // namespace
+} // namespace kydemo

@@ -40,8 +40,8 @@ TEST(StatusLine, SaysWhatTheViewerShows) {
          S.Problem = "line 7, column 3: unbalanced quote";
          S.Message = "copied";
        },
-       "data.csv  |  1,234,567 x 10  |  loaded in 1.23 s  |  copied  |  line 7, column 3: "
-       "unbalanced quote"},
+       "data.csv  |  1,234,567 x 10  |  copied  |  line 7, column 3: unbalanced quote  |  loaded "
+       "in 1.23 s"},
       {"prompt_hides_the_rest",
        [](TStatus& S) {
          S.Prompt = "Find: ";
@@ -49,6 +49,29 @@ TEST(StatusLine, SaysWhatTheViewerShows) {
        },
        "Find: graz"},
       {"prompt_keeps_its_answer",
+       [](TStatus& S) {
+         S.Prompt = "Find: ";
+         S.Input = "graz";
+         S.Message = "wrapped to the top";
+       },
+       "Find: graz  |  wrapped to the top"},
+      {"no_records",
+       [](TStatus& S) {
+         S.Rows = 0;
+         S.Columns = 1;
+       },
+       "data.csv  |  0 records, 1 column  |  loaded in 1.23 s"},
+      {"hidden_columns_counted_and_named",
+       [](TStatus& S) {
+         S.Hidden = {"note", "date"};
+       },
+       "data.csv  |  1,234,567 x 10  |  2 hidden: note, date  |  loaded in 1.23 s"},
+      {"many_hidden_columns_named_in_part",
+       [](TStatus& S) {
+         S.Hidden = {"a", "b", "c", "d", "e"};
+       },
+       "data.csv  |  1,234,567 x 10  |  5 hidden: a, b, c, ...  |  loaded in 1.23 s"},
+      {"open_prompt_keeps_its_answer",
        [](TStatus& S) {
          S.Prompt = "Open: ";
          S.Input = "da";

@@ -32,7 +32,8 @@ TEST_F(InvalidationTest, AddingARowRepaintsFromTheLastWhollyShownRowDown) {
 
 TEST_F(InvalidationTest, CellsAddedBeyondTheWindowRepaintNothingShown) {
   // A 400 x 300 client shows rows 0..11 whole and columns 0..5 whole, column
-  // 6 in part; the current cell (1, 1) is repainted by the re-focusing. The
+  // 6 in part; the current cell (1, 1) stays where it was, shown, so the
+  // re-focusing leaves its pixels alone. The
   // axis that did not change still repaints from its last whole cell when
   // all its cells fit (row 4, x = 4 * 65).
   struct TCase {
@@ -62,7 +63,7 @@ TEST_F(InvalidationTest, CellsAddedBeyondTheWindowRepaintNothingShown) {
     if (!vcl::IsRectEmpty(C.Pending)) {
       EXPECT_TRUE(AllPendingIn(C.Pending));
     }
-    EXPECT_TRUE(CellPending(1, 1));
+    EXPECT_FALSE(CellPending(1, 1));
   }
 }
 

@@ -268,6 +268,42 @@ TEST_F(ScrollTest, ClickOnTheBarsDownArrowScrollsOneRow) {
   EXPECT_TRUE(Grid->Focused()) << "a click on a bar focuses the grid";
 }
 
+// 100,000 rows: the greatest top row, 99,980, is past the 16 bits a scroll
+// message carries.
+TEST_F(ScrollTest, FullScrollRangeGivesEveryTopRowItsOwnThumbPosition) {
+  Grid->GetHolder()->SetRowCount(100000);
+  Grid->SetOptions(Grid->GetOptions() + kygoThumbTracking);
+  EXPECT_EQ(Bar(SB_VERT), (TBar{0, 127, 0})) << "off by default";
+  Grid->SetFullScrollRange(true);
+  EXPECT_EQ(Bar(SB_VERT), (TBar{0, 99979, 0}));
+  Grid->SetTopRow(70001);
+  EXPECT_EQ(Bar(SB_VERT).Pos, 70000);
+  Grid->SetTopRow(1);
+  vcl::TRect W;
+  GetWindowRect(Handle(), &W);
+  // The thumb is dragged from just below the up arrow to 85% down the bar,
+  // then past its far end.
+  const vcl::TPoint Thumb{W.Right - 8, W.Top + 16 + 8},
+      Along{W.Right - 8, W.Top + W.Height() * 85 / 100}, End{W.Right - 8, W.Bottom + 40};
+  Desktop.InjectMouseMove(Thumb);
+  Desktop.InjectMouseButton(0, true, Thumb);
+  Desktop.ProcessMessages();
+  Desktop.InjectMouseMove(Along);
+  Desktop.ProcessMessages();
+  EXPECT_GT(Bar(SB_VERT).Pos, 65535) << "a thumb position past 16 bits";
+  EXPECT_LT(Bar(SB_VERT).Pos, 99979);
+  EXPECT_EQ(Grid->GetTopRow(), 1 + Bar(SB_VERT).Pos) << "while tracking";
+  Desktop.InjectMouseMove(End);
+  Desktop.ProcessMessages();
+  EXPECT_EQ(Grid->GetTopRow(), 99980) << "while tracking";
+  Desktop.InjectMouseButton(0, false, End);
+  Desktop.ProcessMessages();
+  EXPECT_EQ(Grid->GetTopRow(), 99980);
+  EXPECT_EQ(Bar(SB_VERT).Pos, 99979);
+  Grid->SetFullScrollRange(false);
+  EXPECT_EQ(Bar(SB_VERT), (TBar{0, 127, 127}));
+}
+
 TEST_F(ScrollTest, RightToLeftMirrorsTheHorizontalBar) {
   Grid->GetHolder()->SetColCount(30);
   Grid->SetBiDiMode(vcl::bdRightToLeft);

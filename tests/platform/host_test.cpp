@@ -139,3 +139,63 @@ TEST_F(HostTest, AccessSeesTopLevelsInOrderRaisesAndComposesOnlyThem) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace win32;
+
+// A host whose input arrives only when the loop asks it, as a real one's
+// does: a key is waiting from the start.
+class TAskedHost : public THeadlessHost {
+public:
+  bool WaitForEvents(int TimeoutMs) override {
+    ++Asked;
+    if (!Delivered) {
+      Access()->InjectKey(VK_DOWN, true);
+      Delivered = true;
+    }
+    return THeadlessHost::WaitForEvents(TimeoutMs);
+  }
+  int Asked = 0;
+  bool Delivered = false;
+};
+
+TAskedHost* GAskedHost = nullptr;
+
+// Each tick of its 10 ms timer works for 40 ms, so the timer is always due.
+LRESULT BusyProc(HWND H, UINT M, WPARAM W, LPARAM L) {
+  if (M == WM_TIMER) {
+    GAskedHost->MoveClockTo(GAskedHost->Now() + 40);
+    return 0;
+  }
+  return DefWindowProcA(H, M, W, L);
+}
+
+TEST(HostLoop, InputReachesALoopWhoseTimerIsAlwaysDue) {
+  auto Owned = std::make_unique<TAskedHost>();
+  GAskedHost = Owned.get();
+  TDesktop Desktop(std::move(Owned));
+  WNDCLASSA C;
+  C.lpfnWndProc = &BusyProc;
+  C.lpszClassName = "Busy";
+  RegisterClassA(&C);
+  HWND W = CreateWindowExA(0, "Busy", "W", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr);
+  SetFocus(W);
+  Desktop.ProcessMessages();
+  SetTimer(W, 1, 10, nullptr);
+  GAskedHost->MoveClockTo(GAskedHost->Now() + 10);
+  std::vector<std::string> Taken;
+  for (int I = 0; I < 4; ++I) {
+    MSG Msg;
+    ASSERT_TRUE(GetMessageA(&Msg, nullptr, 0, 0));
+    Taken.push_back(Msg.message == WM_TIMER     ? "timer"
+                    : Msg.message == WM_KEYDOWN ? "key"
+                                                : std::to_string(Msg.message));
+    DispatchMessageA(&Msg);
+  }
+  EXPECT_EQ(Taken, (std::vector<std::string>{"key", "timer", "timer", "timer"}));
+  EXPECT_GE(GAskedHost->Asked, 4) << "the host is asked before every paint or timer";
+  GAskedHost = nullptr;
+}
+
+} // namespace

@@ -332,6 +332,9 @@ private:
   bool FDestroyingAll = false;
   // The counts must be recounted from the flags before they are read.
   bool FMarkCountsStale = false;
+  // Set while a sizing that only adds renumbers: new vectors and cells come
+  // unmarked, so the counts stay exact.
+  bool FKeepMarkCounts = false;
   // The kind the lists and counts were made for.
   TMarkKind FMarkKind = TMarkKind::None;
   // Capacities of the two map blocks, which may exceed their counts.

@@ -46,6 +46,10 @@ public:
   int GetDefaultRowHeight() const { return FDefaultRowHeight; }
   int GetGridLineWidth() const { return FGridLineWidth; }
   TKyGridOptions GetOptions() const { return FOptions; }
+  // Off (the default): an axis that scrolls has the bar range 0..127, each
+  // position a share of the scrollable cells. On: one bar position per
+  // top-left index, so the thumb reaches every row and column of an int range.
+  bool GetFullScrollRange() const { return FFullScrollRange; }
   TKyGridOptions GetDesignOptionsBoost() const { return FDesignOptionsBoost; }
   TKyGridFocusFrameStyle GetFocusFrameStyle() const { return FFocusFrameStyle; }
   TBorderStyle GetBorderStyle() const { return FBorderStyle; }
@@ -105,8 +109,10 @@ public:
   // Mirrors the canvas's x axis for right-to-left painting, or undoes it.
   void ChangeGridOrientation(bool RightToLeftOrientation);
 
-  // Bracket a change of the holder's counts or structure.
-  void PrepareChangeSize();
+  // Bracket a change of the holder's counts or structure. WholeRepaint:
+  // the change will note a structure change, which repaints everything, so
+  // only the fixed part of the layout before it is kept.
+  void PrepareChangeSize(bool WholeRepaint = false);
   void DoChangeSize();
   void RefreshCurrentRect();
   // After the store changed: the current cell kept among the scrollable
@@ -168,6 +174,7 @@ public:
   // --- Published properties and their setters -----------------------------
   // Keeps one marking option and at least one focus display.
   void SetOptions(TKyGridOptions Value);
+  void SetFullScrollRange(bool Value);
   // A new grid's defaults, which a form file leaves out.
   static constexpr int KDefaultColWidth = 64;
   static constexpr int KDefaultRowHeight = 24;
@@ -396,6 +403,16 @@ private:
   void UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height);
   // True when the cell was not shown, whatever the scroll did.
   bool ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo);
+  // Whether cell Index of an axis is shown whole in a client Extent wide
+  // (Horz) or high, as a fresh layout's LastFullVisibleCell would say,
+  // walking no further than the cell.
+  bool AxisShowsWhole(bool Horz, int Index, int Extent) const;
+  // The layout after a size change: the one before it when the change
+  // provably moved nothing shown, else a fresh one.
+  TKyGridDrawInfo LayoutAfterChange() const;
+  // DoChangeSize's re-focusing, which asks the owner alone when nothing
+  // the focus shows can have moved.
+  void RefocusAfterChange();
 
   TKyGridCoord FCurrent;
   TKyGridCoord FTopLeft;
@@ -433,6 +450,7 @@ private:
   TKyCellsHolder* FHolder = nullptr;
   TStoreClient* FStoreClient = nullptr;
   TKyGridOptions FOptions;
+  bool FFullScrollRange = false;
   TKyGridFocusFrameStyle FFocusFrameStyle = kyffDotRect;
   TBorderStyle FBorderStyle = bsSingle;
   TScrollStyle FScrollBars = ssBoth;
@@ -443,6 +461,17 @@ private:
   bool FTextOnFill = false;
   int FOldColCount = 0;
   int FOldRowCount = 0;
+  // Written by PrepareChangeSize for the matching DoChangeSize.
+  TKyGridCoord FOldCurrent;
+  TKyGridCoord FOldTopLeft;
+  TKyGridRect FOldCurrentRect;
+  // Set by the store between the two: the change added, moved or removed
+  // nothing on the other axis, nor before grid index FChangeFrom on the
+  // axis FChangeInCols names; -1 when it did not say.
+  int FChangeFrom = -1;
+  bool FChangeInCols = false;
+  // FOldDrawInfo holds the whole layout before the change.
+  bool FOldLaidOut = false;
   // Owned; the scratch bitmap each cell's image is fetched into.
   vcl::TBitmap* FImageBitmap = nullptr;
   bool FTracking = false;

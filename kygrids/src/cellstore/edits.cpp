@@ -140,7 +140,13 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   // Hidden, it still pushes a vector out of the fixed range, which may give
   // the grid its first scrollable one.
   const bool TellGrid = AVisible || Index < (IsCols ? FFixedCols : FFixedRows);
-  if (TellGrid) FClient->PrepareChangeSize();
+  if (TellGrid && !Appending)
+    FClient->PrepareStructureChange();
+  else if (TellGrid)
+    FClient->PrepareChangeSize();
+  // Appended, a visible vector moves nothing before it and nothing across.
+  if (TellGrid && Appending && AVisible)
+    FClient->NoteChangeFrom(IsCols, IsCols ? FNumbers.ColCount : FNumbers.RowCount);
   TInsertion Ins;
   Ins.IsCols = IsCols;
   Ins.Index = Index;
@@ -261,7 +267,7 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   TKyVectorList& List = IsCols ? FCols : FRows;
   std::optional<TChangeScope> Scope(std::in_place, *this);
   if (IsCols) PutAllRowsInColumnOrder();
-  FClient->PrepareChangeSize();
+  FClient->PrepareStructureChange();
   const bool WasFinishing = FFinishing;
   kycore::TFirstError Errors;
   int Remaining = List.Count();

@@ -50,11 +50,12 @@ struct TKyExtentReader {
   TKyCellsVector* const* List;
   const int32_t* Map;
   int Prefix, Count, Default;
-  // Past the finished prefix the holder's own lookup answers.
+  // Past the finished prefix, grid index I is kept at Map[TailOffset + I]
+  // as Last minus its holder index (MapEntry).
+  int TailOffset, Last;
   int operator()(int Index) const {
     if (unsigned(Index) >= unsigned(Count)) return Default;
-    return List[Index < Prefix ? Map[Index] : TKyHolderAccess::HolderIndex(*Holder, Cols, Index)]
-        ->GetSize();
+    return List[Index < Prefix ? Map[Index] : Last - Map[TailOffset + Index]]->GetSize();
   }
   // Calls Fn(Index, Extent) for Index = From, From + 1, ... below Count
   // until Fn answers false. The map's prefix is read straight.
@@ -85,10 +86,12 @@ inline TKyExtentReader TKyHolderAccess::Extents(const TKyCellsHolder& Holder, bo
   const TKyCellsHolder::TNumbering& Num = IsCols ? Holder.FColsNumbering : Holder.FRowsNumbering;
   const TKyVectorList& List = IsCols ? Holder.FCols : Holder.FRows;
   const TKyGridNumbers& N = Holder.FNumbers;
-  return TKyExtentReader{&Holder,     IsCols,
-                         List.List(), IsCols ? N.ColsMap : N.RowsMap,
-                         Num.Prefix,  IsCols ? N.ColCount : N.RowCount,
-                         Default};
+  const int Capacity = IsCols ? Holder.FColsMapCapacity : Holder.FRowsMapCapacity;
+  return TKyExtentReader{&Holder,         IsCols,
+                         List.List(),     IsCols ? N.ColsMap : N.RowsMap,
+                         Num.Prefix,      IsCols ? N.ColCount : N.RowCount,
+                         Default,         Capacity - (Num.Prefix + Num.Tail),
+                         List.Count() - 1};
 }
 
 } // namespace KyGrids

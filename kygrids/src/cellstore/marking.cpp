@@ -76,7 +76,7 @@ void TKyCellsHolder::SyncMarkKind() {
 
 void TKyCellsHolder::MarkStateChanged() {
   FMarkListChanged = true;
-  FMarkCountsStale = true;
+  if (!FKeepMarkCounts) FMarkCountsStale = true;
   // Keeps the blocks: a stale list is never read, only rebuilt.
   FMarkList.SetCount(0);
   FNumbers.VisibleMarkList.SetCount(0);

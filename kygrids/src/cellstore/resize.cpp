@@ -27,6 +27,8 @@ struct TKyCellsHolder::TSizing {
   // Made before the store changes; appended in order.
   std::vector<TKyCellsVector*> NewCols, NewRows;
   size_t ColsTaken = 0, RowsTaken = 0;
+  // Nothing goes and the fixed counts stay: the mark counts stay exact.
+  bool OnlyAdds = false;
   // The kept rows' cell lists were given room for new columns.
   bool RowsRoomTaken = false;
 };
@@ -87,6 +89,7 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
   StageSizing(S);
   kycore::TRunOnExit Unstage([&] { UnstageSizing(S); });
   PruneUnionsBeyond(S.Cols, S.Rows);
+  const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
   if (FFixedCols >= S.Cols) {
     FFixedCols = S.Cols > 1 ? S.Cols - 1 : 0;
     S.ColsFrom = vcl::Min(S.ColsFrom, FFixedCols);
@@ -95,6 +98,8 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
     FFixedRows = S.Rows > 1 ? S.Rows - 1 : 0;
     S.RowsFrom = vcl::Min(S.RowsFrom, FFixedRows);
   }
+  S.OnlyAdds = S.Cols >= S.OldCols && S.Rows >= S.OldRows && FFixedCols == OldFixedCols &&
+               FFixedRows == OldFixedRows;
   kycore::TFirstError Errors;
   if (!Errors.Run([&] { RunSizing(S); })) {
     // A handler stopped the sizing: finish it quietly so that no list keeps
@@ -190,8 +195,12 @@ void TKyCellsHolder::RunSizing(TSizing& S) {
     }
   }
   if (S.Rows > GetRowCount()) AppendVectors(S, false);
-  EnumerateCols(S.ColsFrom);
-  EnumerateRows(S.RowsFrom);
+  {
+    // Reading the counts after rows joined a large store then walks nothing.
+    kycore::TRestoreOnExit<bool> Keep(FKeepMarkCounts, S.OnlyAdds);
+    EnumerateCols(S.ColsFrom);
+    EnumerateRows(S.RowsFrom);
+  }
   if (!FFinishing) {
     for (int I = S.OldCols; I < GetColCount(); ++I)
       FireInitVector(FCols.List()[I]);

@@ -20,9 +20,14 @@ public:
   // Before and after a change of the visible counts; after it the control
   // re-lays itself out and keeps its cells in the grid.
   virtual void PrepareChangeSize() = 0;
+  // PrepareChangeSize for a change that will note a structure change.
+  virtual void PrepareStructureChange() = 0;
   virtual void FinishChangeSize() = 0;
   // The order or the set of visible vectors changed.
   virtual void NoteStructureChange() = 0;
+  // Between the two: the change added, moved or removed nothing on the
+  // other axis, nor before grid index GridIndex on this one.
+  virtual void NoteChangeFrom(bool IsCols, int GridIndex) = 0;
   // Called just before an extent changes; Index is -1 for a hidden vector.
   virtual void ExtentChanging(bool IsCols, int Index, int OldSize, int NewSize) = 0;
   virtual void ExtentChanged(bool IsCols) = 0;

@@ -17,7 +17,7 @@ void TKyCellsHolder::ChangeVisible(TKyCellsVector* Vector, bool Value) {
   const bool IsCols = Vector->FIsColumn;
   // The grid's follow-up is no longer part of the change.
   std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
-  FClient->PrepareChangeSize();
+  FClient->PrepareStructureChange();
   FClient->NoteStructureChange();
   ChangeVisibleLazily(Vector, Value);
   ClampCurrent(IsCols);
@@ -58,7 +58,7 @@ void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, 
     if (!InListed[I]) Others.push_back(List.List()[I]);
 
   std::optional<TChangeScope> Scope(std::in_place, *this);
-  FClient->PrepareChangeSize();
+  FClient->PrepareStructureChange();
   int Visible = IsCols ? FNumbers.ColCount : FNumbers.RowCount;
   std::vector<TKyCellsVector*>& ToHide = HideListed ? Listed : Others;
   std::vector<TKyCellsVector*>& ToShow = HideListed ? Others : Listed;
@@ -90,7 +90,7 @@ void TKyCellsHolder::SetVisibleAll(bool IsCols) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   if ((IsCols ? FNumbers.ColCount : FNumbers.RowCount) >= List.Count()) return;
   std::optional<TChangeScope> Scope(std::in_place, *this);
-  FClient->PrepareChangeSize();
+  FClient->PrepareStructureChange();
   for (int I = 0; I < List.Count(); ++I)
     List.List()[I]->FVisible = true;
   FClient->NoteStructureChange();

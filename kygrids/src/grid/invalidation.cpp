@@ -1,6 +1,8 @@
 // Invalidation in grid terms, and the grid's side of a change of the
 // holder's counts or structure.
 
+#include <utility>
+
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/forms.h"
@@ -117,14 +119,22 @@ void TKyCustomGrid::InvalidateRow(int ARow) {
 // ---------------------------------------------------------------------------
 // Size changes
 
-void TKyCustomGrid::PrepareChangeSize() {
+void TKyCustomGrid::PrepareChangeSize(bool WholeRepaint) {
   // A sizing or moving drag names its vector by grid index, which the change
   // may take away or give to another vector: it ends as if cancelled, its
   // line removed in the layout it was drawn in.
   if (FGridState >= kygsRowSizing) CancelMode();
-  if (HandleAllocated()) CalcDrawInfo(FOldDrawInfo);
+  FOldLaidOut = HandleAllocated() && !WholeRepaint;
+  if (FOldLaidOut)
+    CalcDrawInfo(FOldDrawInfo);
+  else if (HandleAllocated())
+    CalcFixedInfo(FOldDrawInfo);
   FOldColCount = GetColCount();
   FOldRowCount = GetRowCount();
+  FOldCurrent = FCurrent;
+  FOldTopLeft = FTopLeft;
+  FOldCurrentRect = FCurrentRect;
+  FChangeFrom = -1;
 }
 
 namespace {
@@ -137,6 +147,34 @@ bool SameShownPart(const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B) {
 }
 
 } // namespace
+
+// The shown part of an axis is the same when the first cell it did not show
+// whole lies before the change, and the top-left cell, the client size and
+// the fixed part are as they were. Every other way of changing a shown
+// extent repaints the whole grid.
+TKyGridDrawInfo TKyCustomGrid::LayoutAfterChange() const {
+  TKyGridDrawInfo New;
+  CalcFixedInfo(New);
+  const TRect Client = GetClientRect();
+  const TKyGridAxisDrawInfo& Old = FChangeInCols ? FOldDrawInfo.Horz : FOldDrawInfo.Vert;
+  auto Kept = [](const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B, int Extent) {
+    return A.EffectiveLineWidth == B.EffectiveLineWidth && A.FixedBoundary == B.FixedBoundary &&
+           A.FixedCellCount == B.FixedCellCount && A.FirstGridCell == B.FirstGridCell &&
+           A.GridExtent == Extent;
+  };
+  if (!FOldLaidOut || FChangeFrom < 0 || Old.LastFullVisibleCell + 1 >= FChangeFrom ||
+      !(FTopLeft == FOldTopLeft) || !Kept(FOldDrawInfo.Horz, New.Horz, Client.Width()) ||
+      !Kept(FOldDrawInfo.Vert, New.Vert, Client.Height()))
+    return CalcDrawInfo();
+  for (auto [From, To] :
+       {std::pair{&FOldDrawInfo.Horz, &New.Horz}, {&FOldDrawInfo.Vert, &New.Vert}}) {
+    To->GridExtent = From->GridExtent;
+    To->GridBoundary = From->GridBoundary;
+    To->FullVisBoundary = From->FullVisBoundary;
+    To->LastFullVisibleCell = From->LastFullVisibleCell;
+  }
+  return New;
+}
 
 // Everything right of (Cols) or below the first cell whose position may have
 // moved is repainted. When that cell no longer exists there is nothing to
@@ -193,6 +231,26 @@ void TKyCustomGrid::RefocusCurrent() {
   if (HasCurrentCell()) MoveCurrent(FCurrent.X, FCurrent.Y, true);
 }
 
+// Re-placing the current cell repaints it and scrolls it into view. When
+// it and its block are where they were before the change and it is still
+// shown whole, the change itself repainted every position it moved and
+// there is nothing to scroll; the owner is still asked, unless its handler
+// could change what this relies on.
+void TKyCustomGrid::RefocusAfterChange() {
+  KeepCurrentInGrid();
+  if (!HasCurrentCell()) return;
+  const bool Unmoved = !FOnFocusCell && FCurrent == FOldCurrent &&
+                       FCurrentRect == FOldCurrentRect && FTopLeft == FOldTopLeft && [&] {
+                         const TRect Client = GetClientRect();
+                         return AxisShowsWhole(true, FCurrent.X, Client.Width()) &&
+                                AxisShowsWhole(false, FCurrent.Y, Client.Height());
+                       }();
+  if (Unmoved)
+    DoCanFocusCell(FCurrent.X, FCurrent.Y);
+  else
+    MoveCurrent(FCurrent.X, FCurrent.Y, true);
+}
+
 // The rectangle follows at once, so that an error before the re-focus
 // leaves no cell without one, nor one to a cell that is gone.
 void TKyCustomGrid::KeepCurrentInGrid() {
@@ -238,14 +296,17 @@ void TKyCustomGrid::DoChangeSize() {
         FTopLeft.Y != FOldDrawInfo.Vert.FirstGridCell) {
       InvalidateGrid();
       FStructureChanged = false;
+    } else if (HandleAllocated() && !FOldLaidOut) {
+      // Nothing to compare with: the window came while the store changed.
+      InvalidateGrid();
     } else if (HandleAllocated()) {
-      const TKyGridDrawInfo New = CalcDrawInfo();
+      const TKyGridDrawInfo New = LayoutAfterChange();
       RepaintFrom(FOldDrawInfo.Horz, New, true);
       RepaintFrom(FOldDrawInfo.Vert, New, false);
     }
     UpdateScrollRange();
   }
-  RefocusCurrent();
+  RefocusAfterChange();
   SizeChanged(FOldColCount, FOldRowCount);
 }
 

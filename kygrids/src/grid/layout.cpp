@@ -248,6 +248,27 @@ void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis,
   Axis.GridCellCount = Horz ? GetColCount() : GetRowCount();
 }
 
+bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index, int Extent) const {
+  // Fixed cells are always shown, and the first scrollable cell counts as
+  // shown whole even when it is cut.
+  const int First = Horz ? FTopLeft.X : FTopLeft.Y;
+  if (Index < (Horz ? GetFixedCols() : GetFixedRows()) || Index == First) return true;
+  if (Index < First || Index >= (Horz ? GetColCount() : GetRowCount())) return false;
+  const TKyExtentReader Reader = ExtentReader(Horz);
+  TKyGridAxisDrawInfo Axis;
+  CalcFixedAxis(Horz, Axis, Reader);
+  const int Line = Axis.EffectiveLineWidth;
+  const int64_t Limit = int64_t(Extent) + Line;
+  int64_t Boundary = Axis.FixedBoundary;
+  bool Fits = true;
+  Reader.Walk(First, [&](int I, int H) {
+    Boundary += H + Line;
+    Fits = Boundary <= Limit;
+    return Fits && I < Index;
+  });
+  return Fits;
+}
+
 void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
   CalcFixedAxis(true, DrawInfo.Horz);
   CalcFixedAxis(false, DrawInfo.Vert);

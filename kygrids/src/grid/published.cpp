@@ -19,6 +19,12 @@ bool TakeMarkingOption(TKyGridOptions& Value, TKyGridOptions Old, TKyGridOption 
 
 } // namespace
 
+void TKyCustomGrid::SetFullScrollRange(bool Value) {
+  if (Value == FFullScrollRange) return;
+  FFullScrollRange = Value;
+  UpdateScrollRange();
+}
+
 void TKyCustomGrid::SetOptions(TKyGridOptions Value) {
   if (Value == FOptions) return;
   bool Clear =

@@ -25,6 +25,8 @@ struct TKyScrollInput {
   int SingleColWidth = 0;
   // Kept for an axis whose bar the style does not allow.
   TKyGridCoord TopLeft;
+  // One bar position per top-left index instead of 0..KScrollScaleMax.
+  bool FullRange = false;
 };
 
 struct TKyScrollPlan {
@@ -52,7 +54,7 @@ TKyScrollPlan PlanScrollBars(const TKyScrollInput& In, FMaxLeft&& MaxLeft, FMaxT
   P.FromHeight = In.Height;
   auto HorzRange = [&](int M, int Width) {
     if (In.SingleCol) return In.SingleColWidth - Width > 0 ? In.SingleColWidth - Width : 0;
-    return In.FixedCols < M ? KScrollScaleMax : 0;
+    return In.FixedCols < M ? (In.FullRange ? M - In.FixedCols : KScrollScaleMax) : 0;
   };
   int Narrow = -1;
   if (In.AllowHorz) {
@@ -62,7 +64,8 @@ TKyScrollPlan PlanScrollBars(const TKyScrollInput& In, FMaxLeft&& MaxLeft, FMaxT
   const int Height = In.FullHeight - (P.HorzRange > 0 ? In.BarHeight : 0);
   if (In.AllowVert) {
     P.Max.Y = MaxTop(Height);
-    P.VertRange = In.FixedRows < P.Max.Y ? KScrollScaleMax : 0;
+    P.VertRange =
+        In.FixedRows < P.Max.Y ? (In.FullRange ? P.Max.Y - In.FixedRows : KScrollScaleMax) : 0;
   }
   P.Width = In.FullWidth - (P.VertRange > 0 ? In.BarWidth : 0);
   P.Height = Height;

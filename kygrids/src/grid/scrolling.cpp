@@ -3,7 +3,9 @@
 //
 // Positions are scaled: an axis that can scroll has the range 0..127 and
 // position P stands for the top-left index F + MulDiv(P, M - F, 127), F the
-// fixed count and M the greatest top-left index. A grid with a single visible
+// fixed count and M the greatest top-left index. With FullScrollRange the
+// range is 0..M - F and a position is the index less F; a dragged thumb's
+// position then comes from the bar (the message holds only 16 bits). A grid with a single visible
 // column wider than the window scrolls that column by pixels instead
 // (FColOffset, range 0..width - window).
 
@@ -20,6 +22,11 @@ using vcl::TRect;
 namespace {
 
 constexpr int KScaleMax = KScrollScaleMax;
+
+// The greatest bar position of an axis with Span scrollable top-left indices.
+int BarScale(bool Full, int Span) {
+  return Full ? Span : KScaleMax;
+}
 
 bool AllowsHorz(TScrollStyle S) {
   return S == ssHorizontal || S == ssBoth;
@@ -67,6 +74,7 @@ TKyScrollPlan TKyCustomGrid::PlanScrollRange(TScrollStyle Bars) const {
   In.SingleCol = GetColCount() == 1;
   if (In.SingleCol) In.SingleColWidth = GetColWidths(0);
   In.TopLeft = FTopLeft;
+  In.FullRange = FFullScrollRange;
   TKyGridDrawInfo Layout;
   auto MaxLeft = [&](int Extent, int AlsoExtent, int& AlsoResult) {
     Layout.Horz.GridExtent = Extent;
@@ -174,15 +182,16 @@ void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int
       else
         SetBarPos(win32::SB_HORZ, FColOffset, W - S);
     } else {
+      const int Scale = BarScale(FFullScrollRange, Max.X - GetFixedCols());
       SetBarPos(win32::SB_HORZ,
-                vcl::MulDiv(FTopLeft.X - GetFixedCols(), KScaleMax, Max.X - GetFixedCols()),
-                KScaleMax);
+                vcl::MulDiv(FTopLeft.X - GetFixedCols(), Scale, Max.X - GetFixedCols()), Scale);
     }
   }
-  if (AllowsVert(FScrollBars))
+  if (AllowsVert(FScrollBars)) {
+    const int Scale = BarScale(FFullScrollRange, Max.Y - GetFixedRows());
     SetBarPos(win32::SB_VERT,
-              vcl::MulDiv(FTopLeft.Y - GetFixedRows(), KScaleMax, Max.Y - GetFixedRows()),
-              KScaleMax);
+              vcl::MulDiv(FTopLeft.Y - GetFixedRows(), Scale, Max.Y - GetFixedRows()), Scale);
+  }
 }
 
 // A right-to-left grid shows its horizontal bar mirrored about MirrorMax.
@@ -204,7 +213,7 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
   // The message's position is signed 16 bits widened with its sign: above
   // the int range it is negative, before the start.
-  const int P = vcl::Max(int(int32_t(Pos)), 0);
+  int P = vcl::Max(int(int32_t(Pos)), 0);
   if (Horz && GetColCount() == 1) {
     ScrollColumnPixels(ScrollCode, P, Factor, DrawInfo);
     return;
@@ -217,9 +226,16 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
   const int Low = Axis.FixedCellCount, High = Horz ? Max.X : Max.Y;
   const int F = Horz ? Factor : 1;
   const int TopLeft = Axis.FirstGridCell;
+  const int Scale = BarScale(FFullScrollRange, High - Low);
+  if (FFullScrollRange &&
+      (int(ScrollCode) == win32::SB_THUMBTRACK || int(ScrollCode) == win32::SB_THUMBPOSITION)) {
+    win32::SCROLLINFO Info;
+    Info.fMask = win32::SIF_TRACKPOS;
+    if (win32::GetScrollInfo(GetWindowHandle(), int(ScrollBar), &Info)) P = Info.nTrackPos;
+  }
   auto Thumb = [&] {
-    // The bar's own positions are 0..127.
-    const int Offset = vcl::MulDiv(vcl::Min(P, KScaleMax), High - Low, KScaleMax);
+    // The bar's own positions are 0..Scale.
+    const int Offset = vcl::MulDiv(vcl::Max(vcl::Min(P, Scale), 0), High - Low, vcl::Max(Scale, 1));
     return UseRightToLeftAlignment() && F != 1 ? High - Offset : Low + Offset;
   };
   auto Step = [&](int Old) {

@@ -18,8 +18,13 @@ public:
   [[noreturn]] void RaiseIndexError() const override { G.RaiseIndexError(); }
 
   void PrepareChangeSize() override { G.PrepareChangeSize(); }
+  void PrepareStructureChange() override { G.PrepareChangeSize(true); }
   void FinishChangeSize() override { G.DoChangeSize(); }
   void NoteStructureChange() override { G.FStructureChanged = true; }
+  void NoteChangeFrom(bool IsCols, int GridIndex) override {
+    G.FChangeInCols = IsCols;
+    G.FChangeFrom = GridIndex;
+  }
   void ExtentChanging(bool IsCols, int Index, int OldSize, int NewSize) override {
     if (IsCols)
       G.ResizeCol(Index, OldSize, NewSize);

@@ -201,6 +201,10 @@ std::vector<TKyGridRect> BlocksNear(TKyCustomGrid& Grid, bool Cols, int Lo, int 
 void RepaintMovedSpan(TKyCustomGrid& Grid, bool Cols, int Lo, int Hi,
                       const std::vector<TKyGridRect>& Before) {
   const TKyGridCoord TopLeft = Grid.GetTopLeft();
+  // With the span's start scrolled away, its shown part holds other cells
+  // of other extents now, and everything after it moves.
+  const int FixedAlong = Cols ? Grid.GetFixedCols() : Grid.GetFixedRows();
+  if (FixedAlong <= Lo && Lo < (Cols ? TopLeft.X : TopLeft.Y)) return Grid.InvalidateGrid();
   const int Last =
       Cols ? TopLeft.Y + Grid.GetVisibleRowCount() : TopLeft.X + Grid.GetVisibleColCount();
   // With part of the span scrolled away, the shown part may change its

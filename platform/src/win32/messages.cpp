@@ -1,9 +1,11 @@
 // Sending and posting, the message loop and timers.
 //
 // The loop takes, in this order: posted messages and input (first in, first
-// out), WM_QUIT, WM_PAINT for a visible window with a non-empty update region,
-// and WM_TIMER for a timer that is due. WM_PAINT and WM_TIMER are made when
-// asked for, never queued, so there is at most one of each per window/timer.
+// out; GetMessage asks the host for new input whenever neither input nor a
+// paint is waiting), WM_QUIT, WM_PAINT for a visible window with a non-empty
+// update region, and WM_TIMER for a timer that is due. WM_PAINT and WM_TIMER
+// are made when asked for, never queued, so there is at most one of each per
+// window/timer.
 
 #include <algorithm>
 #include <climits>
@@ -193,6 +195,14 @@ BOOL GetMessageA(MSG* Msg, HWND Window, UINT FilterMin, UINT FilterMax) {
   for (;;) {
     TDesktop* D = TDesktop::Current();
     if (!D || !Msg) return 0;
+    // Input comes before timers: a loop kept busy by a timer that is always
+    // due still hears the host, which also presents what was painted. Paints
+    // go first, so the host never shows a window with a strip unpainted.
+    TWindowState* S = State();
+    MSG Ignored;
+    if (S && !TakeQueued(*S, Ignored, Window, FilterMin, FilterMax, false) &&
+        !TakePaint(*S, Ignored, Window))
+      D->Host().WaitForEvents(0);
     if (PeekMessageA(Msg, Window, FilterMin, FilterMax, PM_REMOVE))
       return Msg->message == WM_QUIT ? 0 : 1;
     int64_t Next = NextTimerDue(Window, FilterMin, FilterMax);

@@ -90,6 +90,8 @@ void BeginBarTracking(HWND Window, int Bar, TPoint ScreenPos) {
   if (Part == TBarTracking::kThumb) {
     TRect Thumb = ThumbRect(*W, Bar, T.TrackPos);
     T.GrabOffset = AlongBar(Thumb, Bar, P);
+    W->Bars[Bar].Tracking = true;
+    W->Bars[Bar].TrackPos = T.TrackPos;
   }
   S.Tracking = T;
   SyncHostCapture();
@@ -116,6 +118,7 @@ void ContinueBarTracking(TPoint ScreenPos) {
   int Pos = ThumbPosAt(*W, T.Bar, T.Mouse, T.GrabOffset);
   if (Pos == T.TrackPos) return;
   T.TrackPos = Pos;
+  W->Bars[T.Bar].TrackPos = Pos;
   HWND Window = T.Window;
   int Bar = T.Bar;
   Redraw(Window);
@@ -130,8 +133,12 @@ void EndBarTracking(bool Cancelled) {
   SyncHostCapture();
   if (!IsWindow(T.Window)) return;
   Redraw(T.Window);
-  if (Cancelled) return;
+  auto Untrack = [&] {
+    if (TWindow* W = S.Find(T.Window)) W->Bars[T.Bar].Tracking = false;
+  };
+  if (Cancelled) return Untrack();
   if (T.Part == TBarTracking::kThumb) SendScroll(T.Window, T.Bar, SB_THUMBPOSITION, T.TrackPos);
+  Untrack();
   SendScroll(T.Window, T.Bar, SB_ENDSCROLL, 0);
 }
 

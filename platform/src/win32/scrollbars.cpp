@@ -144,6 +144,19 @@ int GetScrollPos(HWND Window, int Bar) {
   return W ? W->Bars[Bar].Pos : 0;
 }
 
+BOOL GetScrollInfo(HWND Window, int Bar, SCROLLINFO* Info) {
+  TWindow* W = BarWindow(Window, Bar);
+  if (!W || !Info) return 0;
+  const TScrollBar& B = W->Bars[Bar];
+  if (Info->fMask & SIF_RANGE) {
+    Info->nMin = B.Min;
+    Info->nMax = B.Max;
+  }
+  if (Info->fMask & SIF_POS) Info->nPos = B.Pos;
+  if (Info->fMask & SIF_TRACKPOS) Info->nTrackPos = B.Tracking ? B.TrackPos : B.Pos;
+  return 1;
+}
+
 BOOL ShowScrollBar(HWND Window, int Bar, BOOL Show) {
   TWindowState* S = State();
   if (!S || !S->Find(Window)) return 0;

@@ -31,6 +31,9 @@ struct TScrollBar {
   int Min = 0;
   int Max = 0;
   int Pos = 0;
+  // Where the dragged thumb is, until the drag's last message was sent.
+  bool Tracking = false;
+  int TrackPos = 0;
 };
 
 // How a bar was last drawn into the window's surface: its place, the

@@ -380,6 +380,22 @@ BOOL GetScrollRange(HWND Window, int Bar, int* Min, int* Max);
 // Returns the previous position; the position is clamped to the range.
 int SetScrollPos(HWND Window, int Bar, int Pos, BOOL Redraw);
 int GetScrollPos(HWND Window, int Bar);
+// The range, the position and, while the thumb is dragged (up to and with
+// SB_THUMBPOSITION), its 32-bit track position, which the scroll messages
+// carry in 16 bits only. Other fields and masks are not kept.
+constexpr UINT SIF_RANGE = 0x0001;
+constexpr UINT SIF_POS = 0x0004;
+constexpr UINT SIF_TRACKPOS = 0x0010;
+struct SCROLLINFO {
+  UINT cbSize = sizeof(SCROLLINFO);
+  UINT fMask = 0;
+  int nMin = 0;
+  int nMax = 0;
+  UINT nPage = 0;
+  int nPos = 0;
+  int nTrackPos = 0;
+};
+BOOL GetScrollInfo(HWND Window, int Bar, SCROLLINFO* Info);
 BOOL ShowScrollBar(HWND Window, int Bar, BOOL Show);
 
 // Timers on the desktop's clock. With a window, Id names the timer and the

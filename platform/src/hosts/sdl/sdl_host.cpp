@@ -71,6 +71,9 @@ TSdlHostImpl::TSdlHostImpl(std::string Title)
 }
 
 TSdlHostImpl::~TSdlHostImpl() {
+#if KY_HAVE_X11
+  FSelection.reset();
+#endif
   if (!FStarted) return;
   while (!FViews.empty())
     DropView(FViews.begin());
@@ -89,6 +92,15 @@ bool TSdlHostImpl::WaitForEvents(int TimeoutMs) {
   // The program ends with its last window; a hidden one may still come
   // back, from a timer for instance.
   if (!Access() || Access()->TopLevelWindows().empty()) return false;
+#if KY_HAVE_X11
+  // SDL cannot wake for the selection's connection: while there is
+  // something to serve, the sleep is cut short.
+  if (FSelection) {
+    FSelection->Serve();
+    const int Limit = FSelection->WaitLimitMs();
+    if (Limit >= 0 && (TimeoutMs < 0 || TimeoutMs > Limit)) TimeoutMs = Limit;
+  }
+#endif
   SDL_Event E;
   int Got = TimeoutMs < 0 ? SDL_WaitEvent(&E) : SDL_WaitEventTimeout(&E, TimeoutMs);
   if (Got) {
@@ -96,6 +108,9 @@ bool TSdlHostImpl::WaitForEvents(int TimeoutMs) {
     while (SDL_PollEvent(&E))
       Translate(E);
   }
+#if KY_HAVE_X11
+  if (FSelection) FSelection->Serve();
+#endif
   return true;
 }
 
@@ -186,10 +201,25 @@ int TSdlHostImpl::DoubleClickDistance() const {
 }
 
 void TSdlHostImpl::SetClipboardText(const std::string& Text) {
+#if KY_HAVE_X11
+  if (!FSelectionTried && FStarted) {
+    FSelectionTried = true;
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    if (Driver && std::string(Driver) == "x11") FSelection = TXSelection::Open();
+  }
+  if (FSelection) {
+    FSelection->Set(Text);
+    return;
+  }
+#endif
   SDL_SetClipboardText(Text.c_str());
 }
 
 std::string TSdlHostImpl::GetClipboardText() const {
+#if KY_HAVE_X11
+  // Asking X for our own selection would wait on ourselves.
+  if (FSelection && FSelection->Owned()) return FSelection->Text();
+#endif
   char* Text = SDL_GetClipboardText();
   std::string Out = Text ? Text : "";
   SDL_free(Text);

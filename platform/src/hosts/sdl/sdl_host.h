@@ -18,6 +18,10 @@
 
 #include "kyplatform/hosts.h"
 
+#if KY_HAVE_X11
+#include "hosts/sdl/x_selection.h"
+#endif
+
 namespace win32 {
 
 class TSdlHostImpl : public TSdlHost {
@@ -103,6 +107,11 @@ private:
   bool FModifiers[3] = {false, false, false};
   // The last pointer position per view, for wheel turns.
   std::map<HWND, TPoint> FPointer;
+#if KY_HAVE_X11
+  // The clipboard on X, served by ourselves; opened with the first copy.
+  std::unique_ptr<TXSelection> FSelection;
+  bool FSelectionTried = false;
+#endif
 };
 
 // The Win32 virtual-key code of an SDL key, 0 for keys without one.

@@ -1,0 +1,119 @@
+// After an edit of the rows the window shows what a full repaint would,
+// whether the grid re-laid out and re-placed the focus or could tell that
+// nothing shown had moved.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "form_grid_fixture.h"
+#include "repaint_check.h"
+
+using namespace KyGrids;
+
+namespace {
+
+// Six columns and forty rows, one fixed of each, in a client that shows
+// rows 0..11 whole; every cell is labelled by its identity, so that a row
+// drawn where another was shows.
+class EditRepaintTest : public KyTest::FormGridTest {
+protected:
+  EditRepaintTest() {
+    Grid->SetOnDrawCellText([this](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
+                                   vcl::TRect&, std::string& Text, bool&, TAlignment&,
+                                   TKyVertAlignment&) {
+      Text = "cell " + std::to_string(Ids.emplace(Cell, int(Ids.size())).first->second);
+    });
+  }
+  std::map<const TKyCell*, int> Ids;
+};
+
+struct TEditCase {
+  const char* Name;
+  int Rows; // rows before the edit
+  TScrollStyle Bars;
+  bool ShowCurRow;
+  int TopRow;
+  TKyGridCoord Current;
+  std::function<void(TKyCellsHolder&)> Edit;
+  // Whether the current cell waits for paint after the edit: false where
+  // nothing the focus shows moved and it was left alone.
+  bool CurrentPending;
+  TKyGridCoord CurrentAfter;
+  // A current cell out of view is scrolled back into it.
+  int TopRowAfter;
+};
+
+} // namespace
+
+TEST_F(EditRepaintTest, EveryEditLeavesTheWindowAsAFullRepaintWould) {
+  auto Add = [](TKyCellsHolder& H) { H.AddRow(true); };
+  auto InsertAt = [](int Row) { return [Row](TKyCellsHolder& H) { H.InsertRow(Row, true); }; };
+  auto HideAt = [](int Row) {
+    return [Row](TKyCellsHolder& H) { H.GetRows(Row)->SetVisible(false); };
+  };
+  auto DeleteAt = [](int Row) { return [Row](TKyCellsHolder& H) { H.DeleteRow(Row); }; };
+  const TEditCase Cases[] = {
+      {"append, current scrolled out of view", 40, ssBoth, false, 20, {1, 1}, Add, true, {1, 1}, 1},
+      {"append beyond the window", 40, ssBoth, false, 1, {1, 1}, Add, false, {1, 1}, 1},
+      {"append beyond, no bars", 40, ssNone, false, 1, {1, 1}, Add, false, {1, 1}, 1},
+      {"append beyond, current row shown", 40, ssBoth, true, 1, {2, 3}, Add, false, {2, 3}, 1},
+      {"append inside the window", 6, ssBoth, false, 1, {1, 1}, Add, false, {1, 1}, 1},
+      {"append, current on the last row", 6, ssBoth, false, 1, {1, 5}, Add, true, {1, 5}, 1},
+      {"append, current row on the last row", 6, ssBoth, true, 1, {1, 5}, Add, true, {1, 5}, 1},
+      {"append that brings the bar", 12, ssBoth, false, 1, {1, 1}, Add, false, {1, 1}, 1},
+      {"insert above the window", 40, ssBoth, false, 20, {1, 22}, InsertAt(5), true, {1, 22}, 20},
+      {"insert inside the window", 40, ssBoth, false, 1, {1, 1}, InsertAt(3), true, {1, 1}, 1},
+      {"insert at the current row", 40, ssBoth, true, 1, {1, 3}, InsertAt(3), true, {1, 3}, 1},
+      {"insert beyond the window", 40, ssBoth, false, 1, {1, 1}, InsertAt(30), true, {1, 1}, 1},
+      {"insert beyond, no bars", 40, ssNone, true, 1, {1, 2}, InsertAt(30), true, {1, 2}, 1},
+      {"hide inside the window", 40, ssBoth, false, 1, {1, 1}, HideAt(2), true, {1, 1}, 1},
+      {"hide the current row", 40, ssBoth, true, 1, {1, 2}, HideAt(2), true, {1, 2}, 1},
+      {"hide beyond the window", 40, ssBoth, true, 1, {1, 2}, HideAt(30), true, {1, 2}, 1},
+      {"hide above the window", 40, ssBoth, false, 20, {1, 25}, HideAt(5), true, {1, 25}, 20},
+      {"delete the current last row", 6, ssBoth, false, 1, {1, 5}, DeleteAt(5), true, {1, 4}, 1},
+      {"delete beyond the window", 40, ssBoth, false, 1, {1, 11}, DeleteAt(30), true, {1, 11}, 1},
+  };
+  for (const TEditCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Grid->SetScrollBars(C.Bars);
+    Grid->SetOptions(C.ShowCurRow ? Grid->GetOptions() + kygoShowCurRow
+                                  : Grid->GetOptions() - kygoShowCurRow);
+    Holder().SetVisibleAllRows();
+    Holder().ChangeSize(6, C.Rows);
+    Show(400, 300);
+    SetClientSize(400, 300);
+    Grid->MoveCurrent(C.Current.X, C.Current.Y, true);
+    Grid->SetTopRow(C.TopRow);
+    Settle();
+    ASSERT_EQ(KyTest::StalePixels(Desktop, Handle(), "edit-before"), "");
+    C.Edit(Holder());
+    EXPECT_EQ(Grid->GetCol(), C.CurrentAfter.X);
+    EXPECT_EQ(Grid->GetRow(), C.CurrentAfter.Y);
+    EXPECT_EQ(Grid->GetTopRow(), C.TopRowAfter);
+    EXPECT_EQ(CellPending(C.CurrentAfter.X, C.CurrentAfter.Y), C.CurrentPending);
+    EXPECT_EQ(KyTest::StalePixels(Desktop, Handle(), std::string("edit-") + C.Name), "");
+  }
+}
+
+TEST_F(EditRepaintTest, TheOwnerIsAskedForTheCurrentCellAfterEveryEdit) {
+  Holder().ChangeSize(6, 40);
+  Show(400, 300);
+  Grid->MoveCurrent(1, 1, true);
+  Settle();
+  int Asked = 0;
+  Grid->SetOnFocusCell([&](vcl::TObject*, TKyCell*, int ACol, int ARow, bool&) {
+    EXPECT_EQ(ACol, 1);
+    EXPECT_EQ(ARow, 1);
+    ++Asked;
+  });
+  Holder().AddRow(true);
+  EXPECT_EQ(Asked, 1);
+  Holder().InsertRow(30, true);
+  EXPECT_EQ(Asked, 2);
+  Holder().GetRows(35)->SetVisible(false);
+  EXPECT_EQ(Asked, 3);
+  EXPECT_EQ(KyTest::StalePixels(Desktop, Handle(), "edit-asked"), "");
+}
