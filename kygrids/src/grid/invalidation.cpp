@@ -124,11 +124,14 @@ void TKyCustomGrid::PrepareChangeSize(bool WholeRepaint) {
   // may take away or give to another vector: it ends as if cancelled, its
   // line removed in the layout it was drawn in.
   if (FGridState >= kygsRowSizing) CancelMode();
+  // Before a structure change only the top-left cell is compared with.
   FOldLaidOut = HandleAllocated() && !WholeRepaint;
-  if (FOldLaidOut)
+  if (FOldLaidOut) {
     CalcDrawInfo(FOldDrawInfo);
-  else if (HandleAllocated())
-    CalcFixedInfo(FOldDrawInfo);
+  } else if (HandleAllocated()) {
+    FOldDrawInfo.Horz.FirstGridCell = FTopLeft.X;
+    FOldDrawInfo.Vert.FirstGridCell = FTopLeft.Y;
+  }
   FOldColCount = GetColCount();
   FOldRowCount = GetRowCount();
   FOldCurrent = FCurrent;
@@ -240,11 +243,8 @@ void TKyCustomGrid::RefocusAfterChange() {
   KeepCurrentInGrid();
   if (!HasCurrentCell()) return;
   const bool Unmoved = !FOnFocusCell && FCurrent == FOldCurrent &&
-                       FCurrentRect == FOldCurrentRect && FTopLeft == FOldTopLeft && [&] {
-                         const TRect Client = GetClientRect();
-                         return AxisShowsWhole(true, FCurrent.X, Client.Width()) &&
-                                AxisShowsWhole(false, FCurrent.Y, Client.Height());
-                       }();
+                       FCurrentRect == FOldCurrentRect && FTopLeft == FOldTopLeft &&
+                       AxisShowsWhole(true, FCurrent.X) && AxisShowsWhole(false, FCurrent.Y);
   if (Unmoved)
     DoCanFocusCell(FCurrent.X, FCurrent.Y);
   else
