@@ -181,13 +181,7 @@ TEST_F(ViewerTest, CtrlShiftWFitsEveryColumn) {
   OpenText("notes.csv", "id,note\n1,short\n2," + Long + "\n");
   Grid->SetColWidths(1, 300);
   Grid->SetColWidths(2, 45);
-  Desktop.InjectKey(win32::VK_CONTROL, true);
-  Desktop.InjectKey(win32::VK_SHIFT, true);
-  Desktop.InjectKey('W', true);
-  Desktop.InjectKey('W', false);
-  Desktop.InjectKey(win32::VK_SHIFT, false);
-  Desktop.InjectKey(win32::VK_CONTROL, false);
-  Desktop.ProcessMessages();
+  Key('W', true, true);
   EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(0)),
             std::max(40, Measured(Grid, "id \xE2\x96\xB2")));
   EXPECT_EQ(Grid->GetColWidths(View->GridColumnOf(1)), Measured(Grid, Long));
