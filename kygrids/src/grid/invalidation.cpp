@@ -237,8 +237,8 @@ void TKyCustomGrid::RefocusCurrent() {
 // Re-placing the current cell repaints it and scrolls it into view. When
 // it and its block are where they were before the change and it is still
 // shown whole, the change itself repainted every position it moved and
-// there is nothing to scroll; the owner is still asked, unless its handler
-// could change what this relies on.
+// there is nothing to scroll: the owner is only asked. A focus handler may
+// change what this relies on, so with one the cell is re-placed in full.
 void TKyCustomGrid::RefocusAfterChange() {
   KeepCurrentInGrid();
   if (!HasCurrentCell()) return;
@@ -297,7 +297,7 @@ void TKyCustomGrid::DoChangeSize() {
       InvalidateGrid();
       FStructureChanged = false;
     } else if (HandleAllocated() && !FOldLaidOut) {
-      // Nothing to compare with: the window came while the store changed.
+      // No layout from before the change to compare with.
       InvalidateGrid();
     } else if (HandleAllocated()) {
       const TKyGridDrawInfo New = LayoutAfterChange();
