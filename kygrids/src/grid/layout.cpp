@@ -248,7 +248,7 @@ void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis,
   Axis.GridCellCount = Horz ? GetColCount() : GetRowCount();
 }
 
-bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index, int Extent) const {
+bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index) const {
   // Fixed cells are always shown, and the first scrollable cell counts as
   // shown whole even when it is cut.
   const int First = Horz ? FTopLeft.X : FTopLeft.Y;
@@ -258,7 +258,7 @@ bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index, int Extent) const {
   TKyGridAxisDrawInfo Axis;
   CalcFixedAxis(Horz, Axis, Reader);
   const int Line = Axis.EffectiveLineWidth;
-  const int64_t Limit = int64_t(Extent) + Line;
+  const int64_t Limit = int64_t(Horz ? GetClientWidth() : GetClientHeight()) + Line;
   int64_t Boundary = Axis.FixedBoundary;
   bool Fits = true;
   Reader.Walk(First, [&](int I, int H) {
