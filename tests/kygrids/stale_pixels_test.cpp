@@ -508,3 +508,14 @@ TEST_F(StalePixelsTest, AProgramsChangeDuringADragKeepsItsIndicator) {
       EXPECT_EQ(Stale(Name), "") << Name;
     }
 }
+
+TEST_F(StalePixelsTest, AMoveFromAFixedCurrentCellRepaintsItsOldBands) {
+  Grid->SetOptions(Grid->GetOptions() + kygoShowCurCol + kygoShowCurRow);
+  ShowFocused(700, 300);
+  // A program may make a cell of the fixed column current.
+  Grid->MoveCurrent(0, 4, true);
+  Settle();
+  ASSERT_EQ(Stale("fixed current-before"), "");
+  Grid->MoveCurrent(0, 7, true);
+  EXPECT_EQ(Stale("fixed current"), "");
+}

@@ -29,10 +29,10 @@ void TKyCustomGrid::MoveCurrent(int ACol, int ARow, bool Show) {
   const TKyGridRect OldRect = FCurrentRect;
   FCurrent = GridCoord(ACol, ARow);
   RefreshCurrentRect();
-  // The counts may have shrunk since the old cell was current.
-  const bool OldValid = !(OldCell == FCurrent) && GetFixedCols() <= OldCell.X &&
-                        OldCell.X < GetColCount() && GetFixedRows() <= OldCell.Y &&
-                        OldCell.Y < GetRowCount();
+  // The counts may have shrunk since the old cell was current; a program
+  // may have made a fixed cell current, whose bands are painted too.
+  const bool OldValid = !(OldCell == FCurrent) && 0 <= OldCell.X && OldCell.X < GetColCount() &&
+                        0 <= OldCell.Y && OldCell.Y < GetRowCount();
   RepaintCurrentMove(OldRect, !(OldRect == FCurrentRect), OldCell, OldValid, Show);
 }
 
