@@ -519,3 +519,36 @@ TEST_F(StalePixelsTest, AMoveFromAFixedCurrentCellRepaintsItsOldBands) {
   Grid->MoveCurrent(0, 7, true);
   EXPECT_EQ(Stale("fixed current"), "");
 }
+
+TEST_F(StalePixelsTest, AUnionChangedUnderAMoveIndicatorKeepsTheIndicator) {
+  struct Case {
+    const char* Name;
+    vcl::TPoint Heading;   // the pressed heading, over which the drag stays
+    TKyGridCoord From, To; // the union's corners, under the indicator
+  };
+  // Row 3 spans 75..98, so its indicator lies at 75; column 3 spans
+  // 195..258, its indicator at 195.
+  const Case Cases[] = {
+      {"moving a row, union added", {10, 87}, {1, 2}, {2, 4}},
+      {"moving a column, union added", {226, 12}, {2, 1}, {4, 2}},
+  };
+  for (const Case& C : Cases)
+    for (bool Disable : {false, true}) {
+      const std::string Name = std::string(C.Name) + (Disable ? " and disabled" : "");
+      Holder().ChangeSize(10, 10);
+      Unions().Clear();
+      ShowFocused(400, 200);
+      Settle();
+      Press(C.Heading, 1);
+      ASSERT_NE(Grid->GetGridState(), kygsNormal) << Name;
+      Unions().Add(C.From, C.From, C.To, true);
+      if (Disable) {
+        Settle();
+        Unions().GetUnions(0)->SetEnabled(false);
+      }
+      Settle();
+      Release(C.Heading, 1);
+      EXPECT_EQ(Grid->GetGridState(), kygsNormal) << Name;
+      EXPECT_EQ(Stale(Name), "") << Name;
+    }
+}
