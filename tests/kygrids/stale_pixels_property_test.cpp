@@ -108,8 +108,8 @@ protected:
             Right ? 1 : 0);
       Move(Center(C, D));
       static const char* const Changes[] = {"a size change", "a column width", "a row height",
-                                            "a sort", "a scroll"};
-      const int Change = Below(5);
+                                            "a sort",        "a scroll",       "a union"};
+      const int Change = Below(6);
       switch (Change) {
       case 0:
         Holder().ChangeSize(vcl::Max(Holder().GetColCount() - 1, 2), Holder().GetRowCount() + 1);
@@ -128,8 +128,15 @@ protected:
             },
             Below(2));
         break;
-      default:
+      case 4:
         Grid->MoveTopLeft(C, D);
+        break;
+      default:
+        // Over the current cell, which the press may have left anywhere.
+        Unions().Add(
+            Grid->GetCurrent(), Grid->GetCurrent(),
+            GridCoord(vcl::Min(C, Grid->GetCurrent().X + 2), vcl::Min(D, Grid->GetCurrent().Y + 2)),
+            true);
       }
       Release(Center(vcl::Min(C, Grid->GetColCount() - 1), vcl::Min(D, Grid->GetRowCount() - 1)),
               Right ? 1 : 0);
