@@ -104,12 +104,16 @@ protected:
       // A drag or sizing that a change from the program overtakes.
       const bool Right = Below(2);
       const vcl::TRect Heading = Grid->CellRect(A, 0);
-      Press(Right ? Center(0, B) : vcl::Point(Heading.Right, (Heading.Top + Heading.Bottom) / 2),
-            Right ? 1 : 0);
-      Move(Center(C, D));
+      const vcl::TPoint At0 =
+          Right ? Center(0, B) : vcl::Point(Heading.Right, (Heading.Top + Heading.Bottom) / 2);
       static const char* const Changes[] = {"a size change", "a column width", "a row height",
                                             "a sort",        "a scroll",       "a union"};
       const int Change = Below(6);
+      // Under a union the drag stays where it began, so that no move or
+      // sizing repaints the indicator's place at the release.
+      const bool Stays = Change == 5;
+      Press(At0, Right ? 1 : 0);
+      Move(Stays ? At0 : Center(C, D));
       switch (Change) {
       case 0:
         Holder().ChangeSize(vcl::Max(Holder().GetColCount() - 1, 2), Holder().GetRowCount() + 1);
@@ -132,14 +136,18 @@ protected:
         Grid->MoveTopLeft(C, D);
         break;
       default:
-        // Over the current cell, which the press may have left anywhere.
-        Unions().Add(
-            Grid->GetCurrent(), Grid->GetCurrent(),
-            GridCoord(vcl::Min(C, Grid->GetCurrent().X + 2), vcl::Min(D, Grid->GetCurrent().Y + 2)),
-            true);
+        // Across the pressed line and the current cell's block, where the
+        // indicator runs.
+        Unions().Add(GridCoord(A, vcl::Max(B - 1, 0)), GridCoord(A, vcl::Max(B - 1, 0)),
+                     GridCoord(vcl::Min(A + 1, Cols - 1), vcl::Min(B + 1, Rows - 1)), true);
+        // Painted before the release takes the indicator away.
+        Settle();
       }
-      Release(Center(vcl::Min(C, Grid->GetColCount() - 1), vcl::Min(D, Grid->GetRowCount() - 1)),
-              Right ? 1 : 0);
+      if (Stays)
+        Release(At0, Right ? 1 : 0);
+      else
+        Release(Center(vcl::Min(C, Grid->GetColCount() - 1), vcl::Min(D, Grid->GetRowCount() - 1)),
+                Right ? 1 : 0);
       return std::string(Right ? "right" : "left") + " drag over " + Changes[Change] + " " + At;
     }
     case 10:
