@@ -316,6 +316,7 @@ private:
   friend struct TKyGridAxisLayout;
   friend struct TKyGridScrolling;
   friend struct TKyGridMouseSteps;
+  friend struct TKyGridMessages;
   // Answers the cell store's requests (TKyStoreClient).
   class TStoreClient;
 
@@ -323,33 +324,16 @@ private:
   bool EventsSilenced() const;
   // The canvas is painting mirrored right now.
   bool CanvasMirrored() const;
-  // Scrolling's helpers (scrolling.cpp).
-  void WMHScroll(vcl::TMessage& Message);
-  void WMVScroll(vcl::TMessage& Message);
-  void WMSize(vcl::TMessage& Message);
-  void CMShowingChanged(vcl::TMessage& Message);
   // Repaints the old highlight and the current one, by the options.
   void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
                           bool OldValid, bool Show);
-  // Interaction's message handlers and steps (interaction/).
-  void WMGetDlgCode(vcl::TMessage& Message);
-  void WMCancelMode(vcl::TMessage& Message);
-  void CMCancelMode(vcl::TMessage& Message);
+  // Interaction's steps (interaction/).
   void WMSetCursor(vcl::TMessage& Message);
-  void WMNCHitTest(vcl::TMessage& Message);
-  void WMLButtonDblClk(vcl::TMessage& Message);
   void FollowSizing(int X, int Y);
   void EndSizing();
-  // Moving, timer, wheel and focus (moving.cpp, timed.cpp).
   void FollowMoving(int X, int Y);
   void EndMoving(int X, int Y);
   void CancelMoving();
-  void WMTimer(vcl::TMessage& Message);
-  void WMSetFocus(vcl::TMessage& Message);
-  void WMKillFocus(vcl::TMessage& Message);
-  void CMFontChanged(vcl::TMessage& Message);
-  void CMCtl3DChanged(vcl::TMessage& Message);
-  void CMDesignHitTest(vcl::TMessage& Message);
   // Keeps the top-left cell off the fixed cells after a sizing.
   void KeepTopLeftInGrid();
   void KeepCurrentInGrid();

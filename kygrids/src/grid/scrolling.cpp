@@ -10,6 +10,7 @@
 // (FColOffset, range 0..width - window).
 
 #include "grid/axis_steps.h"
+#include "grid/message_handlers.h"
 #include "grid/scroll_plan.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
@@ -407,25 +408,25 @@ void TKyCustomGrid::ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo) {
 // ---------------------------------------------------------------------------
 // Scroll and size messages
 
-void TKyCustomGrid::WMHScroll(vcl::TMessage& Message) {
+void TKyGridMessages::WMHScroll(TKyCustomGrid& G, vcl::TMessage& Message) {
   const vcl::TWMScroll M(Message);
-  ModifyScrollBar(win32::SB_HORZ, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
+  G.ModifyScrollBar(win32::SB_HORZ, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
 }
 
-void TKyCustomGrid::WMVScroll(vcl::TMessage& Message) {
+void TKyGridMessages::WMVScroll(TKyCustomGrid& G, vcl::TMessage& Message) {
   const vcl::TWMScroll M(Message);
-  ModifyScrollBar(win32::SB_VERT, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
+  G.ModifyScrollBar(win32::SB_VERT, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
 }
 
-void TKyCustomGrid::WMSize(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  UpdateScrollRange();
-  if (UseRightToLeftAlignment()) Invalidate();
+void TKyGridMessages::WMSize(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.UpdateScrollRange();
+  if (G.UseRightToLeftAlignment()) G.Invalidate();
 }
 
-void TKyCustomGrid::CMShowingChanged(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  if (GetShowing()) UpdateScrollRange();
+void TKyGridMessages::CMShowingChanged(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  if (G.GetShowing()) G.UpdateScrollRange();
 }
 
 } // namespace KyGrids

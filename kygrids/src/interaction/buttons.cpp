@@ -2,6 +2,7 @@
 // while the mouse is on it, and a release on the pressed cell clicks it. The
 // cells of a merged block are one button that speaks for the main cell.
 
+#include "grid/message_handlers.h"
 #include "interaction/mouse_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/controls.h"
@@ -99,21 +100,21 @@ void TKyGridMouseSteps::ReleaseFixedButton(TKyCustomGrid& G, int X, int Y) {
 
 // A double click on a sizing line goes to the owner when it listens; a fast
 // second click on a button is a second press, not a double click.
-void TKyCustomGrid::WMLButtonDblClk(vcl::TMessage& Message) {
+void TKyGridMessages::WMLButtonDblClk(TKyCustomGrid& G, vcl::TMessage& Message) {
   const vcl::TWMMouse M(Message);
-  if (TKyGridMouseSteps::SizingLineDblClick(*this, M.XPos, M.YPos)) return;
-  const TKyGridCoord Cell = MouseCoord(M.XPos, M.YPos);
+  if (TKyGridMouseSteps::SizingLineDblClick(G, M.XPos, M.YPos)) return;
+  const TKyGridCoord Cell = G.MouseCoord(M.XPos, M.YPos);
   const bool OnFixed =
-      (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());
-  if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) {
-    vcl::TCustomControl::Dispatch(Message);
+      (0 <= Cell.X && Cell.X < G.GetFixedCols()) || (0 <= Cell.Y && Cell.Y < G.GetFixedRows());
+  if (!G.FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) {
+    G.vcl::TCustomControl::Dispatch(Message);
     return;
   }
-  SendCancelMode(this);
-  if (GetControlStyle().Contains(vcl::csCaptureMouse)) SetMouseCapture(true);
-  if (!GetControlStyle().Contains(vcl::csNoStdEvents))
-    MouseDown(vcl::mbLeft, vcl::KeysToShiftState(vcl::Word(M.Keys)) - vcl::ssDouble, M.XPos,
-              M.YPos);
+  G.SendCancelMode(&G);
+  if (G.GetControlStyle().Contains(vcl::csCaptureMouse)) G.SetMouseCapture(true);
+  if (!G.GetControlStyle().Contains(vcl::csNoStdEvents))
+    G.MouseDown(vcl::mbLeft, vcl::KeysToShiftState(vcl::Word(M.Keys)) - vcl::ssDouble, M.XPos,
+                M.YPos);
 }
 
 } // namespace KyGrids

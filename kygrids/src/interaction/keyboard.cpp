@@ -6,6 +6,7 @@
 // top-left are to go, where the range it passes over starts); both are then
 // limited to the scrollable cells and applied, and the marking follows.
 
+#include "grid/message_handlers.h"
 #include "interaction/range_marking.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/controls.h"
@@ -278,9 +279,9 @@ void TKyCustomGrid::KeyUp(Word& Key, TShiftState Shift) {
   vcl::TCustomControl::KeyUp(Key, Shift);
 }
 
-void TKyCustomGrid::WMGetDlgCode(vcl::TMessage& Message) {
+void TKyGridMessages::WMGetDlgCode(TKyCustomGrid& G, vcl::TMessage& Message) {
   Message.Result = win32::DLGC_WANTARROWS;
-  if (FOptions.Contains(kygoTabs)) Message.Result |= win32::DLGC_WANTTAB;
+  if (G.FOptions.Contains(kygoTabs)) Message.Result |= win32::DLGC_WANTTAB;
 }
 
 } // namespace KyGrids

@@ -13,6 +13,7 @@
 // Every press, move and release ends with the inherited handler, which fires
 // the owner's mouse event; only a sizing press fires none.
 
+#include "grid/message_handlers.h"
 #include "interaction/mouse_steps.h"
 #include "interaction/range_marking.h"
 #include "kygrids/grid.h"
@@ -192,20 +193,20 @@ void TKyCustomGrid::CancelMode() {
   }
 }
 
-void TKyCustomGrid::WMCancelMode(vcl::TMessage& Message) {
-  StopTracking();
-  vcl::TCustomControl::Dispatch(Message);
-  CancelMode();
+void TKyGridMessages::WMCancelMode(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.StopTracking();
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.CancelMode();
 }
 
-void TKyCustomGrid::CMCancelMode(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  CancelMode();
+void TKyGridMessages::CMCancelMode(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.CancelMode();
 }
 
-void TKyCustomGrid::WMNCHitTest(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  FHitTest = ScreenToClient(vcl::TWMNCHitTest(Message).Pos());
+void TKyGridMessages::WMNCHitTest(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.FHitTest = G.ScreenToClient(vcl::TWMNCHitTest(Message).Pos());
 }
 
 void TKyCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
