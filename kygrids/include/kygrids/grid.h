@@ -321,9 +321,6 @@ private:
   class TStoreClient;
 
   [[noreturn]] void RaiseIndexError() const;
-  bool EventsSilenced() const;
-  // The canvas is painting mirrored right now.
-  bool CanvasMirrored() const;
   // Repaints the old highlight and the current one, by the options.
   void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
                           bool OldValid, bool Show);

@@ -384,7 +384,8 @@ void TKyCustomGrid::GridRectToScreenRect(TKyGridRect GridRect, TRect& ScreenRect
     return;
   if (!AxisScreenRange(DrawInfo.Vert, GridRect.Top, GridRect.Bottom, IncludeLine, R.Top, R.Bottom))
     return;
-  if (UseRightToLeftAlignment() && !CanvasMirrored()) {
+  // A canvas painting mirrored right now flips the rectangle itself.
+  if (UseRightToLeftAlignment() && GetCanvas()->GetCanvasOrientation() != vcl::coRightToLeft) {
     int Left = GetClientWidth() - R.Right;
     R.Right = GetClientWidth() - R.Left;
     R.Left = Left;
@@ -420,10 +421,6 @@ int TKyCustomGrid::GetVisibleColCount() const {
 
 int TKyCustomGrid::GetVisibleRowCount() const {
   return vcl::Max(CalcDrawInfo().Vert.LastFullVisibleCell - FTopLeft.Y + 1, 1);
-}
-
-bool TKyCustomGrid::CanvasMirrored() const {
-  return GetCanvas()->GetCanvasOrientation() == vcl::coRightToLeft;
 }
 
 void TKyCustomGrid::ChangeGridOrientation(bool RightToLeftOrientation) {
