@@ -6,6 +6,9 @@
 
 namespace KyGrids {
 
+struct TKyExtentReader; // cellstore/holder_access.h
+struct TKyScrollPlan;   // grid/scroll_plan.h
+
 // layout.cpp
 struct TKyGridAxisLayout {
   // The extents of one axis for a layout walk, read without a call per cell.
