@@ -78,16 +78,9 @@ void TCsvGrid::Begin() {
       [this](vcl::TObject*, TKyCell* Cell, int ACol, int ARow, TKyGridDrawStates, vcl::TRect& Rect,
              std::string& Text, bool&, TAlignment& Hor,
              TKyVertAlignment&) { DrawText(Cell, ACol, ARow, Rect, Text, Hor); });
-  // The placeholder row of a file without records shows as empty space, with
-  // no number and no current cell.
-  FGrid->SetOnBeforeDrawCell([this](vcl::TObject*, TKyCell* Cell, int, int ARow, TKyGridDrawStates,
-                                    const vcl::TRect& Rect, bool& Custom) {
-    if (ARow < FFixedRows || Cell->GetRowVector()->Data) return;
-    vcl::TCanvas* Canvas = FGrid->GetCanvas();
-    Canvas->GetBrush()->SetColor(FGrid->GetColor());
-    Canvas->FillRect(Rect);
-    Custom = true;
-  });
+  // The placeholder row of a file without records stays hidden: the grid
+  // then has no current cell and nothing to mark.
+  H->GetRows(FFixedRows)->SetVisible(false);
   Pump();
 }
 
@@ -138,6 +131,7 @@ bool TCsvGrid::Pump(size_t MaxRecords) {
   int Old = H->GetRowCount();
   int First = FPlaceholder ? Old - 1 : Old;
   H->ChangeSize(H->GetColCount(), First + int(Count));
+  if (FPlaceholder) H->GetRows(First)->SetVisible(true);
   FPlaceholder = false;
   std::vector<int> HolderCols(FColVectors.size());
   for (size_t F = 0; F < FColVectors.size(); ++F)

@@ -117,11 +117,19 @@ TEST_F(ViewerStatus, AFileWithoutRecordsShowsNoRowAndMarksNothing) {
   EXPECT_EQ(View->Records(), 0);
   EXPECT_EQ(Status().Row, 0);
   EXPECT_NE(Line().find("0 records, 2 columns"), std::string::npos) << Line();
+  EXPECT_FALSE(Grid->HasCurrentCell());
   Key('A', true);
   EXPECT_EQ(Status().Marked, 0);
+  // Space marks the current row, of which there is none; a click where the
+  // first record would stand finds no cell.
+  Key(win32::VK_SPACE);
+  ClickGrid({60, 70});
+  Key(win32::VK_SPACE);
+  EXPECT_EQ(Status().Marked, 0);
+  EXPECT_FALSE(Grid->HasCurrentCell());
   Key('C', true);
   EXPECT_EQ(Status().Message, "nothing to copy");
-  // The placeholder row draws neither a number nor a current cell.
+  // No row draws a number or a current cell.
   win32::StartDrawTextRecord();
   Grid->Invalidate();
   Desktop.ProcessMessages();

@@ -113,9 +113,11 @@ TEST_F(ViewerTest, BadFilesOpenWithWhatAndWhere) {
     }
     EXPECT_EQ(Form->StatusBar()->GetStatus().Problem, C.Problem) << C.Name;
     EXPECT_EQ(View->Records(), C.Rows) << C.Name;
-    // The grid stays whole: a data column and a row to stand on.
+    // A data column always stands; without records no row is shown and no
+    // cell is current.
     EXPECT_GE(Grid->GetColCount(), 2) << C.Name;
-    EXPECT_GE(Grid->GetRowCount(), View->FixedRows() + 1) << C.Name;
+    EXPECT_EQ(Grid->GetRowCount(), View->FixedRows() + C.Rows) << C.Name;
+    EXPECT_EQ(Grid->HasCurrentCell(), C.Rows > 0) << C.Name;
   }
   Form->Open(Dir);
   EXPECT_NE(Form->StatusBar()->GetStatus().Problem.find("is a directory"), std::string::npos);

@@ -351,10 +351,9 @@ private:
   void UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height);
   // True when the cell was not shown, whatever the scroll did.
   bool ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo);
-  // Whether cell Index of an axis is shown whole in a client Extent wide
-  // (Horz) or high, as a fresh layout's LastFullVisibleCell would say,
-  // walking no further than the cell.
-  bool AxisShowsWhole(bool Horz, int Index, int Extent) const;
+  // Whether cell Index of an axis is shown whole, as a fresh layout's
+  // LastFullVisibleCell would say, walking no further than the cell.
+  bool AxisShowsWhole(bool Horz, int Index) const;
   // The layout after a size change: the one before it when the change
   // provably moved nothing shown, else a fresh one.
   TKyGridDrawInfo LayoutAfterChange() const;

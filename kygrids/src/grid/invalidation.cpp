@@ -124,11 +124,14 @@ void TKyCustomGrid::PrepareChangeSize(bool WholeRepaint) {
   // may take away or give to another vector: it ends as if cancelled, its
   // line removed in the layout it was drawn in.
   if (FGridState >= kygsRowSizing) CancelMode();
+  // Before a structure change only the top-left cell is compared with.
   FOldLaidOut = HandleAllocated() && !WholeRepaint;
-  if (FOldLaidOut)
+  if (FOldLaidOut) {
     CalcDrawInfo(FOldDrawInfo);
-  else if (HandleAllocated())
-    CalcFixedInfo(FOldDrawInfo);
+  } else if (HandleAllocated()) {
+    FOldDrawInfo.Horz.FirstGridCell = FTopLeft.X;
+    FOldDrawInfo.Vert.FirstGridCell = FTopLeft.Y;
+  }
   FOldColCount = GetColCount();
   FOldRowCount = GetRowCount();
   FOldCurrent = FCurrent;
@@ -234,17 +237,14 @@ void TKyCustomGrid::RefocusCurrent() {
 // Re-placing the current cell repaints it and scrolls it into view. When
 // it and its block are where they were before the change and it is still
 // shown whole, the change itself repainted every position it moved and
-// there is nothing to scroll; the owner is still asked, unless its handler
-// could change what this relies on.
+// there is nothing to scroll: the owner is only asked. A focus handler may
+// change what this relies on, so with one the cell is re-placed in full.
 void TKyCustomGrid::RefocusAfterChange() {
   KeepCurrentInGrid();
   if (!HasCurrentCell()) return;
   const bool Unmoved = !FOnFocusCell && FCurrent == FOldCurrent &&
-                       FCurrentRect == FOldCurrentRect && FTopLeft == FOldTopLeft && [&] {
-                         const TRect Client = GetClientRect();
-                         return AxisShowsWhole(true, FCurrent.X, Client.Width()) &&
-                                AxisShowsWhole(false, FCurrent.Y, Client.Height());
-                       }();
+                       FCurrentRect == FOldCurrentRect && FTopLeft == FOldTopLeft &&
+                       AxisShowsWhole(true, FCurrent.X) && AxisShowsWhole(false, FCurrent.Y);
   if (Unmoved)
     DoCanFocusCell(FCurrent.X, FCurrent.Y);
   else
@@ -297,7 +297,7 @@ void TKyCustomGrid::DoChangeSize() {
       InvalidateGrid();
       FStructureChanged = false;
     } else if (HandleAllocated() && !FOldLaidOut) {
-      // Nothing to compare with: the window came while the store changed.
+      // No layout from before the change to compare with.
       InvalidateGrid();
     } else if (HandleAllocated()) {
       const TKyGridDrawInfo New = LayoutAfterChange();

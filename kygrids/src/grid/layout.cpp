@@ -252,7 +252,7 @@ void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz, TKyGrid
   Axis.GridCellCount = Horz ? G.GetColCount() : G.GetRowCount();
 }
 
-bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index, int Extent) const {
+bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index) const {
   // Fixed cells are always shown, and the first scrollable cell counts as
   // shown whole even when it is cut.
   const int First = Horz ? FTopLeft.X : FTopLeft.Y;
@@ -262,7 +262,7 @@ bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index, int Extent) const {
   TKyGridAxisDrawInfo Axis;
   TKyGridAxisLayout::CalcFixedAxis(*this, Horz, Axis, Reader);
   const int Line = Axis.EffectiveLineWidth;
-  const int64_t Limit = int64_t(Extent) + Line;
+  const int64_t Limit = int64_t(Horz ? GetClientWidth() : GetClientHeight()) + Line;
   int64_t Boundary = Axis.FixedBoundary;
   bool Fits = true;
   Reader.Walk(First, [&](int I, int H) {
