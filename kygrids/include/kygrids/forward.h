@@ -22,8 +22,6 @@ class TKyCellsVector;
 class TKyCellsHolder;
 class TKyStoreClient;
 class TKyHolderAccess;
-struct TKyExtentReader;
-struct TKyScrollPlan;
 class TKyCellPool;
 class TKyGridUnion;
 class TKyCellsUnion;

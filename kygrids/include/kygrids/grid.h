@@ -311,78 +311,26 @@ private:
   // without cells.
   bool CurrentInGrid() const;
   friend class TKyGridPainter;
+  // Private steps of the interaction and scrolling code, in their folders.
+  friend struct TKyGridRangeMarking;
+  friend struct TKyGridAxisLayout;
+  friend struct TKyGridScrolling;
+  friend struct TKyGridMouseSteps;
+  friend struct TKyGridMessages;
   // Answers the cell store's requests (TKyStoreClient).
   class TStoreClient;
 
   [[noreturn]] void RaiseIndexError() const;
-  bool EventsSilenced() const;
-  // The canvas is painting mirrored right now.
-  bool CanvasMirrored() const;
-  // Scrolling's helpers (scrolling.cpp).
-  void WMHScroll(vcl::TMessage& Message);
-  void WMVScroll(vcl::TMessage& Message);
-  void WMSize(vcl::TMessage& Message);
-  void CMShowingChanged(vcl::TMessage& Message);
-  // What the bars should show (scroll_plan.h), for the style Bars.
-  TKyScrollPlan PlanScrollRange(TScrollStyle Bars) const;
-  // Sets one bar's range; RangeSet becomes true when it had to be set.
-  void SetAxisScrollRange(bool Horz, int Range, bool& RangeSet);
-  // The greatest top-left index of one axis for the extents in Layout, whose
-  // fixed part of that axis it lays out; the rest is left as it was.
-  int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const;
-  // The same, and in the same walk the index for the axis's extent AlsoExtent.
-  int CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout, int AlsoExtent, int& AlsoResult) const;
-  // The fixed part of one axis, its counts and its first scrollable cell.
-  void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const;
-  // The extents of one axis for a layout walk, read without a call per cell.
-  TKyExtentReader ExtentReader(bool Cols) const;
-  void CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis, const TKyExtentReader& Reader) const;
-  void SetBarPos(int Bar, int Value, int MirrorMax);
-  void ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
-                          const TKyGridDrawInfo& DrawInfo);
-  void MoveColOffset(int NewOffset);
-  int DigitWidth();
   // Repaints the old highlight and the current one, by the options.
   void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
                           bool OldValid, bool Show);
-  // Interaction's message handlers and steps (interaction/).
-  void WMGetDlgCode(vcl::TMessage& Message);
-  void WMCancelMode(vcl::TMessage& Message);
-  void CMCancelMode(vcl::TMessage& Message);
+  // Interaction's steps (interaction/).
   void WMSetCursor(vcl::TMessage& Message);
-  void WMNCHitTest(vcl::TMessage& Message);
-  void WMLButtonDblClk(vcl::TMessage& Message);
-  enum class TMarkMode { Unmark, Mark, Toggle };
-  void MarkKeyRange(const TKyGridCoord& Start, const TKyGridCoord& Finish, TMarkMode Mode);
-  void StartKeyRange(vcl::TShiftState Shift, bool Movement);
-  void MarkAfterMovement(TKyGridCoord RangeStart, vcl::TShiftState Shift);
-  void ToggleCurrentMark();
-  void ToggleCurrentCellMark();
-  void ToggleCellRect(int Left, int Right, int Top, int Bottom, int SkipCol, int SkipRow);
-  void ChangeCellRange();
-  void ChangeUnionRange();
-  bool LeftPress(vcl::TShiftState Shift, int X, int Y);
-  void PressFixedButton(int ACol, int ARow, int X, int Y);
-  void PressScrollable(int ACol, int ARow, bool RangeMarking);
-  void FollowMouse(int X, int Y);
   void FollowSizing(int X, int Y);
   void EndSizing();
-  void ReleaseFixedButton(int X, int Y);
-  // True when a double click at (X, Y) on a sizing line went to the owner's handler.
-  bool SizingLineDblClick(int X, int Y);
-  void StartMouseTimer();
-  void StopMouseTimer();
-  // Moving, timer, wheel and focus (moving.cpp, timed.cpp).
-  bool RightPress(int X, int Y);
   void FollowMoving(int X, int Y);
   void EndMoving(int X, int Y);
   void CancelMoving();
-  void WMTimer(vcl::TMessage& Message);
-  void WMSetFocus(vcl::TMessage& Message);
-  void WMKillFocus(vcl::TMessage& Message);
-  void CMFontChanged(vcl::TMessage& Message);
-  void CMCtl3DChanged(vcl::TMessage& Message);
-  void CMDesignHitTest(vcl::TMessage& Message);
   // Keeps the top-left cell off the fixed cells after a sizing.
   void KeepTopLeftInGrid();
   void KeepCurrentInGrid();

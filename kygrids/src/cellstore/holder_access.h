@@ -8,6 +8,8 @@
 
 namespace KyGrids {
 
+struct TKyExtentReader;
+
 inline int TKyCellsHolder::MapEntry(bool IsCols, int Index) const {
   const TNumbering& Num = IsCols ? FColsNumbering : FRowsNumbering;
   const int32_t* Map = IsCols ? FNumbers.ColsMap : FNumbers.RowsMap;

@@ -2,6 +2,7 @@
 // top-left cell, options and client size; nothing is kept between calls.
 
 #include "cellstore/holder_access.h"
+#include "grid/axis_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/gdi.h"
@@ -222,30 +223,33 @@ int TKyCustomGrid::GetRowHeights(int Index) const {
   return TKyHolderAccess::Vector(*FHolder, false, Index)->GetSize();
 }
 
-TKyExtentReader TKyCustomGrid::ExtentReader(bool Cols) const {
-  return TKyHolderAccess::Extents(*FHolder, Cols, Cols ? FDefaultColWidth : FDefaultRowHeight);
+TKyExtentReader TKyGridAxisLayout::ExtentReader(const TKyCustomGrid& G, bool Cols) {
+  return TKyHolderAccess::Extents(*G.FHolder, Cols,
+                                  Cols ? G.FDefaultColWidth : G.FDefaultRowHeight);
 }
 
-void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis) const {
-  CalcFixedAxis(Horz, Axis, ExtentReader(Horz));
+void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz,
+                                      TKyGridAxisDrawInfo& Axis) {
+  CalcFixedAxis(G, Horz, Axis, ExtentReader(G, Horz));
 }
 
-void TKyCustomGrid::CalcFixedAxis(bool Horz, TKyGridAxisDrawInfo& Axis,
-                                  const TKyExtentReader& Reader) const {
-  const bool Lines = Horz ? FOptions.Contains(kygoFixedVertLine) || FOptions.Contains(kygoVertLine)
-                          : FOptions.Contains(kygoFixedHorzLine) || FOptions.Contains(kygoHorzLine);
-  const int Line = Lines ? FGridLineWidth : 0;
-  const int FixedCount = Horz ? GetFixedCols() : GetFixedRows();
+void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz, TKyGridAxisDrawInfo& Axis,
+                                      const TKyExtentReader& Reader) {
+  const TKyGridOptions& O = G.FOptions;
+  const bool Lines = Horz ? O.Contains(kygoFixedVertLine) || O.Contains(kygoVertLine)
+                          : O.Contains(kygoFixedHorzLine) || O.Contains(kygoHorzLine);
+  const int Line = Lines ? G.FGridLineWidth : 0;
+  const int FixedCount = Horz ? G.GetFixedCols() : G.GetFixedRows();
   int64_t Boundary = 0;
   for (int I = 0; I < FixedCount; ++I)
     Boundary += Reader(I) + Line;
   Axis.EffectiveLineWidth = Line;
   Axis.GetExtent =
-      TKyGetExtentsFunc{this, Horz ? &TKyCustomGrid::GetColWidths : &TKyCustomGrid::GetRowHeights};
+      TKyGetExtentsFunc{&G, Horz ? &TKyCustomGrid::GetColWidths : &TKyCustomGrid::GetRowHeights};
   Axis.FixedBoundary = LimitPos(Boundary);
   Axis.FixedCellCount = FixedCount;
-  Axis.FirstGridCell = Horz ? FTopLeft.X : FTopLeft.Y;
-  Axis.GridCellCount = Horz ? GetColCount() : GetRowCount();
+  Axis.FirstGridCell = Horz ? G.FTopLeft.X : G.FTopLeft.Y;
+  Axis.GridCellCount = Horz ? G.GetColCount() : G.GetRowCount();
 }
 
 bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index) const {
@@ -254,9 +258,9 @@ bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index) const {
   const int First = Horz ? FTopLeft.X : FTopLeft.Y;
   if (Index < (Horz ? GetFixedCols() : GetFixedRows()) || Index == First) return true;
   if (Index < First || Index >= (Horz ? GetColCount() : GetRowCount())) return false;
-  const TKyExtentReader Reader = ExtentReader(Horz);
+  const TKyExtentReader Reader = TKyGridAxisLayout::ExtentReader(*this, Horz);
   TKyGridAxisDrawInfo Axis;
-  CalcFixedAxis(Horz, Axis, Reader);
+  TKyGridAxisLayout::CalcFixedAxis(*this, Horz, Axis, Reader);
   const int Line = Axis.EffectiveLineWidth;
   const int64_t Limit = int64_t(Horz ? GetClientWidth() : GetClientHeight()) + Line;
   int64_t Boundary = Axis.FixedBoundary;
@@ -270,14 +274,15 @@ bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index) const {
 }
 
 void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
-  CalcFixedAxis(true, DrawInfo.Horz);
-  CalcFixedAxis(false, DrawInfo.Vert);
+  TKyGridAxisLayout::CalcFixedAxis(*this, true, DrawInfo.Horz);
+  TKyGridAxisLayout::CalcFixedAxis(*this, false, DrawInfo.Vert);
 }
 
 void TKyCustomGrid::CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const {
-  const TKyExtentReader Cols = ExtentReader(true), Rows = ExtentReader(false);
-  CalcFixedAxis(true, DrawInfo.Horz, Cols);
-  CalcFixedAxis(false, DrawInfo.Vert, Rows);
+  const TKyExtentReader Cols = TKyGridAxisLayout::ExtentReader(*this, true);
+  const TKyExtentReader Rows = TKyGridAxisLayout::ExtentReader(*this, false);
+  TKyGridAxisLayout::CalcFixedAxis(*this, true, DrawInfo.Horz, Cols);
+  TKyGridAxisLayout::CalcFixedAxis(*this, false, DrawInfo.Vert, Rows);
   CalcAxisScrollable(DrawInfo.Horz, UseWidth, Cols);
   CalcAxisScrollable(DrawInfo.Vert, UseHeight, Rows);
 }
@@ -293,20 +298,22 @@ TKyGridDrawInfo TKyCustomGrid::CalcDrawInfo() const {
   return DrawInfo;
 }
 
-int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout) const {
+int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,
+                                          TKyGridDrawInfo& Layout) {
   TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
-  const TKyExtentReader Reader = ExtentReader(Horz);
-  CalcFixedAxis(Horz, Axis, Reader);
+  const TKyExtentReader Reader = ExtentReader(G, Horz);
+  CalcFixedAxis(G, Horz, Axis, Reader);
   // Counted back from the last cell: the shown part is not needed.
-  return AxisMaxTopLeft(Axis, (Horz ? GetColCount() : GetRowCount()) - 1, Reader);
+  return AxisMaxTopLeft(Axis, (Horz ? G.GetColCount() : G.GetRowCount()) - 1, Reader);
 }
 
-int TKyCustomGrid::CalcAxisMaxTopLeft(bool Horz, TKyGridDrawInfo& Layout, int AlsoExtent,
-                                      int& AlsoResult) const {
+int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,
+                                          TKyGridDrawInfo& Layout, int AlsoExtent,
+                                          int& AlsoResult) {
   TKyGridAxisDrawInfo& Axis = Horz ? Layout.Horz : Layout.Vert;
-  const TKyExtentReader Reader = ExtentReader(Horz);
-  CalcFixedAxis(Horz, Axis, Reader);
-  return AxisMaxTopLeft(Axis, (Horz ? GetColCount() : GetRowCount()) - 1, Reader, AlsoExtent,
+  const TKyExtentReader Reader = ExtentReader(G, Horz);
+  CalcFixedAxis(G, Horz, Axis, Reader);
+  return AxisMaxTopLeft(Axis, (Horz ? G.GetColCount() : G.GetRowCount()) - 1, Reader, AlsoExtent,
                         AlsoResult);
 }
 
@@ -377,7 +384,8 @@ void TKyCustomGrid::GridRectToScreenRect(TKyGridRect GridRect, TRect& ScreenRect
     return;
   if (!AxisScreenRange(DrawInfo.Vert, GridRect.Top, GridRect.Bottom, IncludeLine, R.Top, R.Bottom))
     return;
-  if (UseRightToLeftAlignment() && !CanvasMirrored()) {
+  // A canvas painting mirrored right now flips the rectangle itself.
+  if (UseRightToLeftAlignment() && GetCanvas()->GetCanvasOrientation() != vcl::coRightToLeft) {
     int Left = GetClientWidth() - R.Right;
     R.Right = GetClientWidth() - R.Left;
     R.Left = Left;
@@ -413,10 +421,6 @@ int TKyCustomGrid::GetVisibleColCount() const {
 
 int TKyCustomGrid::GetVisibleRowCount() const {
   return vcl::Max(CalcDrawInfo().Vert.LastFullVisibleCell - FTopLeft.Y + 1, 1);
-}
-
-bool TKyCustomGrid::CanvasMirrored() const {
-  return GetCanvas()->GetCanvasOrientation() == vcl::coRightToLeft;
 }
 
 void TKyCustomGrid::ChangeGridOrientation(bool RightToLeftOrientation) {

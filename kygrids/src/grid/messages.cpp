@@ -1,6 +1,7 @@
 // The grid's message table: which handler answers which message. Messages
 // it does not name go to the control's own dispatch.
 
+#include "grid/message_handlers.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/controls.h"
 #include "kyplatform/win32/windows.h"
@@ -8,25 +9,35 @@
 namespace KyGrids {
 
 void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
-  static const vcl::TMessageHandler<TKyCustomGrid> Handlers[] = {
-      {win32::WM_HSCROLL, &TKyCustomGrid::WMHScroll},
-      {win32::WM_VSCROLL, &TKyCustomGrid::WMVScroll},
-      {win32::WM_SIZE, &TKyCustomGrid::WMSize},
-      {vcl::CM_SHOWINGCHANGED, &TKyCustomGrid::CMShowingChanged},
-      {win32::WM_GETDLGCODE, &TKyCustomGrid::WMGetDlgCode},
-      {win32::WM_CANCELMODE, &TKyCustomGrid::WMCancelMode},
-      {vcl::CM_CANCELMODE, &TKyCustomGrid::CMCancelMode},
-      {win32::WM_SETCURSOR, &TKyCustomGrid::WMSetCursor},
-      {win32::WM_NCHITTEST, &TKyCustomGrid::WMNCHitTest},
-      {win32::WM_LBUTTONDBLCLK, &TKyCustomGrid::WMLButtonDblClk},
-      {win32::WM_TIMER, &TKyCustomGrid::WMTimer},
-      {win32::WM_SETFOCUS, &TKyCustomGrid::WMSetFocus},
-      {win32::WM_KILLFOCUS, &TKyCustomGrid::WMKillFocus},
-      {vcl::CM_FONTCHANGED, &TKyCustomGrid::CMFontChanged},
-      {vcl::CM_CTL3DCHANGED, &TKyCustomGrid::CMCtl3DChanged},
-      {vcl::CM_DESIGNHITTEST, &TKyCustomGrid::CMDesignHitTest},
+  using M = TKyGridMessages;
+  struct THandler {
+    vcl::Cardinal Msg;
+    void (*Handler)(TKyCustomGrid&, vcl::TMessage&);
   };
-  if (!vcl::DispatchByNumber(this, Handlers, Message)) vcl::TCustomControl::Dispatch(Message);
+  static const THandler Handlers[] = {
+      {win32::WM_HSCROLL, &M::WMHScroll},
+      {win32::WM_VSCROLL, &M::WMVScroll},
+      {win32::WM_SIZE, &M::WMSize},
+      {vcl::CM_SHOWINGCHANGED, &M::CMShowingChanged},
+      {win32::WM_GETDLGCODE, &M::WMGetDlgCode},
+      {win32::WM_CANCELMODE, &M::WMCancelMode},
+      {vcl::CM_CANCELMODE, &M::CMCancelMode},
+      {win32::WM_SETCURSOR, [](TKyCustomGrid& G, vcl::TMessage& Msg) { G.WMSetCursor(Msg); }},
+      {win32::WM_NCHITTEST, &M::WMNCHitTest},
+      {win32::WM_LBUTTONDBLCLK, &M::WMLButtonDblClk},
+      {win32::WM_TIMER, &M::WMTimer},
+      {win32::WM_SETFOCUS, &M::WMSetFocus},
+      {win32::WM_KILLFOCUS, &M::WMKillFocus},
+      {vcl::CM_FONTCHANGED, &M::CMFontChanged},
+      {vcl::CM_CTL3DCHANGED, &M::CMCtl3DChanged},
+      {vcl::CM_DESIGNHITTEST, &M::CMDesignHitTest},
+  };
+  for (const THandler& H : Handlers)
+    if (H.Msg == Message.Msg) {
+      H.Handler(*this, Message);
+      return;
+    }
+  vcl::TCustomControl::Dispatch(Message);
 }
 
 } // namespace KyGrids

@@ -131,44 +131,48 @@ TKyCell* TKyCustomGrid::GetCells(int ACol, int ARow) const {
 // ---------------------------------------------------------------------------
 // Dispatchers
 
-bool TKyCustomGrid::EventsSilenced() const {
-  vcl::TComponentState State = GetComponentState();
+namespace {
+
+bool EventsSilenced(const TKyCustomGrid& G) {
+  vcl::TComponentState State = G.GetComponentState();
   return State.Contains(vcl::csLoading) || State.Contains(vcl::csDesigning);
 }
 
+} // namespace
+
 void TKyCustomGrid::DoInitCell(TKyCell* Cell) {
-  if (FOnInitCell && !EventsSilenced()) FOnInitCell(this, Cell);
+  if (FOnInitCell && !EventsSilenced(*this)) FOnInitCell(this, Cell);
 }
 
 void TKyCustomGrid::DoFreeCell(TKyCell* Cell) {
-  if (FOnFreeCell && !EventsSilenced()) FOnFreeCell(this, Cell);
+  if (FOnFreeCell && !EventsSilenced(*this)) FOnFreeCell(this, Cell);
 }
 
 void TKyCustomGrid::DoInitCellsVector(TKyCellsVector* CellsVector) {
-  if (FOnInitCellsVector && !EventsSilenced()) FOnInitCellsVector(this, CellsVector);
+  if (FOnInitCellsVector && !EventsSilenced(*this)) FOnInitCellsVector(this, CellsVector);
 }
 
 void TKyCustomGrid::DoFreeCellsVector(TKyCellsVector* CellsVector) {
-  if (FOnFreeCellsVector && !EventsSilenced()) FOnFreeCellsVector(this, CellsVector);
+  if (FOnFreeCellsVector && !EventsSilenced(*this)) FOnFreeCellsVector(this, CellsVector);
 }
 
 bool TKyCustomGrid::DoMarkCol(TKyCellsVector* CellsVector, bool MarkValue) {
   bool CanMark = true;
-  if (FOptions.Contains(kygoColsMarking) && FOnMarkCol && !EventsSilenced())
+  if (FOptions.Contains(kygoColsMarking) && FOnMarkCol && !EventsSilenced(*this))
     FOnMarkCol(this, CellsVector, MarkValue, CanMark);
   return CanMark;
 }
 
 bool TKyCustomGrid::DoMarkRow(TKyCellsVector* CellsVector, bool MarkValue) {
   bool CanMark = true;
-  if (FOptions.Contains(kygoRowsMarking) && FOnMarkRow && !EventsSilenced())
+  if (FOptions.Contains(kygoRowsMarking) && FOnMarkRow && !EventsSilenced(*this))
     FOnMarkRow(this, CellsVector, MarkValue, CanMark);
   return CanMark;
 }
 
 bool TKyCustomGrid::DoMarkCell(TKyCell* Cell, bool MarkValue) {
   bool CanMark = true;
-  if (FOptions.Contains(kygoCellsMarking) && FOnMarkCell && !EventsSilenced())
+  if (FOptions.Contains(kygoCellsMarking) && FOnMarkCell && !EventsSilenced(*this))
     FOnMarkCell(this, Cell, MarkValue, CanMark);
   return CanMark;
 }

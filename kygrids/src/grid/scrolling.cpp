@@ -9,6 +9,8 @@
 // column wider than the window scrolls that column by pixels instead
 // (FColOffset, range 0..width - window).
 
+#include "grid/axis_steps.h"
+#include "grid/message_handlers.h"
 #include "grid/scroll_plan.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
@@ -53,14 +55,14 @@ bool ScrollAmount(const TKyGridAxisDrawInfo& Axis, int OldIndex, int NewIndex, i
 // ---------------------------------------------------------------------------
 // Ranges and positions
 
-TKyScrollPlan TKyCustomGrid::PlanScrollRange(TScrollStyle Bars) const {
-  const win32::HWND Handle = GetWindowHandle();
+TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollStyle Bars) {
+  const win32::HWND Handle = G.GetWindowHandle();
   auto BarShown = [&](int Bar, bool Allowed) {
     int Min = 0, Max = 0;
     return Allowed && win32::GetScrollRange(Handle, Bar, &Min, &Max) && Min != Max;
   };
   TKyScrollInput In;
-  const TRect Client = GetClientRect();
+  const TRect Client = G.GetClientRect();
   In.Width = Client.Width();
   In.Height = Client.Height();
   In.BarWidth = win32::GetSystemMetrics(win32::SM_CXVSCROLL);
@@ -69,21 +71,21 @@ TKyScrollPlan TKyCustomGrid::PlanScrollRange(TScrollStyle Bars) const {
   In.AllowVert = AllowsVert(Bars);
   In.FullWidth = In.Width + (BarShown(win32::SB_VERT, In.AllowVert) ? In.BarWidth : 0);
   In.FullHeight = In.Height + (BarShown(win32::SB_HORZ, In.AllowHorz) ? In.BarHeight : 0);
-  In.FixedCols = GetFixedCols();
-  In.FixedRows = GetFixedRows();
-  In.SingleCol = GetColCount() == 1;
-  if (In.SingleCol) In.SingleColWidth = GetColWidths(0);
-  In.TopLeft = FTopLeft;
-  In.FullRange = FFullScrollRange;
+  In.FixedCols = G.GetFixedCols();
+  In.FixedRows = G.GetFixedRows();
+  In.SingleCol = G.GetColCount() == 1;
+  if (In.SingleCol) In.SingleColWidth = G.GetColWidths(0);
+  In.TopLeft = G.FTopLeft;
+  In.FullRange = G.FFullScrollRange;
   TKyGridDrawInfo Layout;
   auto MaxLeft = [&](int Extent, int AlsoExtent, int& AlsoResult) {
     Layout.Horz.GridExtent = Extent;
-    if (AlsoExtent == Extent) return CalcAxisMaxTopLeft(true, Layout);
-    return CalcAxisMaxTopLeft(true, Layout, AlsoExtent, AlsoResult);
+    if (AlsoExtent == Extent) return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout);
+    return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, AlsoResult);
   };
   auto MaxTop = [&](int Extent) {
     Layout.Vert.GridExtent = Extent;
-    return CalcAxisMaxTopLeft(false, Layout);
+    return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, false, Layout);
   };
   return PlanScrollBars(In, MaxLeft, MaxTop);
 }
@@ -99,7 +101,7 @@ void TKyCustomGrid::UpdateScrollRange() {
   }
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TScrollStyle Bars = FScrollBars;
-  TKyScrollPlan Plan = PlanScrollRange(Bars);
+  TKyScrollPlan Plan = TKyGridScrolling::PlanScrollRange(*this, Bars);
   bool Known = false;
   {
     // Showing or hiding a bar resizes the window, which comes back here
@@ -108,15 +110,17 @@ void TKyCustomGrid::UpdateScrollRange() {
     kycore::TRestoreOnExit<bool> Setting(FSettingRanges, true);
     for (int Pass = 0;; ++Pass) {
       bool RangeSet = false;
-      if (AllowsHorz(Bars)) SetAxisScrollRange(true, Plan.HorzRange, RangeSet);
-      if (AllowsVert(Bars)) SetAxisScrollRange(false, Plan.VertRange, RangeSet);
+      if (AllowsHorz(Bars))
+        TKyGridScrolling::SetAxisScrollRange(*this, true, Plan.HorzRange, RangeSet);
+      if (AllowsVert(Bars))
+        TKyGridScrolling::SetAxisScrollRange(*this, false, Plan.VertRange, RangeSet);
       // No bar changed: the client size is the one planned from.
       if (!RangeSet) {
         Known = Plan.MaxKnown && Plan.FromWidth == Plan.Width && Plan.FromHeight == Plan.Height;
         break;
       }
       if (Pass == 1) break;
-      Plan = PlanScrollRange(Bars);
+      Plan = TKyGridScrolling::PlanScrollRange(*this, Bars);
     }
     // Pulled back only to the greatest top-left of the final layout.
     // An axis without cells answers -1; its top-left stays at 0.
@@ -138,8 +142,8 @@ void TKyCustomGrid::UpdateScrollRange() {
 }
 
 // Sets one bar's range unless it already has it and shows as it should.
-void TKyCustomGrid::SetAxisScrollRange(bool Horz, int Range, bool& RangeSet) {
-  const win32::HWND Handle = GetWindowHandle();
+void TKyGridScrolling::SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range, bool& RangeSet) {
+  const win32::HWND Handle = G.GetWindowHandle();
   const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
   // The same range on a bar shown as it should be changes nothing: the
   // position is already within it and the grid's calls always redraw.
@@ -165,7 +169,7 @@ void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int
   TKyGridCoord Max;
   if (KnownMax) {
     Max = *KnownMax;
-    if (GetColCount() == 1) CalcFixedAxis(true, DrawInfo.Horz);
+    if (GetColCount() == 1) TKyGridAxisLayout::CalcFixedAxis(*this, true, DrawInfo.Horz);
   } else {
     CalcFixedInfo(DrawInfo);
     DrawInfo.Horz.GridExtent = Width;
@@ -178,26 +182,28 @@ void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int
       const int S = Width - DrawInfo.Horz.FixedBoundary;
       // The window grew: the column's end must not stop short of its edge.
       if (FColOffset > 0 && W - FColOffset < S)
-        MoveColOffset(vcl::Max(W - S, 0));
+        TKyGridScrolling::MoveColOffset(*this, vcl::Max(W - S, 0));
       else
-        SetBarPos(win32::SB_HORZ, FColOffset, W - S);
+        TKyGridScrolling::SetBarPos(*this, win32::SB_HORZ, FColOffset, W - S);
     } else {
       const int Scale = BarScale(FFullScrollRange, Max.X - GetFixedCols());
-      SetBarPos(win32::SB_HORZ,
-                vcl::MulDiv(FTopLeft.X - GetFixedCols(), Scale, Max.X - GetFixedCols()), Scale);
+      TKyGridScrolling::SetBarPos(
+          *this, win32::SB_HORZ,
+          vcl::MulDiv(FTopLeft.X - GetFixedCols(), Scale, Max.X - GetFixedCols()), Scale);
     }
   }
   if (AllowsVert(FScrollBars)) {
     const int Scale = BarScale(FFullScrollRange, Max.Y - GetFixedRows());
-    SetBarPos(win32::SB_VERT,
-              vcl::MulDiv(FTopLeft.Y - GetFixedRows(), Scale, Max.Y - GetFixedRows()), Scale);
+    TKyGridScrolling::SetBarPos(
+        *this, win32::SB_VERT,
+        vcl::MulDiv(FTopLeft.Y - GetFixedRows(), Scale, Max.Y - GetFixedRows()), Scale);
   }
 }
 
 // A right-to-left grid shows its horizontal bar mirrored about MirrorMax.
-void TKyCustomGrid::SetBarPos(int Bar, int Value, int MirrorMax) {
-  if (Bar == win32::SB_HORZ && UseRightToLeftAlignment()) Value = MirrorMax - Value;
-  const win32::HWND Handle = GetWindowHandle();
+void TKyGridScrolling::SetBarPos(TKyCustomGrid& G, int Bar, int Value, int MirrorMax) {
+  if (Bar == win32::SB_HORZ && G.UseRightToLeftAlignment()) Value = MirrorMax - Value;
+  const win32::HWND Handle = G.GetWindowHandle();
   if (win32::GetScrollPos(Handle, Bar) != Value) win32::SetScrollPos(Handle, Bar, Value, true);
 }
 
@@ -215,7 +221,7 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
   // the int range it is negative, before the start.
   int P = vcl::Max(int(int32_t(Pos)), 0);
   if (Horz && GetColCount() == 1) {
-    ScrollColumnPixels(ScrollCode, P, Factor, DrawInfo);
+    TKyGridScrolling::ScrollColumnPixels(*this, ScrollCode, P, Factor, DrawInfo);
     return;
   }
   const TKyGridCoord Max =
@@ -274,10 +280,10 @@ void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uin
 }
 
 // The width of one digit in the canvas font, the pixel step of a line.
-int TKyCustomGrid::DigitWidth() {
-  vcl::TCanvas* Canvas = GetCanvas();
+int TKyGridScrolling::DigitWidth(TKyCustomGrid& G) {
+  vcl::TCanvas* Canvas = G.GetCanvas();
   if (Canvas->HandleAllocated()) return Canvas->TextWidth("0");
-  const win32::HWND Handle = GetWindowHandle();
+  const win32::HWND Handle = G.GetWindowHandle();
   const win32::HDC DC = win32::GetDC(Handle);
   Canvas->SetHandle(DC);
   const int Width = Canvas->TextWidth("0");
@@ -286,20 +292,20 @@ int TKyCustomGrid::DigitWidth() {
   return Width;
 }
 
-void TKyCustomGrid::ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
-                                       const TKyGridDrawInfo& DrawInfo) {
-  const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);
-  const int S = GetClientWidth() - DrawInfo.Horz.FixedBoundary;
+void TKyGridScrolling::ScrollColumnPixels(TKyCustomGrid& G, uint32_t ScrollCode, int Pos,
+                                          int Factor, const TKyGridDrawInfo& DrawInfo) {
+  const int W = G.GetColWidths(DrawInfo.Horz.FirstGridCell);
+  const int S = G.GetClientWidth() - DrawInfo.Horz.FixedBoundary;
   const int MaxOffset = vcl::Max(W - S, 0);
   Pos = vcl::Max(0, vcl::Min(Pos, MaxOffset));
-  const int ThumbOffset = UseRightToLeftAlignment() ? MaxOffset - Pos : Pos;
-  int New = FColOffset;
+  const int ThumbOffset = G.UseRightToLeftAlignment() ? MaxOffset - Pos : Pos;
+  int New = G.FColOffset;
   switch (int(ScrollCode)) {
   case win32::SB_LINEUP:
-    New -= Factor * DigitWidth();
+    New -= Factor * DigitWidth(G);
     break;
   case win32::SB_LINEDOWN:
-    New += Factor * DigitWidth();
+    New += Factor * DigitWidth(G);
     break;
   case win32::SB_PAGEUP:
     New -= Factor * S;
@@ -308,7 +314,7 @@ void TKyCustomGrid::ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
     New += Factor * S;
     break;
   case win32::SB_THUMBTRACK:
-    if (FOptions.Contains(kygoThumbTracking)) New = ThumbOffset;
+    if (G.FOptions.Contains(kygoThumbTracking)) New = ThumbOffset;
     break;
   case win32::SB_THUMBPOSITION:
     New = ThumbOffset;
@@ -323,17 +329,17 @@ void TKyCustomGrid::ScrollColumnPixels(uint32_t ScrollCode, int Pos, int Factor,
     break;
   }
   New = vcl::Max(0, vcl::Min(MaxOffset, New));
-  if (New != FColOffset) MoveColOffset(New);
+  if (New != G.FColOffset) MoveColOffset(G, New);
 }
 
-void TKyCustomGrid::MoveColOffset(int NewOffset) {
-  const int Old = FColOffset;
-  FColOffset = NewOffset;
-  ScrollData(Old - NewOffset, 0);
+void TKyGridScrolling::MoveColOffset(TKyCustomGrid& G, int NewOffset) {
+  const int Old = G.FColOffset;
+  G.FColOffset = NewOffset;
+  G.ScrollData(Old - NewOffset, 0);
   // The heading cells are drawn from the offset too.
-  InvalidateRect(TKyGridRect{0, 0, 0, GetFixedRows()});
-  Update();
-  UpdateScrollPos();
+  G.InvalidateRect(TKyGridRect{0, 0, 0, G.GetFixedRows()});
+  G.Update();
+  G.UpdateScrollPos();
 }
 
 // ---------------------------------------------------------------------------
@@ -411,25 +417,25 @@ void TKyCustomGrid::ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo) {
 // ---------------------------------------------------------------------------
 // Scroll and size messages
 
-void TKyCustomGrid::WMHScroll(vcl::TMessage& Message) {
+void TKyGridMessages::WMHScroll(TKyCustomGrid& G, vcl::TMessage& Message) {
   const vcl::TWMScroll M(Message);
-  ModifyScrollBar(win32::SB_HORZ, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
+  G.ModifyScrollBar(win32::SB_HORZ, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
 }
 
-void TKyCustomGrid::WMVScroll(vcl::TMessage& Message) {
+void TKyGridMessages::WMVScroll(TKyCustomGrid& G, vcl::TMessage& Message) {
   const vcl::TWMScroll M(Message);
-  ModifyScrollBar(win32::SB_VERT, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
+  G.ModifyScrollBar(win32::SB_VERT, uint32_t(M.ScrollCode), uint32_t(M.Pos), true);
 }
 
-void TKyCustomGrid::WMSize(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  UpdateScrollRange();
-  if (UseRightToLeftAlignment()) Invalidate();
+void TKyGridMessages::WMSize(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.UpdateScrollRange();
+  if (G.UseRightToLeftAlignment()) G.Invalidate();
 }
 
-void TKyCustomGrid::CMShowingChanged(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  if (GetShowing()) UpdateScrollRange();
+void TKyGridMessages::CMShowingChanged(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  if (G.GetShowing()) G.UpdateScrollRange();
 }
 
 } // namespace KyGrids

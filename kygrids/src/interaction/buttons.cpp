@@ -2,6 +2,8 @@
 // while the mouse is on it, and a release on the pressed cell clicks it. The
 // cells of a merged block are one button that speaks for the main cell.
 
+#include "grid/message_handlers.h"
+#include "interaction/mouse_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/controls.h"
 #include "kyplatform/win32/windows.h"
@@ -35,29 +37,29 @@ void TKyCustomGrid::DoSizingDblClick(TKyGridState State, int Index) {
 
 // Without a handler a double click on a sizing line stays what it was: a
 // second press that sizes.
-bool TKyCustomGrid::SizingLineDblClick(int X, int Y) {
-  if (!FOnSizingDblClick) return false;
-  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+bool TKyGridMouseSteps::SizingLineDblClick(TKyCustomGrid& G, int X, int Y) {
+  if (!G.FOnSizingDblClick) return false;
+  TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
   TKyGridState State = kygsNormal;
   int Index = 0, Pos = 0, Ofs = 0;
-  CalcSizingState(X, Y, State, Index, Pos, Ofs, DrawInfo);
+  G.CalcSizingState(X, Y, State, Index, Pos, Ofs, DrawInfo);
   if (State == kygsNormal) return false;
-  DoSizingDblClick(State, Index);
+  G.DoSizingDblClick(State, Index);
   return true;
 }
 
-void TKyCustomGrid::PressFixedButton(int ACol, int ARow, int X, int Y) {
+void TKyGridMouseSteps::PressFixedButton(TKyCustomGrid& G, int ACol, int ARow, int X, int Y) {
   bool Enabled = true;
-  CheckFixedCellButton(ACol, ARow, Enabled);
+  G.CheckFixedCellButton(ACol, ARow, Enabled);
   if (!Enabled) {
     vcl::Beep();
     return;
   }
-  SetMouseCapture(true);
-  FTracking = true;
-  FTrackCol = ACol;
-  FTrackRow = ARow;
-  TrackButton(X, Y);
+  G.SetMouseCapture(true);
+  G.FTracking = true;
+  G.FTrackCol = ACol;
+  G.FTrackRow = ARow;
+  G.TrackButton(X, Y);
 }
 
 void TKyCustomGrid::TrackButton(int X, int Y) {
@@ -87,32 +89,32 @@ void TKyCustomGrid::StopTracking() {
 
 // Only a release on the very cell that was pressed clicks, although a whole
 // merged block shows pressed.
-void TKyCustomGrid::ReleaseFixedButton(int X, int Y) {
-  if (!FTracking || FTrackRow < 0 || FTrackCol < 0) return;
-  const int ACol = FTrackCol, ARow = FTrackRow;
-  const bool Counts =
-      vcl::PtInRect(GetClientRect(), vcl::Point(X, Y)) && MouseCoord(X, Y) == GridCoord(ACol, ARow);
-  StopTracking();
-  if (Counts && ARow < GetRowCount() && ACol < GetColCount()) DoFixedCellClick(ACol, ARow);
+void TKyGridMouseSteps::ReleaseFixedButton(TKyCustomGrid& G, int X, int Y) {
+  if (!G.FTracking || G.FTrackRow < 0 || G.FTrackCol < 0) return;
+  const int ACol = G.FTrackCol, ARow = G.FTrackRow;
+  const bool Counts = vcl::PtInRect(G.GetClientRect(), vcl::Point(X, Y)) &&
+                      G.MouseCoord(X, Y) == GridCoord(ACol, ARow);
+  G.StopTracking();
+  if (Counts && ARow < G.GetRowCount() && ACol < G.GetColCount()) G.DoFixedCellClick(ACol, ARow);
 }
 
 // A double click on a sizing line goes to the owner when it listens; a fast
 // second click on a button is a second press, not a double click.
-void TKyCustomGrid::WMLButtonDblClk(vcl::TMessage& Message) {
+void TKyGridMessages::WMLButtonDblClk(TKyCustomGrid& G, vcl::TMessage& Message) {
   const vcl::TWMMouse M(Message);
-  if (SizingLineDblClick(M.XPos, M.YPos)) return;
-  const TKyGridCoord Cell = MouseCoord(M.XPos, M.YPos);
+  if (TKyGridMouseSteps::SizingLineDblClick(G, M.XPos, M.YPos)) return;
+  const TKyGridCoord Cell = G.MouseCoord(M.XPos, M.YPos);
   const bool OnFixed =
-      (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());
-  if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) {
-    vcl::TCustomControl::Dispatch(Message);
+      (0 <= Cell.X && Cell.X < G.GetFixedCols()) || (0 <= Cell.Y && Cell.Y < G.GetFixedRows());
+  if (!G.FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) {
+    G.vcl::TCustomControl::Dispatch(Message);
     return;
   }
-  SendCancelMode(this);
-  if (GetControlStyle().Contains(vcl::csCaptureMouse)) SetMouseCapture(true);
-  if (!GetControlStyle().Contains(vcl::csNoStdEvents))
-    MouseDown(vcl::mbLeft, vcl::KeysToShiftState(vcl::Word(M.Keys)) - vcl::ssDouble, M.XPos,
-              M.YPos);
+  G.SendCancelMode(&G);
+  if (G.GetControlStyle().Contains(vcl::csCaptureMouse)) G.SetMouseCapture(true);
+  if (!G.GetControlStyle().Contains(vcl::csNoStdEvents))
+    G.MouseDown(vcl::mbLeft, vcl::KeysToShiftState(vcl::Word(M.Keys)) - vcl::ssDouble, M.XPos,
+                M.YPos);
 }
 
 } // namespace KyGrids

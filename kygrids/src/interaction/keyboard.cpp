@@ -6,6 +6,8 @@
 // top-left are to go, where the range it passes over starts); both are then
 // limited to the scrollable cells and applied, and the marking follows.
 
+#include "grid/message_handlers.h"
+#include "interaction/range_marking.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/controls.h"
 #include "kyplatform/win32/windows.h"
@@ -196,20 +198,25 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
       Shift = TShiftState{};
       break;
     case win32::VK_SPACE:
-      MarkKeyRange(FCurrent, FCurrent, TMarkMode::Toggle);
+      TKyGridRangeMarking::MarkKeyRange(*this, FCurrent, FCurrent,
+                                        TKyGridRangeMarking::TMarkMode::Toggle);
       break;
     case win32::VK_INSERT:
-      MarkKeyRange(FCurrent, FCurrent, TMarkMode::Toggle);
+      TKyGridRangeMarking::MarkKeyRange(*this, FCurrent, FCurrent,
+                                        TKyGridRangeMarking::TMarkMode::Toggle);
       ++M.Current.Y;
       break;
     case win32::VK_MULTIPLY:
-      MarkKeyRange(AllFrom, AllTo, TMarkMode::Toggle);
+      TKyGridRangeMarking::MarkKeyRange(*this, AllFrom, AllTo,
+                                        TKyGridRangeMarking::TMarkMode::Toggle);
       break;
     case win32::VK_ADD:
-      MarkKeyRange(AllFrom, AllTo, TMarkMode::Mark);
+      TKyGridRangeMarking::MarkKeyRange(*this, AllFrom, AllTo,
+                                        TKyGridRangeMarking::TMarkMode::Mark);
       break;
     case win32::VK_SUBTRACT:
-      MarkKeyRange(AllFrom, AllTo, TMarkMode::Unmark);
+      TKyGridRangeMarking::MarkKeyRange(*this, AllFrom, AllTo,
+                                        TKyGridRangeMarking::TMarkMode::Unmark);
       break;
     default:
       break;
@@ -217,7 +224,7 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   // A Shift held down repeats its own key-down; that is no other key.
-  if (Key != win32::VK_SHIFT) StartKeyRange(Shift, M.Movement);
+  if (Key != win32::VK_SHIFT) TKyGridRangeMarking::StartKeyRange(*this, Shift, M.Movement);
 
   const TKyGridCoord Max = CalcMaxTopLeft(AllTo, DrawInfo);
   const TKyGridCoord TopLeft = GridCoord(Limit(M.TopLeft.X, GetFixedCols(), Max.X),
@@ -227,30 +234,29 @@ void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
                                          Limit(M.Current.Y, GetFixedRows(), GetRowCount() - 1));
   if (!(Current == FCurrent)) FocusCell(Current.X, Current.Y, true);
   if (M.RepaintAll) Invalidate();
-  if (M.Movement) MarkAfterMovement(M.RangeStart, Shift);
+  if (M.Movement) TKyGridRangeMarking::MarkAfterMovement(*this, M.RangeStart, Shift);
 }
 
-// The first Shift with a movement key in cells marking anchors a range at
-// the cell the focus leaves; any other key ends the range.
-void TKyCustomGrid::StartKeyRange(TShiftState Shift, bool Movement) {
-  if (!Shift.Contains(ssShift) || !Movement || !FOptions.Contains(kygoCellsMarking)) {
-    FKeyMarking = false;
+void TKyGridRangeMarking::StartKeyRange(TKyCustomGrid& G, TShiftState Shift, bool Movement) {
+  if (!Shift.Contains(ssShift) || !Movement || !G.FOptions.Contains(kygoCellsMarking)) {
+    G.FKeyMarking = false;
     return;
   }
-  if (FKeyMarking) return;
-  FKeyMarking = true;
-  FHolder->GetCellsUnions()->StoreMarkStatuses();
-  ToggleCurrentCellMark();
-  FMarkAnchor = FMarkEnd = FCurrent;
+  if (G.FKeyMarking) return;
+  G.FKeyMarking = true;
+  G.FHolder->GetCellsUnions()->StoreMarkStatuses();
+  ToggleCurrentCellMark(G);
+  G.FMarkAnchor = G.FMarkEnd = G.FCurrent;
 }
 
 // What the focus passed over: from the cell (or block edge) it left up to the
 // cell before the new current cell or block; an axis the focus did not move
 // on keeps the current index.
-void TKyCustomGrid::MarkAfterMovement(TKyGridCoord RangeStart, TShiftState Shift) {
-  const bool CellsMarking = FOptions.Contains(kygoCellsMarking);
+void TKyGridRangeMarking::MarkAfterMovement(TKyCustomGrid& G, TKyGridCoord RangeStart,
+                                            TShiftState Shift) {
+  const bool CellsMarking = G.FOptions.Contains(kygoCellsMarking);
   if ((Shift.Contains(ssShift) && !CellsMarking) || (Shift.Contains(ssAlt) && CellsMarking)) {
-    TKyGridCoord RangeEnd = FCurrent;
+    TKyGridCoord RangeEnd = G.FCurrent;
     auto Axis = [](int& Start, int& End, int Low, int High, bool Spans) {
       if (Start < End) {
         End = Spans ? Low - 1 : End - 1;
@@ -259,12 +265,12 @@ void TKyCustomGrid::MarkAfterMovement(TKyGridCoord RangeStart, TShiftState Shift
         std::swap(Start, End);
       }
     };
-    const TKyGridRect& R = FCurrentRect;
+    const TKyGridRect& R = G.FCurrentRect;
     Axis(RangeStart.X, RangeEnd.X, R.Left, R.Right, SpansCols(R));
     Axis(RangeStart.Y, RangeEnd.Y, R.Top, R.Bottom, SpansRows(R));
-    MarkKeyRange(RangeStart, RangeEnd, TMarkMode::Toggle);
+    MarkKeyRange(G, RangeStart, RangeEnd, TKyGridRangeMarking::TMarkMode::Toggle);
   } else if (Shift.Contains(ssShift) && CellsMarking) {
-    ChangeMarkRange();
+    G.ChangeMarkRange();
   }
 }
 
@@ -273,9 +279,9 @@ void TKyCustomGrid::KeyUp(Word& Key, TShiftState Shift) {
   vcl::TCustomControl::KeyUp(Key, Shift);
 }
 
-void TKyCustomGrid::WMGetDlgCode(vcl::TMessage& Message) {
+void TKyGridMessages::WMGetDlgCode(TKyCustomGrid& G, vcl::TMessage& Message) {
   Message.Result = win32::DLGC_WANTARROWS;
-  if (FOptions.Contains(kygoTabs)) Message.Result |= win32::DLGC_WANTTAB;
+  if (G.FOptions.Contains(kygoTabs)) Message.Result |= win32::DLGC_WANTTAB;
 }
 
 } // namespace KyGrids

@@ -13,6 +13,9 @@
 // Every press, move and release ends with the inherited handler, which fires
 // the owner's mouse event; only a sizing press fires none.
 
+#include "grid/message_handlers.h"
+#include "interaction/mouse_steps.h"
+#include "interaction/range_marking.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/controls.h"
@@ -23,13 +26,14 @@ namespace KyGrids {
 
 using vcl::TShiftState;
 
-void TKyCustomGrid::StartMouseTimer() {
-  if (HandleAllocated())
-    win32::SetTimer(GetWindowHandle(), KMouseTimerId, KMouseTimerPeriod, nullptr);
+void TKyGridMouseSteps::StartMouseTimer(TKyCustomGrid& G) {
+  if (G.HandleAllocated())
+    win32::SetTimer(G.GetWindowHandle(), TKyCustomGrid::KMouseTimerId,
+                    TKyCustomGrid::KMouseTimerPeriod, nullptr);
 }
 
-void TKyCustomGrid::StopMouseTimer() {
-  if (HandleAllocated()) win32::KillTimer(GetWindowHandle(), KMouseTimerId);
+void TKyGridMouseSteps::StopMouseTimer(TKyCustomGrid& G) {
+  if (G.HandleAllocated()) win32::KillTimer(G.GetWindowHandle(), TKyCustomGrid::KMouseTimerId);
 }
 
 void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -44,14 +48,14 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
   }
   bool Moving = false;
   if (Button == vcl::mbRight) {
-    Moving = RightPress(X, Y);
+    Moving = TKyGridMouseSteps::RightPress(*this, X, Y);
   } else if (Button == vcl::mbLeft) {
     if (Shift.Contains(vcl::ssDouble)) {
       const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, CalcDrawInfo());
       const bool OnFixed =
           (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());
       if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) DblClick();
-    } else if (LeftPress(Shift, X, Y)) {
+    } else if (TKyGridMouseSteps::LeftPress(*this, Shift, X, Y)) {
       return;
     }
   }
@@ -68,44 +72,43 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
   }
 }
 
-// True when sizing began; then nothing else happens for this press.
-bool TKyCustomGrid::LeftPress(TShiftState Shift, int X, int Y) {
-  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  CalcSizingState(X, Y, FGridState, FSizingIndex, FSizingPos, FSizingOfs, DrawInfo);
-  if (FGridState != kygsNormal) {
-    if (FGridState == kygsColSizing && UseRightToLeftAlignment())
-      FSizingPos = GetClientWidth() - FSizingPos;
+bool TKyGridMouseSteps::LeftPress(TKyCustomGrid& G, TShiftState Shift, int X, int Y) {
+  TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
+  G.CalcSizingState(X, Y, G.FGridState, G.FSizingIndex, G.FSizingPos, G.FSizingOfs, DrawInfo);
+  if (G.FGridState != kygsNormal) {
+    if (G.FGridState == kygsColSizing && G.UseRightToLeftAlignment())
+      G.FSizingPos = G.GetClientWidth() - G.FSizingPos;
     // What waits to be painted would cover part of the line and spoil its removal.
-    Update();
-    DrawSizingLine(DrawInfo);
+    G.Update();
+    G.DrawSizingLine(DrawInfo);
     return true;
   }
-  const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, DrawInfo);
+  const TKyGridCoord Cell = G.CalcCoordFromPoint(X, Y, DrawInfo);
   // A point beyond the last column or row is no cell, fixed or not.
   if (Cell.X < 0 || Cell.Y < 0) return false;
-  if (Cell.X < GetFixedCols() || Cell.Y < GetFixedRows()) {
-    if (FOptions.Contains(kygoSupportFixedButtons) &&
-        !GetComponentState().Contains(vcl::csDesigning))
-      PressFixedButton(Cell.X, Cell.Y, X, Y);
+  if (Cell.X < G.GetFixedCols() || Cell.Y < G.GetFixedRows()) {
+    if (G.FOptions.Contains(kygoSupportFixedButtons) &&
+        !G.GetComponentState().Contains(vcl::csDesigning))
+      PressFixedButton(G, Cell.X, Cell.Y, X, Y);
     return false;
   }
-  PressScrollable(Cell.X, Cell.Y, Shift.Contains(vcl::ssShift));
+  PressScrollable(G, Cell.X, Cell.Y, Shift.Contains(vcl::ssShift));
   return false;
 }
 
-void TKyCustomGrid::PressScrollable(int ACol, int ARow, bool RangeMarking) {
-  StartMouseTimer();
+void TKyGridMouseSteps::PressScrollable(TKyCustomGrid& G, int ACol, int ARow, bool RangeMarking) {
+  StartMouseTimer(G);
   if (!RangeMarking) {
-    FGridState = kygsFocusMoving;
-    MoveCurrent(ACol, ARow, true);
+    G.FGridState = kygsFocusMoving;
+    G.MoveCurrent(ACol, ARow, true);
   } else {
-    FGridState = kygsRangeMarking;
-    FHolder->GetCellsUnions()->StoreMarkStatuses();
-    MoveCurrent(ACol, ARow, true);
-    ToggleCurrentMark();
-    FMarkAnchor = FMarkEnd = FCurrent;
+    G.FGridState = kygsRangeMarking;
+    G.FHolder->GetCellsUnions()->StoreMarkStatuses();
+    G.MoveCurrent(ACol, ARow, true);
+    TKyGridRangeMarking::ToggleCurrentMark(G);
+    G.FMarkAnchor = G.FMarkEnd = G.FCurrent;
   }
-  MoveCurrent(ACol, ARow, true);
+  G.MoveCurrent(ACol, ARow, true);
 }
 
 void TKyCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
@@ -113,7 +116,7 @@ void TKyCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
   switch (FGridState) {
   case kygsFocusMoving:
   case kygsRangeMarking:
-    FollowMouse(X, Y);
+    TKyGridMouseSteps::FollowMouse(*this, X, Y);
     break;
   case kygsRowSizing:
   case kygsColSizing:
@@ -131,26 +134,26 @@ void TKyCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
 
 // Over the fixed cells and beyond the first partly shown cell the focus
 // stays; there the timer scrolls towards the mouse instead.
-void TKyCustomGrid::FollowMouse(int X, int Y) {
-  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, DrawInfo);
-  if (Cell.X < GetFixedCols() || Cell.Y < GetFixedRows() ||
+void TKyGridMouseSteps::FollowMouse(TKyCustomGrid& G, int X, int Y) {
+  const TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
+  const TKyGridCoord Cell = G.CalcCoordFromPoint(X, Y, DrawInfo);
+  if (Cell.X < G.GetFixedCols() || Cell.Y < G.GetFixedRows() ||
       Cell.X > DrawInfo.Horz.LastFullVisibleCell + 1 ||
       Cell.Y > DrawInfo.Vert.LastFullVisibleCell + 1)
     return;
-  if (!(Cell == FCurrent)) MoveCurrent(Cell.X, Cell.Y, true);
-  if (FGridState == kygsRangeMarking) ChangeMarkRange();
+  if (!(Cell == G.FCurrent)) G.MoveCurrent(Cell.X, Cell.Y, true);
+  if (G.FGridState == kygsRangeMarking) G.ChangeMarkRange();
 }
 
 void TKyCustomGrid::MouseUp(vcl::TMouseButton Button, TShiftState Shift, int X, int Y) {
-  ReleaseFixedButton(X, Y);
+  TKyGridMouseSteps::ReleaseFixedButton(*this, X, Y);
   const kycore::TRunOnExit BackToNormal([this] { FGridState = kygsNormal; });
   switch (FGridState) {
   case kygsFocusMoving:
   case kygsRangeMarking: {
     {
       // The operation is over also when its last step fails.
-      const kycore::TRunOnExit StopTimer([this] { StopMouseTimer(); });
+      const kycore::TRunOnExit StopTimer([this] { TKyGridMouseSteps::StopMouseTimer(*this); });
       MouseMove(Shift, X, Y);
     }
     Click();
@@ -175,7 +178,7 @@ void TKyCustomGrid::CancelMode() {
   switch (FGridState) {
   case kygsFocusMoving:
   case kygsRangeMarking:
-    StopMouseTimer();
+    TKyGridMouseSteps::StopMouseTimer(*this);
     break;
   case kygsRowSizing:
   case kygsColSizing:
@@ -190,20 +193,20 @@ void TKyCustomGrid::CancelMode() {
   }
 }
 
-void TKyCustomGrid::WMCancelMode(vcl::TMessage& Message) {
-  StopTracking();
-  vcl::TCustomControl::Dispatch(Message);
-  CancelMode();
+void TKyGridMessages::WMCancelMode(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.StopTracking();
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.CancelMode();
 }
 
-void TKyCustomGrid::CMCancelMode(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  CancelMode();
+void TKyGridMessages::CMCancelMode(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.CancelMode();
 }
 
-void TKyCustomGrid::WMNCHitTest(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  FHitTest = ScreenToClient(vcl::TWMNCHitTest(Message).Pos());
+void TKyGridMessages::WMNCHitTest(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.FHitTest = G.ScreenToClient(vcl::TWMNCHitTest(Message).Pos());
 }
 
 void TKyCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {

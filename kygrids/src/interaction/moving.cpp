@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "interaction/mouse_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/windows.h"
@@ -48,32 +49,31 @@ void TKyCustomGrid::DoRowMoved(int FromIndex, int ToIndex) {
 // ---------------------------------------------------------------------------
 // The drag
 
-// True when a drag began.
-bool TKyCustomGrid::RightPress(int X, int Y) {
-  const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, CalcDrawInfo());
+bool TKyGridMouseSteps::RightPress(TKyCustomGrid& G, int X, int Y) {
+  const TKyGridCoord Cell = G.CalcCoordFromPoint(X, Y, G.CalcDrawInfo());
   const vcl::TPoint Pt = vcl::Point(X, Y);
   bool Started = false;
-  if (FOptions.Contains(kygoRowMoving) && 0 <= Cell.X && Cell.X < GetFixedCols() &&
-      Cell.Y >= GetFixedRows()) {
-    FMoveIndex = FMovePos = Cell.Y;
-    if (BeginRowDrag(FMoveIndex, FMovePos, Pt)) {
-      FGridState = kygsRowMoving;
+  if (G.FOptions.Contains(kygoRowMoving) && 0 <= Cell.X && Cell.X < G.GetFixedCols() &&
+      Cell.Y >= G.GetFixedRows()) {
+    G.FMoveIndex = G.FMovePos = Cell.Y;
+    if (G.BeginRowDrag(G.FMoveIndex, G.FMovePos, Pt)) {
+      G.FGridState = kygsRowMoving;
       Started = true;
     }
-  } else if (FOptions.Contains(kygoColMoving) && 0 <= Cell.Y && Cell.Y < GetFixedRows() &&
-             Cell.X >= GetFixedCols()) {
-    FMoveIndex = FMovePos = Cell.X;
-    if (BeginColumnDrag(FMoveIndex, FMovePos, Pt)) {
-      FGridState = kygsColMoving;
+  } else if (G.FOptions.Contains(kygoColMoving) && 0 <= Cell.Y && Cell.Y < G.GetFixedRows() &&
+             Cell.X >= G.GetFixedCols()) {
+    G.FMoveIndex = G.FMovePos = Cell.X;
+    if (G.BeginColumnDrag(G.FMoveIndex, G.FMovePos, Pt)) {
+      G.FGridState = kygsColMoving;
       Started = true;
     }
   }
   if (!Started) return false;
   // What waits to be painted would cover part of the indicator.
-  Update();
-  DrawMove();
-  StartMouseTimer();
-  SetMouseCapture(true);
+  G.Update();
+  G.DrawMove();
+  StartMouseTimer(G);
+  G.SetMouseCapture(true);
   return true;
 }
 
@@ -127,7 +127,7 @@ void TKyCustomGrid::MoveAndScroll(int MousePos, int HitIndex, TKyGridDrawInfo& D
 void TKyCustomGrid::EndMoving(int X, int Y) {
   const bool Cols = FGridState == kygsColMoving;
   DrawMove();
-  StopMouseTimer();
+  TKyGridMouseSteps::StopMouseTimer(*this);
   // Without its indicator the drag is over; a change the move's handlers
   // make finds nothing left to cancel.
   FGridState = kygsNormal;
@@ -149,7 +149,7 @@ void TKyCustomGrid::EndMoving(int X, int Y) {
 
 void TKyCustomGrid::CancelMoving() {
   DrawMove();
-  StopMouseTimer();
+  TKyGridMouseSteps::StopMouseTimer(*this);
   SetMouseCapture(false);
 }
 

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "kygrids/grid.h"
+#include "interaction/range_marking.h"
 
 namespace KyGrids {
 
@@ -42,8 +42,10 @@ void ToggleCell(TKyCell* Cell) {
 
 } // namespace
 
-void TKyCustomGrid::ToggleCurrentCellMark() {
-  TKyCell* Cell = GetCells(FCurrent.X, FCurrent.Y);
+using TMarkMode = TKyGridRangeMarking::TMarkMode;
+
+void TKyGridRangeMarking::ToggleCurrentCellMark(TKyCustomGrid& G) {
+  TKyCell* Cell = G.GetCells(G.FCurrent.X, G.FCurrent.Y);
   if (Cell->GetUnioned()) {
     TKyCellsUnion* Union = Cell->GetUnion();
     Union->SetMarked(!Union->GetMarked());
@@ -52,33 +54,33 @@ void TKyCustomGrid::ToggleCurrentCellMark() {
   }
 }
 
-void TKyCustomGrid::ToggleCurrentMark() {
-  if (FOptions.Contains(kygoColsMarking))
-    ToggleVector(GetCols(FCurrent.X));
-  else if (FOptions.Contains(kygoRowsMarking))
-    ToggleVector(GetRows(FCurrent.Y));
-  else if (FOptions.Contains(kygoCellsMarking))
-    ToggleCurrentCellMark();
+void TKyGridRangeMarking::ToggleCurrentMark(TKyCustomGrid& G) {
+  if (G.FOptions.Contains(kygoColsMarking))
+    ToggleVector(G.GetCols(G.FCurrent.X));
+  else if (G.FOptions.Contains(kygoRowsMarking))
+    ToggleVector(G.GetRows(G.FCurrent.Y));
+  else if (G.FOptions.Contains(kygoCellsMarking))
+    ToggleCurrentCellMark(G);
 }
 
-void TKyCustomGrid::MarkKeyRange(const TKyGridCoord& Start, const TKyGridCoord& Finish,
-                                 TMarkMode Mode) {
+void TKyGridRangeMarking::MarkKeyRange(TKyCustomGrid& G, const TKyGridCoord& Start,
+                                       const TKyGridCoord& Finish, TMarkMode Mode) {
   auto MarkVector = [Mode](TKyCellsVector* V) {
     V->SetMarked(Mode == TMarkMode::Toggle ? !V->GetMarked() : Mode == TMarkMode::Mark);
   };
-  if (FOptions.Contains(kygoColsMarking)) {
+  if (G.FOptions.Contains(kygoColsMarking)) {
     for (int X = Start.X; X <= Finish.X; ++X)
-      MarkVector(GetCols(X));
-  } else if (FOptions.Contains(kygoRowsMarking)) {
+      MarkVector(G.GetCols(X));
+  } else if (G.FOptions.Contains(kygoRowsMarking)) {
     for (int Y = Start.Y; Y <= Finish.Y; ++Y)
-      MarkVector(GetRows(Y));
-  } else if (FOptions.Contains(kygoCellsMarking)) {
+      MarkVector(G.GetRows(Y));
+  } else if (G.FOptions.Contains(kygoCellsMarking)) {
     // Each union once, by its first cell met: marking that cell marks the union.
     std::vector<TKyCell*> Cells;
     std::unordered_set<const TKyCellsUnion*> Seen;
     for (int X = Start.X; X <= Finish.X; ++X)
       for (int Y = Start.Y; Y <= Finish.Y; ++Y) {
-        TKyCell* Cell = GetCells(X, Y);
+        TKyCell* Cell = G.GetCells(X, Y);
         if (!Cell->GetBelongsToUnion() || Seen.insert(Cell->GetUnion()).second)
           Cells.push_back(Cell);
       }
@@ -100,19 +102,19 @@ void TKyCustomGrid::ChangeMarkRange() {
       if (I != A) ToggleVector(Cols ? GetCols(I) : GetRows(I));
     FMarkEnd = FCurrent;
   } else if (FOptions.Contains(kygoCellsMarking)) {
-    if (!(FCurrent == FMarkEnd)) ChangeCellRange();
-    ChangeUnionRange();
+    if (!(FCurrent == FMarkEnd)) TKyGridRangeMarking::ChangeCellRange(*this);
+    TKyGridRangeMarking::ChangeUnionRange(*this);
   }
 }
 
 // Cells outside unions; columns in the outer loop, rows in the inner one.
-void TKyCustomGrid::ToggleCellRect(int Left, int Right, int Top, int Bottom, int SkipCol,
-                                   int SkipRow) {
+void TKyGridRangeMarking::ToggleCellRect(TKyCustomGrid& G, int Left, int Right, int Top, int Bottom,
+                                         int SkipCol, int SkipRow) {
   for (int X = Left; X <= Right; ++X) {
     if (X == SkipCol) continue;
     for (int Y = Top; Y <= Bottom; ++Y) {
       if (Y == SkipRow) continue;
-      TKyCell* Cell = GetCells(X, Y);
+      TKyCell* Cell = G.GetCells(X, Y);
       if (!Cell->GetBelongsToUnion()) ToggleCell(Cell);
     }
   }
@@ -121,44 +123,44 @@ void TKyCustomGrid::ToggleCellRect(int Left, int Right, int Top, int Bottom, int
 // First the old end is pulled back to the anchor on an axis where it lies
 // beyond both the anchor and the new end, then the range grows or shrinks
 // towards the new end, one axis after the other.
-void TKyCustomGrid::ChangeCellRange() {
-  const TKyGridCoord A = FMarkAnchor, C = FCurrent;
-  TKyGridCoord E = FMarkEnd;
+void TKyGridRangeMarking::ChangeCellRange(TKyCustomGrid& G) {
+  const TKyGridCoord A = G.FMarkAnchor, C = G.FCurrent;
+  TKyGridCoord E = G.FMarkEnd;
   if ((E.X > C.X && E.X > A.X) || (E.X < C.X && E.X < A.X)) {
-    ToggleCellRect(vcl::Min(A.X, E.X), vcl::Max(A.X, E.X), vcl::Min(A.Y, E.Y), vcl::Max(A.Y, E.Y),
-                   A.X, -1);
+    ToggleCellRect(G, vcl::Min(A.X, E.X), vcl::Max(A.X, E.X), vcl::Min(A.Y, E.Y),
+                   vcl::Max(A.Y, E.Y), A.X, -1);
     E.X = A.X;
   }
   if ((E.Y > C.Y && E.Y > A.Y) || (E.Y < C.Y && E.Y < A.Y)) {
-    ToggleCellRect(vcl::Min(A.X, E.X), vcl::Max(A.X, E.X), vcl::Min(A.Y, E.Y), vcl::Max(A.Y, E.Y),
-                   -1, A.Y);
+    ToggleCellRect(G, vcl::Min(A.X, E.X), vcl::Max(A.X, E.X), vcl::Min(A.Y, E.Y),
+                   vcl::Max(A.Y, E.Y), -1, A.Y);
     E.Y = A.Y;
   }
   int Low, High;
   if (C.X != E.X) {
     ChangedSpan(A.X, E.X, C.X, Low, High);
-    ToggleCellRect(Low, High, vcl::Min(A.Y, E.Y), vcl::Max(A.Y, E.Y), A.X, -1);
+    ToggleCellRect(G, Low, High, vcl::Min(A.Y, E.Y), vcl::Max(A.Y, E.Y), A.X, -1);
     E.X = C.X;
   }
   if (C.Y != E.Y) {
     ChangedSpan(A.Y, E.Y, C.Y, Low, High);
-    ToggleCellRect(vcl::Min(A.X, E.X), vcl::Max(A.X, E.X), Low, High, -1, A.Y);
+    ToggleCellRect(G, vcl::Min(A.X, E.X), vcl::Max(A.X, E.X), Low, High, -1, A.Y);
   }
-  FMarkEnd = FCurrent;
+  G.FMarkEnd = G.FCurrent;
 }
 
 // A union is inverted from its mark at the start of the range while any of
 // its shown scrollable cells lies in the range, and has that mark otherwise.
-void TKyCustomGrid::ChangeUnionRange() {
-  const TKyGridRect Range = GridRectFromCoords(FMarkAnchor, FCurrent);
-  TKyCellsUnions* Unions = FHolder->GetCellsUnions();
+void TKyGridRangeMarking::ChangeUnionRange(TKyCustomGrid& G) {
+  const TKyGridRect Range = GridRectFromCoords(G.FMarkAnchor, G.FCurrent);
+  TKyCellsUnions* Unions = G.FHolder->GetCellsUnions();
   for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
     TKyCellsUnion* Union = Unions->GetUnions(U);
     bool InRange = false;
     for (int I = 0; I < Union->GetCellsCount() && !InRange; ++I) {
       const TKyCell* Cell = Union->GetCells(I);
       const int Col = Cell->GetGridCol(), Row = Cell->GetGridRow();
-      InRange = Col >= GetFixedCols() && Row >= GetFixedRows() && PtInGridRect(Col, Row, Range);
+      InRange = Col >= G.GetFixedCols() && Row >= G.GetFixedRows() && PtInGridRect(Col, Row, Range);
     }
     Union->SetMarked(InRange != Union->GetStoredMarked());
   }

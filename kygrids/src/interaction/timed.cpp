@@ -1,6 +1,7 @@
 // The timer that keeps a mouse operation going while the mouse stands
 // still, the wheel, the focus messages and the remaining notifications.
 
+#include "grid/message_handlers.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/controls.h"
 #include "kyplatform/win32/windows.h"
@@ -10,34 +11,34 @@ namespace KyGrids {
 // ---------------------------------------------------------------------------
 // Timer
 
-void TKyCustomGrid::WMTimer(vcl::TMessage&) {
-  const TKyGridState State = FGridState;
+void TKyGridMessages::WMTimer(TKyCustomGrid& G, vcl::TMessage&) {
+  const TKyGridState State = G.FGridState;
   if (State != kygsFocusMoving && State != kygsRangeMarking && State != kygsRowMoving &&
       State != kygsColMoving)
     return;
   vcl::TPoint Pt;
   win32::GetCursorPos(&Pt);
-  Pt = ScreenToClient(Pt);
-  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  const TKyGridCoord Cell = CalcCoordFromPoint(Pt.X, Pt.Y, DrawInfo);
+  Pt = G.ScreenToClient(Pt);
+  TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
+  const TKyGridCoord Cell = G.CalcCoordFromPoint(Pt.X, Pt.Y, DrawInfo);
   if (State == kygsColMoving) {
-    MoveAndScroll(Pt.X, Cell.X, DrawInfo, DrawInfo.Horz, win32::SB_HORZ, Pt);
+    G.MoveAndScroll(Pt.X, Cell.X, DrawInfo, DrawInfo.Horz, win32::SB_HORZ, Pt);
     return;
   }
   if (State == kygsRowMoving) {
-    MoveAndScroll(Pt.Y, Cell.Y, DrawInfo, DrawInfo.Vert, win32::SB_VERT, Pt);
+    G.MoveAndScroll(Pt.Y, Cell.Y, DrawInfo, DrawInfo.Vert, win32::SB_VERT, Pt);
     return;
   }
   TKyGridScrollDirection Direction;
   const TKyGridAxisDrawInfo& H = DrawInfo.Horz;
-  if (!UseRightToLeftAlignment()) {
+  if (!G.UseRightToLeftAlignment()) {
     if (Pt.X < H.FixedBoundary)
       Direction += kysdLeft;
     else if (Pt.X > H.FullVisBoundary)
       Direction += kysdRight;
   } else {
-    const int L = GetClientWidth() - H.FullVisBoundary;
-    const int R = GetClientWidth() - H.FixedBoundary;
+    const int L = G.GetClientWidth() - H.FullVisBoundary;
+    const int R = G.GetClientWidth() - H.FixedBoundary;
     if (Pt.X < L)
       Direction += kysdRight;
     else if (Pt.X > R)
@@ -47,7 +48,7 @@ void TKyCustomGrid::WMTimer(vcl::TMessage&) {
     Direction += kysdUp;
   else if (Pt.Y > DrawInfo.Vert.FullVisBoundary)
     Direction += kysdDown;
-  if (!Direction.Empty()) TimedScroll(Direction);
+  if (!Direction.Empty()) G.TimedScroll(Direction);
 }
 
 void TKyCustomGrid::TimedScroll(TKyGridScrollDirection Direction) {
@@ -90,34 +91,34 @@ bool TKyCustomGrid::DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& Mo
 // ---------------------------------------------------------------------------
 // Focus: an inactive grid has colours of its own, so all of it repaints.
 
-void TKyCustomGrid::WMSetFocus(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  InvalidateGrid();
-  if (FOnChangeFocus) FOnChangeFocus(this);
+void TKyGridMessages::WMSetFocus(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.InvalidateGrid();
+  if (G.FOnChangeFocus) G.FOnChangeFocus(&G);
 }
 
-void TKyCustomGrid::WMKillFocus(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  InvalidateGrid();
-  if (FOnChangeFocus) FOnChangeFocus(this);
+void TKyGridMessages::WMKillFocus(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.InvalidateGrid();
+  if (G.FOnChangeFocus) G.FOnChangeFocus(&G);
 }
 
 // ---------------------------------------------------------------------------
 // Notifications
 
-void TKyCustomGrid::CMFontChanged(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
+void TKyGridMessages::CMFontChanged(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
 }
 
-void TKyCustomGrid::CMCtl3DChanged(vcl::TMessage& Message) {
-  vcl::TCustomControl::Dispatch(Message);
-  RecreateWnd();
+void TKyGridMessages::CMCtl3DChanged(TKyCustomGrid& G, vcl::TMessage& Message) {
+  G.vcl::TCustomControl::Dispatch(Message);
+  G.RecreateWnd();
 }
 
 // Lets the form designer pass presses on sizing zones to the grid.
-void TKyCustomGrid::CMDesignHitTest(vcl::TMessage& Message) {
+void TKyGridMessages::CMDesignHitTest(TKyCustomGrid& G, vcl::TMessage& Message) {
   const vcl::TWMMouse M(Message);
-  Message.Result = Sizing(M.XPos, M.YPos) ? win32::LRESULT(-1) : 0;
+  Message.Result = G.Sizing(M.XPos, M.YPos) ? win32::LRESULT(-1) : 0;
 }
 
 } // namespace KyGrids
