@@ -552,3 +552,21 @@ TEST_F(StalePixelsTest, AUnionChangedUnderAMoveIndicatorKeepsTheIndicator) {
       EXPECT_EQ(Stale(Name), "") << Name;
     }
 }
+
+TEST_F(StalePixelsTest, EnlargingASingleColumnScrolledToItsEndsRepaintsWhatTheBarsMoved) {
+  // A single column scrolled by pixels and the last row on top: the larger
+  // window pulls both back, and the grid's pixels must not move twice.
+  Grid->SetOptions(Grid->GetOptions() + kygoShowCurRow);
+  Holder().ChangeSize(1, 11);
+  Form->Show();
+  Grid->SetBounds(0, 0, 60, 60);
+  Grid->SetFocus();
+  Scroll(SB_HORZ, SB_LINEDOWN);
+  Scroll(SB_VERT, SB_BOTTOM);
+  Settle();
+  ASSERT_GT(Grid->GetTopRow(), 1);
+  ASSERT_EQ(Stale("column end-before"), "");
+  Grid->SetBounds(0, 0, 484, 469);
+  EXPECT_EQ(Grid->GetTopRow(), 1);
+  EXPECT_EQ(Stale("column end"), "");
+}

@@ -134,11 +134,14 @@ void TKyCustomGrid::UpdateScrollRange() {
       FTopLeft.Y = vcl::Min(FTopLeft.Y, MaxY);
     }
   }
-  if (Known)
+  // A moved top-left sets the bars after its pixels move: setting them can
+  // repaint (a single column's offset), and what it paints must not move.
+  if (!(FTopLeft == OldTopLeft))
+    TopLeftMoved(OldTopLeft);
+  else if (Known)
     UpdateScrollPos(&Plan.Max, Plan.Width, Plan.Height);
   else
     UpdateScrollPos();
-  if (!(FTopLeft == OldTopLeft)) TopLeftMoved(OldTopLeft);
 }
 
 // Sets one bar's range unless it already has it and shows as it should.
@@ -336,6 +339,11 @@ void TKyGridScrolling::MoveColOffset(TKyCustomGrid& G, int NewOffset) {
   const int Old = G.FColOffset;
   G.FColOffset = NewOffset;
   G.ScrollData(Old - NewOffset, 0);
+  // Moved pixels beyond a column end that now shows stay stale.
+  const TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
+  if (G.GetColWidths(DrawInfo.Horz.FirstGridCell) - NewOffset <
+      G.GetClientWidth() - DrawInfo.Horz.FixedBoundary)
+    G.InvalidateGrid();
   // The heading cells are drawn from the offset too.
   G.InvalidateRect(TKyGridRect{0, 0, 0, G.GetFixedRows()});
   G.Update();
@@ -346,7 +354,6 @@ void TKyGridScrolling::MoveColOffset(TKyCustomGrid& G, int NewOffset) {
 // Moving the contents
 
 void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
-  UpdateScrollPos();
   TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   int DX = 0, DY = 0;
   // Drawn from a top-left past the last cell (a size change took it), the
@@ -373,6 +380,8 @@ void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
       }
     }
   }
+  // After the pixels moved: a single column's offset set here repaints.
+  UpdateScrollPos();
   TopLeftChanged();
 }
 
