@@ -29,11 +29,12 @@ protected:
   int Below(int N) { return N > 0 ? int(Rng() % uint32_t(N)) : 0; }
 
   // A grid of random shape, lines, direction and options, shown and focused.
-  std::string Build() {
+  // Single: one column, which scrolls by pixels, in a window mostly narrower.
+  std::string Build(bool Single = false) {
     Unions().Clear();
     Holder().SetVisibleAllCols();
     Holder().SetVisibleAllRows();
-    const int Cols = 3 + Below(10), Rows = 3 + Below(12);
+    const int Cols = Single ? 1 : 3 + Below(10), Rows = 3 + Below(12);
     Holder().ChangeSize(Cols, Rows);
     Holder().SetFixedCols(Below(3) % Cols);
     Holder().SetFixedRows(Below(3) % Rows);
@@ -46,7 +47,7 @@ protected:
           kygoColSizing, kygoRowSizing, kygoColMoving, kygoRowMoving})
       Options = Below(2) ? Options + O : Options - O;
     Grid->SetOptions(Options);
-    const int W = 150 + Below(400), H = 100 + Below(250);
+    const int W = Single ? 30 + Below(60) : 150 + Below(400), H = 100 + Below(250);
     ShowFocused(W, H);
     return std::to_string(Cols) + "x" + std::to_string(Rows) + " fixed " +
            std::to_string(Holder().GetFixedCols()) + "," + std::to_string(Holder().GetFixedRows()) +
@@ -55,15 +56,15 @@ protected:
            (Grid->UseRightToLeftAlignment() ? " mirrored" : "");
   }
 
-  // One random step; what it did.
-  std::string Step() {
+  // One random step, or step Kind; what it did.
+  std::string Step(int Kind = -1) {
     const int Cols = Grid->GetColCount(), Rows = Grid->GetRowCount();
     const int A = Below(Cols), B = Below(Rows), C = Below(Cols), D = Below(Rows);
     const std::string At = "(" + std::to_string(A) + "," + std::to_string(B) + "," +
                            std::to_string(C) + "," + std::to_string(D) + ")";
     static const int Keys[] = {VK_END,  VK_HOME, VK_NEXT,     VK_PRIOR, VK_RIGHT, VK_DOWN,
                                VK_LEFT, VK_UP,   VK_SUBTRACT, VK_ADD,   VK_SPACE};
-    switch (Below(15)) {
+    switch (Kind < 0 ? Below(15) : Kind) {
     case 0: {
       const int Key = Keys[Below(11)];
       const bool Ctrl = Below(2);
@@ -163,6 +164,20 @@ protected:
     case 13:
       Grid->GetRows(B)->SetVisible(false);
       return "hide row " + At;
+    case 15: {
+      // To the ends, so that a larger window pulls the top-left back.
+      const int Code = Below(2) ? SB_BOTTOM : SB_LINEDOWN;
+      Scroll(SB_HORZ, Code);
+      Scroll(SB_VERT, SB_BOTTOM);
+      return Code == SB_BOTTOM ? "scroll to the ends" : "line right, scroll to the end";
+    }
+    case 16: {
+      const bool Small = Below(2);
+      const int W = Small ? 20 + Below(60) : 300 + Below(300);
+      const int H = Small ? 20 + Below(100) : 250 + Below(200);
+      Grid->SetBounds(0, 0, W, H);
+      return "window " + std::to_string(W) + "x" + std::to_string(H);
+    }
     default:
       Holder().SetVisibleAllCols();
       Holder().SetVisibleAllRows();
@@ -183,6 +198,24 @@ TEST_F(StalePixelsPropertyTest, EveryStepLeavesTheWindowAsAFullRepaintWould) {
     for (int I = 0; I < 10; ++I) {
       try {
         Story += " " + Step() + ";";
+      } catch (const EKyInvalidGridOperation& E) {
+        Story += std::string(" [") + E.what() + "];";
+      }
+      const std::string Stale = KyTest::StalePixels(Desktop, Handle(), "property");
+      ASSERT_EQ(Stale, "") << Story;
+    }
+  }
+}
+
+TEST_F(StalePixelsPropertyTest, ASingleColumnScrolledAndResizedLeavesTheWindowAsAFullRepaintWould) {
+  for (uint32_t Seed = 1; Seed <= 200; ++Seed) {
+    Rng.seed(Seed);
+    std::string Story = "seed " + std::to_string(Seed) + ": " + Build(true) + ";";
+    for (int I = 0; I < 10; ++I) {
+      try {
+        // Keys, unions, clicks and scrolls between window sizes.
+        static const int Kinds[] = {0, 1, 7, 10, 15, 16, 16};
+        Story += " " + Step(Kinds[Below(7)]) + ";";
       } catch (const EKyInvalidGridOperation& E) {
         Story += std::string(" [") + E.what() + "];";
       }
