@@ -641,6 +641,7 @@ void TRun::Mark() {
   if (Kind == 4) {
     static const TKyGridOption Options[] = {kygoRowsMarking, kygoColsMarking, kygoCellsMarking};
     const int Option = In.Below(4);
+    Note("Option" + Args({Option}));
     const TKyGridOptions Was = Grid->GetOptions();
     Grid->SetOptions(Option == 3 ? TKyGridOptions{} : TKyGridOptions{Options[Option]});
     // Switching a marking option on clears every mark.

@@ -244,6 +244,25 @@ TEST_F(UnionTest, MarksFollowTheMarkingOption) {
   EXPECT_FALSE(Unions().GetUnions(1)->GetMarked());
 }
 
+// Switching marking off keeps every mark, and with no marking option nothing
+// derives a union's mark: hiding and showing leave it.
+TEST_F(UnionTest, WithoutAMarkingOptionHidingKeepsAUnionsMark) {
+  Grid->SetOptions({kygoCellsMarking});
+  Unions().Add(GridCoord(2, 2), GridCoord(1, 1), GridCoord(3, 2), true);
+  TKyCellsUnion* U = Only();
+  U->SetMarked(true);
+  Grid->SetOptions({});
+  EXPECT_TRUE(U->GetMarked());
+  Holder().GetCols(3)->SetVisible(false);
+  EXPECT_TRUE(U->GetMarked());
+  Holder().GetCols(3)->SetVisible(true);
+  EXPECT_TRUE(U->GetMarked());
+  EXPECT_TRUE(Cell(3, 2)->GetOwnMarked());
+  U->SetMarked(false);
+  Holder().GetRows(1)->SetVisible(false);
+  EXPECT_FALSE(U->GetMarked());
+}
+
 TEST_F(UnionTest, AFixedCountThroughAUnionKeepsItsMarksAndMakesNoBlockAcrossTheBoundary) {
   struct Case {
     const char* Name;

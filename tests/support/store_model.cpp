@@ -120,6 +120,12 @@ bool MainFixed(const TStoreShot::TUnion& U, const TAxis& Cols, const TAxis& Rows
          Rows.Holder.at(U.Main->GetRowVector()) < Rows.Fixed;
 }
 
+// Without a marking option a union's mark is kept, not derived.
+bool NoMarking(TKyGridOptions O) {
+  return !O.Contains(kygoCellsMarking) && !O.Contains(kygoColsMarking) &&
+         !O.Contains(kygoRowsMarking);
+}
+
 // The mark a union has by the flags of its cells or of their vectors.
 bool ExpectedUnionMark(const TStoreShot::TUnion& U, TKyGridOptions O) {
   bool Marked = false;
@@ -175,7 +181,7 @@ void CheckUnion(std::ostringstream& Out, const TKyCustomGrid& Grid, int Index,
     if (Union->GetMarked() != Expected) Out << Name << ": mark differs from its cells'\n";
     for (const TKyCell* Cell : U.Cells)
       if (Cell->GetOwnMarked() != Expected) Out << Name << ": its cells' marks differ\n";
-  } else if (UnionMarksFollowVectors && Union->GetMarked() != Expected) {
+  } else if (UnionMarksFollowVectors && !NoMarking(O) && Union->GetMarked() != Expected) {
     Out << Name << (Expected ? ": unmarked" : ": marked") << " by its vectors' marks\n";
   }
 }
@@ -266,10 +272,11 @@ std::string UnionsKept(const TStoreShot& Before, const TStoreShot& After) {
 std::string UnionsKeptButDerivedMarks(const TStoreShot& Before, const TStoreShot& After,
                                       bool CellsMarking) {
   TStoreShot Kept = After;
+  const bool Derived = !CellsMarking && !NoMarking(Before.Options);
   for (size_t I = 0; I < Kept.Unions.size() && I < Before.Unions.size(); ++I) {
     const TKyCell* Main = Kept.Unions[I].Main;
     const bool Fixed = Main->GetColVector()->GetFixed() || Main->GetRowVector()->GetFixed();
-    if (!CellsMarking || Fixed) Kept.Unions[I].Marked = Before.Unions[I].Marked;
+    if (Derived || Fixed) Kept.Unions[I].Marked = Before.Unions[I].Marked;
   }
   return UnionsKept(Before, Kept);
 }

@@ -64,7 +64,7 @@ private:
   // SetEnabled without the check for a running change of the store.
   void ApplyEnabled(bool Value);
   void ReleaseProjection(TKyCellsUnion* NewOwner);
-  bool ComputeMarked() const;
+  bool ComputeMarked(bool WasMarked) const;
   void Project();
   bool RemoveCellsWhere(const std::function<bool(const TKyCell*)>& Doomed);
 

@@ -140,9 +140,13 @@ void TKyCellsUnion::Disable() {
 
 // Under cells marking the union's mark lives in its cells' own flags, hidden
 // cells included: hiding and showing never change a mark. Under column or
-// row marking it follows the marks of the union's visible vectors.
-bool TKyCellsUnion::ComputeMarked() const {
+// row marking it follows the marks of the union's visible vectors. Without
+// a marking option nothing derives it, so it stays as it was.
+bool TKyCellsUnion::ComputeMarked(bool WasMarked) const {
   TKyGridOptions Options = FOwner->FHolder->FClient->Options();
+  if (!Options.Contains(kygoCellsMarking) && !Options.Contains(kygoColsMarking) &&
+      !Options.Contains(kygoRowsMarking))
+    return WasMarked;
   for (int I = 0; I < FCells->Count(); ++I) {
     const TKyCell* Cell = FCells->List()[I];
     const TKyCellsVector* Col = Cell->GetColVector();
@@ -168,7 +172,7 @@ void TKyCellsUnion::Refresh() {
     FOwner->FHolder->FUnionMarkRecomputed |= WasMarked;
     return Project();
   }
-  FMarked = ComputeMarked();
+  FMarked = ComputeMarked(WasMarked);
   FOwner->FHolder->FUnionMarkRecomputed |= WasMarked != FMarked;
   if (FOwner->FHolder->FClient->Options().Contains(kygoCellsMarking))
     for (int I = 0; I < FCells->Count(); ++I)
