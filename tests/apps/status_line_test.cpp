@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "csv_text.h"
 #include "status_line.h"
 
 namespace kydemo {

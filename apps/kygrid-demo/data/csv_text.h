@@ -20,5 +20,7 @@ std::string_view FieldView(const char* Data, TFieldRef Ref, std::string& Owned);
 std::string DisplayText(std::string_view Text, size_t Limit = SIZE_MAX);
 // Invalid UTF-8 sequences replaced by U+FFFD, one mark per bad byte.
 std::string RepairUtf8(std::string_view Text);
+// 1234567 -> "1,234,567"
+std::string Grouped(int64_t Value);
 
 } // namespace kydemo

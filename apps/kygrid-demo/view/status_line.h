@@ -34,7 +34,5 @@ struct TStatus {
 // loaded in 1.20 s";
 // a file without records says "0 records"; hidden columns are counted and named.
 std::string StatusText(const TStatus& S);
-// 1234567 -> "1,234,567"
-std::string Grouped(int64_t Value);
 
 } // namespace kydemo

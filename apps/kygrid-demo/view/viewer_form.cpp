@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "csv_text.h"
 #include "kyplatform/win32/windows.h"
 #include "sample.h"
 #include "status_line.h"

@@ -77,4 +77,14 @@ std::string DisplayText(std::string_view Text, size_t Limit) {
   return Out;
 }
 
+std::string Grouped(int64_t Value) {
+  std::string Digits = std::to_string(Value < 0 ? -Value : Value);
+  std::string Out;
+  for (size_t I = 0; I < Digits.size(); ++I) {
+    if (I > 0 && (Digits.size() - I) % 3 == 0) Out += ',';
+    Out += Digits[I];
+  }
+  return Value < 0 ? "-" + Out : Out;
+}
+
 } // namespace kydemo

@@ -14,8 +14,8 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include "csv_text.h"
 #include "mapped_file.h"
-#include "status_line.h"
 
 namespace kydemo {
 
