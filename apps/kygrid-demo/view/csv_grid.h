@@ -8,6 +8,7 @@
 // copied: cells point into the mapping.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,9 @@ private:
   std::vector<THeadingGroup> FGroups;
   std::vector<int> FGroupOf; // per file column, index into FGroups or -1
   std::vector<KyGrids::TKyCellsVector*> FColVectors;
-  std::vector<KyGrids::TKyCellsVector*> FRecordRows;
+  // Grows in blocks: a doubling vector would copy every entry and keep up
+  // to twice the room while millions of records come in.
+  std::deque<KyGrids::TKyCellsVector*> FRecordRows;
   std::vector<TColumnType> FTypes;
   // The widths the last fit gave, number column first; -1 before any.
   std::vector<int> FFitted;
