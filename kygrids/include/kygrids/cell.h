@@ -7,10 +7,13 @@
 
 namespace KyGrids {
 
-// One cell. Kept to 24 bytes and carved from the holder's pool, since a grid
-// holds millions of them; for that reason it has no virtual table. Its column
-// is named by the pool bucket that column's cells come from, and its union
-// (few cells have one) is kept by the holder.
+// One cell. Kept to 20 bytes and carved from the holder's pool, since a grid
+// holds millions of them; for that reason it has no virtual table and is
+// packed to 4-byte alignment (Data and the row are read unaligned, which
+// costs nothing on the machines we build for). Its column is named by the
+// pool bucket that column's cells come from, and its union (few cells have
+// one) is kept by the holder.
+#pragma pack(push, 4)
 class TKyCell {
 public:
   TKyCell(TKyCellsVector* ARowVector, uint32_t AColBucket)
@@ -59,13 +62,12 @@ private:
 
   TKyCellsVector* FRowVector;
   // The pool bucket of the cell's column, which names the column.
-  uint32_t FColBucket;
-  // Which pool chunk the cell was carved from.
-  uint32_t FChunk : 24 = 0;
+  uint32_t FColBucket : 30;
   uint32_t FMarked : 1 = 0;
   // The holder has a union link for the cell.
   uint32_t FInUnion : 1 = 0;
 };
+#pragma pack(pop)
 
 class TKyCellsVector : public vcl::TObject {
 public:

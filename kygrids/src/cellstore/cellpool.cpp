@@ -8,13 +8,14 @@
 
 namespace KyGrids {
 
-static_assert(sizeof(TKyCell) == 24,
-              "a cell is its row, its column's bucket, chunk, flags and Data");
+static_assert(sizeof(TKyCell) == 20 && alignof(TKyCell) == 4,
+              "a cell is its row, its column's bucket, flags and Data");
 
 namespace {
 
-// The chunk index a cell keeps has 24 bits.
-constexpr uint32_t KMaxChunks = 1u << 24;
+constexpr uint32_t KMaxChunks = UINT32_MAX;
+// The bucket a cell names has 30 bits.
+constexpr size_t KMaxBuckets = size_t(1) << 30;
 
 // Room for one more entry, growing by doubling so that many chunks cost
 // linear time.
@@ -37,6 +38,7 @@ uint32_t TKyCellPool::OpenBucket(TKyCellsVector* Col) {
     Index = FFreeBuckets.back();
     FFreeBuckets.pop_back();
   } else {
+    if (FBuckets.size() >= KMaxBuckets) throw std::bad_alloc();
     // A dropped bucket's index must find room without allocating.
     if (FFreeBuckets.capacity() < FBuckets.size() + 1)
       FFreeBuckets.reserve(std::max(FFreeBuckets.capacity() * 2, FBuckets.size() + 1));
@@ -60,6 +62,8 @@ void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   // index to FFreeIndices, without allocating.
   if (B.Avail.capacity() < size_t(B.Chunks) + 1)
     B.Avail.reserve(std::max<size_t>(B.Avail.capacity() * 2, size_t(B.Chunks) + 1));
+  if (B.ByAddress.capacity() < size_t(B.Chunks) + 1)
+    B.ByAddress.reserve(std::max<size_t>(B.ByAddress.capacity() * 2, size_t(B.Chunks) + 1));
   if (FFreeIndices.empty()) {
     ReserveOneMore(FChunks);
     if (FFreeIndices.capacity() < FChunks.size() + 1)
@@ -85,6 +89,27 @@ void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   B.Free += Slots;
   Chunk->Avail = int(B.Avail.size());
   B.Avail.push_back(Index);
+  // Within the room taken above; blocks mostly come at rising addresses, so
+  // this is mostly an append.
+  B.ByAddress.insert(std::upper_bound(B.ByAddress.begin(), B.ByAddress.end(), Chunk,
+                                      [this](const TChunk* C, uint32_t I) {
+                                        return std::less<const void*>()(C, FChunks[I]);
+                                      }),
+                     Index);
+}
+
+uint32_t TKyCellPool::ChunkOf(const TBucket& B, const TKyCell* Cell) const noexcept {
+  auto After = std::upper_bound(
+      B.ByAddress.begin(), B.ByAddress.end(), Cell,
+      [this](const TKyCell* C, uint32_t I) { return std::less<const void*>()(C, FChunks[I]); });
+  KY_CHECK(After != B.ByAddress.begin());
+  const uint32_t Index = *(After - 1);
+  const TChunk* Chunk = FChunks[Index];
+  const auto* Bytes = reinterpret_cast<const unsigned char*>(Cell);
+  const auto* Start = reinterpret_cast<const unsigned char*>(Chunk) + KSlotsOffset;
+  KY_CHECK(Bytes >= Start && Bytes < Start + size_t(Chunk->Slots) * sizeof(TKyCell) &&
+           size_t(Bytes - Start) % sizeof(TKyCell) == 0);
+  return Index;
 }
 
 void TKyCellPool::Reserve(TKyCellsVector* Col, int Count) {
@@ -101,10 +126,10 @@ void TKyCellPool::Reserve(TKyCellsVector* Col, int Count) {
 }
 
 void TKyCellPool::Delete(TKyCell* Cell) noexcept {
-  const uint32_t Index = Cell->FChunk;
-  KY_CHECK(Index < FChunks.size() && FChunks[Index]);
+  KY_CHECK(Cell->FColBucket < FBuckets.size());
+  TBucket& B = FBuckets[Cell->FColBucket];
+  const uint32_t Index = ChunkOf(B, Cell);
   TChunk* Chunk = FChunks[Index];
-  TBucket& B = FBuckets[Chunk->Bucket];
   Cell->~TKyCell();
   TFreeSlot* Slot = reinterpret_cast<TFreeSlot*>(Cell);
   Slot->Next = Chunk->FreeList;
@@ -133,6 +158,9 @@ void TKyCellPool::ReleaseChunk(uint32_t Index) noexcept {
   const uint32_t Bucket = Chunk->Bucket;
   TBucket& B = FBuckets[Bucket];
   if (Chunk->Avail >= 0) MakeUnavailable(B, Chunk);
+  B.ByAddress.erase(std::lower_bound(
+      B.ByAddress.begin(), B.ByAddress.end(), Chunk,
+      [this](uint32_t I, const TChunk* C) { return std::less<const void*>()(FChunks[I], C); }));
   --B.Chunks;
   B.Slots -= Chunk->Slots;
   B.Free -= Chunk->Slots;
