@@ -98,6 +98,7 @@ private:
   friend class TKyCell;
   friend class TKyCellsHolder;
   friend class TKyCellPool;
+  friend class TKyRowPool;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
   friend struct TKyTestAccess;
@@ -119,8 +120,9 @@ private:
   // Visible vectors of this kind before this one in holder order; lets a
   // renumbering start in the middle.
   int FVisibleBefore = 0;
-  // A column's chunks in the holder's cell pool, -1 before its first cell.
-  int FPoolBucket = -1;
+  // A column's chunks in the holder's cell pool, -1 before its first cell;
+  // a row's chunk in the holder's row pool.
+  int FPoolIndex = -1;
   TKyCellList* FCells;
   // For a row: the holder's column order its cells stand in (read through
   // Cells()).

@@ -197,6 +197,10 @@ private:
   std::vector<int> FLoadedRowHeights;
   // --------------------------------------------------------------------------
   inline TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
+  // Columns come from the heap, rows with their cell lists from the row
+  // pool; a new row has an empty list of room ACols.
+  TKyCellsVector* NewRowVector(bool AFixed, bool AVisible, int ACols);
+  void FreeVector(TKyCellsVector* Vector) noexcept;
   void DestroyCell(TKyCell* Cell);
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
@@ -341,6 +345,7 @@ private:
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;
   std::unique_ptr<TKyCellPool> FCellPool;
+  std::unique_ptr<TKyRowPool> FRowPool;
   // The union and block index of every cell that belongs to a union.
   struct TUnionLink {
     TKyCellsUnion* Union;

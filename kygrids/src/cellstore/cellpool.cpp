@@ -13,23 +13,14 @@ static_assert(sizeof(TKyCell) == 20 && alignof(TKyCell) == 4,
 
 namespace {
 
-constexpr uint32_t KMaxChunks = UINT32_MAX;
 // The bucket a cell names has 30 bits.
 constexpr size_t KMaxBuckets = size_t(1) << 30;
-
-// Room for one more entry, growing by doubling so that many chunks cost
-// linear time.
-template <class T> void ReserveOneMore(std::vector<T>& V) {
-  if (V.size() < V.capacity()) return;
-  V.reserve(std::max<size_t>(V.capacity() * 2, 8));
-}
 
 } // namespace
 
 TKyCellPool::~TKyCellPool() {
   KY_CHECK(FLive == 0);
-  for (TChunk* Chunk : FChunks)
-    if (Chunk) ::operator delete(Chunk);
+  FChunks.DeleteAll();
 }
 
 uint32_t TKyCellPool::OpenBucket(TKyCellsVector* Col) {
@@ -48,40 +39,24 @@ uint32_t TKyCellPool::OpenBucket(TKyCellsVector* Col) {
   FBuckets[Index] = TBucket{};
   FBuckets[Index].InUse = true;
   FBuckets[Index].Col = Col;
-  Col->FPoolBucket = int(Index);
+  Col->FPoolIndex = int(Index);
   return Index;
 }
 
 // Everything that can fail comes before the chunk joins the pool.
 void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   TBucket& B = FBuckets[BucketIndex];
-  if (FFreeIndices.empty() && FChunks.size() >= KMaxChunks) throw std::bad_alloc();
   void* Block = ::operator new(KSlotsOffset + size_t(Slots) * sizeof(TKyCell));
   kycore::TRunOnExit FreeBlock([Block] { ::operator delete(Block); });
-  // Every chunk of the bucket may come back to its Avail, and every chunk
-  // index to FFreeIndices, without allocating.
-  if (B.Avail.capacity() < size_t(B.Chunks) + 1)
-    B.Avail.reserve(std::max<size_t>(B.Avail.capacity() * 2, size_t(B.Chunks) + 1));
-  if (B.ByAddress.capacity() < size_t(B.Chunks) + 1)
-    B.ByAddress.reserve(std::max<size_t>(B.ByAddress.capacity() * 2, size_t(B.Chunks) + 1));
-  if (FFreeIndices.empty()) {
-    ReserveOneMore(FChunks);
-    if (FFreeIndices.capacity() < FChunks.size() + 1)
-      FFreeIndices.reserve(std::max(FFreeIndices.capacity() * 2, FChunks.size() + 1));
-  }
+  // Every chunk of the bucket may come back to its Avail without allocating.
+  ReserveRoom(B.Avail, size_t(B.Chunks) + 1);
+  ReserveRoom(B.ByAddress, size_t(B.Chunks) + 1);
+  FChunks.Reserve();
   FreeBlock.Dismiss();
   TChunk* Chunk = new (Block) TChunk;
   Chunk->Slots = Slots;
   Chunk->Bucket = BucketIndex;
-  uint32_t Index;
-  if (!FFreeIndices.empty()) {
-    Index = FFreeIndices.back();
-    FFreeIndices.pop_back();
-    FChunks[Index] = Chunk;
-  } else {
-    Index = uint32_t(FChunks.size());
-    FChunks.push_back(Chunk);
-  }
+  const uint32_t Index = FChunks.Add(Chunk);
   ++FChunkCount;
   FChunkBytes += int64_t(KSlotsOffset + size_t(Slots) * sizeof(TKyCell));
   ++B.Chunks;
@@ -167,16 +142,15 @@ void TKyCellPool::ReleaseChunk(uint32_t Index) noexcept {
   FChunkBytes -= int64_t(KSlotsOffset + size_t(Chunk->Slots) * sizeof(TKyCell));
   Chunk->~TChunk();
   ::operator delete(Chunk);
-  FChunks[Index] = nullptr;
-  FFreeIndices.push_back(Index);
+  FChunks.Remove(Index);
   --FChunkCount;
   DropBucketIfDone(Bucket);
 }
 
 void TKyCellPool::CloseBucket(TKyCellsVector* Col) noexcept {
-  if (Col->FPoolBucket < 0) return;
-  const uint32_t Bucket = uint32_t(Col->FPoolBucket);
-  Col->FPoolBucket = -1;
+  if (Col->FPoolIndex < 0) return;
+  const uint32_t Bucket = uint32_t(Col->FPoolIndex);
+  Col->FPoolIndex = -1;
   FBuckets[Bucket].Closed = true;
   // Reserved but unused room of a closed bucket is never used again.
   ReleaseEmpty(Bucket);
@@ -199,12 +173,7 @@ void TKyCellPool::DropBucketIfDone(uint32_t BucketIndex) noexcept {
 }
 
 void TKyCellPool::ReleaseAll() noexcept {
-  for (TChunk*& Chunk : FChunks) {
-    ::operator delete(Chunk);
-    Chunk = nullptr;
-  }
-  FChunks.clear();
-  FFreeIndices.clear();
+  FChunks.DeleteAll();
   FBuckets.clear();
   FFreeBuckets.clear();
   FLive = 0;

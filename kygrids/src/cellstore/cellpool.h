@@ -16,6 +16,7 @@
 #include <new>
 #include <vector>
 
+#include "cellstore/chunk_table.h"
 #include "kygrids/cellstore.h"
 
 namespace KyGrids {
@@ -87,7 +88,7 @@ private:
   };
 
   uint32_t BucketOf(TKyCellsVector* Col) {
-    return Col->FPoolBucket >= 0 ? uint32_t(Col->FPoolBucket) : OpenBucket(Col);
+    return Col->FPoolIndex >= 0 ? uint32_t(Col->FPoolIndex) : OpenBucket(Col);
   }
   uint32_t OpenBucket(TKyCellsVector* Col);
   void NewChunk(uint32_t BucketIndex, int Slots);
@@ -99,8 +100,7 @@ private:
   void MakeUnavailable(TBucket& B, TChunk* Chunk) noexcept;
   void DropBucketIfDone(uint32_t BucketIndex) noexcept;
 
-  std::vector<TChunk*> FChunks;       // by chunk index; null once released
-  std::vector<uint32_t> FFreeIndices; // released chunk indices; capacity FChunks.size()
+  TKyChunkTable<TChunk> FChunks;
   std::vector<TBucket> FBuckets;      // by bucket index
   std::vector<uint32_t> FFreeBuckets; // dropped bucket indices; capacity FBuckets.size()
   int FLive = 0;

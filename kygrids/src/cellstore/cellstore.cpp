@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cellstore/cellpool.h"
+#include "cellstore/rowpool.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
@@ -24,9 +25,9 @@ TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFi
     : FHolder(AHolder), FIsColumn(AIsColumn), FFixed(AFixed), FVisible(AVisible), FSize(ASize),
       FCells(ACells), FColOrder(AHolder ? AHolder->FColOrder : 0) {}
 
+// A row's list is its slot's in the row pool, which destroys it.
 TKyCellsVector::~TKyCellsVector() {
   KY_CHECK(!FCells || FCells->Count() == 0);
-  delete FCells;
   if (FIsColumn) FHolder->FCellPool->CloseBucket(this);
 }
 
@@ -39,7 +40,8 @@ void TKyCellsVector::SetSize(int Value) {
 // TKyCellsHolder: life cycle
 
 TKyCellsHolder::TKyCellsHolder(TKyCustomGrid* AGrid, TKyStoreClient* AClient)
-    : FGrid(AGrid), FClient(AClient), FCellPool(std::make_unique<TKyCellPool>()) {
+    : FGrid(AGrid), FClient(AClient), FCellPool(std::make_unique<TKyCellPool>()),
+      FRowPool(std::make_unique<TKyRowPool>()) {
   FFixedCols = 1;
   FFixedRows = 1;
   FFreeingUnions = false;
@@ -68,6 +70,7 @@ TKyCellsHolder::~TKyCellsHolder() {
   DestroyVectors(FRows, 0);
   FRows.Clear();
   FCellPool->ReleaseAll();
+  FRowPool->ReleaseAll();
   delete FCellsUnions;
   FCellsUnions = nullptr;
   std::free(FNumbers.ColsMap);
@@ -203,10 +206,32 @@ void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
   if (Vector->FCells) DestroyCells(*Vector->FCells, 0);
   if (Vector->FMarked) MarkStateChanged();
   kycore::TRunOnExit Release([&] {
-    delete Vector;
+    FreeVector(Vector);
     Gone = true;
   });
   FireFreeVector(Vector);
+}
+
+TKyCellsVector* TKyCellsHolder::NewRowVector(bool AFixed, bool AVisible, int ACols) {
+  TKyCellsVector* Row = FRowPool->New(this, FClient->DefaultExtent(false));
+  kycore::TRunOnExit Free([&] { FreeVector(Row); });
+  Row->FCells->SetCapacity(ACols);
+  Row->FFixed = AFixed;
+  Row->FVisible = AVisible;
+  Free.Dismiss();
+  return Row;
+}
+
+void TKyCellsHolder::FreeVector(TKyCellsVector* Vector) noexcept {
+  if (Vector->FIsColumn) {
+    delete Vector;
+  } else if (FDestroyingAll) {
+    // Rows were sorted or moved: giving their slots back one by one would
+    // walk the chunks at random.
+    TKyRowPool::Destroy(Vector);
+  } else {
+    FRowPool->Delete(Vector);
+  }
 }
 
 // Destroys Vectors[FromIndex ..] in order, out of the list first as cells are.
@@ -308,7 +333,7 @@ void TKyCellsHolder::PutInColumnOrder(const TKyCellsVector* Row) const {
     FCellsByBucket[List[I]->FColBucket] = List[I];
   TKyCellsVector* const* Cols = FCols.List();
   for (int I = 0; I < N; ++I)
-    List[I] = FCellsByBucket[size_t(Cols[I]->FPoolBucket)];
+    List[I] = FCellsByBucket[size_t(Cols[I]->FPoolIndex)];
   Row->FColOrder = FColOrder;
 }
 

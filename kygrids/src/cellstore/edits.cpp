@@ -78,11 +78,9 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
   I.OldCapacity = List.Capacity();
   kycore::TRunOnExit Unstage([&] { UnstageInsertion(I); });
   const int Fixed = I.IsCols ? FFixedCols : FFixedRows;
-  auto Cells = I.IsCols ? nullptr : std::make_unique<TKyCellList>();
-  if (Cells) Cells->SetCapacity(GetColCount());
-  I.Vector = new TKyCellsVector(this, I.IsCols, I.Index < Fixed, I.Visible,
-                                FClient->DefaultExtent(I.IsCols), Cells.get());
-  Cells.release();
+  I.Vector = I.IsCols ? new TKyCellsVector(this, true, I.Index < Fixed, I.Visible,
+                                           FClient->DefaultExtent(true), nullptr)
+                      : NewRowVector(I.Index < Fixed, I.Visible, GetColCount());
   TKyCellsVector* V = I.Vector;
   // Every list grows before anything is put in, so a failed allocation
   // leaves the store as it was.
@@ -127,7 +125,7 @@ void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
     Trim(*FRows.List()[R]->FCells, FRows.List()[R]->FCells->Count());
   Trim(I.IsCols ? FCols : FRows, I.OldCapacity);
   // A column's bucket closes with it; a row's cell list goes with it.
-  delete I.Vector;
+  if (I.Vector) FreeVector(I.Vector);
   I.Vector = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cellstore/cellpool.h"
+#include "cellstore/rowpool.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 #include "kyplatform/core/scope.h"
@@ -122,13 +123,8 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
     S.NewCols.push_back(
         new TKyCellsVector(this, true, false, true, FClient->DefaultExtent(true), nullptr));
   S.NewRows.reserve(size_t(NewRows));
-  for (int I = 0; I < NewRows; ++I) {
-    auto Cells = std::make_unique<TKyCellList>();
-    Cells->SetCapacity(S.Cols);
-    S.NewRows.push_back(
-        new TKyCellsVector(this, false, false, true, FClient->DefaultExtent(false), Cells.get()));
-    Cells.release();
-  }
+  for (int I = 0; I < NewRows; ++I)
+    S.NewRows.push_back(NewRowVector(false, true, S.Cols));
   if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
   if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
   S.RowsRoomTaken = NewCols > 0 && KeptRows > 0;
@@ -151,7 +147,7 @@ void TKyCellsHolder::UnstageSizing(TSizing& S) noexcept {
   for (size_t I = S.ColsTaken; I < S.NewCols.size(); ++I)
     delete S.NewCols[I];
   for (size_t I = S.RowsTaken; I < S.NewRows.size(); ++I)
-    delete S.NewRows[I];
+    FreeVector(S.NewRows[I]);
   S.NewCols.clear();
   S.NewRows.clear();
   S.ColsTaken = S.RowsTaken = 0;
