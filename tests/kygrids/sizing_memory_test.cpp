@@ -226,8 +226,8 @@ size_t HeapInUse() {
 
 } // namespace
 
-// What a row of ten columns costs on the heap: its ten cells of 20 bytes, the
-// row object with its cell list (80), the list's items (80 and a header of 8),
+// What a row of ten columns costs on the heap: its ten cells of 20 bytes, one
+// slot for the row object (56), its cell list (16) and the list's items (80),
 // its place in the row list (8) and the map (4). Rows sorted out of their
 // creation order, some deleted, give everything back when the store shrinks.
 TEST(SizingMemory, ARowTakesItsCellsAndLittleMore) {
@@ -238,8 +238,8 @@ TEST(SizingMemory, ARowTakesItsCellsAndLittleMore) {
   const size_t Small = HeapInUse();
   H.ChangeSize(10, 5 + Rows);
   const size_t PerRow = (HeapInUse() - Small) / Rows;
-  EXPECT_LE(PerRow, 392u);
-  EXPECT_GE(PerRow, 372u);
+  EXPECT_LE(PerRow, 370u);
+  EXPECT_GE(PerRow, 360u);
   // Every row finds its chunk again from wherever the sort put it.
   {
     std::vector<uint64_t> Keys(size_t(H.GetRowCount()));
@@ -252,7 +252,7 @@ TEST(SizingMemory, ARowTakesItsCellsAndLittleMore) {
   EXPECT_EQ(KyTest::StoreViolations(*G), "");
   const size_t Sorted = HeapInUse();
   H.ChangeSize(10, 5);
-  // What stays is room of the map and the lists, not the rows (8 MB) nor
+  // What stays is room of the map and the lists, not the rows (15 MB) nor
   // the cells (20 MB).
   EXPECT_LE(HeapInUse(), Small + (2u << 20)) << "before " << Small << " sorted " << Sorted;
   EXPECT_EQ(KyTest::StoreViolations(*G), "");

@@ -120,13 +120,15 @@ private:
   // Visible vectors of this kind before this one in holder order; lets a
   // renumbering start in the middle.
   int FVisibleBefore = 0;
-  // A column's chunks in the holder's cell pool, -1 before its first cell;
-  // a row's chunk in the holder's row pool.
-  int FPoolIndex = -1;
+  union {
+    // A column's chunks in the holder's cell pool, -1 before its first cell.
+    int FPoolBucket = -1;
+    // A row: the low bits of the holder's column order its cells stand in
+    // (read through Cells()). The holder keeps every row less than 2^31
+    // moves behind, so the low bits tell.
+    mutable uint32_t FColOrder;
+  };
   TKyCellList* FCells;
-  // For a row: the holder's column order its cells stand in (read through
-  // Cells()).
-  mutable uint64_t FColOrder = 0;
 };
 
 inline int TKyCell::GetHolderCol() const {

@@ -358,7 +358,11 @@ private:
   // Moving a column renumbers the columns only; each row's cells follow
   // the next time its list is read, so a move costs nothing per row.
   // FColOrder counts the moves; a row whose own count differs is behind.
+  // Rows keep the count's low 32 bits: every 2^31 moves all rows are put
+  // in order, so none falls 2^32 moves behind and looks in order.
   uint64_t FColOrder = 0;
+  // Counts N (below 2^31) column moves.
+  void CountColumnMoves(uint64_t N);
   // Some row may be behind.
   bool FRowsBehind = false;
   // Room for one cell per pool bucket, made at each move, so that putting
@@ -370,7 +374,7 @@ private:
 };
 
 inline TKyCellList* TKyCellsVector::Cells() const {
-  if (FCells && FColOrder != FHolder->FColOrder) FHolder->PutInColumnOrder(this);
+  if (FCells && FColOrder != uint32_t(FHolder->FColOrder)) FHolder->PutInColumnOrder(this);
   return FCells;
 }
 

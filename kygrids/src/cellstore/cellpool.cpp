@@ -39,7 +39,7 @@ uint32_t TKyCellPool::OpenBucket(TKyCellsVector* Col) {
   FBuckets[Index] = TBucket{};
   FBuckets[Index].InUse = true;
   FBuckets[Index].Col = Col;
-  Col->FPoolIndex = int(Index);
+  Col->FPoolBucket = int(Index);
   return Index;
 }
 
@@ -50,7 +50,7 @@ void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   kycore::TRunOnExit FreeBlock([Block] { ::operator delete(Block); });
   // Every chunk of the bucket may come back to its Avail without allocating.
   ReserveRoom(B.Avail, size_t(B.Chunks) + 1);
-  ReserveRoom(B.ByAddress, size_t(B.Chunks) + 1);
+  B.ByAddress.Reserve(size_t(B.Chunks) + 1);
   FChunks.Reserve();
   FreeBlock.Dismiss();
   TChunk* Chunk = new (Block) TChunk;
@@ -64,21 +64,11 @@ void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   B.Free += Slots;
   Chunk->Avail = int(B.Avail.size());
   B.Avail.push_back(Index);
-  // Within the room taken above; blocks mostly come at rising addresses, so
-  // this is mostly an append.
-  B.ByAddress.insert(std::upper_bound(B.ByAddress.begin(), B.ByAddress.end(), Chunk,
-                                      [this](const TChunk* C, uint32_t I) {
-                                        return std::less<const void*>()(C, FChunks[I]);
-                                      }),
-                     Index);
+  B.ByAddress.Insert(FChunks, Index);
 }
 
 uint32_t TKyCellPool::ChunkOf(const TBucket& B, const TKyCell* Cell) const noexcept {
-  auto After = std::upper_bound(
-      B.ByAddress.begin(), B.ByAddress.end(), Cell,
-      [this](const TKyCell* C, uint32_t I) { return std::less<const void*>()(C, FChunks[I]); });
-  KY_CHECK(After != B.ByAddress.begin());
-  const uint32_t Index = *(After - 1);
+  const uint32_t Index = B.ByAddress.Find(FChunks, Cell);
   const TChunk* Chunk = FChunks[Index];
   const auto* Bytes = reinterpret_cast<const unsigned char*>(Cell);
   const auto* Start = reinterpret_cast<const unsigned char*>(Chunk) + KSlotsOffset;
@@ -133,9 +123,7 @@ void TKyCellPool::ReleaseChunk(uint32_t Index) noexcept {
   const uint32_t Bucket = Chunk->Bucket;
   TBucket& B = FBuckets[Bucket];
   if (Chunk->Avail >= 0) MakeUnavailable(B, Chunk);
-  B.ByAddress.erase(std::lower_bound(
-      B.ByAddress.begin(), B.ByAddress.end(), Chunk,
-      [this](uint32_t I, const TChunk* C) { return std::less<const void*>()(FChunks[I], C); }));
+  B.ByAddress.Erase(FChunks, Index);
   --B.Chunks;
   B.Slots -= Chunk->Slots;
   B.Free -= Chunk->Slots;
@@ -148,9 +136,9 @@ void TKyCellPool::ReleaseChunk(uint32_t Index) noexcept {
 }
 
 void TKyCellPool::CloseBucket(TKyCellsVector* Col) noexcept {
-  if (Col->FPoolIndex < 0) return;
-  const uint32_t Bucket = uint32_t(Col->FPoolIndex);
-  Col->FPoolIndex = -1;
+  if (Col->FPoolBucket < 0) return;
+  const uint32_t Bucket = uint32_t(Col->FPoolBucket);
+  Col->FPoolBucket = -1;
   FBuckets[Bucket].Closed = true;
   // Reserved but unused room of a closed bucket is never used again.
   ReleaseEmpty(Bucket);

@@ -78,7 +78,7 @@ private:
     std::vector<uint32_t> Avail; // chunks with a free slot; capacity one per chunk
     // All its chunks by address, which finds a cell's chunk; capacity one
     // more than its chunks.
-    std::vector<uint32_t> ByAddress;
+    TKyChunksByAddress<TChunk> ByAddress;
     TKyCellsVector* Col = nullptr;
     int Chunks = 0;
     int64_t Slots = 0; // in all its chunks
@@ -88,7 +88,7 @@ private:
   };
 
   uint32_t BucketOf(TKyCellsVector* Col) {
-    return Col->FPoolIndex >= 0 ? uint32_t(Col->FPoolIndex) : OpenBucket(Col);
+    return Col->FPoolBucket >= 0 ? uint32_t(Col->FPoolBucket) : OpenBucket(Col);
   }
   uint32_t OpenBucket(TKyCellsVector* Col);
   void NewChunk(uint32_t BucketIndex, int Slots);

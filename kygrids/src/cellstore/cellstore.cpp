@@ -20,10 +20,15 @@ const char* const SStoreChanging =
 // ---------------------------------------------------------------------------
 // TKyCellsVector
 
+static_assert(sizeof(TKyCellsVector) == 56,
+              "a row takes its own 56 bytes beside its list and cells");
+
 TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible,
                                int ASize, TKyCellList* ACells)
     : FHolder(AHolder), FIsColumn(AIsColumn), FFixed(AFixed), FVisible(AVisible), FSize(ASize),
-      FCells(ACells), FColOrder(AHolder ? AHolder->FColOrder : 0) {}
+      FCells(ACells) {
+  if (!AIsColumn) FColOrder = uint32_t(AHolder ? AHolder->FColOrder : 0);
+}
 
 // A row's list is its slot's in the row pool, which destroys it.
 TKyCellsVector::~TKyCellsVector() {
@@ -213,9 +218,9 @@ void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
 }
 
 TKyCellsVector* TKyCellsHolder::NewRowVector(bool AFixed, bool AVisible, int ACols) {
-  TKyCellsVector* Row = FRowPool->New(this, FClient->DefaultExtent(false));
+  TKyCellsVector* Row = FRowPool->New(this, FClient->DefaultExtent(false), ACols);
   kycore::TRunOnExit Free([&] { FreeVector(Row); });
-  Row->FCells->SetCapacity(ACols);
+  if (ACols > Row->FCells->Capacity()) Row->FCells->SetCapacity(ACols);
   Row->FFixed = AFixed;
   Row->FVisible = AVisible;
   Free.Dismiss();
@@ -333,8 +338,8 @@ void TKyCellsHolder::PutInColumnOrder(const TKyCellsVector* Row) const {
     FCellsByBucket[List[I]->FColBucket] = List[I];
   TKyCellsVector* const* Cols = FCols.List();
   for (int I = 0; I < N; ++I)
-    List[I] = FCellsByBucket[size_t(Cols[I]->FPoolIndex)];
-  Row->FColOrder = FColOrder;
+    List[I] = FCellsByBucket[size_t(Cols[I]->FPoolBucket)];
+  Row->FColOrder = uint32_t(FColOrder);
 }
 
 void TKyCellsHolder::PutAllRowsInColumnOrder() {

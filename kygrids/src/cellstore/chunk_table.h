@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <vector>
+
+#include "kyplatform/core/check.h"
 
 namespace KyGrids {
 
@@ -38,7 +41,6 @@ public:
     FFree.push_back(Index);
   }
   TChunk* operator[](uint32_t Index) const { return FChunks[Index]; }
-  bool Holds(uint32_t Index) const { return Index < FChunks.size() && FChunks[Index]; }
   // Hands every block back, whatever it holds.
   void DeleteAll() noexcept {
     for (TChunk* Chunk : FChunks)
@@ -50,6 +52,37 @@ public:
 private:
   std::vector<TChunk*> FChunks; // null once released
   std::vector<uint32_t> FFree;  // released indices
+};
+
+// The indices of some of a table's chunks in the order of their blocks'
+// addresses, which finds the chunk that holds an object.
+template <class TChunk> class TKyChunksByAddress {
+public:
+  using TTable = TKyChunkTable<TChunk>;
+  // Room for Count chunks, so that Insert allocates nothing.
+  void Reserve(size_t Count) { ReserveRoom(FIndices, Count); }
+  // Blocks mostly come at rising addresses: mostly an append.
+  void Insert(const TTable& Chunks, uint32_t Index) noexcept {
+    FIndices.insert(std::upper_bound(FIndices.begin(), FIndices.end(), Chunks[Index],
+                                     [&](const void* P, uint32_t I) { return Less(P, Chunks[I]); }),
+                    Index);
+  }
+  void Erase(const TTable& Chunks, uint32_t Index) noexcept {
+    FIndices.erase(std::lower_bound(FIndices.begin(), FIndices.end(), Chunks[Index],
+                                    [&](uint32_t I, const void* P) { return Less(Chunks[I], P); }));
+  }
+  // The chunk whose block begins last at or before P.
+  uint32_t Find(const TTable& Chunks, const void* P) const noexcept {
+    auto After = std::upper_bound(FIndices.begin(), FIndices.end(), P,
+                                  [&](const void* Q, uint32_t I) { return Less(Q, Chunks[I]); });
+    KY_CHECK(After != FIndices.begin());
+    return *(After - 1);
+  }
+  void Clear() noexcept { FIndices.clear(); }
+
+private:
+  static bool Less(const void* A, const void* B) { return std::less<const void*>()(A, B); }
+  std::vector<uint32_t> FIndices;
 };
 
 } // namespace KyGrids

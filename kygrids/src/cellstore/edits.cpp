@@ -315,6 +315,15 @@ void TKyCellsHolder::DoMoveRow(int FromIndex, int ToIndex) {
   MoveVector(false, FromIndex, ToIndex);
 }
 
+void TKyCellsHolder::CountColumnMoves(uint64_t N) {
+  constexpr uint64_t KEvery = uint64_t(1) << 31;
+  KY_CHECK(N < KEvery);
+  FCellsByBucket.resize(FCellPool->BucketCount());
+  if (FColOrder % KEvery + N >= KEvery) PutAllRowsInColumnOrder();
+  FColOrder += N;
+  FRowsBehind = true;
+}
+
 void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
@@ -322,10 +331,8 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   if (FromIndex < Fixed || ToIndex < Fixed) return;
   TChangeScope Scope(*this);
   if (IsCols) {
-    FCellsByBucket.resize(FCellPool->BucketCount());
     // Rows follow when next read.
-    ++FColOrder;
-    FRowsBehind = true;
+    CountColumnMoves(1);
   }
   List.Move(FromIndex, ToIndex);
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));

@@ -1,12 +1,14 @@
 #pragma once
-// The holder's row allocator. A row vector and its cell list share one slot
-// of a chunk, instead of two heap blocks with a header each: millions of rows
-// save a third of what their objects take. A row names its chunk in its
-// FPoolIndex; a chunk whose last row goes is handed back.
+// The holder's row allocator. A row vector, its cell list and, for rows of
+// up to KMaxRoomCols columns, the list's items share one slot of a chunk,
+// instead of three heap blocks with a header each. Slots of one size (one
+// class, by the columns they have room for) share chunks. A row's chunk is
+// found by its address; a chunk whose last row goes is handed back.
 //
 // New takes what it needs before it makes the row, and Delete never
 // allocates, so a sizing can take its rows before it changes the store.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,14 +19,18 @@ namespace KyGrids {
 
 class TKyRowPool {
 public:
+  // Wider rows keep their items in a block of the list's own.
+  static constexpr int KMaxRoomCols = 64;
+  static constexpr int KMaxSlotsPerChunk = 1024;
+
   TKyRowPool() = default;
   TKyRowPool(const TKyRowPool&) = delete;
   TKyRowPool& operator=(const TKyRowPool&) = delete;
   ~TKyRowPool();
 
-  // A row vector whose FCells is the empty list of its slot. Throws
-  // std::bad_alloc before anything is made.
-  TKyCellsVector* New(TKyCellsHolder* Holder, int Size);
+  // A row vector whose FCells is the empty list of its slot, with room for
+  // Cols cells. Throws std::bad_alloc before anything is made.
+  TKyCellsVector* New(TKyCellsHolder* Holder, int Size, int Cols);
   // Destroys Row and its list, which holds no cell, and gives the slot back.
   void Delete(TKyCellsVector* Row) noexcept;
   // Destroys Row and its list but keeps the slot: for a store that goes as a
@@ -35,13 +41,14 @@ public:
   int LiveCount() const { return FLive; }
   int ChunkCount() const { return FChunkCount; }
 
-  static constexpr int KMaxSlotsPerChunk = 1024;
-
 private:
-  struct TSlot {
+  // A slot begins with these; the room for the items follows the list.
+  struct TSlotHead {
     alignas(TKyCellsVector) unsigned char Row[sizeof(TKyCellsVector)];
     alignas(TKyCellList) unsigned char Cells[sizeof(TKyCellList)];
   };
+  static_assert(offsetof(TSlotHead, Cells) + sizeof(TKyCellList) == sizeof(TSlotHead),
+                "the items' room follows the list");
   struct TFreeSlot {
     TFreeSlot* Next;
   };
@@ -51,20 +58,32 @@ private:
     int Live = 0;
     int Bump = 0;   // slots handed out at least once
     int Slots = 0;  // slots in the block
-    int Avail = -1; // position in FAvail, -1 when full
-    TSlot* Slot(int I) {
-      return reinterpret_cast<TSlot*>(reinterpret_cast<unsigned char*>(this) + KSlotsOffset) + I;
+    int Avail = -1; // position in its class's Avail, -1 when full
+    int Room = 0;   // the class: cells its slots have room for
+    TSlotHead* Slot(int I) {
+      return reinterpret_cast<TSlotHead*>(reinterpret_cast<unsigned char*>(this) + KSlotsOffset +
+                                          size_t(I) * SlotBytes(Room));
     }
   };
+  struct TClass {
+    std::vector<uint32_t> Avail; // chunks with a free slot; capacity one per chunk
+    int Chunks = 0;
+    int64_t Slots = 0; // in all its chunks
+  };
   static constexpr size_t KSlotsOffset =
-      (sizeof(TChunk) + alignof(TSlot) - 1) / alignof(TSlot) * alignof(TSlot);
+      (sizeof(TChunk) + alignof(TSlotHead) - 1) / alignof(TSlotHead) * alignof(TSlotHead);
+  static constexpr size_t SlotBytes(int Room) {
+    return sizeof(TSlotHead) + size_t(Room) * sizeof(TKyCell*);
+  }
 
-  void NewChunk();
+  void NewChunk(int Room);
+  // The chunk that holds Row.
+  uint32_t ChunkOf(const TKyCellsVector* Row) const noexcept;
   void MakeUnavailable(TChunk* Chunk) noexcept;
 
   TKyChunkTable<TChunk> FChunks;
-  std::vector<uint32_t> FAvail; // chunks with a free slot; capacity one per chunk
-  int64_t FSlots = 0;           // in all chunks
+  TKyChunksByAddress<TChunk> FByAddress;
+  TClass FClasses[KMaxRoomCols + 1];
   int FLive = 0;
   int FChunkCount = 0;
 };
