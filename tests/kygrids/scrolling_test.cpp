@@ -304,6 +304,59 @@ TEST_F(ScrollTest, FullScrollRangeGivesEveryTopRowItsOwnThumbPosition) {
   EXPECT_EQ(Bar(SB_VERT), (TBar{0, 127, 127}));
 }
 
+// 20 columns of 64 pixels and a line in 400 pixels, one of them fixed: the
+// greatest left column is 15 and, one position per column, the range 14.
+// Whatever changes the columns, a row edit after it sets the horizontal bar
+// from the columns as they are now.
+TEST_F(ScrollTest, RowEditsSetTheHorizontalBarFromTheColumnsAsTheyAreNow) {
+  struct Case {
+    const char* Name;
+    std::function<void(TKyCustomGrid&)> Change;
+    int Range;
+  };
+  auto Holder = [](TKyCustomGrid& G) { return G.GetHolder(); };
+  const Case Cases[] = {
+      {"nothing", [](TKyCustomGrid&) {}, 14},
+      // 130 + 65 * 3 fit in the 336 pixels beside the fixed column.
+      {"the vector's own extent", [&](TKyCustomGrid& G) { Holder(G)->GetCols(19)->SetSize(129); },
+       15},
+      {"the holder's extent", [&](TKyCustomGrid& G) { Holder(G)->SetColWidths(19, 129); }, 15},
+      {"a hidden column", [&](TKyCustomGrid& G) { Holder(G)->GetCols(19)->SetVisible(false); }, 13},
+      {"a deleted column", [&](TKyCustomGrid& G) { Holder(G)->DeleteCol(19); }, 13},
+      {"an inserted column", [&](TKyCustomGrid& G) { Holder(G)->InsertCol(1, true); }, 15},
+      // Lines of 10: steps of 74 from 410, four columns beside the fixed one.
+      {"the line width", [](TKyCustomGrid& G) { G.SetGridLineWidth(10); }, 15},
+      // Steps of 101: two columns beside the fixed one; left column 18.
+      {"the default width", [](TKyCustomGrid& G) { G.SetDefaultColWidth(100); }, 17},
+      // Two fixed columns leave four scrollable ones: left column 16.
+      {"the fixed columns", [&](TKyCustomGrid& G) { Holder(G)->SetFixedCols(2); }, 14},
+      {"a wide column moved last",
+       [&](TKyCustomGrid& G) {
+         Holder(G)->SetColWidths(5, 129);
+         G.MoveColumn(5, 19);
+       },
+       15},
+  };
+  Grid->GetHolder()->SetColCount(20);
+  Grid->SetFullScrollRange(true);
+  ASSERT_EQ(Bar(SB_HORZ).Max, 14);
+  for (const Case& C : Cases) {
+    // Fresh columns for each case.
+    Grid->GetHolder()->SetFixedCols(1);
+    Grid->GetHolder()->SetColCount(1);
+    Grid->SetGridLineWidth(1);
+    Grid->SetDefaultColWidth(64);
+    Grid->GetHolder()->SetColCount(20);
+    C.Change(*Grid);
+    Grid->GetHolder()->AddRow(true);
+    EXPECT_EQ(Bar(SB_HORZ).Max, C.Range) << C.Name << ", appended";
+    Grid->GetHolder()->InsertRow(2, true);
+    EXPECT_EQ(Bar(SB_HORZ).Max, C.Range) << C.Name << ", inserted";
+    Grid->GetHolder()->DeleteRow(2);
+    Grid->GetHolder()->DeleteRow(Grid->GetHolder()->GetRowCount() - 1);
+  }
+}
+
 TEST_F(ScrollTest, RightToLeftMirrorsTheHorizontalBar) {
   Grid->GetHolder()->SetColCount(30);
   Grid->SetBiDiMode(vcl::bdRightToLeft);

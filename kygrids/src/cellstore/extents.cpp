@@ -60,6 +60,7 @@ void TKyCellsHolder::SetColWidths(int Index, int Value) {
   if (Col->FSize == Value) return;
   FClient->ExtentChanging(true, Col->GetGridIndex(), Col->FSize, Value);
   Col->FSize = Value;
+  ExtentsChanged(true);
   FClient->ExtentChanged(true);
 }
 
@@ -70,6 +71,7 @@ void TKyCellsHolder::SetRowHeights(int Index, int Value) {
   if (Row->FSize == Value) return;
   FClient->ExtentChanging(false, Row->GetGridIndex(), Row->FSize, Value);
   Row->FSize = Value;
+  ExtentsChanged(false);
   FClient->ExtentChanged(false);
 }
 

@@ -11,6 +11,8 @@ struct TKyScrollPlan;   // grid/scroll_plan.h
 
 // layout.cpp
 struct TKyGridAxisLayout {
+  // The width of the lines between the cells of one axis.
+  static int LineWidth(const TKyCustomGrid& G, bool Horz);
   // The extents of one axis for a layout walk, read without a call per cell.
   static TKyExtentReader ExtentReader(const TKyCustomGrid& G, bool Cols);
   // The fixed part of one axis, its counts and its first scrollable cell.

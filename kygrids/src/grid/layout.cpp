@@ -228,6 +228,13 @@ TKyExtentReader TKyGridAxisLayout::ExtentReader(const TKyCustomGrid& G, bool Col
                                   Cols ? G.FDefaultColWidth : G.FDefaultRowHeight);
 }
 
+int TKyGridAxisLayout::LineWidth(const TKyCustomGrid& G, bool Horz) {
+  const TKyGridOptions& O = G.FOptions;
+  const bool Lines = Horz ? O.Contains(kygoFixedVertLine) || O.Contains(kygoVertLine)
+                          : O.Contains(kygoFixedHorzLine) || O.Contains(kygoHorzLine);
+  return Lines ? G.FGridLineWidth : 0;
+}
+
 void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz,
                                       TKyGridAxisDrawInfo& Axis) {
   CalcFixedAxis(G, Horz, Axis, ExtentReader(G, Horz));
@@ -235,10 +242,7 @@ void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz,
 
 void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz, TKyGridAxisDrawInfo& Axis,
                                       const TKyExtentReader& Reader) {
-  const TKyGridOptions& O = G.FOptions;
-  const bool Lines = Horz ? O.Contains(kygoFixedVertLine) || O.Contains(kygoVertLine)
-                          : O.Contains(kygoFixedHorzLine) || O.Contains(kygoHorzLine);
-  const int Line = Lines ? G.FGridLineWidth : 0;
+  const int Line = LineWidth(G, Horz);
   const int FixedCount = Horz ? G.GetFixedCols() : G.GetFixedRows();
   int64_t Boundary = 0;
   for (int I = 0; I < FixedCount; ++I)

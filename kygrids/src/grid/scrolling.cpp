@@ -79,10 +79,25 @@ TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollS
   In.TopLeft = G.FTopLeft;
   In.FullRange = G.FFullScrollRange;
   TKyGridDrawInfo Layout;
+  TKyScrollMemo& Memo = *G.FScrollMemo;
+  const uint64_t Serial = G.FHolder->GetGridNumbers().ColsSerial;
+  const int Line = TKyGridAxisLayout::LineWidth(G, true);
   auto MaxLeft = [&](int Extent, int AlsoExtent, int& AlsoResult) {
+    if (Memo.Valid && Memo.Serial == Serial && Memo.Line == Line &&
+        Memo.Default == G.FDefaultColWidth && Memo.Extent == Extent &&
+        Memo.AlsoExtent == AlsoExtent) {
+      if (AlsoExtent != Extent) AlsoResult = Memo.AlsoResult;
+      return Memo.Result;
+    }
     Layout.Horz.GridExtent = Extent;
-    if (AlsoExtent == Extent) return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout);
-    return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, AlsoResult);
+    int Also = 0;
+    const int Result =
+        AlsoExtent == Extent
+            ? TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout)
+            : TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, Also);
+    if (AlsoExtent != Extent) AlsoResult = Also;
+    Memo = TKyScrollMemo{true, Serial, Line, G.FDefaultColWidth, Extent, AlsoExtent, Result, Also};
+    return Result;
   };
   auto MaxTop = [&](int Extent) {
     Layout.Vert.GridExtent = Extent;
