@@ -13,7 +13,7 @@
 namespace KyGrids {
 
 struct TKyXorIndicator; // grid/xor_indicator.h
-struct TKyScrollMemo;   // grid/scroll_plan.h
+struct TKyLayoutMemo;   // grid/axis_steps.h
 
 class TKyCustomGrid : public vcl::TCustomControl, public TKyGridEvents, public TKyGridBitmaps {
 public:
@@ -342,7 +342,7 @@ private:
   int FMovePos = 0;
   // The XOR line of a sizing or a move while it is shown (grid/xor_indicator.h).
   std::unique_ptr<TKyXorIndicator> FIndicator;
-  std::unique_ptr<TKyScrollMemo> FScrollMemo;
+  std::unique_ptr<TKyLayoutMemo> FLayoutMemo;
   int FColOffset = 0;
   int FGridLineWidth = 0;
   // Owned; freed explicitly in the destructor's order (colours, fonts,

@@ -9,10 +9,45 @@ namespace KyGrids {
 struct TKyExtentReader; // cellstore/holder_access.h
 struct TKyScrollPlan;   // grid/scroll_plan.h
 
+// What the layout walks found last, each with everything its walk read: the
+// holder's serial of the axis covers the axis's order, visibility, counts
+// and extents; the rest is the grid's. What no input of changed is not
+// walked again: a row edit lays out and plans the columns from here, and the
+// rows too while the edit leaves the shown ones as they were.
+struct TKyLayoutMemo {
+  struct TKey {
+    uint64_t Serial = 0;
+    int Line = 0, Default = 0, First = 0, Extent = 0, AlsoExtent = 0;
+    bool operator==(const TKey&) const = default;
+  };
+  // One axis of CalcDrawInfoXY.
+  struct TAxis {
+    bool Valid = false;
+    TKey Key;
+    TKyGridAxisDrawInfo Layout;
+  } Horz, Vert;
+  // The scroll plan's greatest left column, and the one for AlsoExtent.
+  struct TMaxLeft {
+    bool Valid = false;
+    TKey Key;
+    int Result = 0, AlsoResult = 0;
+  } MaxLeft;
+  // The holder's serials when the grid prepared for a size change.
+  uint64_t PreparedColsSerial = 0, PreparedRowsSerial = 0;
+};
+
 // layout.cpp
 struct TKyGridAxisLayout {
   // The width of the lines between the cells of one axis.
   static int LineWidth(const TKyCustomGrid& G, bool Horz);
+  // What a layout walk of the axis from its top-left cell over Extent
+  // pixels reads; First and Extent as given.
+  static TKyLayoutMemo::TKey AxisKey(const TKyCustomGrid& G, bool Horz, int First, int Extent);
+  // The fixed and the scrollable part of an axis laid out over Extent pixels.
+  static void LayOutAxis(const TKyCustomGrid& G, bool Horz, TKyGridAxisDrawInfo& Axis, int Extent);
+  // Keeps Axis as the layout of the axis as it is now, which the caller
+  // knows a walk would give.
+  static void KeepAxis(const TKyCustomGrid& G, bool Horz, const TKyGridAxisDrawInfo& Axis);
   // The extents of one axis for a layout walk, read without a call per cell.
   static TKyExtentReader ExtentReader(const TKyCustomGrid& G, bool Cols);
   // The fixed part of one axis, its counts and its first scrollable cell.

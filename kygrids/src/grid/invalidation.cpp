@@ -133,6 +133,9 @@ void TKyCustomGrid::PrepareChangeSize(bool WholeRepaint) {
   FOldLaidOut = HandleAllocated() && !WholeRepaint;
   if (FOldLaidOut) {
     CalcDrawInfo(FOldDrawInfo);
+    const TKyGridNumbers& N = FHolder->GetGridNumbers();
+    FLayoutMemo->PreparedColsSerial = N.ColsSerial;
+    FLayoutMemo->PreparedRowsSerial = N.RowsSerial;
   } else if (HandleAllocated()) {
     FOldDrawInfo.Horz.FirstGridCell = FTopLeft.X;
     FOldDrawInfo.Vert.FirstGridCell = FTopLeft.Y;
@@ -180,6 +183,17 @@ TKyGridDrawInfo TKyGridInvalidation::LayoutAfterChange(const TKyCustomGrid& G) {
     To->GridBoundary = From->GridBoundary;
     To->FullVisBoundary = From->FullVisBoundary;
     To->LastFullVisibleCell = From->LastFullVisibleCell;
+  }
+  // When the store's own renumbering was all that changed the axes, this is
+  // what walking them would give: the next edit's layout starts from it.
+  const TKyGridNumbers& N = G.FHolder->GetGridNumbers();
+  const TKyLayoutMemo& Memo = *G.FLayoutMemo;
+  const bool Cols = G.FChangeInCols;
+  if ((Cols ? N.RowsSerial == Memo.PreparedRowsSerial : N.ColsSerial == Memo.PreparedColsSerial) &&
+      (Cols ? N.ColsSerial : N.RowsSerial) ==
+          (Cols ? Memo.PreparedColsSerial : Memo.PreparedRowsSerial) + 1) {
+    TKyGridAxisLayout::KeepAxis(G, true, New.Horz);
+    TKyGridAxisLayout::KeepAxis(G, false, New.Vert);
   }
   return New;
 }

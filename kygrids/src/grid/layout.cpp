@@ -282,13 +282,45 @@ void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
   TKyGridAxisLayout::CalcFixedAxis(*this, false, DrawInfo.Vert);
 }
 
+TKyLayoutMemo::TKey TKyGridAxisLayout::AxisKey(const TKyCustomGrid& G, bool Horz, int First,
+                                               int Extent) {
+  const TKyGridNumbers& N = G.FHolder->GetGridNumbers();
+  TKyLayoutMemo::TKey Key;
+  Key.Serial = Horz ? N.ColsSerial : N.RowsSerial;
+  Key.Line = LineWidth(G, Horz);
+  Key.Default = Horz ? G.FDefaultColWidth : G.FDefaultRowHeight;
+  Key.First = First;
+  Key.Extent = Extent;
+  return Key;
+}
+
+void TKyGridAxisLayout::LayOutAxis(const TKyCustomGrid& G, bool Horz, TKyGridAxisDrawInfo& Axis,
+                                   int Extent) {
+  TKyLayoutMemo::TAxis& Memo = Horz ? G.FLayoutMemo->Horz : G.FLayoutMemo->Vert;
+  const TKyLayoutMemo::TKey Key = AxisKey(G, Horz, Horz ? G.FTopLeft.X : G.FTopLeft.Y, Extent);
+  if (Memo.Valid && Memo.Key == Key) {
+    Axis = Memo.Layout;
+    return;
+  }
+  const TKyExtentReader Reader = ExtentReader(G, Horz);
+  CalcFixedAxis(G, Horz, Axis, Reader);
+  CalcAxisScrollable(Axis, Extent, Reader);
+  Memo.Valid = true;
+  Memo.Key = Key;
+  Memo.Layout = Axis;
+}
+
+void TKyGridAxisLayout::KeepAxis(const TKyCustomGrid& G, bool Horz,
+                                 const TKyGridAxisDrawInfo& Axis) {
+  TKyLayoutMemo::TAxis& Memo = Horz ? G.FLayoutMemo->Horz : G.FLayoutMemo->Vert;
+  Memo.Valid = true;
+  Memo.Key = AxisKey(G, Horz, Axis.FirstGridCell, Axis.GridExtent);
+  Memo.Layout = Axis;
+}
+
 void TKyCustomGrid::CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const {
-  const TKyExtentReader Cols = TKyGridAxisLayout::ExtentReader(*this, true);
-  const TKyExtentReader Rows = TKyGridAxisLayout::ExtentReader(*this, false);
-  TKyGridAxisLayout::CalcFixedAxis(*this, true, DrawInfo.Horz, Cols);
-  TKyGridAxisLayout::CalcFixedAxis(*this, false, DrawInfo.Vert, Rows);
-  CalcAxisScrollable(DrawInfo.Horz, UseWidth, Cols);
-  CalcAxisScrollable(DrawInfo.Vert, UseHeight, Rows);
+  TKyGridAxisLayout::LayOutAxis(*this, true, DrawInfo.Horz, UseWidth);
+  TKyGridAxisLayout::LayOutAxis(*this, false, DrawInfo.Vert, UseHeight);
 }
 
 void TKyCustomGrid::CalcDrawInfo(TKyGridDrawInfo& DrawInfo) const {

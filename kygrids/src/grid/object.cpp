@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "cellstore/holder_access.h"
+#include "grid/axis_steps.h"
 #include "grid/invalidation_steps.h"
-#include "grid/scroll_plan.h"
 #include "grid/store_client.h"
 #include "grid/xor_indicator.h"
 #include "kygrids/grid.h"
@@ -23,7 +23,7 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
   else
     SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
   FIndicator = std::make_unique<TKyXorIndicator>();
-  FScrollMemo = std::make_unique<TKyScrollMemo>();
+  FLayoutMemo = std::make_unique<TKyLayoutMemo>();
   FImageBitmap = new vcl::TBitmap;
   FKeyMarking = false;
   FTrackCol = -1;

@@ -43,17 +43,6 @@ struct TKyScrollPlan {
 
 constexpr int KScrollScaleMax = 127;
 
-// The greatest left column the last plan found, with everything that walk
-// read: the holder's column serial covers the columns' order, visibility,
-// counts and extents; the rest is the grid's. A row edit leaves the column
-// axis as it was and plans its bars without walking the columns again.
-struct TKyScrollMemo {
-  bool Valid = false;
-  uint64_t Serial = 0;
-  int Line = 0, Default = 0, Extent = 0, AlsoExtent = 0;
-  int Result = 0, AlsoResult = 0;
-};
-
 // MaxLeft(Extent, AlsoExtent, AlsoResult) answers the greatest left column
 // for a client width Extent and, in the same walk, AlsoResult for
 // AlsoExtent (unless that is Extent); MaxTop(Extent) the greatest top row.

@@ -79,25 +79,22 @@ TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollS
   In.TopLeft = G.FTopLeft;
   In.FullRange = G.FFullScrollRange;
   TKyGridDrawInfo Layout;
-  TKyScrollMemo& Memo = *G.FScrollMemo;
-  const uint64_t Serial = G.FHolder->GetGridNumbers().ColsSerial;
-  const int Line = TKyGridAxisLayout::LineWidth(G, true);
+  TKyLayoutMemo::TMaxLeft& Memo = G.FLayoutMemo->MaxLeft;
   auto MaxLeft = [&](int Extent, int AlsoExtent, int& AlsoResult) {
-    if (Memo.Valid && Memo.Serial == Serial && Memo.Line == Line &&
-        Memo.Default == G.FDefaultColWidth && Memo.Extent == Extent &&
-        Memo.AlsoExtent == AlsoExtent) {
-      if (AlsoExtent != Extent) AlsoResult = Memo.AlsoResult;
-      return Memo.Result;
+    TKyLayoutMemo::TKey Key = TKyGridAxisLayout::AxisKey(G, true, 0, Extent);
+    Key.AlsoExtent = AlsoExtent;
+    if (!Memo.Valid || !(Memo.Key == Key)) {
+      Layout.Horz.GridExtent = Extent;
+      Memo.Valid = false;
+      Memo.Result =
+          AlsoExtent == Extent
+              ? TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout)
+              : TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, Memo.AlsoResult);
+      Memo.Key = Key;
+      Memo.Valid = true;
     }
-    Layout.Horz.GridExtent = Extent;
-    int Also = 0;
-    const int Result =
-        AlsoExtent == Extent
-            ? TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout)
-            : TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, Also);
-    if (AlsoExtent != Extent) AlsoResult = Also;
-    Memo = TKyScrollMemo{true, Serial, Line, G.FDefaultColWidth, Extent, AlsoExtent, Result, Also};
-    return Result;
+    if (AlsoExtent != Extent) AlsoResult = Memo.AlsoResult;
+    return Memo.Result;
   };
   auto MaxTop = [&](int Extent) {
     Layout.Vert.GridExtent = Extent;
