@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 #include "form_grid_fixture.h"
@@ -354,6 +355,33 @@ TEST_F(ScrollTest, RowEditsSetTheHorizontalBarFromTheColumnsAsTheyAreNow) {
     EXPECT_EQ(Bar(SB_HORZ).Max, C.Range) << C.Name << ", inserted";
     Grid->GetHolder()->DeleteRow(2);
     Grid->GetHolder()->DeleteRow(Grid->GetHolder()->GetRowCount() - 1);
+  }
+}
+
+// Rows of random heights, zero among them, in windows of random heights:
+// after each append the vertical bar is what the rows laid out afresh give.
+TEST_F(ScrollTest, AppendedRowsSetTheVerticalBarAsAFreshLayoutDoes) {
+  std::mt19937 Random(7);
+  auto Pick = [&](int Low, int High) { return std::uniform_int_distribution(Low, High)(Random); };
+  Grid->SetFullScrollRange(true);
+  for (int Round = 0; Round < 40; ++Round) {
+    Grid->SetDefaultRowHeight(Pick(0, 4) == 0 ? 0 : Pick(1, 60));
+    Grid->GetHolder()->SetRowCount(Pick(1, 40));
+    for (int R = 0; R < Grid->GetRowCount(); ++R)
+      Grid->GetHolder()->GetRows(R)->SetSize(Pick(0, 3) == 0 ? 0 : Pick(1, 80));
+    SetClientSize(400, Pick(30, 400));
+    Grid->UpdateScrollRange();
+    for (int Step = 0; Step < 20; ++Step) {
+      Grid->GetHolder()->AddRow(true);
+      const int Appended = Bar(SB_VERT).Max;
+      // Any change of a row makes the next plan walk them all.
+      TKyCellsVector* First = Grid->GetHolder()->GetRows(0);
+      const int Height = First->GetSize();
+      First->SetSize(Height + 1);
+      First->SetSize(Height);
+      Grid->UpdateScrollRange();
+      ASSERT_EQ(Appended, Bar(SB_VERT).Max) << "round " << Round << ", append " << Step;
+    }
   }
 }
 

@@ -99,8 +99,12 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
       Row->FCells->Insert(I.Index, NewCell(V, Row));
     }
   } else {
-    for (; I.Made < GetColCount(); ++I.Made)
-      V->FCells->Add(NewCell(FCols.List()[I.Made], V));
+    // Read once: nothing the loop calls changes them.
+    TKyCellPool& Pool = *FCellPool;
+    TKyCellsVector* const* Cols = FCols.List();
+    TKyCellList& RowCells = *V->FCells;
+    for (const int N = GetColCount(); I.Made < N; ++I.Made)
+      RowCells.Add(Pool.New(Cols[I.Made], V));
   }
   if (I.Visible) ReserveMap(I.IsCols, (I.IsCols ? FNumbers.ColCount : FNumbers.RowCount) + 1);
   Unstage.Dismiss();

@@ -32,6 +32,16 @@ struct TKyLayoutMemo {
     TKey Key;
     int Result = 0, AlsoResult = 0;
   } MaxLeft;
+  // The scroll plan's greatest top row, where its walk back from the last
+  // row ended: an append continues from there.
+  struct TMaxTop {
+    bool Valid = false;
+    TKey Key;
+    int Count = 0, Result = 0;
+    // Some row fitted: the position after the lowest of them, Result.
+    bool Fitted = false;
+    int64_t PosAtResult = 0;
+  } MaxTop;
   // The holder's serials when the grid prepared for a size change.
   uint64_t PreparedColsSerial = 0, PreparedRowsSerial = 0;
 };
@@ -57,6 +67,10 @@ struct TKyGridAxisLayout {
   // The greatest top-left index of one axis for the extents in Layout, whose
   // fixed part of that axis it lays out; the rest is left as it was.
   static int CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz, TKyGridDrawInfo& Layout);
+  // The greatest top row for Key's extent, from the memo when it holds it or
+  // the rows before the one the current size change appended; Memo is kept.
+  static int MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
+                       const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout);
   // The same, and in the same walk the index for the axis's extent AlsoExtent.
   static int CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz, TKyGridDrawInfo& Layout,
                                 int AlsoExtent, int& AlsoResult);
@@ -74,10 +88,19 @@ struct TKyGridAxisLayout {
 
 // scrolling.cpp
 struct TKyGridScrolling {
-  // What the bars should show (scroll_plan.h), for the style Bars.
-  static TKyScrollPlan PlanScrollRange(const TKyCustomGrid& G, TScrollStyle Bars);
+  // A bar's range as the plan read it: Ok as GetScrollRange answered.
+  struct TBarRange {
+    bool Read = false, Ok = false;
+    int Min = 0, Max = 0;
+  };
+  // What the bars should show (scroll_plan.h), for the style Bars; Read,
+  // when given, gets the ranges of the horizontal and the vertical bar.
+  static TKyScrollPlan PlanScrollRange(const TKyCustomGrid& G, TScrollStyle Bars,
+                                       TBarRange* Read = nullptr);
   // Sets one bar's range; RangeSet becomes true when it had to be set.
-  static void SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range, bool& RangeSet);
+  // Known: the bar's range, read with nothing run since.
+  static void SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range, bool& RangeSet,
+                                 const TBarRange* Known = nullptr);
   static void SetBarPos(TKyCustomGrid& G, int Bar, int Value, int MirrorMax);
   // KnownMax: the greatest top-left for the client size Width x Height, or null.
   static void UpdateScrollPos(TKyCustomGrid& G, const TKyGridCoord* KnownMax, int Width,

@@ -131,11 +131,11 @@ void TKyCustomGrid::PrepareChangeSize(bool WholeRepaint) {
   if (FGridState >= kygsRowSizing) CancelMode();
   // Before a structure change only the top-left cell is compared with.
   FOldLaidOut = HandleAllocated() && !WholeRepaint;
+  const TKyGridNumbers& N = FHolder->GetGridNumbers();
+  FLayoutMemo->PreparedColsSerial = N.ColsSerial;
+  FLayoutMemo->PreparedRowsSerial = N.RowsSerial;
   if (FOldLaidOut) {
     CalcDrawInfo(FOldDrawInfo);
-    const TKyGridNumbers& N = FHolder->GetGridNumbers();
-    FLayoutMemo->PreparedColsSerial = N.ColsSerial;
-    FLayoutMemo->PreparedRowsSerial = N.RowsSerial;
   } else if (HandleAllocated()) {
     FOldDrawInfo.Horz.FirstGridCell = FTopLeft.X;
     FOldDrawInfo.Vert.FirstGridCell = FTopLeft.Y;

@@ -90,6 +90,9 @@ struct TMaxTopLeftWalk {
   int S, Line, FixedBoundary;
   int64_t Pos;
   int Result;
+  // Some cell fitted; Pos after the lowest of them.
+  bool Fitted = false;
+  int64_t PosAtResult = 0;
   TMaxTopLeftWalk(const TKyGridAxisDrawInfo& Axis, int AS, int Extent)
       : S(AS), Line(Axis.EffectiveLineWidth), FixedBoundary(Axis.FixedBoundary),
         Pos(int64_t(Extent) + Axis.EffectiveLineWidth), Result(AS) {}
@@ -100,16 +103,23 @@ struct TMaxTopLeftWalk {
       return false;
     }
     Result = I;
+    Fitted = true;
+    PosAtResult = Pos;
     return true;
   }
 };
 
 template <class TWalker>
-int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
+TMaxTopLeftWalk WalkMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
   TMaxTopLeftWalk A(Axis, S, Axis.GridExtent);
   Walker.WalkBack(S, Axis.FixedCellCount,
                   [&](int I, int H) { return H <= 0 || A.Step(I, H, Walker); });
-  return A.Result;
+  return A;
+}
+
+template <class TWalker>
+int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
+  return WalkMaxTopLeft(Axis, S, Walker).Result;
 }
 
 // The same for the axis's extent and for Also, in one walk.
@@ -341,6 +351,64 @@ int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,
   CalcFixedAxis(G, Horz, Axis, Reader);
   // Counted back from the last cell: the shown part is not needed.
   return AxisMaxTopLeft(Axis, (Horz ? G.GetColCount() : G.GetRowCount()) - 1, Reader);
+}
+
+// After an append of row N, the walk back from N is the old walk from N - 1
+// with every position lower by the new row's step: the rows that fitted
+// from the old result up still fit from the lowest whose position allows it.
+int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
+                                 const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout) {
+  if (Memo.Valid && Memo.Key == Key) return Memo.Result;
+  TKyGridAxisDrawInfo& Axis = Layout.Vert;
+  const TKyExtentReader Reader = ExtentReader(G, false);
+  CalcFixedAxis(G, false, Axis, Reader);
+  const int Count = G.GetRowCount();
+  const TKyLayoutMemo& All = *G.FLayoutMemo;
+  TKyLayoutMemo::TKey Before = Key;
+  Before.Serial = All.PreparedRowsSerial;
+  const bool Appended = Memo.Valid && Memo.Key == Before && Key.Serial == Before.Serial + 1 &&
+                        !G.FChangeInCols && G.FChangeFrom == Memo.Count &&
+                        Count == Memo.Count + 1 && Memo.Fitted && Memo.Count > 0;
+  const int New = Count - 1;
+  const int Step = Appended ? Reader(New) + Axis.EffectiveLineWidth : 0;
+  const int64_t Fixed = Axis.FixedBoundary;
+  if (Appended && Step > Axis.EffectiveLineWidth) {
+    // The new row alone: what is left of the extent after it.
+    const int64_t Start = int64_t(Key.Extent) + Axis.EffectiveLineWidth - Step;
+    int Result = New;
+    int64_t Pos = Start;
+    if (Start >= Fixed) {
+      int I = Memo.Result;
+      int64_t P = Memo.PosAtResult;
+      // Up from the old result to the lowest row that still fits.
+      while (I < New && P - Step < Fixed) {
+        P += Reader(I) + Axis.EffectiveLineWidth;
+        ++I;
+        while (I < New && Reader(I) <= 0)
+          ++I;
+      }
+      if (I < New) {
+        Result = I;
+        Pos = P - Step;
+      }
+    }
+    Memo.Valid = true;
+    Memo.Key = Key;
+    Memo.Count = Count;
+    Memo.Result = Result;
+    Memo.Fitted = Start >= Fixed;
+    Memo.PosAtResult = Pos;
+    return Result;
+  }
+  Axis.GridExtent = Key.Extent;
+  const TMaxTopLeftWalk W = WalkMaxTopLeft(Axis, Count - 1, Reader);
+  Memo.Valid = true;
+  Memo.Key = Key;
+  Memo.Count = Count;
+  Memo.Result = W.Result;
+  Memo.Fitted = W.Fitted;
+  Memo.PosAtResult = W.PosAtResult;
+  return W.Result;
 }
 
 int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,
