@@ -486,6 +486,9 @@ TEST_F(StalePixelsTest, AProgramsChangeDuringADragKeepsItsIndicator) {
        }},
       {"a scroll", [this] { Grid->MoveTopLeft(2, 2); }},
       {"a scroll back", [this] { Grid->MoveTopLeft(1, 1); }},
+      // Painted with the highlight's brush, which the canvas keeps after.
+      {"a new current cell", [this] { Grid->MoveCurrent(2, 2, true); }},
+      {"a column inserted", [this] { Holder().InsertCol(2, true); }},
   };
   for (const Case& D : Drags)
     for (const auto& [What, Change] : Changes) {

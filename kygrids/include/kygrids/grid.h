@@ -383,6 +383,10 @@ private:
     int Width = 1;
     vcl::TPenStyle Style = vcl::psDot;
     vcl::TColor Color = vcl::clBlack;
+    // The gaps of the dotted pen take the brush's colour: a paint in between
+    // leaves another brush on the canvas.
+    vcl::TBrushStyle BrushStyle = vcl::bsSolid;
+    vcl::TColor BrushColor = vcl::clWhite;
   } FIndicator;
   // Draws FIndicator on the canvas, or on the window outside a paint.
   void XorIndicator();

@@ -31,7 +31,11 @@ void TKyCustomGrid::DrawSizingLine(const TKyGridDrawInfo& DrawInfo) {
 
 void TKyCustomGrid::ToggleIndicator(vcl::TPoint From, vcl::TPoint To, int Width,
                                     vcl::TColor Color) {
-  if (!FIndicator.Shown) FIndicator = TXorLine{false, From, To, Width, vcl::psDot, Color};
+  if (!FIndicator.Shown) {
+    const vcl::TBrush* Brush = GetCanvas()->GetBrush();
+    FIndicator =
+        TXorLine{false, From, To, Width, vcl::psDot, Color, Brush->GetStyle(), Brush->GetColor()};
+  }
   XorIndicator();
   FIndicator.Shown = !FIndicator.Shown;
 }
@@ -45,6 +49,8 @@ void TKyCustomGrid::XorIndicator() {
   Pen->SetStyle(FIndicator.Style);
   Pen->SetMode(vcl::pmXor);
   Pen->SetWidth(FIndicator.Width);
+  Canvas->GetBrush()->SetStyle(FIndicator.BrushStyle);
+  Canvas->GetBrush()->SetColor(FIndicator.BrushColor);
   Canvas->MoveTo(FIndicator.From.X, FIndicator.From.Y);
   Canvas->LineTo(FIndicator.To.X, FIndicator.To.Y);
 }
