@@ -185,6 +185,12 @@ protected:
       Grid->SetBounds(0, 0, W, H);
       return "window " + std::to_string(W) + "x" + std::to_string(H);
     }
+    case 17: {
+      // Out of and back into a lone column scrolled by pixels.
+      const int Count = Below(2) ? 1 : 2 + Below(4);
+      Holder().ChangeSize(Count, Holder().GetRowCount());
+      return "columns " + std::to_string(Count);
+    }
     default:
       Holder().SetVisibleAllCols();
       Holder().SetVisibleAllRows();
@@ -231,9 +237,10 @@ TEST_F(StalePixelsPropertyTest, ASingleColumnScrolledAndResizedLeavesTheWindowAs
     std::string Story = "seed " + std::to_string(Seed) + ": " + Build(true) + ";";
     for (int I = 0; I < 10; ++I) {
       try {
-        // Keys, unions, clicks and scrolls between window sizes.
-        static const int Kinds[] = {0, 1, 7, 10, 15, 16, 16};
-        Story += " " + Step(Kinds[Below(7)]) + ";";
+        // Keys, unions, clicks and scrolls between window sizes and column
+        // counts.
+        static const int Kinds[] = {0, 1, 7, 10, 15, 16, 16, 17};
+        Story += " " + Step(Kinds[Below(8)]) + ";";
       } catch (const EKyInvalidGridOperation& E) {
         Story += std::string(" [") + E.what() + "];";
       }

@@ -573,3 +573,36 @@ TEST_F(StalePixelsTest, EnlargingASingleColumnScrolledToItsEndsRepaintsWhatTheBa
   EXPECT_EQ(Grid->GetTopRow(), 1);
   EXPECT_EQ(Stale("column end"), "");
 }
+
+TEST_F(StalePixelsTest, ASingleColumnScrolledByPixelsThatGetsMoreColumnsDrawsThemFromTheirStarts) {
+  // The pixel offset of a lone column wider than the window: with more
+  // columns the grid scrolls whole columns, and the last one ends where the
+  // background begins.
+  struct Case {
+    const char* Name;
+    std::function<void()> MoreColumns;
+  };
+  const Case Cases[] = {
+      {"a size change", [this] { Holder().ChangeSize(12, 39); }},
+      {"an inserted column", [this] { Holder().InsertCol(1, true); }},
+      {"a shown column", [this] { Holder().SetVisibleAllCols(); }},
+  };
+  for (const Case& C : Cases) {
+    const std::string Name = C.Name;
+    Holder().SetVisibleAllCols();
+    Holder().ChangeSize(2, 11);
+    Holder().SetFixedCols(0);
+    Holder().GetCols(1)->SetVisible(false);
+    Form->Show();
+    Grid->SetBounds(0, 0, 60, 60);
+    Grid->SetFocus();
+    Scroll(SB_HORZ, SB_LINEDOWN);
+    Settle();
+    ASSERT_EQ(Grid->GetColCount(), 1) << Name;
+    ASSERT_EQ(Stale(Name + "-before"), "") << Name;
+    C.MoreColumns();
+    Grid->SetBounds(0, 0, 484, 469);
+    Scroll(SB_HORZ, SB_BOTTOM);
+    EXPECT_EQ(Stale(Name), "") << Name;
+  }
+}
