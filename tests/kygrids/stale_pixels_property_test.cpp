@@ -216,7 +216,7 @@ uint32_t LastScenario(uint32_t Count) {
 }
 
 TEST_F(StalePixelsPropertyTest, EveryStepLeavesTheWindowAsAFullRepaintWould) {
-  for (uint32_t Seed = FirstScenario(); Seed <= LastScenario(300); ++Seed) {
+  for (uint32_t Seed = FirstScenario(); Seed <= LastScenario(3000); ++Seed) {
     Rng.seed(Seed);
     std::string Story = "seed " + std::to_string(Seed) + ": " + Build() + ";";
     for (int I = 0; I < 10; ++I) {

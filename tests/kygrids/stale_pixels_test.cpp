@@ -606,3 +606,40 @@ TEST_F(StalePixelsTest, ASingleColumnScrolledByPixelsThatGetsMoreColumnsDrawsThe
     EXPECT_EQ(Stale(Name), "") << Name;
   }
 }
+
+TEST_F(StalePixelsTest, ASizeChangeThatTakesAUnionsMainCellRepaintsItsCellsOutsideBlocks) {
+  // Cells of a union outside any block are drawn with the main cell's text;
+  // the size change takes the main cell, at (4,3) before Split, and the
+  // partial repaint after it starts at the first column that went.
+  struct Case {
+    const char* Name;
+    TKyGridCoord From;           // the union's top-left corner; its bottom-right is the main cell
+    std::function<void()> Split; // leaves the union's cells outside blocks
+    int Cols;                    // the size change keeps these columns
+  };
+  const Case Cases[] = {
+      {"its main cell's column and row moved away",
+       {3, 2},
+       [this] {
+         Grid->MoveColumn(4, 8);
+         Grid->MoveRow(3, 8);
+       },
+       8},
+      {"the fixed boundary through it", {2, 2}, [this] { Holder().SetFixedCols(3); }, 4},
+  };
+  for (const Case& C : Cases) {
+    const std::string Name = C.Name;
+    Unions().Clear();
+    Holder().ChangeSize(10, 10);
+    Holder().SetFixedCols(1);
+    ShowFocused(700, 300);
+    Unions().Add(GridCoord(4, 3), C.From, GridCoord(4, 3), true);
+    C.Split();
+    Settle();
+    ASSERT_EQ(Unions().GetUnions(0)->GetGridUnionsCount(), 0) << Name;
+    ASSERT_EQ(Stale(Name + "-before"), "") << Name;
+    Holder().ChangeSize(C.Cols, 10);
+    ASSERT_EQ(Unions().GetUnionsCount(), 1) << Name;
+    EXPECT_EQ(Stale(Name), "") << Name;
+  }
+}
