@@ -12,7 +12,10 @@
 
 namespace KyGrids {
 
-class TKyCustomGrid : public vcl::TCustomControl, public TKyGridEvents, public TKyGridBitmaps {
+class TKyCustomGrid : public vcl::TCustomControl,
+                      public TKyGridEvents,
+                      public TKyGridBitmaps,
+                      public TKyGridEditing {
 public:
   explicit TKyCustomGrid(vcl::TComponent* AOwner);
   ~TKyCustomGrid() override;
@@ -317,6 +320,7 @@ private:
   friend struct TKyGridScrolling;
   friend struct TKyGridMouseSteps;
   friend struct TKyGridMessages;
+  friend struct TKyGridEditSteps;
   // Answers the cell store's requests (TKyStoreClient).
   class TStoreClient;
 

@@ -47,6 +47,7 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
 }
 
 TKyCustomGrid::~TKyCustomGrid() {
+  EndEditQuietly();
   FOnChangeFocus = nullptr;
   BeforeDestruction();
   // The window goes before the cells: release handlers find no window.
@@ -95,6 +96,7 @@ void TKyCustomGrid::RefreshCurrentRect() {
     FCurrentRect = Cell->GetGridUnion()->GridRect();
   else
     FCurrentRect = TKyGridRect{FCurrent.X, FCurrent.Y, FCurrent.X, FCurrent.Y};
+  PlaceEditor();
 }
 
 // ---------------------------------------------------------------------------
