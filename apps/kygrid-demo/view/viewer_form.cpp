@@ -113,6 +113,8 @@ void TViewerForm::Open(const std::string& Path) {
   FView.reset();
   FLoaded = false;
   FSortPending = false;
+  FRowFilter.Forget();
+  FFilterPending.reset();
   FLongestPump = 0;
   FMessage.clear();
   FOpenedFile = false;
@@ -174,6 +176,7 @@ void TViewerForm::ShowDocument() {
                                                           : FDefaultFontSize);
   if (FProblem.empty() && !FOpenLayoutError.empty())
     FProblem = "layout not used: " + FOpenLayoutError;
+  if (FOpenedFile && FHaveOpenLayout && FOpenLayoutError.empty()) UseLayoutFilter();
   FGrid->Initialize();
   if (FDoc->Done()) {
     FinishLoading();
@@ -199,6 +202,7 @@ void TViewerForm::Reload() {
 TLayout TViewerForm::CurrentLayout() const {
   TLayout Layout = CaptureLayout(*FView);
   Layout.FontSize = FFontSize == FDefaultFontSize ? 0 : FFontSize;
+  Layout.Filter = FilterText();
   if (FHeadingChoice != THeadingMode::Detect)
     Layout.Heading = FHeadingChoice == THeadingMode::Heading ? "yes" : "no";
   return Layout;
@@ -311,6 +315,7 @@ void TViewerForm::LoadingEnded() {
   // every record.
   FSortPending = false;
   if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
+  ApplyPendingFilter();
   UpdateStatus();
 }
 
@@ -344,6 +349,11 @@ void TViewerForm::UpdateStatus() {
     for (int F = 0; F < FView->FileColumns(); ++F)
       if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
     S.Marked = FGrid->GetHolder()->GetMarkedCount();
+    if (FRowFilter.Active()) {
+      S.Filter = FRowFilter.Text(*FView);
+      S.Shown = FRowFilter.Shown();
+      S.MarkedShown = FGrid->GetMarkedCount();
+    }
     TKyGridCoord C = FGrid->GetCurrent();
     if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
       S.Row = C.Y - FView->FixedRows() + 1;
@@ -360,7 +370,12 @@ void TViewerForm::UpdateStatus() {
   S.Streaming = FDoc->Streaming();
   S.BytesRead = int64_t(FDoc->BytesRead());
   S.Problem = FProblem;
-  S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
+  const bool FilterWaits = FFilterPending && !FFilterPending->Empty();
+  S.Message = !FMessage.empty()             ? FMessage
+              : FSortPending && FilterWaits ? "sorting and filtering when loaded"
+              : FSortPending                ? "sorting when loaded"
+              : FilterWaits                 ? "filtering when loaded"
+                                            : "";
   S.Change = FChange;
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
     S.Message = "unpacking";
@@ -376,6 +391,9 @@ void TViewerForm::UpdateStatus() {
     break;
   case TPrompt::Jump:
     S.Prompt = "Go to column (Tab: next, Enter: done): ";
+    break;
+  case TPrompt::Filter:
+    S.Prompt = "Filter (Enter: apply, empty: clear, Esc: keep the old): ";
     break;
   case TPrompt::None:
     break;
@@ -422,7 +440,10 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
   }
   if (ARow < Fixed) {
     // The corner marks every row, or none when all are marked.
-    if (FGrid->GetHolder()->GetMarkedCount() >= FView->Records()) {
+    const bool AllMarked = FRowFilter.Active()
+                               ? FGrid->GetMarkedCount() >= FRowFilter.Shown()
+                               : FGrid->GetHolder()->GetMarkedCount() >= FView->Records();
+    if (AllMarked) {
       FGrid->GetHolder()->ClearMark();
       UpdateStatus();
     } else {
@@ -467,9 +488,10 @@ void TViewerForm::ShowAllColumns() {
 
 void TViewerForm::MarkAll() {
   if (!FView) return;
-  // Only records: a file without any has nothing to mark.
+  // Only records: a file without any has nothing to mark; under a filter
+  // only those it shows.
   for (int64_t R = 0; R < FView->Records(); ++R)
-    FView->RecordRow(R)->SetMarked(true);
+    if (TKyCellsVector* Row = FView->RecordRow(R); Row->GetVisible()) Row->SetMarked(true);
   UpdateStatus();
 }
 
@@ -491,6 +513,8 @@ void TViewerForm::StartPrompt(TPrompt Kind) {
   FInput.clear();
   FMessage.clear();
   FCompletion = -1;
+  // The filter in force, to change.
+  if (Kind == TPrompt::Filter) FInput = FilterText();
   if (Kind == TPrompt::Open) {
     std::vector<std::string> Offers = FOffered;
     for (const std::string& F : FRecent.Files())
@@ -529,6 +553,9 @@ void TViewerForm::AnswerPrompt() {
     FPrompt = TPrompt::None;
   } else if (FPrompt == TPrompt::Jump) {
     FPrompt = TPrompt::None;
+  } else if (FPrompt == TPrompt::Filter) {
+    // A text that is no filter keeps the prompt open with what is wrong.
+    if (SetFilterText(FInput)) FPrompt = TPrompt::None;
   } else if (FPrompt == TPrompt::Open) {
     FPrompt = TPrompt::None;
     if (!FInput.empty()) return Open(ExpandHome(FInput));

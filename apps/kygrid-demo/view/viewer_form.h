@@ -17,6 +17,7 @@
 #include "kyplatform/vcl/forms.h"
 #include "layout_store.h"
 #include "open_prompt.h"
+#include "row_filter.h"
 #include "status_bar.h"
 #include "viewer_keys.h"
 
@@ -65,7 +66,7 @@ public:
   void ShowAllColumns();
   void MarkAll();
   void Copy();
-  enum class TPrompt { None, Find, GoTo, Open, Jump };
+  enum class TPrompt { None, Find, GoTo, Open, Jump, Filter };
   void StartPrompt(TPrompt Kind);
   TPrompt Prompt() const { return FPrompt; }
   // Carries out what the prompt holds: find the next match, go to the row,
@@ -77,6 +78,19 @@ public:
   void PromptTab(bool Back);
   // Up (Older) and Down in the prompt: offered files, or matching columns.
   void PromptStep(bool Older);
+
+  // The filter (viewer_filter.cpp). While the file loads a filter waits for
+  // the last record and says so. A text that is not a filter changes
+  // nothing: false, and the status line says what is wrong.
+  void SetFilter(TFilter Filter);
+  bool SetFilterText(const std::string& Text);
+  // Keeps only the records whose field in FileCol (-1: the current column)
+  // holds the current record's value, besides what the filter keeps already.
+  void FilterToCurrentValue(int FileCol = -1);
+  void ClearFilter();
+  const TRowFilter& RowFilter() const { return FRowFilter; }
+  // The filter in force, or the one waiting for the load, as text.
+  std::string FilterText() const;
 
   // What a key of the table does.
   void Execute(TCommand Command);
@@ -134,6 +148,10 @@ private:
   void CompleteFileName(bool Back);
   void Pump();
   void LoadingEnded();
+  void ApplyPendingFilter();
+  // The layout's filter waits for the load; one that no longer fits the
+  // file's columns is not used, and the status line says so.
+  void UseLayoutFilter();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
@@ -154,7 +172,10 @@ private:
   size_t FPumpSlice = 8192;
   double FLongestPump = 0;   // seconds, the longest tick of loading
   bool FSortPending = false; // a sort was asked for while loading
-  bool FLoaded = false;      // every record of the document is in the grid
+  TRowFilter FRowFilter;
+  // A filter asked for while loading (or by the layout), put in force at its end.
+  std::optional<TFilter> FFilterPending;
+  bool FLoaded = false; // every record of the document is in the grid
   std::chrono::steady_clock::time_point FOpened;
   double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;

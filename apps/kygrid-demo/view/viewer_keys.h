@@ -29,6 +29,8 @@ enum class TCommand {
   FontReset,
   Reload,
   ToggleHeading,
+  Filter,
+  FilterToValue,
 };
 
 struct TKeyBinding {

@@ -1,0 +1,215 @@
+// The filter in the viewer: rows hidden through the grid's visibility, the
+// prompt, Ctrl+L, the status line, and what survives filtering and clearing
+// (marks, the sort, the current record, the layout).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kyplatform/win32/windows.h"
+#include "status_line.h"
+#include "viewer_fixture.h"
+
+namespace kydemo {
+namespace {
+
+using namespace KyGrids;
+
+const std::string Towns = "id,city,amount\n"
+                          "1,Graz,5\n"
+                          "2,Lyon,7\n"
+                          "3,Graz,1\n"
+                          "4,Wien,9\n"
+                          "5,Graz,3\n"
+                          "6,Lyon,2\n";
+
+class ViewerFilter : public ViewerTest {
+protected:
+  const TStatus& Status() const { return Form->StatusBar()->GetStatus(); }
+  std::string Line() const { return StatusText(Status()); }
+  // The ids of the rows the grid shows, top to bottom.
+  std::string ShownIds() const {
+    std::string Out;
+    for (int Row = View->FixedRows(); Row < Grid->GetRowCount(); ++Row)
+      Out += (Out.empty() ? "" : " ") + View->CellText(View->GridColumnOf(0), Row);
+    return Out;
+  }
+  std::string CurrentId() const {
+    if (!Grid->HasCurrentCell()) return "none";
+    return View->CellText(View->GridColumnOf(0), Grid->GetCurrent().Y);
+  }
+  // Types a filter into its prompt and presses Enter.
+  void TypeFilter(const std::string& Text) {
+    Key('L', true, true);
+    EXPECT_EQ(Form->Prompt(), TViewerForm::TPrompt::Filter);
+    Form->SetPromptInput(Text);
+    Key(win32::VK_RETURN);
+  }
+  void GoToId(int Id) {
+    for (int Row = View->FixedRows(); Row < Grid->GetRowCount(); ++Row)
+      if (View->CellText(View->GridColumnOf(0), Row) == std::to_string(Id))
+        Grid->FocusCell(Grid->GetCurrent().X, Row, true);
+  }
+};
+
+TEST_F(ViewerFilter, HidesTheRowsItDoesNotKeepAndSaysHowMany) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("city=Graz");
+  EXPECT_EQ(Form->Prompt(), TViewerForm::TPrompt::None);
+  EXPECT_EQ(ShownIds(), "1 3 5");
+  EXPECT_EQ(Grid->GetRowCount(), 4) << "the heading row stays";
+  EXPECT_TRUE(Grid->GetRows(0)->GetVisible());
+  EXPECT_NE(Line().find("towns.csv  |  3 of 6 rows (filter: city = Graz)"), std::string::npos)
+      << Line();
+  // The prompt opens with the filter in force; emptied, it shows every row.
+  Key('L', true, true);
+  EXPECT_EQ(Status().Input, "city = Graz");
+  Form->SetPromptInput("");
+  Key(win32::VK_RETURN);
+  EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
+  EXPECT_NE(Line().find("towns.csv  |  6 x 3"), std::string::npos) << Line();
+}
+
+TEST_F(ViewerFilter, EscapeKeepsTheFilterThatWasInForce) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("city = Lyon");
+  Key('L', true, true);
+  Form->SetPromptInput("city = Graz");
+  Key(win32::VK_ESCAPE);
+  EXPECT_EQ(Form->Prompt(), TViewerForm::TPrompt::None);
+  EXPECT_EQ(ShownIds(), "2 6");
+}
+
+TEST_F(ViewerFilter, AMalformedFilterHidesNothingAndSaysWhy) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("amt > 3");
+  EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
+  EXPECT_EQ(Form->Prompt(), TViewerForm::TPrompt::Filter) << "the prompt stays to mend it";
+  EXPECT_EQ(Status().Message,
+            "not a filter: no column \"amt\"; to find the text, put it in quotes");
+  Key(win32::VK_ESCAPE);
+  // With a filter in force, a malformed one leaves it as it was.
+  TypeFilter("amount > 4");
+  TypeFilter("amount > ");
+  EXPECT_EQ(Status().Message, "not a filter: a number is needed after >");
+  EXPECT_EQ(ShownIds(), "1 2 4");
+}
+
+TEST_F(ViewerFilter, TheCurrentRecordStaysOrGivesWayToTheNearestKeptOne) {
+  OpenText("towns.csv", Towns);
+  GoToId(3);
+  TypeFilter("city = Graz");
+  EXPECT_EQ(CurrentId(), "3");
+  EXPECT_EQ(Grid->GetCurrent().Y, 2);
+  // Record 2 is hidden by the next one; the nearest kept record is below.
+  TypeFilter("");
+  GoToId(4);
+  TypeFilter("city = Graz");
+  EXPECT_EQ(CurrentId(), "5");
+  // Above when nothing below is kept.
+  TypeFilter("");
+  GoToId(6);
+  TypeFilter("city = Graz");
+  EXPECT_EQ(CurrentId(), "5");
+  // Clearing keeps the current record, wherever it stands then.
+  TypeFilter("");
+  EXPECT_EQ(CurrentId(), "5");
+  EXPECT_EQ(Grid->GetCurrent().Y, 5);
+}
+
+TEST_F(ViewerFilter, NothingKeptLeavesNoCurrentCellUntilCleared) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("zzz");
+  EXPECT_FALSE(Grid->HasCurrentCell());
+  EXPECT_EQ(Grid->GetRowCount(), 1);
+  EXPECT_NE(Line().find("0 of 6 rows (filter: zzz)"), std::string::npos) << Line();
+  // Keys and Ctrl+L find nothing to act on.
+  Key(win32::VK_DOWN);
+  Key('L', true);
+  EXPECT_EQ(Status().Message, "no cell to filter by");
+  TypeFilter("");
+  EXPECT_TRUE(Grid->HasCurrentCell());
+  EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
+}
+
+TEST_F(ViewerFilter, CtrlLKeepsTheCurrentValueBesidesTheFilter) {
+  OpenText("towns.csv", Towns);
+  GoToId(2);
+  Grid->FocusCell(View->GridColumnOf(1), Grid->GetCurrent().Y, true);
+  Key('L', true);
+  EXPECT_EQ(ShownIds(), "2 6");
+  GoToId(6);
+  Grid->FocusCell(View->GridColumnOf(2), Grid->GetCurrent().Y, true);
+  Key('L', true);
+  EXPECT_EQ(ShownIds(), "6");
+  EXPECT_NE(Line().find("1 of 6 rows (filter: city = Lyon and amount = 2)"), std::string::npos)
+      << Line();
+}
+
+TEST_F(ViewerFilter, MarksAndTheSortSurviveFilteringAndClearing) {
+  OpenText("towns.csv", Towns);
+  Form->SortBy(2, true);
+  EXPECT_EQ(ShownIds(), "4 2 1 5 6 3");
+  GoToId(4);
+  Grid->GetRows(Grid->GetCurrent().Y)->SetMarked(true);
+  GoToId(3);
+  Grid->GetRows(Grid->GetCurrent().Y)->SetMarked(true);
+  TypeFilter("city = Graz");
+  EXPECT_EQ(ShownIds(), "1 5 3");
+  EXPECT_NE(Line().find("1 marked (1 more filtered out)"), std::string::npos) << Line();
+  // Copying takes the marked rows the filter shows.
+  Key('C', true);
+  EXPECT_EQ(Form->Copied(), "id\tcity\tamount\n3\tGraz\t1\n");
+  // A sort under a filter keeps it.
+  Form->SortBy(2, false);
+  EXPECT_EQ(ShownIds(), "3 5 1");
+  TypeFilter("");
+  EXPECT_EQ(ShownIds(), "3 6 5 1 2 4");
+  EXPECT_NE(Line().find("2 marked"), std::string::npos) << Line();
+  EXPECT_TRUE(View->RecordRow(3)->GetMarked());
+  EXPECT_TRUE(View->RecordRow(2)->GetMarked());
+}
+
+TEST_F(ViewerFilter, CtrlAMarksTheShownRowsOnly) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("city = Lyon");
+  Key('A', true);
+  TypeFilter("");
+  std::string Marked;
+  for (int64_t R = 0; R < View->Records(); ++R)
+    if (View->RecordRow(R)->GetMarked()) Marked += std::to_string(R + 1);
+  EXPECT_EQ(Marked, "26");
+}
+
+TEST_F(ViewerFilter, TheLayoutKeepsTheFilter) {
+  std::string Layout = ScratchPath("towns.layout");
+  Form->SetLayoutPlace([&](const std::string&) { return Layout; });
+  OpenText("towns.csv", Towns);
+  TypeFilter("city = \"Graz\" and amount < 4");
+  Form->SaveLayout();
+  std::ifstream In(Layout);
+  std::stringstream Text;
+  Text << In.rdbuf();
+  EXPECT_NE(Text.str().find("\nfilter city = Graz and amount < 4\n"), std::string::npos)
+      << Text.str();
+  Form->Open(ScratchPath("towns.csv"));
+  Form->FinishLoading();
+  Desktop.ProcessMessages();
+  View = Form->View();
+  EXPECT_EQ(ShownIds(), "3 5");
+  // A layout filter that no longer fits the file's columns is not used.
+  Layout = ScratchPath("renamed.layout");
+  std::ofstream(Layout) << "kygrid-demo layout 1\nfilter town = Graz\n";
+  Form->Open(ScratchPath("towns.csv"));
+  Form->FinishLoading();
+  View = Form->View();
+  EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
+  EXPECT_EQ(Status().Problem,
+            "layout's filter not used: no column \"town\"; to find the text, put it in quotes");
+}
+
+} // namespace
+} // namespace kydemo
