@@ -48,6 +48,7 @@ TViewerForm::TViewerForm()
   FDefaultFontSize = FFontSize = FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark)->GetSize();
   PlaceControls(GetClientWidth(), GetClientHeight());
   SetUpGrid();
+  SetUpKeys();
 }
 
 TViewerForm::~TViewerForm() {
@@ -574,20 +575,33 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   if (Key == win32::VK_SHIFT || Key == win32::VK_CONTROL || Key == win32::VK_MENU) return;
   // An answer stays until the next key; the key's own action may give another.
   FMessage.clear();
-  if (FPrompt != TPrompt::None) {
-    // Characters arrive as key presses; other keys still move.
-    if (PromptKeyDown(Key)) Key = 0;
-    return;
-  }
-  if (HelpShown() && (Key == win32::VK_ESCAPE || Key == win32::VK_F1)) {
-    ShowHelp(false);
-    Key = 0;
-    return;
-  }
-  if (const TKeyBinding* B = FindBinding(Key, Shift)) {
-    Key = 0;
-    Execute(B->Command);
-  }
+  if (FKeyOrder.KeyDown(Key, Shift) != TKeyTaker::Grid) Key = 0;
+}
+
+void TViewerForm::SetUpKeys() {
+  // Characters reach a prompt as key presses, so the keys that type them
+  // are its (the grid would mark on Space); other keys still move. The
+  // viewer's commands wait until it closes.
+  FKeyOrder.Add(
+      TKeyTaker::Prompt, [this] { return FPrompt != TPrompt::None; },
+      [this](vcl::Word Key, vcl::TShiftState Shift) {
+        return PromptKeyDown(Key) || TypesCharacter(Key, Shift) ||
+               FindBinding(Key, Shift) != nullptr;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Overlay, [this] { return HelpShown(); },
+      [this](vcl::Word Key, vcl::TShiftState) {
+        if (Key != win32::VK_ESCAPE && Key != win32::VK_F1) return false;
+        ShowHelp(false);
+        return true;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Viewer, [] { return true; },
+      [this](vcl::Word Key, vcl::TShiftState Shift) {
+        const TKeyBinding* B = FindBinding(Key, Shift);
+        if (B) Execute(B->Command);
+        return B != nullptr;
+      });
 }
 
 bool TViewerForm::PromptKeyDown(vcl::Word Key) {

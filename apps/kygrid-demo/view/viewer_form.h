@@ -1,7 +1,8 @@
 #pragma once
 // The viewer's window: the grid over a status line, the help over both.
 // Keys go to an open prompt first, then to the help, then to the viewer's
-// commands (viewer_keys.h), then to the grid; a click on a heading sorts.
+// commands (viewer_keys.h), then to the grid (key_order.h); a click on a
+// heading sorts.
 
 #include <chrono>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "csv_document.h"
 #include "csv_grid.h"
 #include "help_overlay.h"
+#include "key_order.h"
 #include "kyplatform/vcl/forms.h"
 #include "layout_store.h"
 #include "open_prompt.h"
@@ -94,6 +96,8 @@ public:
 
   // What a key of the table does.
   void Execute(TCommand Command);
+  // Where keys go; an overlay or panel adds itself as a taker.
+  TKeyOrder& KeyOrder() { return FKeyOrder; }
   // The columns up to the current one become fixed; with frozen columns,
   // none is any more.
   void ToggleFreeze();
@@ -140,6 +144,7 @@ public:
 private:
   void RequestStatus();
   void SetUpGrid();
+  void SetUpKeys();
   // Binds the view to the document once its heading is known.
   void ShowDocument();
   bool PromptKeyDown(vcl::Word Key);
@@ -166,6 +171,7 @@ private:
   std::string FMessage;
   std::string FCopied;
   TPrompt FPrompt = TPrompt::None;
+  TKeyOrder FKeyOrder;
   std::string FInput;
   bool FPumping = false;
   bool FOpenOk = false;

@@ -78,6 +78,14 @@ const TKeyBinding* FindBinding(vcl::Word Key, vcl::TShiftState Shift) {
   return nullptr;
 }
 
+bool TypesCharacter(vcl::Word Key, vcl::TShiftState Shift) {
+  const bool Ctrl = Shift.Contains(vcl::ssCtrl), Alt = Shift.Contains(vcl::ssAlt);
+  if (Ctrl != Alt) return false;
+  return Key == VK_SPACE || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') ||
+         (Key >= VK_NUMPAD0 && Key <= VK_DIVIDE) || (Key >= 0xBA && Key <= 0xC0) ||
+         (Key >= 0xDB && Key <= 0xDF) || Key == 0xE2;
+}
+
 const std::vector<THelpLine>& HelpLines() {
   static const std::vector<THelpLine> Lines = [] {
     std::vector<THelpLine> L;
