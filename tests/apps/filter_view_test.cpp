@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kyplatform/vcl/menus.h"
 #include "kyplatform/win32/windows.h"
 #include "status_line.h"
 #include "viewer_fixture.h"
@@ -47,6 +48,34 @@ protected:
     EXPECT_EQ(Form->Prompt(), TViewerForm::TPrompt::Filter);
     Form->SetPromptInput(Text);
     Key(win32::VK_RETURN);
+  }
+  // A right click in the middle of a cell, as the mouse makes it.
+  void RightClick(int ACol, int ARow) {
+    vcl::TRect R = Grid->CellRect(ACol, ARow);
+    win32::TPoint P{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    win32::ClientToScreen(Grid->GetHandle(), &P);
+    Desktop.InjectMouseMove(P);
+    Desktop.InjectMouseButton(1, true, P);
+    Desktop.InjectMouseButton(1, false, P);
+    Desktop.ProcessMessages();
+  }
+  // The heading menu's items on show, disabled ones in brackets; "closed".
+  std::string MenuShown() {
+    vcl::TPopupWindow* W = Form->HeadingMenu().Menu()->GetWindow();
+    if (!W || !W->GetVisible()) return "closed";
+    std::string S;
+    for (vcl::TMenuItem* I : W->GetShownItems())
+      S += (S.empty() ? "" : " | ") +
+           (I->GetEnabled() ? I->GetCaption() : "[" + I->GetCaption() + "]");
+    return S;
+  }
+  void PickMenuRow(int Row) {
+    vcl::TPopupWindow* W = Form->HeadingMenu().Menu()->GetWindow();
+    const vcl::TRect R = W->ItemRect(Row);
+    const vcl::TPoint S = W->ClientToScreen(vcl::Point(R.Left + 5, (R.Top + R.Bottom) / 2));
+    Desktop.InjectMouseButton(0, true, S);
+    Desktop.InjectMouseButton(0, false, S);
+    Desktop.ProcessMessages();
   }
   void GoToId(int Id) {
     for (int Row = View->FixedRows(); Row < Grid->GetRowCount(); ++Row)
@@ -209,6 +238,31 @@ TEST_F(ViewerFilter, TheLayoutKeepsTheFilter) {
   EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
   EXPECT_EQ(Status().Problem,
             "layout's filter not used: no column \"town\"; to find the text, put it in quotes");
+}
+
+TEST_F(ViewerFilter, TheHeadingMenuFiltersByItsColumnAndClears) {
+  OpenText("towns.csv", Towns);
+  GoToId(6);
+  const int City = View->GridColumnOf(1), Amount = View->GridColumnOf(2);
+  RightClick(City, 3);
+  EXPECT_EQ(MenuShown(), "closed") << "a data cell has no heading menu";
+  RightClick(City, 0);
+  EXPECT_EQ(MenuShown(), "Filter\xE2\x80\xA6 | Filter to the current value | [Clear filter]");
+  // The clicked heading's column, the current record's value.
+  PickMenuRow(1);
+  EXPECT_EQ(ShownIds(), "2 6");
+  RightClick(Amount, 0);
+  PickMenuRow(0);
+  EXPECT_EQ(Form->Prompt(), TViewerForm::TPrompt::Filter);
+  EXPECT_EQ(Status().Input, "city = Lyon and amount = ");
+  EXPECT_EQ(win32::GetFocus(), Grid->GetHandle()) << "the grid has the keys again";
+  Form->SetPromptInput(Status().Input + "7");
+  Key(win32::VK_RETURN);
+  EXPECT_EQ(ShownIds(), "2");
+  RightClick(Amount, 0);
+  EXPECT_EQ(MenuShown(), "Filter\xE2\x80\xA6 | Filter to the current value | Clear filter");
+  PickMenuRow(2);
+  EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
 }
 
 } // namespace

@@ -69,6 +69,9 @@ private:
   std::vector<TFilterCondition> FConditions;
 };
 
+// A column's name as a filter's text writes it: in quotes where it must be.
+std::string FilterName(const std::string& Name);
+
 // The places of records' fields, as a filter reads them: by record (in file
 // order) and file column; a field a short record lacks is TFieldRef().
 class TRecordFields {

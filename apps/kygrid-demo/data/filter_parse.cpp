@@ -284,6 +284,10 @@ constexpr std::string_view Operators = "=!<>~";
 
 } // namespace
 
+std::string FilterName(const std::string& Name) {
+  return Atom(Name, Operators);
+}
+
 bool TFilterCondition::operator==(const TFilterCondition& O) const {
   return Kind == O.Kind && Column == O.Column && Value == O.Value && Values == O.Values &&
          Number == O.Number && Date == O.Date;

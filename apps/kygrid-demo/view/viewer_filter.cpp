@@ -57,6 +57,23 @@ void TViewerForm::FilterToCurrentValue(int FileCol) {
   SetFilter(Filter);
 }
 
+void TViewerForm::StartFilterOn(int FileCol) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  const std::string Before = FilterText();
+  StartPrompt(TPrompt::Filter);
+  SetPromptInput((Before.empty() ? "" : Before + " and ") + FilterName(FView->ShownName(FileCol)) +
+                 " = ");
+}
+
+void TViewerForm::AddFilterItems() {
+  FHeadingMenu->AddItem("Filter\xE2\x80\xA6", [this](int FileCol) { StartFilterOn(FileCol); });
+  FHeadingMenu->AddItem("Filter to the current value",
+                        [this](int FileCol) { FilterToCurrentValue(FileCol); });
+  FHeadingMenu->AddItem(
+      "Clear filter", [this](int) { ClearFilter(); },
+      [this] { return FRowFilter.Active() || FFilterPending; });
+}
+
 void TViewerForm::ClearFilter() {
   SetFilter(TFilter());
 }

@@ -49,6 +49,8 @@ TViewerForm::TViewerForm()
   PlaceControls(GetClientWidth(), GetClientHeight());
   SetUpGrid();
   SetUpKeys();
+  FHeadingMenu = std::make_unique<THeadingMenu>(this, FGrid, [this] { return FView.get(); });
+  AddFilterItems();
 }
 
 TViewerForm::~TViewerForm() {

@@ -14,6 +14,7 @@
 #include "KyGrids.h"
 #include "csv_document.h"
 #include "csv_grid.h"
+#include "heading_menu.h"
 #include "help_overlay.h"
 #include "key_order.h"
 #include "kyplatform/vcl/forms.h"
@@ -98,6 +99,10 @@ public:
   void Execute(TCommand Command);
   // Where keys go; an overlay or panel adds itself as a taker.
   TKeyOrder& KeyOrder() { return FKeyOrder; }
+  // The menu of a column's heading; a feature adds its items.
+  THeadingMenu& HeadingMenu() { return *FHeadingMenu; }
+  // Opens the filter's prompt with a condition on FileCol begun.
+  void StartFilterOn(int FileCol);
   // The columns up to the current one become fixed; with frozen columns,
   // none is any more.
   void ToggleFreeze();
@@ -145,6 +150,7 @@ private:
   void RequestStatus();
   void SetUpGrid();
   void SetUpKeys();
+  void AddFilterItems();
   // Binds the view to the document once its heading is known.
   void ShowDocument();
   bool PromptKeyDown(vcl::Word Key);
@@ -172,6 +178,7 @@ private:
   std::string FCopied;
   TPrompt FPrompt = TPrompt::None;
   TKeyOrder FKeyOrder;
+  std::unique_ptr<THeadingMenu> FHeadingMenu;
   std::string FInput;
   bool FPumping = false;
   bool FOpenOk = false;
