@@ -265,5 +265,38 @@ TEST_F(ViewerFilter, TheHeadingMenuFiltersByItsColumnAndClears) {
   EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
 }
 
+TEST_F(ViewerFilter, WhileTheFileLoadsAFilterWaitsForTheEndAndSaysSo) {
+  // More records than the reader hands over before the window takes some.
+  constexpr int Records = 150000;
+  {
+    std::ofstream Out(ScratchPath("big.csv"), std::ios::binary);
+    Out << "id,kind\n";
+    for (int I = 1; I <= Records; ++I)
+      Out << I << ',' << (I % 3 == 0 ? "odd" : "even") << '\n';
+  }
+  Form->SetBounds(0, 0, 600, 400);
+  Form->Open(ScratchPath("big.csv"));
+  Form->Show();
+  Desktop.ProcessMessages();
+  View = Form->View();
+  ASSERT_TRUE(Form->Loading()) << "the file must still be loading for this test";
+  ASSERT_TRUE(Form->SetFilterText("kind = odd"));
+  EXPECT_EQ(Status().Message, "filtering when loaded");
+  EXPECT_EQ(Status().Filter, "");
+  EXPECT_EQ(Grid->GetRowCount() - View->FixedRows(), View->Records()) << "nothing hidden yet";
+  Form->SortBy(0, true);
+  EXPECT_EQ(Status().Message, "sorting and filtering when loaded");
+  for (int I = 0; I < 100000 && Form->Loading(); ++I) {
+    Desktop.AdvanceTime(10);
+    Desktop.ProcessMessages();
+  }
+  ASSERT_FALSE(Form->Loading());
+  EXPECT_EQ(Status().Shown, Records / 3);
+  EXPECT_EQ(Status().Filter, "kind = odd");
+  EXPECT_EQ(Status().Message, "");
+  EXPECT_EQ(View->CellText(View->GridColumnOf(0), View->FixedRows()), "150000");
+  EXPECT_EQ(View->CellText(View->GridColumnOf(0), View->FixedRows() + 1), "149997");
+}
+
 } // namespace
 } // namespace kydemo
