@@ -242,7 +242,10 @@ void TKyGridScrolling::SetBarPos(TKyCustomGrid& G, int Bar, int Value, int Mirro
 void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uint32_t Pos,
                                     bool UseRightToLeft) {
   const int Factor = UseRightToLeftAlignment() && UseRightToLeft ? -1 : 1;
-  if (GetVisible() && CanFocus() && GetTabStop() && !GetComponentState().Contains(vcl::csDesigning))
+  // The editor of a cell keeps the keyboard while the cells scroll under it.
+  const bool EditorFocused = GetEditControl() && GetEditControl()->Focused();
+  if (GetVisible() && CanFocus() && GetTabStop() &&
+      !GetComponentState().Contains(vcl::csDesigning) && !EditorFocused)
     SetFocus();
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
@@ -408,6 +411,7 @@ void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
   }
   // After the pixels moved: a single column's offset set here repaints.
   UpdateScrollPos();
+  PlaceEditor();
   TopLeftChanged();
 }
 
@@ -466,6 +470,7 @@ void TKyGridMessages::WMSize(TKyCustomGrid& G, vcl::TMessage& Message) {
   G.vcl::TCustomControl::Dispatch(Message);
   G.UpdateScrollRange();
   if (G.UseRightToLeftAlignment()) G.Invalidate();
+  G.PlaceEditor();
 }
 
 void TKyGridMessages::CMShowingChanged(TKyCustomGrid& G, vcl::TMessage& Message) {
