@@ -42,8 +42,6 @@ struct TKyLayoutMemo {
     bool Fitted = false;
     int64_t PosAtResult = 0;
   } MaxTop;
-  // The holder's serials when the grid prepared for a size change.
-  uint64_t PreparedColsSerial = 0, PreparedRowsSerial = 0;
 };
 
 // layout.cpp

@@ -3,6 +3,7 @@
 
 #include "cellstore/holder_access.h"
 #include "grid/axis_steps.h"
+#include "grid/invalidation_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/gdi.h"
@@ -363,11 +364,10 @@ int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop&
   const TKyExtentReader Reader = ExtentReader(G, false);
   CalcFixedAxis(G, false, Axis, Reader);
   const int Count = G.GetRowCount();
-  const TKyLayoutMemo& All = *G.FLayoutMemo;
   TKyLayoutMemo::TKey Before = Key;
-  Before.Serial = All.PreparedRowsSerial;
+  Before.Serial = G.FSizeChange->PreparedRowsSerial;
   const bool Appended = Memo.Valid && Memo.Key == Before && Key.Serial == Before.Serial + 1 &&
-                        !G.FChangeInCols && G.FChangeFrom == Memo.Count &&
+                        !G.FSizeChange->ChangeInCols && G.FSizeChange->ChangeFrom == Memo.Count &&
                         Count == Memo.Count + 1 && Memo.Fitted && Memo.Count > 0;
   const int New = Count - 1;
   const int Step = Appended ? Reader(New) + Axis.EffectiveLineWidth : 0;

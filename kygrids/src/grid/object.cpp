@@ -24,6 +24,7 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
     SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
   FIndicator = std::make_unique<TKyXorIndicator>();
   FLayoutMemo = std::make_unique<TKyLayoutMemo>();
+  FSizeChange = std::make_unique<TKySizeChange>();
   FImageBitmap = new vcl::TBitmap;
   FKeyMarking = false;
   FTrackCol = -1;
