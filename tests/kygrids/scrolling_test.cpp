@@ -359,8 +359,9 @@ TEST_F(ScrollTest, RowEditsSetTheHorizontalBarFromTheColumnsAsTheyAreNow) {
 }
 
 // Rows of random heights, zero among them, in windows of random heights:
-// after each append the vertical bar is what the rows laid out afresh give.
-TEST_F(ScrollTest, AppendedRowsSetTheVerticalBarAsAFreshLayoutDoes) {
+// after each append or insertion the vertical bar is what the rows laid out
+// afresh give.
+TEST_F(ScrollTest, AddedRowsSetTheVerticalBarAsAFreshLayoutDoes) {
   std::mt19937 Random(7);
   auto Pick = [&](int Low, int High) { return std::uniform_int_distribution(Low, High)(Random); };
   Grid->SetFullScrollRange(true);
@@ -372,15 +373,18 @@ TEST_F(ScrollTest, AppendedRowsSetTheVerticalBarAsAFreshLayoutDoes) {
     SetClientSize(400, Pick(30, 400));
     Grid->UpdateScrollRange();
     for (int Step = 0; Step < 20; ++Step) {
-      Grid->GetHolder()->AddRow(true);
-      const int Appended = Bar(SB_VERT).Max;
+      if (Pick(0, 1) == 0)
+        Grid->GetHolder()->AddRow(true);
+      else
+        Grid->GetHolder()->InsertRow(Pick(0, Grid->GetRowCount() - 1), true);
+      const int Added = Bar(SB_VERT).Max;
       // Any change of a row makes the next plan walk them all.
       TKyCellsVector* First = Grid->GetHolder()->GetRows(0);
       const int Height = First->GetSize();
       First->SetSize(Height + 1);
       First->SetSize(Height);
       Grid->UpdateScrollRange();
-      ASSERT_EQ(Appended, Bar(SB_VERT).Max) << "round " << Round << ", append " << Step;
+      ASSERT_EQ(Added, Bar(SB_VERT).Max) << "round " << Round << ", step " << Step;
     }
   }
 }

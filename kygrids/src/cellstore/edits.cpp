@@ -160,6 +160,8 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   TKyCellsVector* V = std::exchange(Ins.Vector, nullptr);
   FUnionMarkRecomputed = false;
   InsertLazily(IsCols, Index, V);
+  // Inserted, it moves nothing before it and nothing across.
+  if (TellGrid && !Appending && AVisible) FClient->NoteChangeFrom(IsCols, V->FGridIndex);
   // Hidden, the vector changes nothing the grid shows but the marks that
   // the projection worked out afresh.
   if (!TellGrid && FUnionMarkRecomputed) FClient->InvalidateGrid();

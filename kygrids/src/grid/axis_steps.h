@@ -41,6 +41,9 @@ struct TKyLayoutMemo {
     // Some row fitted: the position after the lowest of them, Result.
     bool Fitted = false;
     int64_t PosAtResult = 0;
+    // The walk stopped at row FailedAt, which did not fit.
+    bool Failed = false;
+    int FailedAt = 0;
   } MaxTop;
 };
 
@@ -66,7 +69,7 @@ struct TKyGridAxisLayout {
   // fixed part of that axis it lays out; the rest is left as it was.
   static int CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz, TKyGridDrawInfo& Layout);
   // The greatest top row for Key's extent, from the memo when it holds it or
-  // the rows before the one the current size change appended; Memo is kept.
+  // the rows before the one the current size change added; Memo is kept.
   static int MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
                        const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout);
   // The same, and in the same walk the index for the axis's extent AlsoExtent.

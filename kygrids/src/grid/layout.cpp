@@ -94,6 +94,9 @@ struct TMaxTopLeftWalk {
   // Some cell fitted; Pos after the lowest of them.
   bool Fitted = false;
   int64_t PosAtResult = 0;
+  // The walk stopped at a cell that did not fit.
+  bool Failed = false;
+  int FailedAt = 0;
   TMaxTopLeftWalk(const TKyGridAxisDrawInfo& Axis, int AS, int Extent)
       : S(AS), Line(Axis.EffectiveLineWidth), FixedBoundary(Axis.FixedBoundary),
         Pos(int64_t(Extent) + Axis.EffectiveLineWidth), Result(AS) {}
@@ -101,6 +104,8 @@ struct TMaxTopLeftWalk {
     Pos -= H + Line;
     if (Pos < FixedBoundary) {
       if (Result == S && Walker(S) <= 0) Result = I;
+      Failed = true;
+      FailedAt = I;
       return false;
     }
     Result = I;
@@ -360,30 +365,48 @@ int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,
 int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
                                  const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout) {
   if (Memo.Valid && Memo.Key == Key) return Memo.Result;
+  const TKySizeChange& Change = *G.FSizeChange;
+  const int Count = G.GetRowCount();
+  TKyLayoutMemo::TKey Before = Key;
+  Before.Serial = Change.PreparedRowsSerial;
+  // The memo is of the rows as the size change found them, which added one
+  // row at Change.ChangeFrom, after the fixed ones, and changed nothing else.
+  const bool OneMore = Memo.Valid && Memo.Key == Before && Key.Serial == Before.Serial + 1 &&
+                       !Change.ChangeInCols && Change.ChangeFrom >= G.GetFixedRows() &&
+                       Count == Memo.Count + 1 && Memo.Fitted;
+  if (OneMore && Memo.Failed && Change.ChangeFrom <= Memo.FailedAt) {
+    // Below every row the walk read: the same walk, one index up.
+    Memo.Key = Key;
+    Memo.Count = Count;
+    ++Memo.Result;
+    ++Memo.FailedAt;
+    return Memo.Result;
+  }
   TKyGridAxisDrawInfo& Axis = Layout.Vert;
   const TKyExtentReader Reader = ExtentReader(G, false);
   CalcFixedAxis(G, false, Axis, Reader);
-  const int Count = G.GetRowCount();
-  TKyLayoutMemo::TKey Before = Key;
-  Before.Serial = G.FSizeChange->PreparedRowsSerial;
-  const bool Appended = Memo.Valid && Memo.Key == Before && Key.Serial == Before.Serial + 1 &&
-                        !G.FSizeChange->ChangeInCols && G.FSizeChange->ChangeFrom == Memo.Count &&
-                        Count == Memo.Count + 1 && Memo.Fitted && Memo.Count > 0;
   const int New = Count - 1;
-  const int Step = Appended ? Reader(New) + Axis.EffectiveLineWidth : 0;
+  const bool Appended = OneMore && Change.ChangeFrom == New;
+  const int Line = Axis.EffectiveLineWidth;
+  const int Step = Appended ? Reader(New) + Line : 0;
   const int64_t Fixed = Axis.FixedBoundary;
-  if (Appended && Step > Axis.EffectiveLineWidth) {
+  if (Appended && Step > Line) {
     // The new row alone: what is left of the extent after it.
-    const int64_t Start = int64_t(Key.Extent) + Axis.EffectiveLineWidth - Step;
+    const int64_t Start = int64_t(Key.Extent) + Line - Step;
     int Result = New;
     int64_t Pos = Start;
+    bool Failed = Start < Fixed;
+    int FailedAt = New;
     if (Start >= Fixed) {
       int I = Memo.Result;
       int64_t P = Memo.PosAtResult;
+      Failed = Memo.Failed;
+      FailedAt = Memo.FailedAt;
       // Up from the old result to the lowest row that still fits.
       while (I < New && P - Step < Fixed) {
-        P += Reader(I) + Axis.EffectiveLineWidth;
-        ++I;
+        P += Reader(I) + Line;
+        Failed = true;
+        FailedAt = I++;
         while (I < New && Reader(I) <= 0)
           ++I;
       }
@@ -398,16 +421,20 @@ int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop&
     Memo.Result = Result;
     Memo.Fitted = Start >= Fixed;
     Memo.PosAtResult = Pos;
+    Memo.Failed = Failed;
+    Memo.FailedAt = FailedAt;
     return Result;
   }
   Axis.GridExtent = Key.Extent;
-  const TMaxTopLeftWalk W = WalkMaxTopLeft(Axis, Count - 1, Reader);
+  const TMaxTopLeftWalk W = WalkMaxTopLeft(Axis, New, Reader);
   Memo.Valid = true;
   Memo.Key = Key;
   Memo.Count = Count;
   Memo.Result = W.Result;
   Memo.Fitted = W.Fitted;
   Memo.PosAtResult = W.PosAtResult;
+  Memo.Failed = W.Failed;
+  Memo.FailedAt = W.FailedAt;
   return W.Result;
 }
 
