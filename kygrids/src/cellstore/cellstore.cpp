@@ -38,7 +38,9 @@ TKyCellsVector::~TKyCellsVector() {
 
 void TKyCellsVector::SetSize(int Value) {
   Value = LimitExtent(Value);
-  if (FSize != Value) FSize = Value;
+  if (FSize == Value) return;
+  FSize = Value;
+  if (FHolder) FHolder->ExtentsChanged(FIsColumn);
 }
 
 // ---------------------------------------------------------------------------
@@ -99,6 +101,8 @@ void TKyCellsHolder::CheckNotChanging() const {
 
 TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder) : FHolder(AHolder) {
   FHolder.CheckNotChanging();
+  FHolder.FClient->ChangeBeginning();
+  FHolder.CheckNotChanging();
   // A change that moves or destroys vectors finds every number worked out,
   // so that nothing has to be worked out from half-changed lists.
   FHolder.SyncNumbers();
@@ -107,6 +111,8 @@ TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder) : FHolder(AH
 
 TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder, TLazyNumbers)
     : FHolder(AHolder) {
+  FHolder.CheckNotChanging();
+  FHolder.FClient->ChangeBeginning();
   FHolder.CheckNotChanging();
   FHolder.FChanging = true;
 }

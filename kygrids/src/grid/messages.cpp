@@ -22,7 +22,7 @@ void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
       {win32::WM_GETDLGCODE, &M::WMGetDlgCode},
       {win32::WM_CANCELMODE, &M::WMCancelMode},
       {vcl::CM_CANCELMODE, &M::CMCancelMode},
-      {win32::WM_SETCURSOR, [](TKyCustomGrid& G, vcl::TMessage& Msg) { G.WMSetCursor(Msg); }},
+      {win32::WM_SETCURSOR, &M::WMSetCursor},
       {win32::WM_NCHITTEST, &M::WMNCHitTest},
       {win32::WM_LBUTTONDBLCLK, &M::WMLButtonDblClk},
       {win32::WM_TIMER, &M::WMTimer},
@@ -32,6 +32,7 @@ void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
       {vcl::CM_CTL3DCHANGED, &M::CMCtl3DChanged},
       {vcl::CM_DESIGNHITTEST, &M::CMDesignHitTest},
   };
+  if (EditGridMessage(Message)) return;
   for (const THandler& H : Handlers)
     if (H.Msg == Message.Msg) {
       H.Handler(*this, Message);

@@ -4,7 +4,10 @@
 #include <cstdlib>
 
 #include "cellstore/holder_access.h"
+#include "grid/axis_steps.h"
+#include "grid/invalidation_steps.h"
 #include "grid/store_client.h"
+#include "grid/xor_indicator.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/check.h"
 #include "kyplatform/vcl/forms.h"
@@ -19,6 +22,9 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
     SetControlStyle({vcl::csCaptureMouse, vcl::csOpaque, vcl::csDoubleClicks});
   else
     SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
+  FIndicator = std::make_unique<TKyXorIndicator>();
+  FLayoutMemo = std::make_unique<TKyLayoutMemo>();
+  FSizeChange = std::make_unique<TKySizeChange>();
   FImageBitmap = new vcl::TBitmap;
   FKeyMarking = false;
   FTrackCol = -1;
@@ -47,6 +53,7 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
 }
 
 TKyCustomGrid::~TKyCustomGrid() {
+  EndEditQuietly();
   FOnChangeFocus = nullptr;
   BeforeDestruction();
   // The window goes before the cells: release handlers find no window.
@@ -76,7 +83,7 @@ void TKyCustomGrid::RaiseIndexError() const {
 void TKyCustomGrid::Initialize() {
   FTopLeft = GridCoord(GetFixedCols(), GetFixedRows());
   FCurrent = FTopLeft;
-  KeepCurrentInGrid();
+  TKyGridInvalidation::KeepCurrentInGrid(*this);
   RefreshCurrentRect();
 }
 
@@ -95,6 +102,7 @@ void TKyCustomGrid::RefreshCurrentRect() {
     FCurrentRect = Cell->GetGridUnion()->GridRect();
   else
     FCurrentRect = TKyGridRect{FCurrent.X, FCurrent.Y, FCurrent.X, FCurrent.Y};
+  PlaceEditor();
 }
 
 // ---------------------------------------------------------------------------
@@ -178,7 +186,11 @@ bool TKyCustomGrid::DoMarkCell(TKyCell* Cell, bool MarkValue) {
 }
 
 bool TKyCustomGrid::IsActiveControl() {
-  if (vcl::TCustomForm* Form = vcl::GetParentForm(this)) return Form->GetActiveControl() == this;
+  if (vcl::TCustomForm* Form = vcl::GetParentForm(this)) {
+    // The editor of a cell has the keyboard on the grid's behalf.
+    vcl::TWinControl* Active = Form->GetActiveControl();
+    return Active == this || (Active && Active == GetEditControl());
+  }
   if (!HandleAllocated()) return false;
   win32::HWND Own = GetHandle();
   for (win32::HWND W = win32::GetFocus(); W && win32::IsWindow(W); W = win32::GetParent(W))

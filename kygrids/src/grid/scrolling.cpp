@@ -12,6 +12,7 @@
 #include "grid/axis_steps.h"
 #include "grid/message_handlers.h"
 #include "grid/scroll_plan.h"
+#include "grid/xor_indicator.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
@@ -55,11 +56,16 @@ bool ScrollAmount(const TKyGridAxisDrawInfo& Axis, int OldIndex, int NewIndex, i
 // ---------------------------------------------------------------------------
 // Ranges and positions
 
-TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollStyle Bars) {
+TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollStyle Bars,
+                                                TBarRange* Read) {
   const win32::HWND Handle = G.GetWindowHandle();
   auto BarShown = [&](int Bar, bool Allowed) {
-    int Min = 0, Max = 0;
-    return Allowed && win32::GetScrollRange(Handle, Bar, &Min, &Max) && Min != Max;
+    if (!Allowed) return false;
+    TBarRange R;
+    R.Read = true;
+    R.Ok = win32::GetScrollRange(Handle, Bar, &R.Min, &R.Max);
+    if (Read) Read[Bar == win32::SB_HORZ ? 0 : 1] = R;
+    return R.Ok && R.Min != R.Max;
   };
   TKyScrollInput In;
   const TRect Client = G.GetClientRect();
@@ -78,14 +84,26 @@ TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollS
   In.TopLeft = G.FTopLeft;
   In.FullRange = G.FFullScrollRange;
   TKyGridDrawInfo Layout;
+  TKyLayoutMemo::TMaxLeft& Memo = G.FLayoutMemo->MaxLeft;
   auto MaxLeft = [&](int Extent, int AlsoExtent, int& AlsoResult) {
-    Layout.Horz.GridExtent = Extent;
-    if (AlsoExtent == Extent) return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout);
-    return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, AlsoResult);
+    TKyLayoutMemo::TKey Key = TKyGridAxisLayout::AxisKey(G, true, 0, Extent);
+    Key.AlsoExtent = AlsoExtent;
+    if (!Memo.Valid || !(Memo.Key == Key)) {
+      Layout.Horz.GridExtent = Extent;
+      Memo.Valid = false;
+      Memo.Result =
+          AlsoExtent == Extent
+              ? TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout)
+              : TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, Memo.AlsoResult);
+      Memo.Key = Key;
+      Memo.Valid = true;
+    }
+    if (AlsoExtent != Extent) AlsoResult = Memo.AlsoResult;
+    return Memo.Result;
   };
   auto MaxTop = [&](int Extent) {
-    Layout.Vert.GridExtent = Extent;
-    return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, false, Layout);
+    const TKyLayoutMemo::TKey Key = TKyGridAxisLayout::AxisKey(G, false, 0, Extent);
+    return TKyGridAxisLayout::MaxTopRow(G, G.FLayoutMemo->MaxTop, Key, Layout);
   };
   return PlanScrollBars(In, MaxLeft, MaxTop);
 }
@@ -101,7 +119,8 @@ void TKyCustomGrid::UpdateScrollRange() {
   }
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TScrollStyle Bars = FScrollBars;
-  TKyScrollPlan Plan = TKyGridScrolling::PlanScrollRange(*this, Bars);
+  TKyGridScrolling::TBarRange Read[2];
+  TKyScrollPlan Plan = TKyGridScrolling::PlanScrollRange(*this, Bars, Read);
   bool Known = false;
   {
     // Showing or hiding a bar resizes the window, which comes back here
@@ -109,18 +128,20 @@ void TKyCustomGrid::UpdateScrollRange() {
     kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
     kycore::TRestoreOnExit<bool> Setting(FSettingRanges, true);
     for (int Pass = 0;; ++Pass) {
+      // The plan's reading of a bar holds until a bar is set.
       bool RangeSet = false;
       if (AllowsHorz(Bars))
-        TKyGridScrolling::SetAxisScrollRange(*this, true, Plan.HorzRange, RangeSet);
+        TKyGridScrolling::SetAxisScrollRange(*this, true, Plan.HorzRange, RangeSet, &Read[0]);
       if (AllowsVert(Bars))
-        TKyGridScrolling::SetAxisScrollRange(*this, false, Plan.VertRange, RangeSet);
+        TKyGridScrolling::SetAxisScrollRange(*this, false, Plan.VertRange, RangeSet,
+                                             RangeSet ? nullptr : &Read[1]);
       // No bar changed: the client size is the one planned from.
       if (!RangeSet) {
         Known = Plan.MaxKnown && Plan.FromWidth == Plan.Width && Plan.FromHeight == Plan.Height;
         break;
       }
       if (Pass == 1) break;
-      Plan = TKyGridScrolling::PlanScrollRange(*this, Bars);
+      Plan = TKyGridScrolling::PlanScrollRange(*this, Bars, Read);
     }
     // Pulled back only to the greatest top-left of the final layout.
     // An axis without cells answers -1; its top-left stays at 0.
@@ -139,67 +160,72 @@ void TKyCustomGrid::UpdateScrollRange() {
   if (!(FTopLeft == OldTopLeft))
     TopLeftMoved(OldTopLeft);
   else if (Known)
-    UpdateScrollPos(&Plan.Max, Plan.Width, Plan.Height);
+    TKyGridScrolling::UpdateScrollPos(*this, &Plan.Max, Plan.Width, Plan.Height);
   else
     UpdateScrollPos();
 }
 
 // Sets one bar's range unless it already has it and shows as it should.
-void TKyGridScrolling::SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range, bool& RangeSet) {
+void TKyGridScrolling::SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range, bool& RangeSet,
+                                          const TBarRange* Known) {
   const win32::HWND Handle = G.GetWindowHandle();
   const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
   // The same range on a bar shown as it should be changes nothing: the
   // position is already within it and the grid's calls always redraw.
-  int Min = 0, Max = 0;
+  TBarRange R;
+  if (Known && Known->Read) {
+    R = *Known;
+  } else {
+    R.Ok = win32::GetScrollRange(Handle, Bar, &R.Min, &R.Max);
+  }
   const uint32_t Shown = uint32_t(win32::GetWindowLongPtrA(Handle, win32::GWL_STYLE)) &
                          uint32_t(Horz ? win32::WS_HSCROLL : win32::WS_VSCROLL);
-  if (!win32::GetScrollRange(Handle, Bar, &Min, &Max) || Min != 0 || Max != Range ||
-      (Shown != 0) != (Range > 0)) {
+  if (!R.Ok || R.Min != 0 || R.Max != Range || (Shown != 0) != (Range > 0)) {
     win32::SetScrollRange(Handle, Bar, 0, Range, true);
     RangeSet = true;
   }
 }
 
 void TKyCustomGrid::UpdateScrollPos() {
-  if (HandleAllocated()) UpdateScrollPos(nullptr, GetClientWidth(), GetClientHeight());
+  if (HandleAllocated())
+    TKyGridScrolling::UpdateScrollPos(*this, nullptr, GetClientWidth(), GetClientHeight());
 }
 
-void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height) {
-  if (!HandleAllocated() || FScrollBars == ssNone) return;
+void TKyGridScrolling::UpdateScrollPos(TKyCustomGrid& G, const TKyGridCoord* KnownMax, int Width,
+                                       int Height) {
+  if (!G.HandleAllocated() || G.FScrollBars == ssNone) return;
   // The positions need only the fixed part and the client extents, and
   // with the greatest top-left known only the single column's fixed part.
   TKyGridDrawInfo DrawInfo;
   TKyGridCoord Max;
   if (KnownMax) {
     Max = *KnownMax;
-    if (GetColCount() == 1) TKyGridAxisLayout::CalcFixedAxis(*this, true, DrawInfo.Horz);
+    if (G.GetColCount() == 1) TKyGridAxisLayout::CalcFixedAxis(G, true, DrawInfo.Horz);
   } else {
-    CalcFixedInfo(DrawInfo);
+    G.CalcFixedInfo(DrawInfo);
     DrawInfo.Horz.GridExtent = Width;
     DrawInfo.Vert.GridExtent = Height;
-    Max = CalcMaxTopLeft(GridCoord(GetColCount() - 1, GetRowCount() - 1), DrawInfo);
+    Max = G.CalcMaxTopLeft(GridCoord(G.GetColCount() - 1, G.GetRowCount() - 1), DrawInfo);
   }
-  if (AllowsHorz(FScrollBars)) {
-    if (GetColCount() == 1) {
-      const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);
+  if (AllowsHorz(G.FScrollBars)) {
+    if (G.GetColCount() == 1) {
+      const int W = G.GetColWidths(DrawInfo.Horz.FirstGridCell);
       const int S = Width - DrawInfo.Horz.FixedBoundary;
       // The window grew: the column's end must not stop short of its edge.
-      if (FColOffset > 0 && W - FColOffset < S)
-        TKyGridScrolling::MoveColOffset(*this, vcl::Max(W - S, 0));
+      if (G.FColOffset > 0 && W - G.FColOffset < S)
+        MoveColOffset(G, vcl::Max(W - S, 0));
       else
-        TKyGridScrolling::SetBarPos(*this, win32::SB_HORZ, FColOffset, W - S);
+        SetBarPos(G, win32::SB_HORZ, G.FColOffset, W - S);
     } else {
-      const int Scale = BarScale(FFullScrollRange, Max.X - GetFixedCols());
-      TKyGridScrolling::SetBarPos(
-          *this, win32::SB_HORZ,
-          vcl::MulDiv(FTopLeft.X - GetFixedCols(), Scale, Max.X - GetFixedCols()), Scale);
+      const int Fixed = G.GetFixedCols();
+      const int Scale = BarScale(G.FFullScrollRange, Max.X - Fixed);
+      SetBarPos(G, win32::SB_HORZ, vcl::MulDiv(G.FTopLeft.X - Fixed, Scale, Max.X - Fixed), Scale);
     }
   }
-  if (AllowsVert(FScrollBars)) {
-    const int Scale = BarScale(FFullScrollRange, Max.Y - GetFixedRows());
-    TKyGridScrolling::SetBarPos(
-        *this, win32::SB_VERT,
-        vcl::MulDiv(FTopLeft.Y - GetFixedRows(), Scale, Max.Y - GetFixedRows()), Scale);
+  if (AllowsVert(G.FScrollBars)) {
+    const int Fixed = G.GetFixedRows();
+    const int Scale = BarScale(G.FFullScrollRange, Max.Y - Fixed);
+    SetBarPos(G, win32::SB_VERT, vcl::MulDiv(G.FTopLeft.Y - Fixed, Scale, Max.Y - Fixed), Scale);
   }
 }
 
@@ -216,7 +242,10 @@ void TKyGridScrolling::SetBarPos(TKyCustomGrid& G, int Bar, int Value, int Mirro
 void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uint32_t Pos,
                                     bool UseRightToLeft) {
   const int Factor = UseRightToLeftAlignment() && UseRightToLeft ? -1 : 1;
-  if (GetVisible() && CanFocus() && GetTabStop() && !GetComponentState().Contains(vcl::csDesigning))
+  // The editor of a cell keeps the keyboard while the cells scroll under it.
+  const bool EditorFocused = GetEditControl() && GetEditControl()->Focused();
+  if (GetVisible() && CanFocus() && GetTabStop() &&
+      !GetComponentState().Contains(vcl::csDesigning) && !EditorFocused)
     SetFocus();
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);
@@ -382,6 +411,7 @@ void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
   }
   // After the pixels moved: a single column's offset set here repaints.
   UpdateScrollPos();
+  PlaceEditor();
   TopLeftChanged();
 }
 
@@ -396,10 +426,10 @@ void TKyCustomGrid::ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo) {
   const bool RightToLeft = UseRightToLeftAlignment();
   const int Width = GetClientWidth();
   // The indicator of a sizing or a move stays where it is drawn.
-  const bool Indicator = FIndicator.Shown;
-  if (Indicator) XorIndicator();
+  const bool Indicator = FIndicator->Shown;
+  if (Indicator) TKyXorIndicator::Draw(*this);
   const kycore::TRunOnExit Redraw([&] {
-    if (Indicator) XorIndicator();
+    if (Indicator) TKyXorIndicator::Draw(*this);
   });
   auto Scroll = [&](TRect R, int ScrollX, int ScrollY) {
     if (RightToLeft) R = vcl::Rect(Width - R.Right, R.Top, Width - R.Left, R.Bottom);
@@ -440,6 +470,7 @@ void TKyGridMessages::WMSize(TKyCustomGrid& G, vcl::TMessage& Message) {
   G.vcl::TCustomControl::Dispatch(Message);
   G.UpdateScrollRange();
   if (G.UseRightToLeftAlignment()) G.Invalidate();
+  G.PlaceEditor();
 }
 
 void TKyGridMessages::CMShowingChanged(TKyCustomGrid& G, vcl::TMessage& Message) {

@@ -3,6 +3,7 @@
 // store becomes the grid call that does it.
 
 #include "cellstore/store_client.h"
+#include "grid/invalidation_steps.h"
 #include "kygrids/grid.h"
 
 namespace KyGrids {
@@ -17,13 +18,14 @@ public:
   }
   [[noreturn]] void RaiseIndexError() const override { G.RaiseIndexError(); }
 
+  void ChangeBeginning() override { G.EditStoreChangeBegins(); }
   void PrepareChangeSize() override { G.PrepareChangeSize(); }
   void PrepareStructureChange() override { G.PrepareChangeSize(true); }
   void FinishChangeSize() override { G.DoChangeSize(); }
   void NoteStructureChange() override { G.FStructureChanged = true; }
   void NoteChangeFrom(bool IsCols, int GridIndex) override {
-    G.FChangeInCols = IsCols;
-    G.FChangeFrom = GridIndex;
+    G.FSizeChange->ChangeInCols = IsCols;
+    G.FSizeChange->ChangeFrom = GridIndex;
   }
   void ExtentChanging(bool IsCols, int Index, int OldSize, int NewSize) override {
     if (IsCols)
@@ -58,7 +60,7 @@ public:
   void InvalidateCol(int ACol) override { G.InvalidateCol(ACol); }
   void InvalidateRow(int ARow) override { G.InvalidateRow(ARow); }
   void RepaintCurrentMove(const TKyGridRect& OldRect, const TKyGridCoord& OldCell) override {
-    G.RepaintCurrentMove(OldRect, true, OldCell, true, false);
+    TKyGridInvalidation::RepaintCurrentMove(G, OldRect, true, OldCell, true, false);
   }
 
   bool DoMarkCol(TKyCellsVector* V, bool MarkValue) override { return G.DoMarkCol(V, MarkValue); }

@@ -37,6 +37,7 @@ void TKyGridMouseSteps::StopMouseTimer(TKyCustomGrid& G) {
 }
 
 void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (!EditMouseDown()) return;
   if (!GetComponentState().Contains(vcl::csDesigning) &&
       (CanFocus() || !vcl::GetParentForm(this))) {
     SetFocus();
@@ -55,6 +56,7 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
       const bool OnFixed =
           (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());
       if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) DblClick();
+      if (!OnFixed && Cell.X >= 0 && Cell.Y >= 0) EditDblClick(Cell.X, Cell.Y);
     } else if (TKyGridMouseSteps::LeftPress(*this, Shift, X, Y)) {
       return;
     }
@@ -66,7 +68,7 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
     // A drag begun by this press ends whole: a removed indicator with the
     // drag still running would leave the XOR marker out of step.
     if (Moving && (FGridState == kygsColMoving || FGridState == kygsRowMoving)) {
-      CancelMoving();
+      TKyGridMouseSteps::CancelMoving(*this);
       FGridState = kygsNormal;
     }
   }
@@ -120,11 +122,11 @@ void TKyCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
     break;
   case kygsRowSizing:
   case kygsColSizing:
-    FollowSizing(X, Y);
+    TKyGridMouseSteps::FollowSizing(*this, X, Y);
     break;
   case kygsRowMoving:
   case kygsColMoving:
-    FollowMoving(X, Y);
+    TKyGridMouseSteps::FollowMoving(*this, X, Y);
     break;
   default:
     break;
@@ -161,11 +163,11 @@ void TKyCustomGrid::MouseUp(vcl::TMouseButton Button, TShiftState Shift, int X, 
   }
   case kygsRowSizing:
   case kygsColSizing:
-    EndSizing();
+    TKyGridMouseSteps::EndSizing(*this);
     break;
   case kygsRowMoving:
   case kygsColMoving:
-    EndMoving(X, Y);
+    TKyGridMouseSteps::EndMoving(*this, X, Y);
     break;
   default:
     break;
@@ -186,7 +188,7 @@ void TKyCustomGrid::CancelMode() {
     break;
   case kygsRowMoving:
   case kygsColMoving:
-    CancelMoving();
+    TKyGridMouseSteps::CancelMoving(*this);
     break;
   default:
     break;
