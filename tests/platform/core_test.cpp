@@ -182,6 +182,42 @@ TEST(List, TrailingRoomHoldsTheItemsUntilTheListOutgrowsIt) {
   EXPECT_THROW(Full.UseTrailingRoom(4), EListError);
 }
 
+// SetCapacityInRoom brings a list back into its room whenever the capacity
+// fits there, so a list shrunk or grown past its room and back needs no block.
+TEST(List, ACapacityWithinTheRoomBringsTheItemsBack) {
+  struct TWithRoom {
+    TList<int> List;
+    int Room[4] = {-1, -1, -1, -1};
+  };
+  struct Case {
+    const char* Name;
+    int Adds;     // after taking the room
+    int First;    // a capacity set by SetCapacity
+    int Then;     // then by SetCapacityInRoom
+    bool InRoom;  // afterwards
+    int Capacity; // afterwards
+  };
+  const Case Cases[] = {
+      {"shrunk, grown again", 1, 1, 4, true, 4},
+      {"emptied, grown again", 0, 0, 3, true, 3},
+      {"grown past, shrunk back", 2, 6, 4, true, 4},
+      {"grown past, kept past", 2, 6, 5, false, 5},
+  };
+  for (const Case& C : Cases) {
+    auto W = std::make_unique<TWithRoom>();
+    W->List.UseTrailingRoom(4);
+    for (int I = 0; I < C.Adds; ++I)
+      W->List.Add(10 + I);
+    W->List.SetCapacity(C.First);
+    W->List.SetCapacityInRoom(C.Then, 4);
+    EXPECT_EQ(W->List.InTrailingRoom(), C.InRoom) << C.Name;
+    EXPECT_EQ(W->List.Capacity(), C.Capacity) << C.Name;
+    ASSERT_EQ(W->List.Count(), C.Adds) << C.Name;
+    for (int I = 0; I < C.Adds; ++I)
+      EXPECT_EQ(W->List[I], 10 + I) << C.Name << " item " << I;
+  }
+}
+
 TEST(List, IndexErrorsNameTheIndex) {
   TList<int> L;
   L.Add(1);

@@ -203,6 +203,8 @@ private:
   // pool; a new row has an empty list of room ACols.
   TKyCellsVector* NewRowVector(bool AFixed, bool AVisible, int ACols);
   void FreeVector(TKyCellsVector* Vector) noexcept;
+  // Room for ACols cells in Row's list, in its slot where the slot has it.
+  void GrowCellList(TKyCellsVector* Row, int ACols);
   void DestroyCell(TKyCell* Cell);
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);

@@ -233,6 +233,11 @@ TKyCellsVector* TKyCellsHolder::NewRowVector(bool AFixed, bool AVisible, int ACo
   return Row;
 }
 
+void TKyCellsHolder::GrowCellList(TKyCellsVector* Row, int ACols) {
+  TKyCellList& Cells = *Row->FCells;
+  if (ACols > Cells.Capacity()) Cells.SetCapacityInRoom(ACols, FRowPool->RoomOf(Row));
+}
+
 void TKyCellsHolder::FreeVector(TKyCellsVector* Vector) noexcept {
   if (Vector->FIsColumn) {
     delete Vector;

@@ -88,10 +88,8 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
     List.SetCapacity(List.Count() + vcl::Max(4, List.Count() / 4));
   if (I.IsCols) {
     // Row cell lists are kept at their exact size.
-    for (int R = 0; R < GetRowCount(); ++R) {
-      TKyCellList& RowCells = *FRows.List()[R]->FCells;
-      RowCells.SetCapacity(RowCells.Count() + 1);
-    }
+    for (int R = 0; R < GetRowCount(); ++R)
+      GrowCellList(FRows.List()[R], FRows.List()[R]->FCells->Count() + 1);
     for (; I.Made < GetRowCount(); ++I.Made) {
       TKyCellsVector* Row = FRows.List()[I.Made];
       Row->FCells->Insert(I.Index, NewCell(V, Row));

@@ -128,10 +128,8 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
   if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
   if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
   S.RowsRoomTaken = NewCols > 0 && KeptRows > 0;
-  for (int R = 0; NewCols > 0 && R < KeptRows; ++R) {
-    TKyCellList& Cells = *FRows.List()[R]->FCells;
-    if (S.Cols > Cells.Capacity()) Cells.SetCapacity(S.Cols);
-  }
+  for (int R = 0; NewCols > 0 && R < KeptRows; ++R)
+    GrowCellList(FRows.List()[R], S.Cols);
   for (int C = 0; NewRows > 0 && C < KeptCols; ++C)
     FCellPool->Reserve(FCols.List()[C], NewRows);
   for (TKyCellsVector* Col : S.NewCols)

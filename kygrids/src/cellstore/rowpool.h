@@ -36,6 +36,8 @@ public:
   // Destroys Row and its list but keeps the slot: for a store that goes as a
   // whole, whose chunks are handed back at once by ReleaseAll.
   static void Destroy(TKyCellsVector* Row) noexcept;
+  // The cells Row's slot has room for.
+  int RoomOf(const TKyCellsVector* Row) const noexcept { return FChunks[ChunkOf(Row)]->Room; }
   void ReleaseAll() noexcept;
 
   int LiveCount() const { return FLive; }

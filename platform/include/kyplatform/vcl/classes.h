@@ -163,6 +163,15 @@ public:
   // lent room from a block of the list's own.
   bool InTrailingRoom() const { return FItems == reinterpret_cast<const T*>(this + 1); }
 
+  // SetCapacity for a list whose owner keeps trailing room of Room values:
+  // a capacity within the room uses the room, and items in a block of the
+  // list's own move back into it, so that a list shrunk and grown again
+  // needs no block.
+  void SetCapacityInRoom(int NewCapacity, int Room) {
+    if (NewCapacity > Room || NewCapacity < FCount) return SetCapacity(NewCapacity);
+    EnterTrailingRoom(NewCapacity);
+  }
+
   void SetCapacity(int NewCapacity) {
     if (NewCapacity < FCount) RaiseListError(SListCapacityError, NewCapacity);
     if (NewCapacity == FCapacity) return;
@@ -191,8 +200,18 @@ public:
   }
 
 private:
-  // Out of line: a caller's compiler would otherwise follow the room past a
-  // list that has none and warn of it.
+  // Out of line, as the next: a caller's compiler would otherwise follow
+  // the room past a list that has none and warn of it.
+  [[gnu::noinline]] void EnterTrailingRoom(int NewCapacity) {
+    if (!InTrailingRoom()) {
+      T* Room = reinterpret_cast<T*>(this + 1);
+      if (FCount > 0) std::memcpy(static_cast<void*>(Room), FItems, size_t(FCount) * sizeof(T));
+      std::free(FItems);
+      FItems = Room;
+    }
+    FCapacity = NewCapacity;
+    if (NewCapacity == 0) FItems = nullptr;
+  }
   [[gnu::noinline]] void LeaveTrailingRoom(int NewCapacity) {
     if (NewCapacity < FCapacity) {
       // Shrinking stays in the room.
