@@ -8,6 +8,7 @@
 #include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/windows.h"
 
+#include "edit_script.h"
 #include "viewer_actions.h"
 #include "viewer_form.h"
 
@@ -136,6 +137,7 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   };
   int F = -1;
   int64_t N = 0, M = 0;
+  if (std::string Error; PlayEditStep(Form, Verb, Arg, Rest, Error)) return Error;
   if (Verb == "sort") {
     if (!Column(F)) return "no column \"" + Arg + "\"";
     Form.SortBy(F, Rest == "desc");

@@ -132,22 +132,22 @@ TEST_F(SaverTest, BytesChangedUnderTheOpenFileAreNotCopied) {
 }
 
 TEST_F(SaverTest, PackedFilesSaveInTheirOwnFormat) {
-  for (const char* Name : {"a.csv.gz", "a.csv.xz", "a.csv.zst"}) {
+  const struct {
+    const char* Name;
+    std::string Magic;
+  } Kinds[] = {{"a.csv.gz", "\x1F\x8B"},
+               {"a.csv.xz", std::string("\xFD"
+                                        "7zXZ\0",
+                                        6)},
+               {"a.csv.zst", "\x28\xB5\x2F\xFD"}};
+  for (const auto& [Name, Magic] : Kinds) {
     // The first file of each kind is written by the saver itself from a
     // plain one, then opened and edited as that kind.
     WriteAll(Path("plain.csv"), "k,v\n1,one\n2,two\n");
     Open(Path("plain.csv"));
     std::string Message;
     ASSERT_EQ(Saver->SaveAs(Path(Name), Message), TDocumentSaver::TResult::Saved) << Message;
-    const std::string Packed = ReadAll(Path(Name));
-    ASSERT_GE(Packed.size(), 4u);
-    if (Name[6] == 'g') EXPECT_EQ(Packed.substr(0, 2), "\x1F\x8B") << Name;
-    if (Name[6] == 'x')
-      EXPECT_EQ(Packed.substr(0, 6), std::string("\xFD"
-                                                 "7zXZ\0",
-                                                 6))
-          << Name;
-    if (Name[6] == 'z') EXPECT_EQ(Packed.substr(0, 4), "\x28\xB5\x2F\xFD") << Name;
+    EXPECT_EQ(ReadAll(Path(Name)).substr(0, Magic.size()), Magic) << Name;
 
     Open(Path(Name));
     EXPECT_EQ(std::string(Doc->Data(), Doc->Size()), "k,v\n1,one\n2,two\n") << Name;

@@ -110,6 +110,7 @@ void TViewerForm::Open(const std::string& Path) {
   // the grid may paint before the next view sets its own.
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
+  FEdits.reset();
   FView.reset();
   FLoaded = false;
   FSortPending = false;
@@ -230,7 +231,8 @@ void TViewerForm::ToggleHeading() {
 
 void TViewerForm::CheckFile() {
   if (!FDoc) return;
-  const TFileChange Change = FDoc->CheckFile();
+  // After a save here the file on disk is the one written, not the one read.
+  const TFileChange Change = FEdits ? FEdits->Saver().Check() : FDoc->CheckFile();
   if (Change == TFileChange::None) return;
   std::string Text = DescribeChange(Change);
   if (Text == FChange) return;
@@ -311,6 +313,7 @@ void TViewerForm::LoadingEnded() {
   // every record.
   FSortPending = false;
   if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
+  StartEditing();
   UpdateStatus();
 }
 
@@ -362,6 +365,7 @@ void TViewerForm::UpdateStatus() {
   S.Problem = FProblem;
   S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
   S.Change = FChange;
+  if (FEdits) S.Edits = FEdits->Summary();
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
     S.Message = "unpacking";
   switch (FPrompt) {
@@ -376,6 +380,12 @@ void TViewerForm::UpdateStatus() {
     break;
   case TPrompt::Jump:
     S.Prompt = "Go to column (Tab: next, Enter: done): ";
+    break;
+  case TPrompt::SaveAs:
+    S.Prompt = "Save as (Enter: save, Esc: cancel): ";
+    break;
+  case TPrompt::SaveView:
+    S.Prompt = "Save as shown to (Enter: save, Esc: cancel): ";
     break;
   case TPrompt::None:
     break;
@@ -532,6 +542,8 @@ void TViewerForm::AnswerPrompt() {
   } else if (FPrompt == TPrompt::Open) {
     FPrompt = TPrompt::None;
     if (!FInput.empty()) return Open(ExpandHome(FInput));
+  } else if (FPrompt == TPrompt::SaveAs || FPrompt == TPrompt::SaveView) {
+    return AnswerSavePrompt();
   }
   UpdateStatus();
 }
@@ -557,6 +569,7 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
     Key = 0;
     return;
   }
+  NoteKey(FindBinding(Key, Shift));
   if (const TKeyBinding* B = FindBinding(Key, Shift)) {
     Key = 0;
     Execute(B->Command);
@@ -608,7 +621,7 @@ void TViewerForm::Dispatch(vcl::TMessage& Message) {
     std::string Path(win32::DragQueryFileA(Drop, 0, nullptr, 0), '\0');
     win32::DragQueryFileA(Drop, 0, Path.data(), win32::UINT(Path.size() + 1));
     win32::DragFinish(Drop);
-    if (!Path.empty()) Open(Path);
+    if (!Path.empty() && MayDiscardEdits(TCommand::Open)) Open(Path);
     return;
   }
   // Tab is a dialog key, which the form would take before the grid sees it.
@@ -619,6 +632,7 @@ void TViewerForm::Dispatch(vcl::TMessage& Message) {
     return;
   }
   if (Message.Msg == win32::WM_CLOSE) {
+    if (!MayDiscardEdits(TCommand::Quit)) return;
     // Closing keeps the layout and ends the loop; without one (pictures,
     // tests) the window only goes.
     SaveLayout();

@@ -18,6 +18,7 @@
 #include "layout_store.h"
 #include "open_prompt.h"
 #include "status_bar.h"
+#include "viewer_edits.h"
 #include "viewer_keys.h"
 
 namespace kydemo {
@@ -65,7 +66,7 @@ public:
   void ShowAllColumns();
   void MarkAll();
   void Copy();
-  enum class TPrompt { None, Find, GoTo, Open, Jump };
+  enum class TPrompt { None, Find, GoTo, Open, Jump, SaveAs, SaveView };
   void StartPrompt(TPrompt Kind);
   TPrompt Prompt() const { return FPrompt; }
   // Carries out what the prompt holds: find the next match, go to the row,
@@ -121,6 +122,14 @@ public:
   // Brings the status line up to date with the grid.
   void UpdateStatus();
 
+  // Editing (viewer_edit_commands.cpp); no edits while the file loads.
+  TViewerEdits* Edits() const { return FEdits.get(); }
+  // The answer to a command, in the status line until the next key.
+  void Say(const std::string& Text);
+  // False, having said so, when unsaved edits would be lost; the same
+  // command again goes on.
+  bool MayDiscardEdits(TCommand Command);
+
   void Dispatch(vcl::TMessage& Message) override;
 
 private:
@@ -136,6 +145,13 @@ private:
   void LoadingEnded();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
+  void ExecuteEdit(TCommand Command);
+  void AnswerSavePrompt();
+  // Edits become possible once every record is in the grid.
+  void StartEditing();
+  void SetEditMarks();
+  // Another key than the one a question about unsaved edits waits for.
+  void NoteKey(const TKeyBinding* Binding);
   void PlaceControls(int Width, int Height);
   TLayout CurrentLayout() const;
 
@@ -144,6 +160,10 @@ private:
   THelpOverlay* FHelp;     // owned by the form
   std::unique_ptr<TCsvDocument> FDoc;
   std::unique_ptr<TCsvGrid> FView;
+  std::unique_ptr<TViewerEdits> FEdits; // goes before FView
+  std::optional<TCommand> FDiscardAsked;
+  bool FSaveQueued = false; // Ctrl+S while loading
+  bool FEditMarks = false;  // the grid draws the marks of edited cells
   std::string FProblem;
   std::string FMessage;
   std::string FCopied;

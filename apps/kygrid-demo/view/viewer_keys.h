@@ -29,6 +29,14 @@ enum class TCommand {
   FontReset,
   Reload,
   ToggleHeading,
+  Save,
+  SaveAs,
+  SaveView,
+  Undo,
+  Redo,
+  Paste,
+  AddRow,
+  DeleteRows,
 };
 
 struct TKeyBinding {
