@@ -1,0 +1,158 @@
+// Editing in the viewer: the grid shows the edits wherever a sort puts their
+// rows, undo and redo find them after a sort and with rows hidden, the keys
+// save, paste, add and delete rows, and unsaved edits are asked about.
+
+#include <fstream>
+#include <sstream>
+
+#include "kyplatform/win32/windows.h"
+#include "script.h"
+#include "status_line.h"
+#include "viewer_fixture.h"
+
+namespace kydemo {
+namespace {
+
+using namespace std::string_literals;
+
+class ViewerEdit : public ViewerTest {
+protected:
+  std::string OnDisk(const std::string& Name) const {
+    std::ifstream In(ScratchPath(Name), std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+  // The grid row that shows the record whose id column holds Id.
+  int RowOfId(const std::string& Id) const {
+    for (int R = View->FixedRows(); R < Grid->GetRowCount(); ++R)
+      if (View->CellText(1, R) == Id) return R;
+    return -1;
+  }
+  std::string Status() const { return Form->StatusBar()->GetStatus().Edits; }
+  std::string Message() const { return Form->StatusBar()->GetStatus().Message; }
+  void Steps(const std::string& Script) {
+    const std::vector<std::string> Errors = RunScript(*Form, Script);
+    for (const std::string& E : Errors)
+      ADD_FAILURE() << E;
+  }
+  const std::string File = "id,name,score\r\n1,ann,30\r\n2,bob,10\r\n3,cy,20\r\n";
+};
+
+TEST_F(ViewerEdit, UndoAndRedoFindTheirCellsAfterASort) {
+  OpenText("a.csv", File);
+  Steps("edit 1 name Anna");
+  Form->SortBy(2, false); // by score: bob, cy, ann
+  ASSERT_EQ(RowOfId("1"), View->FixedRows() + 2);
+  EXPECT_EQ(View->CellText(2, RowOfId("1")), "Anna") << "the edit moved with its row";
+  EXPECT_EQ(Status(), "1 edit not saved");
+  Press('Z', true);
+  EXPECT_EQ(View->CellText(2, RowOfId("1")), "ann");
+  EXPECT_EQ(Status(), "");
+  Form->SortBy(2, true);
+  Press('Y', true);
+  EXPECT_EQ(View->CellText(2, RowOfId("1")), "Anna");
+  EXPECT_EQ(RowOfId("1"), View->FixedRows() + 0);
+  Press('S', true);
+  EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,Anna,30\r\n2,bob,10\r\n3,cy,20\r\n")
+      << "file order on disk, whatever the view's";
+  EXPECT_EQ(Message(), "saved a.csv (1 edit)");
+  EXPECT_EQ(Status(), "");
+}
+
+TEST_F(ViewerEdit, UndoReachesRowsThatAreHidden) {
+  OpenText("a.csv", File);
+  Steps("edit 2 score 11; edit 3 score 21");
+  // Rows out of view, as a filter leaves them.
+  const int Bob = RowOfId("2");
+  Grid->GetRows(Bob)->SetVisible(false);
+  Press('Z', true);
+  Press('Z', true);
+  EXPECT_EQ(Status(), "");
+  Grid->GetHolder()->GetRows(Grid->GetHolder()->GetFixedRows() + 1)->SetVisible(true);
+  EXPECT_EQ(View->CellText(3, RowOfId("2")), "10");
+  Press('Y', true);
+  Grid->GetRows(RowOfId("3"))->SetVisible(false);
+  Press('S', true);
+  EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,bob,11\r\n3,cy,20\r\n");
+}
+
+TEST_F(ViewerEdit, RowsAddedAndDeletedThroughKeysLandInFileOrder) {
+  OpenText("a.csv", File);
+  Form->SortBy(2, false); // bob, cy, ann
+  Grid->FocusCell(2, RowOfId("2"), true);
+  Press(win32::VK_OEM_PLUS, true);
+  EXPECT_EQ(Grid->GetCurrent().Y, RowOfId("2") + 1) << "the new row is current, below";
+  win32::SetClipboardText("9\tnew\n");
+  Grid->FocusCell(1, Grid->GetCurrent().Y, true);
+  Press('V', true);
+  EXPECT_EQ(Message(), "pasted 2 cells");
+  Grid->FocusCell(1, RowOfId("3"), true);
+  Press(win32::VK_SUBTRACT, true);
+  EXPECT_EQ(Message(), "1 row deleted");
+  EXPECT_EQ(RowOfId("3"), -1);
+  EXPECT_EQ(Status(), "4 edits not saved");
+  Press('S', true);
+  EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,bob,10\r\n9,new,\r\n");
+  Press('Z', true); // the deletion
+  EXPECT_NE(RowOfId("3"), -1);
+  EXPECT_EQ(View->CellText(2, RowOfId("3")), "cy");
+  Press('Z', true); // the paste, one step
+  Press('Z', true); // the added row
+  EXPECT_EQ(RowOfId("9"), -1);
+  Press('S', true);
+  EXPECT_EQ(OnDisk("a.csv"), File);
+}
+
+TEST_F(ViewerEdit, UnsavedEditsAreAskedAboutBeforeTheyGo) {
+  OpenText("a.csv", File);
+  Steps("edit 1 name x; edit 2 name y; edit 3 name z");
+  Press('Q', true);
+  EXPECT_TRUE(Form->GetVisible());
+  EXPECT_EQ(Message(), "3 edits not saved: Ctrl+S saves, Ctrl+Q again quits");
+  Press(win32::VK_F5);
+  EXPECT_EQ(Message(), "3 edits not saved: Ctrl+S saves, F5 again reads the file again");
+  Press(win32::VK_F5);
+  EXPECT_EQ(View->CellText(2, RowOfId("1")), "ann") << "read again, the edits gone";
+  Steps("edit 1 name x");
+  Press('Q', true);
+  Press(win32::VK_DOWN);
+  Press('Q', true);
+  EXPECT_TRUE(Form->GetVisible()) << "another key between asks again";
+  Press('Q', true);
+  EXPECT_FALSE(Form->GetVisible());
+  EXPECT_EQ(OnDisk("a.csv"), File);
+}
+
+TEST_F(ViewerEdit, FieldsATabSeparatedFileCannotHoldAreRefused) {
+  OpenText("a.tsv", "id\tname\n1\tann\n");
+  const std::vector<std::string> Errors = RunScript(*Form, "edit 1 name a\\tb; edit 1 id x\\ny");
+  EXPECT_EQ(Errors, (std::vector<std::string>{
+                        "step 1: a tab-separated file cannot hold a tab in a field",
+                        "step 2: a tab-separated file cannot hold a line break in a field"}));
+  EXPECT_EQ(Status(), "");
+  Steps("edit 1 name \"q\"; save");
+  EXPECT_EQ(OnDisk("a.tsv"), "id\tname\n1\t\"\"\"q\"\"\"\n");
+}
+
+TEST_F(ViewerEdit, SavingAsAndAsShownGoThroughTheStatusLine) {
+  OpenText("a.csv", File);
+  Steps("edit 2 name Bo; hide score; sort name desc");
+  Press('S', true, true);
+  for (char C : ScratchPath("b.csv"))
+    Form->SetPromptInput(Form->StatusBar()->GetStatus().Input + C);
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(Message(), "saved b.csv (1 edit)");
+  EXPECT_EQ(OnDisk("b.csv"), "id,name,score\r\n1,ann,30\r\n2,Bo,10\r\n3,cy,20\r\n");
+  EXPECT_EQ(OnDisk("a.csv"), File);
+  Press('S', true, false, true);
+  Form->SetPromptInput(ScratchPath("v.csv"));
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(OnDisk("v.csv"), "id,name\r\n3,cy\r\n2,Bo\r\n1,ann\r\n");
+  Steps("edit 1 id 7; save");
+  EXPECT_EQ(OnDisk("b.csv"), "id,name,score\r\n1,ann,30\r\n2,Bo,10\r\n7,cy,20\r\n")
+      << "Ctrl+S goes where the last save went";
+}
+
+} // namespace
+} // namespace kydemo
