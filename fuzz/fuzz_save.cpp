@@ -28,8 +28,17 @@ using namespace kydemo;
 
 namespace {
 
+// The text written, shown with a finding.
+const std::string* GWritten = nullptr;
+
 [[noreturn]] void Fail(const char* What, int64_t At) {
   std::fprintf(stderr, "fuzz_save: %s (record %lld)\n", What, static_cast<long long>(At));
+  if (GWritten) {
+    std::fprintf(stderr, "written:");
+    for (unsigned char C : *GWritten)
+      std::fprintf(stderr, C >= 0x20 && C < 0x7F ? "%c" : "\\x%02x", C);
+    std::fprintf(stderr, "\n");
+  }
   std::abort();
 }
 
@@ -85,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Rows.push_back(TRowId::Record(R));
   for (int Step = 0; Step < 24 && !Steps.AtEnd(); ++Step) {
     const int Kind = Steps.Below(8);
-    const TRowId Row = Rows.empty() ? TRowId::Record(0) : Rows[size_t(Steps.Below(int(Rows.size())))];
-    if (Rows.empty() && Kind < 5) continue;
+    const TRowId Row =
+        Rows.empty() ? TRowId::Record(0) : Rows[size_t(Steps.Below(int(Rows.size())))];
+    if (Rows.empty() && Kind != 4 && Kind != 5 && Kind != 6) continue;
     if (Kind < 3) {
       const std::string T = Text(Steps);
       if (FieldRefusal(T, S.Delimiter).empty())
@@ -94,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } else if (Kind == 3) {
       Edits.DeleteRow(Row);
     } else if (Kind == 4) {
-      Rows.push_back(Edits.AddRow(Steps.Bool() ? std::optional<TRowId>(Row) : std::nullopt));
+      const bool After = !Rows.empty() && Steps.Bool();
+      Rows.push_back(Edits.AddRow(After ? std::optional<TRowId>(Row) : std::nullopt));
     } else if (Kind == 5) {
       Edits.Undo();
     } else if (Kind == 6) {
@@ -111,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   TStringSink Out;
   if (!WriteInFileOrder(S, Edits, Columns, Out)) Fail("writing failed", -1);
+  GWritten = &Out.Text;
 
   // What must come back, in file order.
   std::vector<TRow> Expected;

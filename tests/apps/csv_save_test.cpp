@@ -20,8 +20,10 @@ using namespace std::string_literals;
 
 // A document read whole from bytes, with an edit model over it.
 struct TEdited {
-  TEdited(const std::string& Name, const std::string& Bytes) {
+  TEdited(const std::string& Name, const std::string& Bytes,
+          THeadingMode Mode = THeadingMode::Detect) {
     std::string Error;
+    Doc.SetHeadingMode(Mode);
     EXPECT_TRUE(Doc.OpenBytes(Name, Bytes, Error)) << Error;
     Doc.LoadAll();
     Index = std::make_unique<TRecordIndex>(Doc);
@@ -121,6 +123,7 @@ TEST(CsvSave, EditedFieldsAreQuotedOnlyWhenTheyMustBe) {
       {"x|y", '|', false, "\"x|y\""},
       {"mid\"quote", '\t', false, "mid\"quote"},
       {"\"starts", '\t', false, "\"\"\"starts\""},
+      {"ends\"", '\t', false, "\"ends\"\"\""},
       {"a,b", '\t', false, "a,b"},
       {" lead", '\t', false, "\" lead\""},
       {"", '\t', true, "\"\""},
@@ -152,6 +155,19 @@ TEST(CsvSave, EditedFieldsReadBackAsTyped) {
       }
     }
   }
+}
+
+// A field that opens a quote it does not close is text in a tab-separated
+// file, until an edited field after it would close it.
+TEST(CsvSave, AnEditedFieldClosesNoQuoteOfTheFieldBefore) {
+  TEdited E("a.tsv", "a\tb\tc\n\"x\ty\tz\n");
+  E.Edits.SetField(TRowId::Record(0), 2, "w\"");
+  TEdited Back("a.tsv", E.Written());
+  std::vector<TFieldRef> Fields;
+  Back.Index->Fields(0, Fields);
+  ASSERT_EQ(Fields.size(), 3u) << E.Written();
+  EXPECT_EQ(FieldText(Back.Doc.Data(), Fields[0]), "\"x");
+  EXPECT_EQ(FieldText(Back.Doc.Data(), Fields[2]), "w\"");
 }
 
 TEST(CsvSave, TabSeparatedFieldsRefuseTabsAndLineBreaks) {
@@ -218,6 +234,35 @@ TEST(CsvSave, AddedAndDeletedRowsTakeTheirPlaceInFileOrder) {
     TEdited E("a.csv", C.Bytes);
     C.Do(E.Edits);
     EXPECT_EQ(E.Written(), C.Written) << C.Name;
+  }
+}
+
+// The bytes of a byte-order mark that open a record inside a file are text;
+// written at the file's start they get a mark of their own in front, so they
+// still read as text.
+TEST(CsvSave, TextLikeAByteOrderMarkAtTheStartKeepsItsBytes) {
+  const struct {
+    const char* Name;
+    std::function<void(TEditModel&)> Do;
+    std::string Written;
+  } Cases[] = {
+      {"the record before it deleted", [](TEditModel& M) { M.DeleteRow(TRowId::Record(0)); },
+       "\xEF\xBB\xBF\xEF\xBB\xBFx\n"},
+      {"an added row first",
+       [](TEditModel& M) { M.SetField(M.AddRow(std::nullopt), 0, "\xEF\xBB\xBFy"); },
+       "\xEF\xBB\xBF\xEF\xBB\xBFy\nn\n\xEF\xBB\xBFx\n"},
+      {"an edit of the first field",
+       [](TEditModel& M) { M.SetField(TRowId::Record(0), 0, "\xEF\xBB\xBFz"); },
+       "\xEF\xBB\xBF\xEF\xBB\xBFz\n\xEF\xBB\xBFx\n"},
+  };
+  for (const auto& C : Cases) {
+    TEdited E("a.csv", "n\n\xEF\xBB\xBFx\n", THeadingMode::NoHeading);
+    C.Do(E.Edits);
+    EXPECT_EQ(E.Written(), C.Written) << C.Name;
+    TEdited Back("a.csv", E.Written(), THeadingMode::NoHeading);
+    std::vector<TFieldRef> Fields;
+    Back.Index->Fields(0, Fields);
+    EXPECT_EQ(FieldText(Back.Doc.Data(), Fields[0]).substr(0, 3), "\xEF\xBB\xBF") << C.Name;
   }
 }
 

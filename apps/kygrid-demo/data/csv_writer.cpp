@@ -57,8 +57,17 @@ public:
   TWriter(const TCsvSource& S, const TEditModel& E, TByteSink& Out)
       : S(S), E(E), Out(Out), Eol(LineEnding(S)) {}
 
-  bool Copy(size_t From, size_t To) { return To <= From || Out.Write(S.Data + From, To - From); }
-  bool Put(const std::string& Text) { return Text.empty() || Out.Write(Text.data(), Text.size()); }
+  bool Copy(size_t From, size_t To) { return To <= From || Emit(S.Data + From, To - From); }
+  bool Put(const std::string& Text) { return Text.empty() || Emit(Text.data(), Text.size()); }
+
+  // Text that would open the file with a byte-order mark gets one of its
+  // own in front: a reader takes the first one away, and the text's stays.
+  bool Emit(const char* Bytes, size_t Size) {
+    const bool First = !FStarted;
+    FStarted = true;
+    if (First && S.Start == 0 && BomLength(Bytes, Size) > 0 && !Out.Write(Bom, 3)) return false;
+    return Out.Write(Bytes, Size);
+  }
 
   // An edited file record's content: untouched fields as they are, edited
   // ones encoded, fields the record lacked added at its end.
@@ -204,6 +213,8 @@ private:
   const TEditModel& E;
   TByteSink& Out;
   const std::string Eol;
+  bool FStarted = false;
+  static constexpr const char* Bom = "\xEF\xBB\xBF";
 };
 
 } // namespace
@@ -222,8 +233,10 @@ void AppendField(std::string& Out, std::string_view Text, char Delimiter, bool A
       !Text.empty() && (Text.front() == ' ' || Text.back() == ' ' ||
                         (Delimiter != '\t' && (Text.front() == '\t' || Text.back() == '\t')));
   bool Quote = Spaced || (Alone && Text.empty());
+  // In a tab-separated file a quote is text unless it opens the field, or
+  // closes a field that an earlier quote opened: at the end of the text.
   if (Delimiter == '\t')
-    Quote = Quote || (!Text.empty() && Text.front() == '"');
+    Quote = Quote || (!Text.empty() && (Text.front() == '"' || Text.back() == '"'));
   else
     Quote = Quote ||
             Text.find_first_of(std::string{Delimiter, '"', '\n', '\r'}) != std::string_view::npos;

@@ -64,6 +64,30 @@ void TViewerForm::SetEditMarks() {
   });
 }
 
+void TViewerForm::SetUpCellEditing() {
+  FGrid->SetOptions(FGrid->GetOptions() + KyGrids::kygoEditing);
+  FGrid->SetOnCanEditCell([this](vcl::TObject*, KyGrids::TKyCell*, int, int ARow, bool& CanEdit) {
+    // Keys typed into a prompt or over the help are theirs.
+    TRowId Id;
+    CanEdit = FPrompt == TPrompt::None && !HelpShown() && FEdits && FView->RowIdOf(ARow, Id);
+    if (!FEdits && FView && FPrompt == TPrompt::None)
+      Say("still loading: editing waits until the file is read");
+  });
+  FGrid->SetOnGetEditText([this](vcl::TObject*, KyGrids::TKyCell*, int ACol, int ARow,
+                                 std::string& Text) { Text = FView->CellText(ACol, ARow); });
+  FGrid->SetOnSetEditText([this](vcl::TObject*, KyGrids::TKyCell*, int ACol, int ARow,
+                                 const std::string& Text, bool& Accept) {
+    std::string Message;
+    Accept = FEdits && FEdits->SetCell(ACol, ARow, Text, Message);
+    FMessage = Message;
+    RequestStatus();
+  });
+  FGrid->SetOnEndEdit([this](vcl::TObject*, int, int, KyGrids::TKyEditEnd How) {
+    if (How == KyGrids::kyeeRefusedBeforeChange) FMessage = "edit cancelled: " + FMessage;
+    RequestStatus();
+  });
+}
+
 void TViewerForm::NoteKey(const TKeyBinding* Binding) {
   if (!FDiscardAsked) return;
   const TCommand Asked = *FDiscardAsked;

@@ -67,6 +67,7 @@ void TViewerForm::SetUpGrid() {
   FGrid->SetOnKeyDown(
       [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
   FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });
+  SetUpCellEditing();
   FGrid->SetOnFixedCellClick(
       [this](vcl::TObject*, TKyCell*, int ACol, int ARow) { FixedCellClick(ACol, ARow); });
   // The grid has no event after the current cell moved: the status line
@@ -595,6 +596,10 @@ bool TViewerForm::PromptKeyDown(vcl::Word Key) {
   case win32::VK_UP:
   case win32::VK_DOWN:
     PromptStep(Key == win32::VK_UP);
+    return true;
+  // The grid asks for Tab while it edits cells: it comes as a key then.
+  case win32::VK_TAB:
+    PromptTab(win32::GetKeyState(win32::VK_SHIFT) < 0);
     return true;
   default:
     return false;

@@ -150,6 +150,8 @@ private:
   // Edits become possible once every record is in the grid.
   void StartEditing();
   void SetEditMarks();
+  // The grid's in-place editor, bound to the edits.
+  void SetUpCellEditing();
   // Another key than the one a question about unsaved edits waits for.
   void NoteKey(const TKeyBinding* Binding);
   void PlaceControls(int Width, int Height);
