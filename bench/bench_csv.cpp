@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "csv_document.h"
-#include "csv_maker.h"
 #include "csv_text.h"
+#include "generated_csv.h"
 #include "sort_keys.h"
 
 using namespace kydemo;

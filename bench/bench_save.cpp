@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "csv_document.h"
-#include "csv_maker.h"
 #include "csv_writer.h"
 #include "document_saver.h"
 #include "edit_model.h"
+#include "generated_csv.h"
 #include "record_source.h"
 
 using namespace kydemo;

@@ -7,8 +7,9 @@
 //                         pgup, home, end, up, down, left, right, enter, esc,
 //                         f1-f12, a letter or a digit)
 //   click X Y             a left click at a point of the grid, as the mouse gives it
-// and the editing steps of edit_script.h. COLUMN is a heading name; ROW numbers count from 1 as the
-// number column shows them.
+//   filter [TEXT]         puts the filter in force (filter.h); alone: clears it
+// and the editing steps of edit_script.h. COLUMN is a heading name; ROW
+// numbers count from 1 as the number column shows them.
 
 #include <string>
 #include <vector>

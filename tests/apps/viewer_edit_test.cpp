@@ -77,6 +77,27 @@ TEST_F(ViewerEdit, UndoReachesRowsThatAreHidden) {
   EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,bob,11\r\n3,cy,20\r\n");
 }
 
+TEST_F(ViewerEdit, UndoAndRedoWorkAcrossAFilter) {
+  OpenText("a.csv", File);
+  Steps("edit 2 score 11; delrow 3; filter name != ann");
+  EXPECT_EQ(RowOfId("1"), -1);
+  EXPECT_EQ(RowOfId("3"), -1) << "a deleted row stays out under a filter";
+  Steps("filter name = zed");
+  Press('Z', true); // the deletion, while the filter shows nothing
+  Press('Z', true); // bob's score
+  EXPECT_EQ(Status(), "");
+  Steps("filter");
+  ASSERT_NE(RowOfId("2"), -1);
+  EXPECT_EQ(View->CellText(3, RowOfId("2")), "10");
+  EXPECT_NE(RowOfId("3"), -1);
+  Press('Y', true);
+  Press('Y', true);
+  Steps("filter name = bob");
+  EXPECT_EQ(View->CellText(3, RowOfId("2")), "11");
+  Press('S', true);
+  EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,bob,11\r\n");
+}
+
 TEST_F(ViewerEdit, RowsAddedAndDeletedThroughKeysLandInFileOrder) {
   OpenText("a.csv", File);
   Form->SortBy(2, false); // bob, cy, ann
@@ -145,7 +166,7 @@ TEST_F(ViewerEdit, SavingAsAndAsShownGoThroughTheStatusLine) {
   EXPECT_EQ(Message(), "saved b.csv (1 edit)");
   EXPECT_EQ(OnDisk("b.csv"), "id,name,score\r\n1,ann,30\r\n2,Bo,10\r\n3,cy,20\r\n");
   EXPECT_EQ(OnDisk("a.csv"), File);
-  Press('S', true, false, true);
+  Press('S', false, false, true);
   Form->SetPromptInput(ScratchPath("v.csv"));
   Press(win32::VK_RETURN);
   EXPECT_EQ(OnDisk("v.csv"), "id,name\r\n3,cy\r\n2,Bo\r\n1,ann\r\n");

@@ -63,6 +63,10 @@ void TViewerForm::Execute(TCommand Command) {
   case TCommand::ToggleHeading:
     if (!MayDiscardEdits(Command)) return;
     return ToggleHeading();
+  case TCommand::Filter:
+    return StartPrompt(TPrompt::Filter);
+  case TCommand::FilterToValue:
+    return FilterToCurrentValue();
   case TCommand::Save:
   case TCommand::SaveAs:
   case TCommand::SaveView:

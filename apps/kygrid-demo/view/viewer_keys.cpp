@@ -22,6 +22,10 @@ constexpr TKeyBinding Bindings[] = {
      "takes the first line as the heading, or as data"},
     {'J', true, false, false, TCommand::Jump,
      "goes to the column whose name starts with the typed text (Tab: next one)"},
+    {'L', true, true, false, TCommand::Filter,
+     "filters the rows by a typed filter (empty: all rows again; see the README)"},
+    {'L', true, false, false, TCommand::FilterToValue,
+     "keeps only the rows with the current cell's value in its column"},
     {'C', true, false, false, TCommand::Copy,
      "copies the marked rows with the heading, or the current cell"},
     {'C', true, true, false, TCommand::CopyColumn,
@@ -37,7 +41,8 @@ constexpr TKeyBinding Bindings[] = {
     {'Q', true, false, false, TCommand::Quit, "quits, keeping the layout"},
     {'S', true, false, false, TCommand::Save, "saves the edits into the file"},
     {'S', true, true, false, TCommand::SaveAs, "saves to a file typed in the status line"},
-    {'S', true, false, true, TCommand::SaveView,
+    // Ctrl+Alt+S is AltGr+S, which types a character on many keyboards.
+    {'S', false, false, true, TCommand::SaveView,
      "saves the rows and columns as shown, in their order, to a typed file"},
     {'Z', true, false, false, TCommand::Undo, "undoes the last edit"},
     {'Y', true, false, false, TCommand::Redo, "redoes what was undone"},
@@ -96,6 +101,14 @@ const TKeyBinding* FindBinding(vcl::Word Key, vcl::TShiftState Shift) {
   for (const TKeyBinding& B : Bindings)
     if (B.Key == Key && B.Ctrl == Ctrl && B.Shift == Sh && B.Alt == Alt) return &B;
   return nullptr;
+}
+
+bool TypesCharacter(vcl::Word Key, vcl::TShiftState Shift) {
+  const bool Ctrl = Shift.Contains(vcl::ssCtrl), Alt = Shift.Contains(vcl::ssAlt);
+  if (Ctrl != Alt) return false;
+  return Key == VK_SPACE || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') ||
+         (Key >= VK_NUMPAD0 && Key <= VK_DIVIDE) || (Key >= 0xBA && Key <= 0xC0) ||
+         (Key >= 0xDB && Key <= 0xDF) || Key == 0xE2;
 }
 
 const std::vector<THelpLine>& HelpLines() {

@@ -1,6 +1,7 @@
 #pragma once
-// Records shaped like the measuring file of scripts/gen-csv (ten columns,
-// quoted notes, empty quantities), made in the process.
+// Records shaped like the measuring file of scripts/gen-csv: ten columns,
+// quoted notes (some with doubled quotes), empty quantities, twenty
+// categories; the same Rows give the same bytes.
 
 #include <cstdio>
 #include <random>
