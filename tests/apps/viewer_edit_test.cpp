@@ -60,6 +60,48 @@ TEST_F(ViewerEdit, UndoAndRedoFindTheirCellsAfterASort) {
   EXPECT_EQ(Status(), "");
 }
 
+TEST_F(ViewerEdit, TypingEditsTheCellInPlaceAndMarksIt) {
+  OpenText("a.csv", File);
+  Grid->FocusCell(2, RowOfId("2"), true);
+  Desktop.InjectText("Bo");
+  Desktop.ProcessMessages();
+  EXPECT_TRUE(Grid->GetEditing()) << "a typed character starts an edit";
+  Press(win32::VK_RETURN);
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(View->CellText(2, RowOfId("2")), "Bo");
+  EXPECT_EQ(Grid->GetCurrent().Y, RowOfId("3")) << "Enter commits and moves down";
+  EXPECT_EQ(Status(), "1 edit not saved");
+  Press(win32::VK_F2);
+  ASSERT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(Grid->GetInplaceEdit()->GetText(), "cy") << "F2 edits the cell's own text";
+  Press(win32::VK_ESCAPE);
+  EXPECT_EQ(View->CellText(2, RowOfId("3")), "cy");
+  EXPECT_EQ(Status(), "1 edit not saved");
+
+  // The corner mark: the edited cell's upper right pixels, not the others'.
+  Desktop.ProcessMessages();
+  win32::TSurface S;
+  win32::ComposeWindow(Grid->GetHandle(), &S);
+  win32::TPoint Client{0, 0};
+  win32::ClientToScreen(Grid->GetHandle(), &Client);
+  win32::TRect Window{};
+  win32::GetWindowRect(Grid->GetHandle(), &Window);
+  auto Corner = [&](int ARow) {
+    const vcl::TRect R = Grid->CellRect(2, ARow);
+    return S.Pixel(Client.X - Window.Left + R.Right - 3, Client.Y - Window.Top + R.Top + 1) &
+           0xFFFFFF;
+  };
+  EXPECT_EQ(Corner(RowOfId("2")), 0xFFA500u);
+  EXPECT_NE(Corner(RowOfId("1")), 0xFFA500u);
+
+  // A prompt takes what is typed; no edit starts.
+  Press('F', true);
+  Desktop.InjectText("an");
+  Desktop.ProcessMessages();
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Input, "an");
+}
+
 TEST_F(ViewerEdit, UndoReachesRowsThatAreHidden) {
   OpenText("a.csv", File);
   Steps("edit 2 score 11; edit 3 score 21");
