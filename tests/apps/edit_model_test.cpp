@@ -99,8 +99,11 @@ TEST(EditModel, UnsavedCountsWhatDiffersFromTheLastSave) {
   M.MarkSaved();
   EXPECT_EQ(M.Unsaved(), 0);
   EXPECT_EQ(M.Edits(), 3);
+  EXPECT_FALSE(M.UnsavedField(R, 0));
   M.SetField(R, 0, "c");
   EXPECT_EQ(M.Unsaved(), 1);
+  EXPECT_TRUE(M.UnsavedField(R, 0));
+  EXPECT_FALSE(M.UnsavedField(R, 1));
   M.Undo();
   EXPECT_EQ(M.Unsaved(), 0) << "back at what was saved";
   M.Undo(); // the deletion, saved

@@ -93,6 +93,10 @@ TEST_F(ViewerEdit, TypingEditsTheCellInPlaceAndMarksIt) {
   };
   EXPECT_EQ(Corner(RowOfId("2")), 0xFFA500u);
   EXPECT_NE(Corner(RowOfId("1")), 0xFFA500u);
+  Press('S', true);
+  Desktop.ProcessMessages();
+  win32::ComposeWindow(Grid->GetHandle(), &S);
+  EXPECT_NE(Corner(RowOfId("2")), 0xFFA500u) << "saved: no longer marked";
 
   // A prompt takes what is typed; no edit starts.
   Press('F', true);
@@ -100,6 +104,25 @@ TEST_F(ViewerEdit, TypingEditsTheCellInPlaceAndMarksIt) {
   Desktop.ProcessMessages();
   EXPECT_FALSE(Grid->GetEditing());
   EXPECT_EQ(Form->StatusBar()->GetStatus().Input, "an");
+}
+
+TEST_F(ViewerEdit, WhileLoadingEditsWaitAndASaveComesAfter) {
+  std::string Big = "id,name\n";
+  for (int I = 0; I < 300000; ++I)
+    Big += std::to_string(I) + ",n" + std::to_string(I) + "\n";
+  std::ofstream(ScratchPath("big.csv"), std::ios::binary) << Big;
+  Form->Open(ScratchPath("big.csv"));
+  Form->Show();
+  ASSERT_TRUE(Form->Loading());
+  EXPECT_EQ(RunScript(*Form, "edit 1 name x"), std::vector<std::string>{"step 1: still loading"});
+  Form->Execute(TCommand::Save);
+  EXPECT_EQ(Message(), "still loading: saving when the file is read");
+  Form->Execute(TCommand::Undo);
+  EXPECT_EQ(Message(), "still loading: editing waits until the file is read");
+  Form->Execute(TCommand::Save);
+  Form->FinishLoading();
+  EXPECT_EQ(Message(), "saved big.csv (0 edits)");
+  EXPECT_EQ(OnDisk("big.csv"), Big);
 }
 
 TEST_F(ViewerEdit, UndoReachesRowsThatAreHidden) {

@@ -134,6 +134,11 @@ const std::string* TEditModel::Field(TRowId Row, int Col) const {
   return It == FFields.end() ? nullptr : &It->second;
 }
 
+bool TEditModel::UnsavedField(TRowId Row, int Col) const {
+  const std::string* Now = Field(Row, Col);
+  return !SameText(Now ? std::optional<std::string>(*Now) : std::nullopt, SavedField(Row, Col));
+}
+
 bool TEditModel::IsThere(TRowId Row) const {
   if (Row.IsAdded())
     return Row.Added() < int64_t(FAdded.size()) && FAdded[size_t(Row.Added())].There;

@@ -64,6 +64,8 @@ public:
 
   // The edited text of a field, or null for the file's own.
   const std::string* Field(TRowId Row, int Col) const;
+  // Whether a field's text differs from what the last save wrote.
+  bool UnsavedField(TRowId Row, int Col) const;
   bool IsThere(TRowId Row) const;
   // Every edit since the file was read, and those the last save did not see.
   int64_t Edits() const { return FEdits; }

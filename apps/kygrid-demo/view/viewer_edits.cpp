@@ -45,7 +45,7 @@ TViewerEdits::~TViewerEdits() {
 bool TViewerEdits::IsEdited(int ACol, int ARow) const {
   TRowId Id;
   const int FileCol = FView.FileColumnOf(ACol);
-  return FileCol >= 0 && FView.RowIdOf(ARow, Id) && FModel.Field(Id, FileCol);
+  return FileCol >= 0 && FView.RowIdOf(ARow, Id) && FModel.UnsavedField(Id, FileCol);
 }
 
 bool TViewerEdits::SetCell(int ACol, int ARow, const std::string& Text, std::string& Message) {

@@ -22,7 +22,7 @@ public:
   ~TViewerEdits();
 
   TEditModel& Model() { return FModel; }
-  // Whether a cell shows an edited text (the grid flags it).
+  // Whether a cell shows an edited text not saved yet (the grid marks it).
   bool IsEdited(int ACol, int ARow) const;
   // False with Message when the cell takes no text (a heading, the number
   // column) or the text cannot be written in the file (a tab in a TSV).
