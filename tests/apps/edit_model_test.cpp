@@ -71,6 +71,7 @@ TEST(EditModel, RowsComeAndGoThroughUndo) {
   EXPECT_TRUE(M.DeleteRow(TRowId::Record(1)));
   EXPECT_FALSE(M.DeleteRow(TRowId::Record(1)));
   EXPECT_EQ(M.Edits(), 3);
+  EXPECT_EQ(M.RowsAdded(), 0) << "one added, one deleted";
   EXPECT_EQ(M.TouchedRecords(), (std::vector<int64_t>{1, 3}));
 
   M.Undo(); // the deletion

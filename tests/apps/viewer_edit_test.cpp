@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "csv_fixtures.h"
 #include "kyplatform/win32/windows.h"
 #include "script.h"
 #include "status_line.h"
@@ -38,6 +39,20 @@ protected:
   }
   const std::string File = "id,name,score\r\n1,ann,30\r\n2,bob,10\r\n3,cy,20\r\n";
 };
+
+// The grid's cells give the writer the same places as the file: padded
+// cells of short records add nothing, whatever the view did.
+TEST_F(ViewerEdit, SavesWithoutAndWithAnEditAreExactForEveryFixture) {
+  for (const TSaveFixture& F : SaveFixtures()) {
+    OpenText(F.File, F.Bytes);
+    Form->SortBy(0, true);
+    Press('S', true);
+    EXPECT_EQ(OnDisk(F.File), F.Bytes) << F.Name;
+    Form->Edits()->Model().SetField(TRowId::Record(F.Record), F.Col, "Z");
+    Press('S', true);
+    EXPECT_EQ(OnDisk(F.File), F.Edited) << F.Name;
+  }
+}
 
 TEST_F(ViewerEdit, UndoAndRedoFindTheirCellsAfterASort) {
   OpenText("a.csv", File);
@@ -178,6 +193,7 @@ TEST_F(ViewerEdit, RowsAddedAndDeletedThroughKeysLandInFileOrder) {
   EXPECT_EQ(Message(), "1 row deleted");
   EXPECT_EQ(RowOfId("3"), -1);
   EXPECT_EQ(Status(), "4 edits not saved");
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Rows, 3) << "one added, one deleted";
   Press('S', true);
   EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,bob,10\r\n9,new,\r\n");
   Press('Z', true); // the deletion
@@ -229,6 +245,7 @@ TEST_F(ViewerEdit, SavingAsAndAsShownGoThroughTheStatusLine) {
     Form->SetPromptInput(Form->StatusBar()->GetStatus().Input + C);
   Press(win32::VK_RETURN);
   EXPECT_EQ(Message(), "saved b.csv (1 edit)");
+  EXPECT_EQ(Form->StatusBar()->GetStatus().File, "b.csv") << "the file saves go to now";
   EXPECT_EQ(OnDisk("b.csv"), "id,name,score\r\n1,ann,30\r\n2,Bo,10\r\n3,cy,20\r\n");
   EXPECT_EQ(OnDisk("a.csv"), File);
   Press('S', false, false, true);

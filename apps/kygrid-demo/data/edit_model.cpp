@@ -99,6 +99,7 @@ void TEditModel::Apply(const TEditChange& C, bool Forward) {
   // A file record is an edit while deleted, an added row while there.
   const bool Default = !C.Row.IsAdded();
   FEdits += int64_t(To != Default) - int64_t(From != Default);
+  FRowsAdded += To ? 1 : -1;
   const bool Saved = SavedThere(C.Row);
   FUnsaved += int64_t(To != Saved) - int64_t(From != Saved);
   if (C.Row.IsAdded())

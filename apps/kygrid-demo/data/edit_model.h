@@ -81,6 +81,8 @@ public:
   // The added rows after a record in file order, those undone included.
   const std::vector<int64_t>* AddedAfter(int64_t Record) const;
   int64_t AddedRows() const { return int64_t(FAdded.size()); }
+  // Rows there are now beyond the file's records: added less deleted.
+  int64_t RowsAdded() const { return FRowsAdded; }
 
 private:
   struct TAdded {
@@ -106,7 +108,7 @@ private:
   std::vector<TEditChange> FOpen;
   int FDepth = 0;
   TSaved FSaved;
-  int64_t FEdits = 0, FUnsaved = 0;
+  int64_t FEdits = 0, FUnsaved = 0, FRowsAdded = 0;
 };
 
 } // namespace kydemo

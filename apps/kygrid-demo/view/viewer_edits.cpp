@@ -193,6 +193,13 @@ TDocumentSaver::TResult TViewerEdits::SaveView(const std::string& Path, std::str
   return FSaver->SaveView(Path, Columns, Rows, Message);
 }
 
+std::string TViewerEdits::FileName() const {
+  const std::string& T = FSaver->Target();
+  if (T.empty() || T == FView.Document()->Path()) return FView.Document()->Name();
+  const size_t Slash = T.find_last_of('/');
+  return Slash == std::string::npos ? T : T.substr(Slash + 1);
+}
+
 std::string TViewerEdits::Summary() const {
   const int64_t N = FModel.Unsaved();
   if (N == 0) return {};

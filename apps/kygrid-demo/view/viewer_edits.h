@@ -43,6 +43,8 @@ public:
   // What the grid shows, in its order, to another file.
   TDocumentSaver::TResult SaveView(const std::string& Path, std::string& Message);
   TDocumentSaver& Saver() { return *FSaver; }
+  // The name of the file Ctrl+S writes, or the document's.
+  std::string FileName() const;
   // "3 edits not saved", empty when everything is saved.
   std::string Summary() const;
 

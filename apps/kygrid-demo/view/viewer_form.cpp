@@ -349,9 +349,9 @@ void TViewerForm::SaveLayout() {
 void TViewerForm::UpdateStatus() {
   if (!FDoc) return;
   TStatus S;
-  S.File = FDoc->Name();
+  S.File = FEdits ? FEdits->FileName() : FDoc->Name();
   if (FView) {
-    S.Rows = FView->Records();
+    S.Rows = FView->Records() + (FEdits ? FEdits->Model().RowsAdded() : 0);
     S.Columns = FView->FileColumns();
     for (int F = 0; F < FView->FileColumns(); ++F)
       if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));

@@ -71,6 +71,7 @@ const THelpLine OtherLines[] = {
     {"drag a heading line", "sizes the column"},
     {"right drag a heading", "moves the column"},
     {"drop a file", "opens it"},
+    {"F2, Enter or typing", "edits the current cell (Enter commits, Tab goes right, Esc cancels)"},
 };
 
 std::string KeyName(const TKeyBinding& B) {
