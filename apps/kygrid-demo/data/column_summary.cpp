@@ -209,7 +209,7 @@ std::string DateOfDay(int64_t Day) {
   const int64_t D = DayOfYear - (153 * MP + 2) / 5 + 1;
   const int64_t M = MP < 10 ? MP + 3 : MP - 9;
   const int64_t Y = YearOfEra + Era * 400 + (M <= 2);
-  char Text[48];
+  char Text[80];
   std::snprintf(Text, sizeof Text, "%04lld-%02lld-%02lld", static_cast<long long>(Y),
                 static_cast<long long>(M), static_cast<long long>(D));
   return Text;
