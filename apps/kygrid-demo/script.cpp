@@ -139,6 +139,11 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   if (Verb == "sort") {
     if (!Column(F)) return "no column \"" + Arg + "\"";
     Form.SortBy(F, Rest == "desc");
+  } else if (Verb == "thenby") {
+    if (!Column(F)) return "no column \"" + Arg + "\"";
+    std::vector<TSortKey> Keys = View.SortKeys();
+    Keys.push_back({F, Rest == "desc"});
+    Form.SortByKeys(Keys);
   } else if (Verb == "hide" || Verb == "col") {
     if (!Column(F)) return "no column \"" + Arg + "\"";
     int Col = View.GridColumnOf(F);

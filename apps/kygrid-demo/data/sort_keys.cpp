@@ -141,6 +141,20 @@ std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Des
   });
 }
 
+// Ranks from 64-bit keys with equal keys sharing a place.
+std::vector<uint32_t> DensePlaces(const std::vector<uint64_t>& Key) {
+  const std::vector<uint32_t> Rank = RankByKey(Key);
+  std::vector<uint32_t> Order(Key.size()), Place(Key.size());
+  for (uint32_t R = 0; R < Rank.size(); ++R)
+    Order[Rank[R]] = R;
+  uint32_t P = 0;
+  for (size_t I = 0; I < Order.size(); ++I) {
+    if (I > 0 && Key[Order[I]] != Key[Order[I - 1]]) ++P;
+    Place[Order[I]] = P;
+  }
+  return Place;
+}
+
 } // namespace
 
 int CompareText(std::string_view A, std::string_view B) {
@@ -175,6 +189,57 @@ std::vector<uint32_t> RankRecords(uint32_t Count, const TValueFn& Values, TColum
                                   bool Descending) {
   return IsNumeric(Type) ? RankNumbers(Count, Values, Descending)
                          : RankTexts(Count, Values, Descending);
+}
+
+} // namespace kydemo
+
+namespace kydemo {
+
+std::vector<uint32_t> PlaceRecords(uint32_t Count, const TValueFn& Values, TColumnType Type,
+                                   bool Descending) {
+  const std::vector<uint32_t> Rank = RankRecords(Count, Values, Type, Descending);
+  std::vector<uint32_t> Order(Count), Place(Count);
+  for (uint32_t R = 0; R < Count; ++R)
+    Order[Rank[R]] = R;
+  // Neighbours in the order are equal exactly when the sort could not tell
+  // them apart: both empty, the same number, or the same bytes.
+  const bool Numeric = IsNumeric(Type);
+  std::string Owned, Previous;
+  bool PreviousEmpty = false;
+  double PreviousNumber = 0;
+  uint32_t P = 0;
+  for (uint32_t I = 0; I < Count; ++I) {
+    const std::string_view V = Values(Order[I], Owned);
+    double Number = 0;
+    const bool Empty = Numeric ? !SortNumber(V, Number) : Trim(V).empty();
+    if (I > 0) {
+      const bool Same = Empty || PreviousEmpty ? Empty == PreviousEmpty
+                        : Numeric              ? Number == PreviousNumber
+                                               : V == Previous;
+      if (!Same) ++P;
+    }
+    Place[Order[I]] = P;
+    PreviousEmpty = Empty;
+    PreviousNumber = Number;
+    if (!Numeric) Previous.assign(V);
+  }
+  return Place;
+}
+
+std::vector<uint32_t> RankByPlaces(const std::vector<std::vector<uint32_t>>& Places) {
+  if (Places.empty()) return {};
+  const size_t Count = Places[0].size();
+  std::vector<uint32_t> Combined = Places[0];
+  std::vector<uint64_t> Key(Count);
+  for (size_t K = 1; K < Places.size(); ++K) {
+    for (size_t R = 0; R < Count; ++R)
+      Key[R] = (uint64_t(Combined[R]) << 32) | Places[K][R];
+    Combined = DensePlaces(Key);
+  }
+  // The radix sort is stable: ties stay in record order.
+  for (size_t R = 0; R < Count; ++R)
+    Key[R] = Combined[R];
+  return RankByKey(Key);
 }
 
 } // namespace kydemo

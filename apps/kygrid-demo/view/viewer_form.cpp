@@ -310,7 +310,7 @@ void TViewerForm::LoadingEnded() {
   // A sort chosen while reading (a heading click, the layout) waited for
   // every record.
   FSortPending = false;
-  if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
+  if (!FView->SortKeys().empty()) SortByKeys(FView->SortKeys());
   UpdateStatus();
 }
 
@@ -353,6 +353,9 @@ void TViewerForm::UpdateStatus() {
       S.Sort = FView->ShownName(FView->SortColumn());
       S.Descending = FView->SortDescending();
     }
+    for (size_t K = 1; K < FView->SortKeys().size(); ++K)
+      S.ThenBy.push_back(
+          {FView->ShownName(FView->SortKeys()[K].FileCol), FView->SortKeys()[K].Descending});
   }
   S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
@@ -391,23 +394,45 @@ void TViewerForm::SortByColumn(int FileCol) {
 
 void TViewerForm::SortBy(int FileCol, bool Descending) {
   if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  SortByKeys({{FileCol, Descending}});
+}
+
+void TViewerForm::AddSortColumn(int FileCol) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  std::vector<TSortKey> Keys = FView->SortKeys();
+  auto It = std::find_if(Keys.begin(), Keys.end(),
+                         [&](const TSortKey& K) { return K.FileCol == FileCol; });
+  if (It != Keys.end())
+    It->Descending = !It->Descending;
+  else
+    Keys.push_back({FileCol, false});
+  SortByKeys(Keys);
+}
+
+void TViewerForm::SortByKeys(const std::vector<TSortKey>& Keys) {
+  if (!FView || Keys.empty()) return;
+  for (const TSortKey& K : Keys)
+    if (K.FileCol < 0 || K.FileCol >= FView->FileColumns()) return;
   if (Loading()) {
     // Sorting part of the file would be undone by the rows still coming.
-    FView->SetSortMark(FileCol, Descending);
+    FView->SetSortKeys(Keys);
     FSortPending = true;
     UpdateStatus();
     return;
   }
   auto Began = std::chrono::steady_clock::now();
-  SortRows(*FView, FileCol, Descending);
+  SortRows(*FView, Keys);
   // The current record stays current, wherever the sort put it; a sort the
   // layout asks for comes before the window shows, and needs its size.
   FGrid->HandleNeeded();
   FGrid->ClampInView(FGrid->GetCurrent());
-  if (FTimings)
-    std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",
-                 FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
-                 SecondsSince(Began));
+  if (FTimings) {
+    std::string Names;
+    for (const TSortKey& K : Keys)
+      Names += (Names.empty() ? "" : ", ") + FView->ColumnName(K.FileCol) + " (" +
+               TypeName(FView->ColumnType(K.FileCol)) + ")";
+    std::fprintf(stderr, "timing: sort by %s took %.3f s\n", Names.c_str(), SecondsSince(Began));
+  }
   UpdateStatus();
 }
 
@@ -418,6 +443,7 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
     // A merged upper heading stands for several columns: it sorts by none.
     const int FileCol = FView->FileColumnOf(ACol);
     if (ARow < Fixed - 1 && FView->InGroup(FileCol)) return;
+    if (win32::GetKeyState(win32::VK_SHIFT) < 0) return AddSortColumn(FileCol);
     return SortByColumn(FileCol);
   }
   if (ARow < Fixed) {

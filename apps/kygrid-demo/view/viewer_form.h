@@ -57,6 +57,11 @@ public:
   // A heading click: ascending, or descending when it sorts that way already.
   void SortByColumn(int FileCol);
   void SortBy(int FileCol, bool Descending);
+  // Sorts by several keys, the first deciding first.
+  void SortByKeys(const std::vector<TSortKey>& Keys);
+  // A Shift+click on a heading: the column becomes a further key, ascending,
+  // or turns round when it is a key already.
+  void AddSortColumn(int FileCol);
   // A click on a heading sorts; on a row number it makes the row current
   // (Ctrl toggles its mark, Shift marks from the current row); on the corner
   // it marks all rows or none.
