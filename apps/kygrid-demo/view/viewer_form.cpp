@@ -40,11 +40,12 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
 
 TViewerForm::TViewerForm()
     : vcl::TForm(nullptr), FGrid(new TKyGrid(this)), FStatusBar(new TStatusBar(this)),
-      FHelp(new THelpOverlay(this)) {
+      FHelp(new THelpOverlay(this)), FSummary(new TSummaryPanel(this)) {
   SetBounds(0, 0, 1100, 700);
   FGrid->SetParent(this);
   FStatusBar->SetParent(this);
   FHelp->SetParent(this);
+  FSummary->SetParent(this);
   FDefaultFontSize = FFontSize = FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark)->GetSize();
   PlaceControls(GetClientWidth(), GetClientHeight());
   SetUpGrid();
@@ -97,7 +98,9 @@ void TViewerForm::SetUpGrid() {
 
 void TViewerForm::PlaceControls(int Width, int Height) {
   const int GridHeight = std::max(0, Height - TStatusBar::Height);
-  FGrid->SetBounds(0, 0, Width, GridHeight);
+  const int Panel = SummaryShown() ? std::min(TSummaryPanel::Width, Width / 2) : 0;
+  FGrid->SetBounds(0, 0, Width - Panel, GridHeight);
+  if (Panel > 0) FSummary->SetBounds(Width - Panel, 0, Panel, GridHeight);
   FStatusBar->SetBounds(0, GridHeight, Width, TStatusBar::Height);
   if (HelpShown()) FHelp->ShowOver(vcl::TRect{0, 0, Width, GridHeight});
 }
@@ -111,6 +114,7 @@ void TViewerForm::Open(const std::string& Path) {
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
   FView.reset();
+  FSummaryFor = {};
   FLoaded = false;
   FSortPending = false;
   FLongestPump = 0;
@@ -336,6 +340,7 @@ void TViewerForm::SaveLayout() {
 
 void TViewerForm::UpdateStatus() {
   if (!FDoc) return;
+  RefreshSummary();
   TStatus S;
   S.File = FDoc->Name();
   if (FView) {
@@ -580,6 +585,11 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   }
   if (HelpShown() && (Key == win32::VK_ESCAPE || Key == win32::VK_F1)) {
     ShowHelp(false);
+    Key = 0;
+    return;
+  }
+  if (SummaryShown() && Key == win32::VK_ESCAPE) {
+    ShowSummary(false);
     Key = 0;
     return;
   }

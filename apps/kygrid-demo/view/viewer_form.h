@@ -18,6 +18,7 @@
 #include "layout_store.h"
 #include "open_prompt.h"
 #include "status_bar.h"
+#include "summary_panel.h"
 #include "viewer_keys.h"
 
 namespace kydemo {
@@ -95,6 +96,11 @@ public:
   void ShowHelp(bool Show);
   bool HelpShown() const;
   THelpOverlay* Help() const { return FHelp; }
+  // The summary beside the grid (viewer_summary.cpp): Ctrl+I shows or
+  // hides it, Esc hides it; it follows the current column and the rows shown.
+  void ShowSummary(bool Show);
+  bool SummaryShown() const;
+  TSummaryPanel* Summary() const { return FSummary; }
   // The cells' font size in points, kept within 6..40.
   void SetFontSize(int Points);
   int FontSize() const { return FFontSize; }
@@ -142,11 +148,22 @@ private:
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
+  // Fills the summary again when its column or the rows shown changed.
+  void RefreshSummary();
   TLayout CurrentLayout() const;
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
   THelpOverlay* FHelp;     // owned by the form
+  TSummaryPanel* FSummary; // owned by the form
+  // What the summary was made for: the column, the rows shown, the records.
+  struct TSummaryFor {
+    int FileCol = -1;
+    int Rows = -1;
+    int64_t Records = -1;
+    bool Loaded = false;
+    bool operator==(const TSummaryFor&) const = default;
+  } FSummaryFor;
   std::unique_ptr<TCsvDocument> FDoc;
   std::unique_ptr<TCsvGrid> FView;
   std::string FProblem;

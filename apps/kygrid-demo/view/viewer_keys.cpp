@@ -28,6 +28,8 @@ constexpr TKeyBinding Bindings[] = {
     {'C', true, true, false, TCommand::CopyColumn,
      "copies the current column's values with its heading"},
     {'A', true, false, false, TCommand::MarkAll, "marks every row"},
+    {'I', true, false, false, TCommand::Summary,
+     "shows the current column's summary and histogram (Esc closes)"},
     {'H', true, false, false, TCommand::HideColumn, "hides the current column"},
     {'H', true, true, false, TCommand::ShowColumns, "shows all columns again"},
     {'K', true, false, false, TCommand::Freeze,
