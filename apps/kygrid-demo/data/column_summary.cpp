@@ -1,11 +1,12 @@
 #include "column_summary.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string_view>
-#include <unordered_map>
 
 #include "csv_text.h"
 
@@ -20,6 +21,71 @@ std::string_view Trim(std::string_view S) {
     S.remove_suffix(1);
   return S;
 }
+
+uint64_t HashOf(std::string_view S) {
+  constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
+  uint64_t H = S.size() * K;
+  size_t I = 0;
+  for (; I + 8 <= S.size(); I += 8) {
+    uint64_t Chunk;
+    std::memcpy(&Chunk, S.data() + I, 8);
+    H = std::rotl((H ^ Chunk) * K, 29);
+  }
+  uint64_t Tail = 0;
+  std::memcpy(&Tail, S.data() + I, S.size() - I);
+  H = (H ^ Tail) * K;
+  H ^= H >> 32;
+  H *= 0xD6E8FEB86659FD93ull;
+  return H ^ (H >> 32);
+}
+
+// Counts of distinct texts: an open-addressed table of entry numbers, so a
+// million distinct values cost no million allocations.
+class TValueCounter {
+public:
+  struct TEntry {
+    std::string_view Value;
+    uint64_t Hash;
+    int64_t Count;
+  };
+  explicit TValueCounter(size_t Expected) {
+    Resize(std::bit_ceil(std::max<size_t>(16, Expected * 2)));
+    FEntries.reserve(std::min<size_t>(Expected, 1 << 16));
+  }
+  void Add(std::string_view Value) {
+    const uint64_t Hash = HashOf(Value);
+    for (size_t Slot = Hash & FMask;; Slot = (Slot + 1) & FMask) {
+      const uint32_t E = FSlots[Slot];
+      if (E == 0) {
+        FEntries.push_back({Value, Hash, 1});
+        FSlots[Slot] = uint32_t(FEntries.size());
+        if (FEntries.size() * 2 > FSlots.size()) Resize(FSlots.size() * 2);
+        return;
+      }
+      TEntry& Entry = FEntries[E - 1];
+      if (Entry.Hash == Hash && Entry.Value == Value) {
+        ++Entry.Count;
+        return;
+      }
+    }
+  }
+  std::vector<TEntry>& Entries() { return FEntries; }
+
+private:
+  void Resize(size_t Slots) {
+    FSlots.assign(Slots, 0);
+    FMask = Slots - 1;
+    for (uint32_t E = 0; E < FEntries.size(); ++E) {
+      size_t Slot = FEntries[E].Hash & FMask;
+      while (FSlots[Slot] != 0)
+        Slot = (Slot + 1) & FMask;
+      FSlots[Slot] = E + 1;
+    }
+  }
+  std::vector<uint32_t> FSlots; // entry number + 1, 0 for a free slot
+  std::vector<TEntry> FEntries;
+  size_t FMask = 0;
+};
 
 int64_t Characters(std::string_view S) {
   int64_t N = 0;
@@ -110,8 +176,7 @@ TColumnSummary SummarizeColumn(uint32_t Count, const TValueFn& Values, TColumnTy
   TColumnSummary S;
   S.Type = Type;
   S.Rows = Count;
-  std::unordered_map<std::string_view, int64_t> Seen;
-  Seen.reserve(std::min<size_t>(Count, 1 << 20));
+  TValueCounter Seen(Count);
   // Values made for the call (unquoted fields) are kept for the counts.
   std::deque<std::string> Kept;
   std::vector<double> Numbers;
@@ -128,8 +193,7 @@ TColumnSummary SummarizeColumn(uint32_t Count, const TValueFn& Values, TColumnTy
     if (!Owned.empty() && V.data() >= Owned.data() && V.data() <= Owned.data() + Owned.size())
       V = Kept.emplace_back(V);
     const std::string_view T = Trim(V);
-    auto [It, New] = Seen.try_emplace(V, 0);
-    ++It->second;
+    Seen.Add(V);
     if (IsNumeric(Type)) {
       double Number;
       if (SortNumber(V, Number))
@@ -148,17 +212,17 @@ TColumnSummary SummarizeColumn(uint32_t Count, const TValueFn& Values, TColumnTy
       AnyText = true;
     }
   }
-  S.Distinct = int64_t(Seen.size());
+  std::vector<TValueCounter::TEntry>& Counted = Seen.Entries();
+  S.Distinct = int64_t(Counted.size());
   // The most common values: counts down, ties in text order.
-  std::vector<std::pair<std::string_view, int64_t>> Counted(Seen.begin(), Seen.end());
   const size_t Top = std::min(CommonShown, Counted.size());
   std::partial_sort(Counted.begin(), Counted.begin() + Top, Counted.end(),
                     [](const auto& A, const auto& B) {
-                      if (A.second != B.second) return A.second > B.second;
-                      return CompareText(A.first, B.first) < 0;
+                      if (A.Count != B.Count) return A.Count > B.Count;
+                      return CompareText(A.Value, B.Value) < 0;
                     });
   for (size_t I = 0; I < Top; ++I)
-    S.Common.push_back({std::string(Counted[I].first), Counted[I].second});
+    S.Common.push_back({std::string(Counted[I].Value), Counted[I].Count});
   if (IsNumeric(Type)) {
     SummarizeNumbers(Numbers, Type == TColumnType::Integer, S);
   } else if (Type == TColumnType::Date) {
