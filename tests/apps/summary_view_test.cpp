@@ -64,7 +64,7 @@ TEST_F(ViewerTest, SummaryFollowsTheColumnAndTheRowsShown) {
     View->RecordRow(Record)->SetVisible(false);
   Form->UpdateStatus();
   EXPECT_EQ(Figure(P, "rows"), "2");
-  EXPECT_EQ(Figure(P, "most common"), "east (1)");
+  EXPECT_EQ(Figure(P, "most common"), "none: every value appears once");
   Key(win32::VK_LEFT);
   EXPECT_EQ(Figure(P, "mean"), "40");
 

@@ -73,7 +73,9 @@ std::vector<TSummaryLine> SummaryLines(const TColumnSummary& S) {
   } else if (S.Type == TColumnType::Text && Values > 0) {
     L.push_back({"shortest", Count(S.Shortest) + (S.Shortest == 1 ? " character" : " characters")});
     L.push_back({"longest", Count(S.Longest) + (S.Longest == 1 ? " character" : " characters")});
-    if (!S.Common.empty())
+    if (!S.Common.empty() && S.Common[0].Count == 1)
+      L.push_back({"most common", "none: every value appears once"});
+    else if (!S.Common.empty())
       L.push_back({"most common", S.Common[0].Value + " (" + Count(S.Common[0].Count) + ")"});
   }
   if (S.Unread > 0) L.push_back({IsNumeric(S.Type) ? "not numbers" : "not dates", Count(S.Unread)});
