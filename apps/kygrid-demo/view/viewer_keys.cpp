@@ -50,6 +50,7 @@ const THelpLine OtherLines[] = {
     {"Shift+wheel", "scrolls sideways"},
     {"Ctrl+wheel", "changes the font size"},
     {"click on a heading", "sorts by the column; again: reverses"},
+    {"Shift+click on a heading", "adds the column as a further sort key; again: reverses it"},
     {"click on a row number", "marks only that row; Ctrl toggles, Shift extends"},
     {"double click on a heading line", "fits the column to its content"},
     {"drag a heading line", "sizes the column"},
