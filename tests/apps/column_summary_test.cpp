@@ -244,8 +244,14 @@ TEST(ColumnSummary, FiguresAndDates) {
     bool Integer;
     const char* Text;
   } Figures[] = {
-      {1234567, true, "1,234,567"}, {-42, true, "-42"}, {1.0 / 3, false, "0.333333"},
-      {2.5e12, false, "2.5e+12"},   {0.5, true, "0.5"}, {-0.25, false, "-0.25"},
+      {1234567, true, "1,234,567"},
+      {-42, true, "-42"},
+      {1.0 / 3, false, "0.333333"},
+      {2.5e12, false, "2.5e+12"},
+      {0.5, true, "0.5"},
+      {-0.25, false, "-0.25"},
+      {500000.5, false, "500000.5"},
+      {288675.1347, false, "288675.135"},
   };
   for (const auto& F : Figures)
     EXPECT_EQ(FormatFigure(F.Value, F.Integer), F.Text) << F.Value;

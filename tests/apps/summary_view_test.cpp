@@ -99,6 +99,7 @@ TEST_F(ViewerTest, SummaryWaitsForTheLoadAndSaysSo) {
   }
   ASSERT_FALSE(Form->Loading());
   EXPECT_FALSE(Form->Summary()->Waiting());
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "") << "the wait is over";
   EXPECT_EQ(Figure(Form->Summary(), "rows"), "150,000");
   EXPECT_EQ(Figure(Form->Summary(), "max"), "6");
 }

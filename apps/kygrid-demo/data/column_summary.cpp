@@ -239,8 +239,12 @@ std::string FormatFigure(double Value, bool Integer) {
   if (!std::isfinite(Value)) return Value > 0 ? "inf" : Value < 0 ? "-inf" : "nan";
   if (Integer && std::fabs(Value) < 1e15 && Value == std::floor(Value))
     return (Value < 0 ? "-" : "") + Grouped(int64_t(std::fabs(Value)));
-  char Text[32];
-  std::snprintf(Text, sizeof Text, "%.6g", Value);
+  // Six significant digits, more for a large value so its fraction shows
+  // (500000.5, not 500000), up to where an exponent reads better.
+  const int Whole = std::fabs(Value) < 1 ? 0 : int(std::floor(std::log10(std::fabs(Value)))) + 1;
+  const int Digits = Whole > 12 ? 6 : std::max(6, Whole + 3);
+  char Text[48];
+  std::snprintf(Text, sizeof Text, "%.*g", Digits, Value);
   return Text;
 }
 

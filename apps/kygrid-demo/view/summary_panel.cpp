@@ -167,7 +167,7 @@ void TSummaryPanel::PaintFigures(vcl::TCanvas* C, int& Y) {
 // the tallest count written beside them.
 void TSummaryPanel::PaintColumns(vcl::TCanvas* C, const vcl::TRect& Area) {
   const int N = int(FSummary.Bars.size());
-  const int Left = Area.Left + CountWidth / 2, Right = Area.Right;
+  const int Left = Area.Left + C->TextWidth(Count(FSummary.Tallest)) + 8, Right = Area.Right;
   const int Bottom = Area.Bottom - LineHeight, Top = Area.Top + 4;
   C->GetBrush()->SetStyle(vcl::bsSolid);
   C->GetBrush()->SetColor(Axis);

@@ -8,12 +8,20 @@
 
 namespace kydemo {
 
+namespace {
+
+constexpr const char* WaitMessage = "summary when loaded";
+
+} // namespace
+
 void TViewerForm::ShowSummary(bool Show) {
   if (Show == SummaryShown()) return;
   FSummaryFor = {};
   FSummary->SetVisible(Show);
   PlaceControls(GetClientWidth(), GetClientHeight());
-  if (Show && Loading()) FMessage = "summary when loaded";
+  // The grid narrowed or widened: the current cell stays in view.
+  if (FGrid->HasCurrentCell()) FGrid->ClampInView(FGrid->GetCurrent());
+  if (Show && Loading()) FMessage = WaitMessage;
   UpdateStatus();
 }
 
@@ -34,6 +42,7 @@ void TViewerForm::RefreshSummary() {
   const std::string Name = FView->ShownName(FileCol);
   // Figures over part of the file would change under the reader's eyes.
   if (!FLoaded) return FSummary->SetWaiting(Name, "waiting for the file to load");
+  if (FMessage == WaitMessage) FMessage.clear();
   const auto Began = std::chrono::steady_clock::now();
   FSummary->SetSummary(Name, SummarizeShownRows(*FView, FileCol), FView->Records());
   if (FTimings)
