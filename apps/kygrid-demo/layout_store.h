@@ -8,6 +8,7 @@
 //   freeze N                       the first N columns in screen order stay put
 //   font POINTS                    the cells' font size, when not the default
 //   heading yes|no                 chosen by hand; told from the file without
+//   filter TEXT                    the filter in force, as typed (filter.h)
 
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ struct TLayout {
   std::string Heading;
   int Frozen = 0;                    // columns frozen, hidden ones among them
   int FontSize = 0;                  // 0: the default
+  std::string Filter;                // the filter's text; empty for none
   std::vector<TSortLayout> ThenBy{}; // the further sort keys, in order
   bool operator==(const TLayout&) const = default;
 };

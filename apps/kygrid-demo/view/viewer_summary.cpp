@@ -25,6 +25,19 @@ void TViewerForm::ShowSummary(bool Show) {
   UpdateStatus();
 }
 
+void TViewerForm::ShowSummaryOf(int FileCol) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  const int Col = FView->GridColumnOf(FileCol);
+  if (Col >= FGrid->GetFixedCols() && FGrid->HasCurrentCell())
+    FGrid->FocusCell(Col, FGrid->GetCurrent().Y, true);
+  ShowSummary(true);
+  UpdateStatus();
+}
+
+void TViewerForm::AddSummaryItem() {
+  FHeadingMenu->AddItem("Summary (Ctrl+I)", [this](int FileCol) { ShowSummaryOf(FileCol); });
+}
+
 bool TViewerForm::SummaryShown() const {
   return FSummary && FSummary->GetVisible();
 }
