@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,6 +177,63 @@ TEST(LayoutText, KeepsSeveralSortKeys) {
   std::string Error;
   ASSERT_TRUE(ReadLayout(Text, Back, Error)) << Error;
   EXPECT_EQ(Back, L);
+}
+
+} // namespace
+} // namespace kydemo
+
+namespace kydemo {
+namespace {
+
+// Random tables sorted by random keys against a plain stable sort that
+// compares the values themselves: empty last, numbers by value, texts by
+// letters then case, each key in its direction.
+TEST(SortPlaces, SeveralKeysAgreeWithAStableSortOfTheValues) {
+  std::mt19937 Rng(77);
+  const char* Words[] = {"", " ", "a", "A", "b", "B", "ab", "aB", "0", "10", "9"};
+  for (int Round = 0; Round < 200; ++Round) {
+    const uint32_t N = 1 + Rng() % 40;
+    const int Keys = 1 + int(Rng() % 3);
+    std::vector<std::vector<std::string>> Cols(static_cast<size_t>(Keys),
+                                               std::vector<std::string>(N));
+    std::vector<TColumnType> Types;
+    std::vector<bool> Down;
+    for (int K = 0; K < Keys; ++K) {
+      const bool Number = Rng() % 2;
+      Types.push_back(Number ? TColumnType::Decimal : TColumnType::Text);
+      Down.push_back(Rng() % 2);
+      for (std::string& V : Cols[size_t(K)])
+        V = Number ? (Rng() % 5 == 0 ? "" : std::to_string(int(Rng() % 7) - 3) + ".5")
+                   : Words[Rng() % std::size(Words)];
+    }
+    std::vector<std::vector<uint32_t>> Places;
+    for (int K = 0; K < Keys; ++K)
+      Places.push_back(PlaceRecords(
+          N, [&](uint32_t R, std::string&) { return std::string_view(Cols[size_t(K)][R]); },
+          Types[size_t(K)], Down[size_t(K)]));
+    const std::vector<uint32_t> Rank = RankByPlaces(Places);
+    std::vector<uint32_t> Got(N), Want(N);
+    for (uint32_t R = 0; R < N; ++R) {
+      Got[Rank[R]] = R;
+      Want[R] = R;
+    }
+    auto Compare = [&](int K, uint32_t A, uint32_t B) {
+      const std::string &X = Cols[size_t(K)][A], &Y = Cols[size_t(K)][B];
+      double U = 0, V = 0;
+      const bool Num = Types[size_t(K)] == TColumnType::Decimal;
+      const bool EmptyX = Num ? !SortNumber(X, U) : X.find_first_not_of(' ') == std::string::npos;
+      const bool EmptyY = Num ? !SortNumber(Y, V) : Y.find_first_not_of(' ') == std::string::npos;
+      if (EmptyX || EmptyY) return EmptyX == EmptyY ? 0 : EmptyX ? 1 : -1;
+      const int C = Num ? (U < V ? -1 : U > V ? 1 : 0) : CompareText(X, Y);
+      return Down[size_t(K)] ? -C : C;
+    };
+    std::stable_sort(Want.begin(), Want.end(), [&](uint32_t A, uint32_t B) {
+      for (int K = 0; K < Keys; ++K)
+        if (int C = Compare(K, A, B)) return C < 0;
+      return false;
+    });
+    ASSERT_EQ(Got, Want) << "round " << Round;
+  }
 }
 
 } // namespace
