@@ -220,7 +220,8 @@ void TKyGridEditSteps::EditorMessage(TKyCustomGrid& G, vcl::TWinControl* Control
     const HWND To = reinterpret_cast<HWND>(M.WParam);
     const HWND Own = Control->GetWindowHandle();
     // Focus going to a window inside the editor (a list's drop-down) stays in the edit.
-    if (Editing && !(To && Own && (To == Own || IsChild(Own, To)))) Commit(G);
+    const bool Inside = To && Own && (To == Own || IsChild(Own, To));
+    if (Editing && !Inside && !Control->GetComponentState().Contains(vcl::csDestroying)) Commit(G);
     return;
   }
   default:
@@ -325,8 +326,17 @@ bool TKyGridEditing::EditGridMessage(vcl::TMessage& Message) {
     win32::AppendUtf8(Text, C);
     return StartEdit(Text);
   }
-  case WM_GETDLGCODE:
-    return false;
+  case WM_IME_COMPOSITION: {
+    // Composing starts an edit, which shows what is composed.
+    std::string Composed;
+    GetCompositionText(&Composed, nullptr);
+    if (Composed.empty() || S.Active || !G.GetOptions().Contains(kygoEditing)) return false;
+    if (!StartEdit(std::string())) return false;
+    if (S.Control->HandleAllocated())
+      SendMessageA(S.Control->GetWindowHandle(), WM_IME_COMPOSITION, Message.WParam,
+                   Message.LParam);
+    return true;
+  }
   default:
     return false;
   }
@@ -414,9 +424,12 @@ void TKyGridEditing::EditNotification(vcl::TComponent* AComponent, vcl::TOperati
   if (S.Control != AComponent) return;
   const bool WasActive = S.Active;
   S.Active = false;
+  TKyCustomGrid& G = TKyGridEditSteps::Grid(*this);
+  const win32::HWND Own = S.Control->GetWindowHandle(), Focus = win32::GetFocus();
+  if (WasActive && Own && Focus && (Focus == Own || win32::IsChild(Own, Focus)) && G.CanFocus())
+    G.SetFocus();
   S.Control = nullptr;
   S.Custom = nullptr;
-  TKyCustomGrid& G = TKyGridEditSteps::Grid(*this);
   if (WasActive) TKyGridEditSteps::FireEndEdit(G, S.Cell, kyeeCancelled);
 }
 
