@@ -271,6 +271,21 @@ TEST_F(EditingTest, FocusLeavingCommits) {
   Settle();
   EXPECT_FALSE(Grid->GetEditing());
   EXPECT_EQ(TextOf(2, 2), "2,2q");
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
+  // Refused, the editor stays open without the keyboard, and takes it back.
+  Grid->SetFocus();
+  Tap(VK_F2);
+  Refuse = true;
+  Other.SetFocus();
+  Settle();
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
+  Grid->GetEditControl()->SetFocus();
+  Settle();
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
+  Refuse = false;
+  Tap(VK_RETURN);
+  EXPECT_FALSE(Grid->GetEditing());
 }
 
 TEST_F(EditingTest, TheGridGoingAwayEndsTheEditQuietly) {

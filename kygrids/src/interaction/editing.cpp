@@ -221,9 +221,17 @@ void TKyGridEditSteps::EditorMessage(TKyCustomGrid& G, vcl::TWinControl* Control
     const HWND Own = Control->GetWindowHandle();
     // Focus going to a window inside the editor (a list's drop-down) stays in the edit.
     const bool Inside = To && Own && (To == Own || IsChild(Own, To));
-    if (Editing && !Inside && !Control->GetComponentState().Contains(vcl::csDestroying)) Commit(G);
+    if (!Editing || Inside || Control->GetComponentState().Contains(vcl::csDestroying)) return;
+    // Focus leaving the grid altogether changes how the grid shows.
+    if (To != G.GetWindowHandle()) G.InvalidateGrid();
+    Commit(G);
     return;
   }
+  case WM_SETFOCUS:
+    PassOn(S, Control, M);
+    // From outside the grid: the grid shows as focused again.
+    if (Editing && reinterpret_cast<HWND>(M.WParam) != G.GetWindowHandle()) G.InvalidateGrid();
+    return;
   default:
     break;
   }
@@ -399,6 +407,12 @@ void TKyGridEditing::PlaceEditor() {
     Shown = vcl::Rect(-S.Control->GetWidth() - 1, -S.Control->GetHeight() - 1, -1, -1);
   }
   S.Control->SetBounds(Shown.Left, Shown.Top, Shown.Width(), Shown.Height());
+}
+
+bool TKyGridEditing::IsEditorWindow(win32::HWND Window) const {
+  const vcl::TWinControl* C = FEdit->Control;
+  return Window && C && C->GetWindowHandle() &&
+         (C->GetWindowHandle() == Window || win32::IsChild(C->GetWindowHandle(), Window));
 }
 
 void TKyGridEditing::EndEditQuietly() {
