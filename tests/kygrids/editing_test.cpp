@@ -144,6 +144,14 @@ TEST_F(EditingTest, TheGridsOwnKeysStartNoEdit) {
   Place(1, 2);
   Tap(VK_SPACE);
   EXPECT_TRUE(Grid->GetRows(2)->GetMarked());
+  // A key the owner's handler uses up types nothing into a cell either.
+  Grid->SetOnKeyDown([](vcl::TObject*, vcl::Word& Key, vcl::TShiftState) {
+    if (Key == 'K') Key = 0;
+  });
+  Tap('K');
+  EXPECT_FALSE(Grid->GetEditing());
+  Tap('L');
+  EXPECT_TRUE(Grid->GetEditing());
 }
 
 TEST_F(EditingTest, ARefusedCommitBeepsAndKeepsTheEditorOpen) {

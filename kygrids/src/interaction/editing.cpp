@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "kygrids/grid.h"
@@ -36,8 +37,10 @@ struct TKyEditSession {
   TKyGridCoord Cell = GridCoord(-1, -1);
   bool Active = false;
   bool InEvent = false;
-  // The character of a key the grid has acted on goes nowhere.
-  bool SwallowGridChar = false;
+  // The last key-down was used (by the grid's own keys or the owner's
+  // handler): its character starts no edit.
+  bool KeyUsed = false;
+  // The character of a key that ended an edit goes nowhere.
   bool SwallowEditorChar = false;
 };
 
@@ -148,8 +151,8 @@ bool TKyGridEditSteps::Start(TKyCustomGrid& G, const std::string* Typed) {
     Control->FreeNotification(&G);
     Custom->SetEditText(Text, Typed != nullptr);
   } else {
-    S.OwnEdit->SetFont(G.GetFont());
-    S.OwnEdit->SetParentFont(true);
+    // The text keeps the look it has in the cell.
+    S.OwnEdit->SetFont(G.GetFonts()->GetFont(kyfDefaultCellFont1NotMark));
     S.OwnEdit->SetText(Text);
   }
   S.Custom = Custom;
@@ -323,10 +326,9 @@ bool TKyGridEditing::EditGridMessage(vcl::TMessage& Message) {
   case WM_CHAR:
   case WM_UNICHAR: {
     if (Message.Msg == WM_UNICHAR && Message.WParam == UNICODE_NOCHAR) return false;
-    if (S.SwallowGridChar) {
-      S.SwallowGridChar = false;
-      return true;
-    }
+    // The character of a key already used starts no edit; it goes on to
+    // the owner's key-press handler as before.
+    if (std::exchange(S.KeyUsed, false)) return false;
     const uint32_t C = uint32_t(Message.WParam);
     const bool Printable = C >= 0x20 && C != 0x7F && (Message.Msg == WM_UNICHAR || C < 0x80);
     if (!Printable || S.Active || !G.GetOptions().Contains(kygoEditing)) return false;
@@ -353,17 +355,16 @@ bool TKyGridEditing::EditGridMessage(vcl::TMessage& Message) {
 bool TKyGridEditing::EditKeyDown(Word& Key, TShiftState Shift) {
   using namespace win32;
   TKyEditSession& S = *FEdit;
-  // A key that types a character the grid's own keys use: its character
-  // goes nowhere, so it starts no edit.
-  S.SwallowGridChar = Key == VK_SPACE || Key == VK_MULTIPLY || Key == VK_ADD ||
-                      Key == VK_SUBTRACT || Shift.Contains(vcl::ssCtrl) ||
-                      Shift.Contains(vcl::ssAlt);
+  // The character of a key the grid's own keys use, or of one the owner's
+  // handler used up, goes nowhere, so it starts no edit.
+  S.KeyUsed =
+      Key == 0 || Key == VK_SPACE || Key == VK_MULTIPLY || Key == VK_ADD || Key == VK_SUBTRACT;
   const bool Plain =
       !Shift.Contains(vcl::ssCtrl) && !Shift.Contains(vcl::ssAlt) && !Shift.Contains(vcl::ssShift);
   if (!Plain || (Key != VK_F2 && Key != VK_RETURN)) return false;
   if (!StartEdit()) return false;
   // The Return's character goes to the grid, not into the editor.
-  S.SwallowGridChar = Key == VK_RETURN;
+  S.KeyUsed = Key == VK_RETURN;
   Key = 0;
   return true;
 }
