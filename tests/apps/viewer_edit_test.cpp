@@ -194,6 +194,9 @@ TEST_F(ViewerEdit, RowsAddedAndDeletedThroughKeysLandInFileOrder) {
   EXPECT_EQ(RowOfId("3"), -1);
   EXPECT_EQ(Status(), "4 edits not saved");
   EXPECT_EQ(Form->StatusBar()->GetStatus().Rows, 3) << "one added, one deleted";
+  Press('A', true);
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Marked, 2) << "the records there are";
+  Grid->GetHolder()->ClearMark();
   Press('S', true);
   EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,bob,10\r\n9,new,\r\n");
   Press('Z', true); // the deletion

@@ -63,6 +63,8 @@ void TViewerForm::Execute(TCommand Command) {
   case TCommand::ToggleHeading:
     if (!MayDiscardEdits(Command)) return;
     return ToggleHeading();
+  case TCommand::Summary:
+    return ShowSummary(!SummaryShown());
   case TCommand::Filter:
     return StartPrompt(TPrompt::Filter);
   case TCommand::FilterToValue:

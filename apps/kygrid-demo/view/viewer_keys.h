@@ -37,6 +37,7 @@ enum class TCommand {
   Paste,
   AddRow,
   DeleteRows,
+  Summary,
   Filter,
   FilterToValue,
 };
