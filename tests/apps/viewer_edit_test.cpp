@@ -3,6 +3,7 @@
 // save, paste, add and delete rows, and unsaved edits are asked about.
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "csv_fixtures.h"
@@ -258,6 +259,62 @@ TEST_F(ViewerEdit, SavingAsAndAsShownGoThroughTheStatusLine) {
   Steps("edit 1 id 7; save");
   EXPECT_EQ(OnDisk("b.csv"), "id,name,score\r\n1,ann,30\r\n2,Bo,10\r\n7,cy,20\r\n")
       << "Ctrl+S goes where the last save went";
+}
+
+} // namespace
+} // namespace kydemo
+
+namespace kydemo {
+namespace {
+
+// Every command of the viewer between random edits: none may reach a row the
+// edits took out of the grid, and undoing every edit saves the file as it was.
+TEST_F(ViewerEdit, CommandsBetweenRandomEditsLeaveTheFileWhole) {
+  const std::string Bytes =
+      "id,name,score\r\n1,ann,30\r\n2,\"b,ob\"\r\n3,cy,20,x\r\n\r\n4,dee,5\r\n";
+  const char* Commands[] = {"sort score", "sort name desc", "filter name != cy", "filter",
+                            "key ctrl+a", "key ctrl+c",     "key ctrl+i",        "find e",
+                            "hide score", "showall",        "key ctrl+shift+w",  "goto 2",
+                            "key ctrl+k", "key down",       "key ctrl+shift+c",  "mark 1-2"};
+  for (unsigned Seed = 1; Seed <= 60; ++Seed) {
+    OpenText("r.csv", Bytes);
+    std::mt19937 Rng(Seed);
+    auto Pick = [&](int N) { return int(Rng() % unsigned(N)); };
+    std::string Done;
+    for (int Step = 0; Step < 30; ++Step) {
+      const int Rows = int(Form->StatusBar()->GetStatus().Rows);
+      std::string S;
+      switch (Pick(6)) {
+      case 0:
+        S = "edit " + std::to_string(1 + Pick(std::max(Rows, 1))) + " " +
+            std::vector<std::string>{"id", "name", "score"}[size_t(Pick(3))] + " v" +
+            std::to_string(Step) + (Pick(2) ? ",q" : "");
+        break;
+      case 1:
+        S = "addrow " + std::to_string(Pick(Rows + 1));
+        break;
+      case 2:
+        S = "delrow " + std::to_string(1 + Pick(std::max(Rows, 1)));
+        break;
+      case 3:
+        S = Pick(2) ? "undo" : "redo";
+        break;
+      default:
+        S = Commands[Pick(int(std::size(Commands)))];
+      }
+      Done += S + "; ";
+      try {
+        RunScript(*Form, S); // a step may be refused (no such row); none may break
+      } catch (const std::exception& E) {
+        FAIL() << "seed " << Seed << ": " << E.what() << " after " << Done;
+      }
+      if (Form->Prompt() != TViewerForm::TPrompt::None) Press(win32::VK_ESCAPE);
+    }
+    while (Form->Edits()->Model().CanUndo())
+      Form->Edits()->Model().Undo();
+    Press('S', true);
+    ASSERT_EQ(OnDisk("r.csv"), Bytes) << "seed " << Seed << ": " << Done;
+  }
 }
 
 } // namespace
