@@ -44,6 +44,7 @@ struct TKyLayoutMemo {
     // The walk stopped at row FailedAt, which did not fit.
     bool Failed = false;
     int FailedAt = 0;
+    int FixedBoundary = 0;
   } MaxTop;
 };
 
@@ -70,6 +71,7 @@ struct TKyGridAxisLayout {
   static int CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz, TKyGridDrawInfo& Layout);
   // The greatest top row for Key's extent, from the memo when it holds it or
   // the rows before the one the current size change added; Memo is kept.
+  // Only a walk lays out the fixed part of Layout's rows.
   static int MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
                        const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout);
   // The same, and in the same walk the index for the axis's extent AlsoExtent.

@@ -10,6 +10,7 @@
 // (FColOffset, range 0..width - window).
 
 #include "grid/axis_steps.h"
+#include "grid/invalidation_steps.h"
 #include "grid/message_handlers.h"
 #include "grid/scroll_plan.h"
 #include "grid/xor_indicator.h"
@@ -68,7 +69,10 @@ TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollS
     return R.Ok && R.Min != R.Max;
   };
   TKyScrollInput In;
-  const TRect Client = G.GetClientRect();
+  TKySizeChange& Change = *G.FSizeChange;
+  const TRect Client = Change.ClientKnown ? Change.Client : G.GetClientRect();
+  // Setting a bar may resize the window: a second plan asks again.
+  Change.ClientKnown = false;
   In.Width = Client.Width();
   In.Height = Client.Height();
   In.BarWidth = win32::GetSystemMetrics(win32::SM_CXVSCROLL);
