@@ -182,15 +182,20 @@ TKyGridDrawInfo TKyGridInvalidation::LayoutAfterChange(const TKyCustomGrid& G) {
                                    : N.ColsSerial == Change.PreparedColsSerial) &&
                              (Cols ? N.ColsSerial : N.RowsSerial) ==
                                  (Cols ? Change.PreparedColsSerial : Change.PreparedRowsSerial) + 1;
-  TKyGridDrawInfo New;
   if (OwnChangeOnly && Before.Horz.EffectiveLineWidth == TKyGridAxisLayout::LineWidth(G, true) &&
       Before.Vert.EffectiveLineWidth == TKyGridAxisLayout::LineWidth(G, false)) {
-    New = Before;
+    if (Before.Horz.GridExtent != Client.Width() || Before.Vert.GridExtent != Client.Height())
+      return G.CalcDrawInfo();
+    TKyGridDrawInfo New = Before;
     New.Horz.GridCellCount = G.GetColCount();
     New.Vert.GridCellCount = G.GetRowCount();
-  } else {
-    G.CalcFixedInfo(New);
+    // This is also what walking the changed axis would give: the next
+    // edit's layout starts from it (the other one is kept as it was).
+    TKyGridAxisLayout::KeepAxis(G, Cols, Cols ? New.Horz : New.Vert);
+    return New;
   }
+  TKyGridDrawInfo New;
+  G.CalcFixedInfo(New);
   auto Kept = [](const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B, int Extent) {
     return A.EffectiveLineWidth == B.EffectiveLineWidth && A.FixedBoundary == B.FixedBoundary &&
            A.FixedCellCount == B.FixedCellCount && A.FirstGridCell == B.FirstGridCell &&
@@ -203,12 +208,6 @@ TKyGridDrawInfo TKyGridInvalidation::LayoutAfterChange(const TKyCustomGrid& G) {
     To->GridBoundary = From->GridBoundary;
     To->FullVisBoundary = From->FullVisBoundary;
     To->LastFullVisibleCell = From->LastFullVisibleCell;
-  }
-  // Then this is also what walking the axes would give: the next edit's
-  // layout starts from it.
-  if (OwnChangeOnly) {
-    TKyGridAxisLayout::KeepAxis(G, true, New.Horz);
-    TKyGridAxisLayout::KeepAxis(G, false, New.Vert);
   }
   return New;
 }

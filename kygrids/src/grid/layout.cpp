@@ -363,7 +363,7 @@ int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,
 // with every position lower by the new row's step: the rows that fitted
 // from the old result up still fit from the lowest whose position allows it.
 int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
-                                 const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout) {
+                                 const TKyLayoutMemo::TKey& Key) {
   if (Memo.Valid && Memo.Key == Key) return Memo.Result;
   const TKySizeChange& Change = *G.FSizeChange;
   const int Count = G.GetRowCount();
@@ -424,7 +424,7 @@ int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop&
     Memo.FailedAt = FailedAt;
     return Result;
   }
-  TKyGridAxisDrawInfo& Axis = Layout.Vert;
+  TKyGridAxisDrawInfo Axis;
   CalcFixedAxis(G, false, Axis, Reader);
   Axis.GridExtent = Key.Extent;
   const TMaxTopLeftWalk W = WalkMaxTopLeft(Axis, New, Reader);
