@@ -26,26 +26,6 @@ std::string TsvField(std::string_view Text) {
   return Out + '"';
 }
 
-std::string FoldAscii(std::string_view Text) {
-  std::string Out(Text);
-  for (char& C : Out)
-    if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
-  return Out;
-}
-
-bool ContainsFolded(std::string_view Text, std::string_view Needle) {
-  if (Needle.empty()) return true;
-  if (Text.size() < Needle.size()) return false;
-  auto Fold = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
-  for (size_t I = 0; I + Needle.size() <= Text.size(); ++I) {
-    size_t K = 0;
-    while (K < Needle.size() && Fold(Text[I + K]) == Needle[K])
-      ++K;
-    if (K == Needle.size()) return true;
-  }
-  return false;
-}
-
 std::string CopyText(const TCsvGrid& View, int64_t* Rows) {
   TKyGrid* G = View.Grid();
   const int Fixed = View.FixedRows();
@@ -121,27 +101,42 @@ bool GoToRow(TCsvGrid& View, int64_t Number) {
 }
 
 void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
+  SortRows(View, std::vector<TSortKey>{{FileCol, Descending}});
+}
+
+void SortRows(TCsvGrid& View, const std::vector<TSortKey>& Keys) {
+  if (Keys.empty()) return;
   const uint32_t Count = uint32_t(View.Records());
-  std::vector<uint32_t> Rank = RankRecords(
-      Count,
-      [&](uint32_t Record, std::string& Owned) {
-        // Records come in file order: what lies behind goes back to the system.
-        if (Record % ReleaseEvery == 0 && Record > 0)
-          View.Document()->ReleaseText(View.FieldPlace(Record, FileCol).Offset());
-        return View.FieldOf(Record, FileCol, Owned);
-      },
-      View.ColumnType(FileCol), Descending);
+  auto ValuesOf = [&](int FileCol) {
+    return [&View, FileCol](uint32_t Record, std::string& Owned) {
+      // Records come in file order: what lies behind goes back to the system.
+      if (Record % ReleaseEvery == 0 && Record > 0)
+        View.Document()->ReleaseText(View.FieldPlace(Record, FileCol).Offset());
+      return View.FieldOf(Record, FileCol, Owned);
+    };
+  };
+  std::vector<uint32_t> Rank;
+  if (Keys.size() == 1) {
+    Rank = RankRecords(Count, ValuesOf(Keys[0].FileCol), View.ColumnType(Keys[0].FileCol),
+                       Keys[0].Descending);
+  } else {
+    std::vector<std::vector<uint32_t>> Places;
+    for (const TSortKey& K : Keys)
+      Places.push_back(
+          PlaceRecords(Count, ValuesOf(K.FileCol), View.ColumnType(K.FileCol), K.Descending));
+    Rank = RankByPlaces(Places);
+  }
   TKyCellsHolder* H = View.Grid()->GetHolder();
   // A record row's key is its record's rank + 1; heading and placeholder
   // rows (Data 0) sort before every record.
-  std::vector<uint64_t> Keys(size_t(H->GetRowCount()));
+  std::vector<uint64_t> RowKeys(size_t(H->GetRowCount()));
   for (int R = 0; R < H->GetRowCount(); ++R) {
     const intptr_t Data = reinterpret_cast<intptr_t>(H->GetRows(R)->Data);
-    Keys[size_t(R)] = Data > 0 ? uint64_t(Rank[size_t(Data - 1)]) + 1 : 0;
+    RowKeys[size_t(R)] = Data > 0 ? uint64_t(Rank[size_t(Data - 1)]) + 1 : 0;
   }
-  H->Sort(Keys, true);
+  H->Sort(RowKeys, true);
   View.Document()->ReleaseText();
-  View.SetSortMark(FileCol, Descending);
+  View.SetSortKeys(Keys);
 }
 
 } // namespace kydemo

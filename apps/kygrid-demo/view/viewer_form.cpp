@@ -40,14 +40,19 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
 
 TViewerForm::TViewerForm()
     : vcl::TForm(nullptr), FGrid(new TKyGrid(this)), FStatusBar(new TStatusBar(this)),
-      FHelp(new THelpOverlay(this)) {
+      FHelp(new THelpOverlay(this)), FSummary(new TSummaryPanel(this)) {
   SetBounds(0, 0, 1100, 700);
   FGrid->SetParent(this);
   FStatusBar->SetParent(this);
   FHelp->SetParent(this);
+  FSummary->SetParent(this);
   FDefaultFontSize = FFontSize = FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark)->GetSize();
   PlaceControls(GetClientWidth(), GetClientHeight());
   SetUpGrid();
+  SetUpKeys();
+  FHeadingMenu = std::make_unique<THeadingMenu>(this, FGrid, [this] { return FView.get(); });
+  AddFilterItems();
+  AddSummaryItem();
 }
 
 TViewerForm::~TViewerForm() {
@@ -97,7 +102,9 @@ void TViewerForm::SetUpGrid() {
 
 void TViewerForm::PlaceControls(int Width, int Height) {
   const int GridHeight = std::max(0, Height - TStatusBar::Height);
-  FGrid->SetBounds(0, 0, Width, GridHeight);
+  const int Panel = SummaryShown() ? std::min(TSummaryPanel::Width, Width / 2) : 0;
+  FGrid->SetBounds(0, 0, Width - Panel, GridHeight);
+  if (Panel > 0) FSummary->SetBounds(Width - Panel, 0, Panel, GridHeight);
   FStatusBar->SetBounds(0, GridHeight, Width, TStatusBar::Height);
   if (HelpShown()) FHelp->ShowOver(vcl::TRect{0, 0, Width, GridHeight});
 }
@@ -111,8 +118,11 @@ void TViewerForm::Open(const std::string& Path) {
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
   FView.reset();
+  FSummaryFor = {};
   FLoaded = false;
   FSortPending = false;
+  FRowFilter.Forget();
+  FFilterPending.reset();
   FLongestPump = 0;
   FMessage.clear();
   FOpenedFile = false;
@@ -174,6 +184,7 @@ void TViewerForm::ShowDocument() {
                                                           : FDefaultFontSize);
   if (FProblem.empty() && !FOpenLayoutError.empty())
     FProblem = "layout not used: " + FOpenLayoutError;
+  if (FOpenedFile && FHaveOpenLayout && FOpenLayoutError.empty()) UseLayoutFilter();
   FGrid->Initialize();
   if (FDoc->Done()) {
     FinishLoading();
@@ -199,6 +210,7 @@ void TViewerForm::Reload() {
 TLayout TViewerForm::CurrentLayout() const {
   TLayout Layout = CaptureLayout(*FView);
   Layout.FontSize = FFontSize == FDefaultFontSize ? 0 : FFontSize;
+  Layout.Filter = FilterText();
   if (FHeadingChoice != THeadingMode::Detect)
     Layout.Heading = FHeadingChoice == THeadingMode::Heading ? "yes" : "no";
   return Layout;
@@ -310,7 +322,8 @@ void TViewerForm::LoadingEnded() {
   // A sort chosen while reading (a heading click, the layout) waited for
   // every record.
   FSortPending = false;
-  if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
+  if (!FView->SortKeys().empty()) SortByKeys(FView->SortKeys());
+  ApplyPendingFilter();
   UpdateStatus();
 }
 
@@ -336,6 +349,7 @@ void TViewerForm::SaveLayout() {
 
 void TViewerForm::UpdateStatus() {
   if (!FDoc) return;
+  RefreshSummary();
   TStatus S;
   S.File = FDoc->Name();
   if (FView) {
@@ -344,6 +358,11 @@ void TViewerForm::UpdateStatus() {
     for (int F = 0; F < FView->FileColumns(); ++F)
       if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
     S.Marked = FGrid->GetHolder()->GetMarkedCount();
+    if (FRowFilter.Active()) {
+      S.Filter = FRowFilter.Text(*FView);
+      S.Shown = FRowFilter.Shown();
+      S.MarkedShown = FGrid->GetMarkedCount();
+    }
     TKyGridCoord C = FGrid->GetCurrent();
     if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
       S.Row = C.Y - FView->FixedRows() + 1;
@@ -353,6 +372,9 @@ void TViewerForm::UpdateStatus() {
       S.Sort = FView->ShownName(FView->SortColumn());
       S.Descending = FView->SortDescending();
     }
+    for (size_t K = 1; K < FView->SortKeys().size(); ++K)
+      S.ThenBy.push_back(
+          {FView->ShownName(FView->SortKeys()[K].FileCol), FView->SortKeys()[K].Descending});
   }
   S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
@@ -360,7 +382,12 @@ void TViewerForm::UpdateStatus() {
   S.Streaming = FDoc->Streaming();
   S.BytesRead = int64_t(FDoc->BytesRead());
   S.Problem = FProblem;
-  S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
+  const bool FilterWaits = FFilterPending && !FFilterPending->Empty();
+  S.Message = !FMessage.empty()             ? FMessage
+              : FSortPending && FilterWaits ? "sorting and filtering when loaded"
+              : FSortPending                ? "sorting when loaded"
+              : FilterWaits                 ? "filtering when loaded"
+                                            : "";
   S.Change = FChange;
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
     S.Message = "unpacking";
@@ -377,6 +404,9 @@ void TViewerForm::UpdateStatus() {
   case TPrompt::Jump:
     S.Prompt = "Go to column (Tab: next, Enter: done): ";
     break;
+  case TPrompt::Filter:
+    S.Prompt = "Filter (Enter: apply, empty: clear, Esc: keep the old): ";
+    break;
   case TPrompt::None:
     break;
   }
@@ -391,23 +421,45 @@ void TViewerForm::SortByColumn(int FileCol) {
 
 void TViewerForm::SortBy(int FileCol, bool Descending) {
   if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  SortByKeys({{FileCol, Descending}});
+}
+
+void TViewerForm::AddSortColumn(int FileCol) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  std::vector<TSortKey> Keys = FView->SortKeys();
+  auto It = std::find_if(Keys.begin(), Keys.end(),
+                         [&](const TSortKey& K) { return K.FileCol == FileCol; });
+  if (It != Keys.end())
+    It->Descending = !It->Descending;
+  else
+    Keys.push_back({FileCol, false});
+  SortByKeys(Keys);
+}
+
+void TViewerForm::SortByKeys(const std::vector<TSortKey>& Keys) {
+  if (!FView || Keys.empty()) return;
+  for (const TSortKey& K : Keys)
+    if (K.FileCol < 0 || K.FileCol >= FView->FileColumns()) return;
   if (Loading()) {
     // Sorting part of the file would be undone by the rows still coming.
-    FView->SetSortMark(FileCol, Descending);
+    FView->SetSortKeys(Keys);
     FSortPending = true;
     UpdateStatus();
     return;
   }
   auto Began = std::chrono::steady_clock::now();
-  SortRows(*FView, FileCol, Descending);
+  SortRows(*FView, Keys);
   // The current record stays current, wherever the sort put it; a sort the
   // layout asks for comes before the window shows, and needs its size.
   FGrid->HandleNeeded();
   FGrid->ClampInView(FGrid->GetCurrent());
-  if (FTimings)
-    std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",
-                 FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
-                 SecondsSince(Began));
+  if (FTimings) {
+    std::string Names;
+    for (const TSortKey& K : Keys)
+      Names += (Names.empty() ? "" : ", ") + FView->ColumnName(K.FileCol) + " (" +
+               TypeName(FView->ColumnType(K.FileCol)) + ")";
+    std::fprintf(stderr, "timing: sort by %s took %.3f s\n", Names.c_str(), SecondsSince(Began));
+  }
   UpdateStatus();
 }
 
@@ -418,11 +470,15 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
     // A merged upper heading stands for several columns: it sorts by none.
     const int FileCol = FView->FileColumnOf(ACol);
     if (ARow < Fixed - 1 && FView->InGroup(FileCol)) return;
+    if (win32::GetKeyState(win32::VK_SHIFT) < 0) return AddSortColumn(FileCol);
     return SortByColumn(FileCol);
   }
   if (ARow < Fixed) {
     // The corner marks every row, or none when all are marked.
-    if (FGrid->GetHolder()->GetMarkedCount() >= FView->Records()) {
+    const bool AllMarked = FRowFilter.Active()
+                               ? FGrid->GetMarkedCount() >= FRowFilter.Shown()
+                               : FGrid->GetHolder()->GetMarkedCount() >= FView->Records();
+    if (AllMarked) {
       FGrid->GetHolder()->ClearMark();
       UpdateStatus();
     } else {
@@ -467,9 +523,10 @@ void TViewerForm::ShowAllColumns() {
 
 void TViewerForm::MarkAll() {
   if (!FView) return;
-  // Only records: a file without any has nothing to mark.
+  // Only records: a file without any has nothing to mark; under a filter
+  // only those it shows.
   for (int64_t R = 0; R < FView->Records(); ++R)
-    FView->RecordRow(R)->SetMarked(true);
+    if (TKyCellsVector* Row = FView->RecordRow(R); Row->GetVisible()) Row->SetMarked(true);
   UpdateStatus();
 }
 
@@ -491,6 +548,8 @@ void TViewerForm::StartPrompt(TPrompt Kind) {
   FInput.clear();
   FMessage.clear();
   FCompletion = -1;
+  // The filter in force, to change.
+  if (Kind == TPrompt::Filter) FInput = FilterText();
   if (Kind == TPrompt::Open) {
     std::vector<std::string> Offers = FOffered;
     for (const std::string& F : FRecent.Files())
@@ -529,6 +588,9 @@ void TViewerForm::AnswerPrompt() {
     FPrompt = TPrompt::None;
   } else if (FPrompt == TPrompt::Jump) {
     FPrompt = TPrompt::None;
+  } else if (FPrompt == TPrompt::Filter) {
+    // A text that is no filter keeps the prompt open with what is wrong.
+    if (SetFilterText(FInput)) FPrompt = TPrompt::None;
   } else if (FPrompt == TPrompt::Open) {
     FPrompt = TPrompt::None;
     if (!FInput.empty()) return Open(ExpandHome(FInput));
@@ -547,20 +609,40 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   if (Key == win32::VK_SHIFT || Key == win32::VK_CONTROL || Key == win32::VK_MENU) return;
   // An answer stays until the next key; the key's own action may give another.
   FMessage.clear();
-  if (FPrompt != TPrompt::None) {
-    // Characters arrive as key presses; other keys still move.
-    if (PromptKeyDown(Key)) Key = 0;
-    return;
-  }
-  if (HelpShown() && (Key == win32::VK_ESCAPE || Key == win32::VK_F1)) {
-    ShowHelp(false);
-    Key = 0;
-    return;
-  }
-  if (const TKeyBinding* B = FindBinding(Key, Shift)) {
-    Key = 0;
-    Execute(B->Command);
-  }
+  if (FKeyOrder.KeyDown(Key, Shift) != TKeyTaker::Grid) Key = 0;
+}
+
+void TViewerForm::SetUpKeys() {
+  // Characters reach a prompt as key presses, so the keys that type them
+  // are its (the grid would mark on Space); other keys still move. The
+  // viewer's commands wait until it closes.
+  FKeyOrder.Add(
+      TKeyTaker::Prompt, [this] { return FPrompt != TPrompt::None; },
+      [this](vcl::Word Key, vcl::TShiftState Shift) {
+        return PromptKeyDown(Key) || TypesCharacter(Key, Shift) ||
+               FindBinding(Key, Shift) != nullptr;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Overlay, [this] { return HelpShown(); },
+      [this](vcl::Word Key, vcl::TShiftState) {
+        if (Key != win32::VK_ESCAPE && Key != win32::VK_F1) return false;
+        ShowHelp(false);
+        return true;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Overlay, [this] { return SummaryShown(); },
+      [this](vcl::Word Key, vcl::TShiftState) {
+        if (Key != win32::VK_ESCAPE) return false;
+        ShowSummary(false);
+        return true;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Viewer, [] { return true; },
+      [this](vcl::Word Key, vcl::TShiftState Shift) {
+        const TKeyBinding* B = FindBinding(Key, Shift);
+        if (B) Execute(B->Command);
+        return B != nullptr;
+      });
 }
 
 bool TViewerForm::PromptKeyDown(vcl::Word Key) {

@@ -1,7 +1,8 @@
 #pragma once
 // The viewer's window: the grid over a status line, the help over both.
 // Keys go to an open prompt first, then to the help, then to the viewer's
-// commands (viewer_keys.h), then to the grid; a click on a heading sorts.
+// commands (viewer_keys.h), then to the grid (key_order.h); a click on a
+// heading sorts.
 
 #include <chrono>
 #include <functional>
@@ -13,11 +14,15 @@
 #include "KyGrids.h"
 #include "csv_document.h"
 #include "csv_grid.h"
+#include "heading_menu.h"
 #include "help_overlay.h"
+#include "key_order.h"
 #include "kyplatform/vcl/forms.h"
 #include "layout_store.h"
 #include "open_prompt.h"
+#include "row_filter.h"
 #include "status_bar.h"
+#include "summary_panel.h"
 #include "viewer_keys.h"
 
 namespace kydemo {
@@ -57,6 +62,11 @@ public:
   // A heading click: ascending, or descending when it sorts that way already.
   void SortByColumn(int FileCol);
   void SortBy(int FileCol, bool Descending);
+  // Sorts by several keys, the first deciding first.
+  void SortByKeys(const std::vector<TSortKey>& Keys);
+  // A Shift+click on a heading: the column becomes a further key, ascending,
+  // or turns round when it is a key already.
+  void AddSortColumn(int FileCol);
   // A click on a heading sorts; on a row number it makes the row current
   // (Ctrl toggles its mark, Shift marks from the current row); on the corner
   // it marks all rows or none.
@@ -65,7 +75,7 @@ public:
   void ShowAllColumns();
   void MarkAll();
   void Copy();
-  enum class TPrompt { None, Find, GoTo, Open, Jump };
+  enum class TPrompt { None, Find, GoTo, Open, Jump, Filter };
   void StartPrompt(TPrompt Kind);
   TPrompt Prompt() const { return FPrompt; }
   // Carries out what the prompt holds: find the next match, go to the row,
@@ -78,8 +88,27 @@ public:
   // Up (Older) and Down in the prompt: offered files, or matching columns.
   void PromptStep(bool Older);
 
+  // The filter (viewer_filter.cpp). While the file loads a filter waits for
+  // the last record and says so. A text that is not a filter changes
+  // nothing: false, and the status line says what is wrong.
+  void SetFilter(TFilter Filter);
+  bool SetFilterText(const std::string& Text);
+  // Keeps only the records whose field in FileCol (-1: the current column)
+  // holds the current record's value, besides what the filter keeps already.
+  void FilterToCurrentValue(int FileCol = -1);
+  void ClearFilter();
+  const TRowFilter& RowFilter() const { return FRowFilter; }
+  // The filter in force, or the one waiting for the load, as text.
+  std::string FilterText() const;
+
   // What a key of the table does.
   void Execute(TCommand Command);
+  // Where keys go; an overlay or panel adds itself as a taker.
+  TKeyOrder& KeyOrder() { return FKeyOrder; }
+  // The menu of a column's heading; a feature adds its items.
+  THeadingMenu& HeadingMenu() { return *FHeadingMenu; }
+  // Opens the filter's prompt with a condition on FileCol begun.
+  void StartFilterOn(int FileCol);
   // The columns up to the current one become fixed; with frozen columns,
   // none is any more.
   void ToggleFreeze();
@@ -90,6 +119,13 @@ public:
   void ShowHelp(bool Show);
   bool HelpShown() const;
   THelpOverlay* Help() const { return FHelp; }
+  // The summary beside the grid (viewer_summary.cpp): Ctrl+I shows or
+  // hides it, Esc hides it; it follows the current column and the rows shown.
+  void ShowSummary(bool Show);
+  // Makes a file column current (when shown) and shows its summary.
+  void ShowSummaryOf(int FileCol);
+  bool SummaryShown() const;
+  TSummaryPanel* Summary() const { return FSummary; }
   // The cells' font size in points, kept within 6..40.
   void SetFontSize(int Points);
   int FontSize() const { return FFontSize; }
@@ -126,6 +162,9 @@ public:
 private:
   void RequestStatus();
   void SetUpGrid();
+  void SetUpKeys();
+  void AddFilterItems();
+  void AddSummaryItem();
   // Binds the view to the document once its heading is known.
   void ShowDocument();
   bool PromptKeyDown(vcl::Word Key);
@@ -134,27 +173,47 @@ private:
   void CompleteFileName(bool Back);
   void Pump();
   void LoadingEnded();
+  void ApplyPendingFilter();
+  // The layout's filter waits for the load; one that no longer fits the
+  // file's columns is not used, and the status line says so.
+  void UseLayoutFilter();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
+  // Fills the summary again when its column or the rows shown changed.
+  void RefreshSummary();
   TLayout CurrentLayout() const;
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
   THelpOverlay* FHelp;     // owned by the form
+  TSummaryPanel* FSummary; // owned by the form
+  // What the summary was made for: the column, the rows shown, the records.
+  struct TSummaryFor {
+    int FileCol = -1;
+    int Rows = -1;
+    int64_t Records = -1;
+    bool Loaded = false;
+    bool operator==(const TSummaryFor&) const = default;
+  } FSummaryFor;
   std::unique_ptr<TCsvDocument> FDoc;
   std::unique_ptr<TCsvGrid> FView;
   std::string FProblem;
   std::string FMessage;
   std::string FCopied;
   TPrompt FPrompt = TPrompt::None;
+  TKeyOrder FKeyOrder;
+  std::unique_ptr<THeadingMenu> FHeadingMenu;
   std::string FInput;
   bool FPumping = false;
   bool FOpenOk = false;
   size_t FPumpSlice = 8192;
   double FLongestPump = 0;   // seconds, the longest tick of loading
   bool FSortPending = false; // a sort was asked for while loading
-  bool FLoaded = false;      // every record of the document is in the grid
+  TRowFilter FRowFilter;
+  // A filter asked for while loading (or by the layout), put in force at its end.
+  std::optional<TFilter> FFilterPending;
+  bool FLoaded = false; // every record of the document is in the grid
   std::chrono::steady_clock::time_point FOpened;
   double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;

@@ -23,11 +23,17 @@ constexpr TKeyBinding Bindings[] = {
      "takes the first line as the heading, or as data"},
     {'J', true, false, false, TCommand::Jump,
      "goes to the column whose name starts with the typed text (Tab: next one)"},
+    {'L', true, true, false, TCommand::Filter,
+     "filters the rows by a typed filter (empty: all rows again; see the README)"},
+    {'L', true, false, false, TCommand::FilterToValue,
+     "keeps only the rows with the current cell's value in its column"},
     {'C', true, false, false, TCommand::Copy,
      "copies the marked rows with the heading, or the current cell"},
     {'C', true, true, false, TCommand::CopyColumn,
      "copies the current column's values with its heading"},
     {'A', true, false, false, TCommand::MarkAll, "marks every row"},
+    {'I', true, false, false, TCommand::Summary,
+     "shows the current column's summary and histogram (Esc closes)"},
     {'H', true, false, false, TCommand::HideColumn, "hides the current column"},
     {'H', true, true, false, TCommand::ShowColumns, "shows all columns again"},
     {'K', true, false, false, TCommand::Freeze,
@@ -48,6 +54,7 @@ const THelpLine OtherLines[] = {
     {"Shift+wheel", "scrolls sideways"},
     {"Ctrl+wheel", "changes the font size"},
     {"click on a heading", "sorts by the column; again: reverses"},
+    {"Shift+click on a heading", "adds the column as a further sort key; again: reverses it"},
     {"click on a row number", "marks only that row; Ctrl toggles, Shift extends"},
     {"double click on a heading line", "fits the column to its content"},
     {"drag a heading line", "sizes the column"},
@@ -72,6 +79,14 @@ const TKeyBinding* FindBinding(vcl::Word Key, vcl::TShiftState Shift) {
   for (const TKeyBinding& B : Bindings)
     if (B.Key == Key && B.Ctrl == Ctrl && B.Shift == Sh && B.Alt == Alt) return &B;
   return nullptr;
+}
+
+bool TypesCharacter(vcl::Word Key, vcl::TShiftState Shift) {
+  const bool Ctrl = Shift.Contains(vcl::ssCtrl), Alt = Shift.Contains(vcl::ssAlt);
+  if (Ctrl != Alt) return false;
+  return Key == VK_SPACE || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') ||
+         (Key >= VK_NUMPAD0 && Key <= VK_DIVIDE) || (Key >= 0xBA && Key <= 0xC0) ||
+         (Key >= 0xDB && Key <= 0xDF) || Key == 0xE2;
 }
 
 const std::vector<THelpLine>& HelpLines() {
