@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cellstore/holder_access.h"
+#include "grid/axis_steps.h"
 #include "grid/invalidation_steps.h"
 #include "grid/store_client.h"
 #include "grid/xor_indicator.h"
@@ -22,6 +23,8 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
   else
     SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
   FIndicator = std::make_unique<TKyXorIndicator>();
+  FLayoutMemo = std::make_unique<TKyLayoutMemo>();
+  FSizeChange = std::make_unique<TKySizeChange>();
   FImageBitmap = new vcl::TBitmap;
   FKeyMarking = false;
   FTrackCol = -1;
@@ -183,7 +186,11 @@ bool TKyCustomGrid::DoMarkCell(TKyCell* Cell, bool MarkValue) {
 }
 
 bool TKyCustomGrid::IsActiveControl() {
-  if (vcl::TCustomForm* Form = vcl::GetParentForm(this)) return Form->GetActiveControl() == this;
+  if (vcl::TCustomForm* Form = vcl::GetParentForm(this)) {
+    // The editor of a cell has the keyboard on the grid's behalf.
+    vcl::TWinControl* Active = Form->GetActiveControl();
+    return Active == this || (Active && Active == GetEditControl());
+  }
   if (!HandleAllocated()) return false;
   win32::HWND Own = GetHandle();
   for (win32::HWND W = win32::GetFocus(); W && win32::IsWindow(W); W = win32::GetParent(W))
