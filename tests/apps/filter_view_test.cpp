@@ -11,6 +11,7 @@
 
 #include "kyplatform/vcl/menus.h"
 #include "kyplatform/win32/windows.h"
+#include "script.h"
 #include "status_line.h"
 #include "viewer_fixture.h"
 
@@ -296,6 +297,18 @@ TEST_F(ViewerFilter, WhileTheFileLoadsAFilterWaitsForTheEndAndSaysSo) {
   EXPECT_EQ(Status().Message, "");
   EXPECT_EQ(View->CellText(View->GridColumnOf(0), View->FixedRows()), "150000");
   EXPECT_EQ(View->CellText(View->GridColumnOf(0), View->FixedRows() + 1), "149997");
+}
+
+TEST_F(ViewerFilter, AScriptStepFiltersAndAloneClears) {
+  OpenText("towns.csv", Towns);
+  EXPECT_EQ(RunScript(*Form, "filter city = Graz and amount < 4"), std::vector<std::string>{});
+  EXPECT_EQ(ShownIds(), "3 5");
+  EXPECT_EQ(RunScript(*Form, "filter town = Graz"),
+            std::vector<std::string>{
+                "step 1: not a filter: no column \"town\"; to find the text, put it in quotes"});
+  EXPECT_EQ(ShownIds(), "3 5");
+  EXPECT_EQ(RunScript(*Form, "filter"), std::vector<std::string>{});
+  EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
 }
 
 } // namespace
