@@ -1,6 +1,8 @@
 #include "edit_script.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "viewer_form.h"
 
@@ -80,9 +82,13 @@ bool PlayEditStep(TViewerForm& Form, const std::string& Verb, const std::string&
       Error = "saveview needs a file";
       return true;
     }
+    const auto Began = std::chrono::steady_clock::now();
     const TDocumentSaver::TResult R = Verb == "saveview" ? Edits->SaveView(Path, Message)
                                       : Path.empty()     ? Edits->Save(Message)
                                                          : Edits->SaveAs(Path, Message);
+    if (Form.GetTimings())
+      std::fprintf(stderr, "timing: %s took %.3f s\n", Verb.c_str(),
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count());
     if (R == TDocumentSaver::TResult::Refused) Error = Message;
   }
   Form.Say(Message);

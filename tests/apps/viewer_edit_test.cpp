@@ -225,8 +225,8 @@ TEST_F(ViewerEdit, UnsavedEditsAreAskedAboutBeforeTheyGo) {
   Press(win32::VK_DOWN);
   Press('Q', true);
   EXPECT_TRUE(Form->GetVisible()) << "another key between asks again";
-  Press('Q', true);
-  EXPECT_FALSE(Form->GetVisible());
+  Press('W', true);
+  EXPECT_FALSE(Form->GetVisible()) << "Ctrl+W answers as Ctrl+Q does";
   EXPECT_EQ(OnDisk("a.csv"), File);
 }
 
