@@ -100,9 +100,11 @@ std::vector<THistogramBar> EqualBars(const std::vector<double>& Values, double M
                                      bool Whole, int Most) {
   std::vector<THistogramBar> Bars;
   if (Values.empty()) return Bars;
+  // In long double: the span of two large doubles of either sign may pass
+  // the largest double.
   int N = Most;
-  double Width = (Max - Min) / Most;
-  if (Whole && Max - Min + 1 <= Most) {
+  long double Width = ((long double)Max - Min) / Most;
+  if (Whole && (long double)Max - Min + 1 <= Most) {
     N = int(Max - Min) + 1;
     Width = 1;
   } else if (Max == Min) {
@@ -111,12 +113,13 @@ std::vector<THistogramBar> EqualBars(const std::vector<double>& Values, double M
   }
   Bars.resize(size_t(N));
   for (int I = 0; I < N; ++I) {
-    Bars[size_t(I)].From = Min + Width * I;
-    Bars[size_t(I)].To = I + 1 == N ? Max : Min + Width * (I + 1);
+    Bars[size_t(I)].From = double(Min + Width * I);
+    Bars[size_t(I)].To = I + 1 == N ? Max : double(Min + Width * (I + 1));
   }
   for (double V : Values) {
-    int I = int((V - Min) / Width);
-    ++Bars[size_t(std::clamp(I, 0, N - 1))].Count;
+    const long double Place = ((long double)V - Min) / Width;
+    const int I = Place >= N ? N - 1 : int(Place);
+    ++Bars[size_t(std::max(I, 0))].Count;
   }
   return Bars;
 }
@@ -141,8 +144,10 @@ void SummarizeNumbers(const std::vector<double>& Numbers, bool Whole, TColumnSum
   // Deviations from the mean, in a second pass: squares of large values
   // summed directly lose the spread.
   long double Squares = 0;
-  for (double V : Numbers)
-    Squares += (V - S.Mean) * (V - S.Mean);
+  for (double V : Numbers) {
+    const long double D = (long double)V - S.Mean;
+    Squares += D * D;
+  }
   S.StdDev = N > 1 ? double(std::sqrt(Squares / (N - 1))) : 0;
   S.Median = N % 2 ? Numbers[N / 2] : (Numbers[N / 2 - 1] + Numbers[N / 2]) / 2;
   S.Bars = EqualBars(Numbers, S.Min, S.Max, Whole, NumberBars);
@@ -219,8 +224,9 @@ TColumnSummary SummarizeColumn(uint32_t Count, const TValueFn& Values, TColumnTy
     const std::string_view T = Trim(V);
     if (IsNumeric(Type)) {
       // Numbers are told apart by value, after the loop, by sorting them.
+      // An infinity sorts, but has no place in a mean or a range.
       double Number;
-      if (SortNumber(V, Number)) {
+      if (SortNumber(V, Number) && std::isfinite(Number)) {
         Numbers.push_back(Number);
       } else {
         ++S.Unread;
