@@ -286,6 +286,10 @@ TEST_F(ViewerFilter, TheHeadingMenuOpensTheColumnsSummaryOverTheFilteredRows) {
   EXPECT_EQ(Form->Summary()->Column(), "amount");
   EXPECT_EQ(Form->Summary()->Summary().Rows, 3) << "only the rows the filter keeps";
   EXPECT_EQ(Form->Summary()->Summary().Mean, 3) << "5, 1 and 3";
+  // Another filter that keeps as many rows, other ones: 5, 7 and 9.
+  TypeFilter("amount > 4");
+  EXPECT_EQ(Form->Summary()->Summary().Rows, 3);
+  EXPECT_EQ(Form->Summary()->Summary().Mean, 7) << "5, 7 and 9";
   // Clearing the filter brings every row back into the figures.
   RightClick(View->GridColumnOf(2), 0);
   PickMenuRow(2);
