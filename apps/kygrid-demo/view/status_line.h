@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kydemo {
@@ -20,6 +21,8 @@ struct TStatus {
   std::string Column;              // the current column's name
   std::string Sort;                // the sorted column's name, empty for none
   bool Descending = false;
+  // Further sort keys, in order: name and whether descending.
+  std::vector<std::pair<std::string, bool>> ThenBy;
   bool Loading = false; // reading goes on; Progress says how far
   double Progress = 0;
   double LoadSeconds = 0;
@@ -29,6 +32,7 @@ struct TStatus {
   std::string Message;    // the answer to the last action ("not found"), also
                           // while the prompt is open
   std::string Change;     // what happened to the file on disk since it was read
+  std::string Edits;      // "3 edits not saved", empty when all are saved
   bool Streaming = false; // standard input: no end known, BytesRead so far
   int64_t BytesRead = 0;
 };

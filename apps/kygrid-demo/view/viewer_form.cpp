@@ -40,17 +40,19 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
 
 TViewerForm::TViewerForm()
     : vcl::TForm(nullptr), FGrid(new TKyGrid(this)), FStatusBar(new TStatusBar(this)),
-      FHelp(new THelpOverlay(this)) {
+      FHelp(new THelpOverlay(this)), FSummary(new TSummaryPanel(this)) {
   SetBounds(0, 0, 1100, 700);
   FGrid->SetParent(this);
   FStatusBar->SetParent(this);
   FHelp->SetParent(this);
+  FSummary->SetParent(this);
   FDefaultFontSize = FFontSize = FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark)->GetSize();
   PlaceControls(GetClientWidth(), GetClientHeight());
   SetUpGrid();
   SetUpKeys();
   FHeadingMenu = std::make_unique<THeadingMenu>(this, FGrid, [this] { return FView.get(); });
   AddFilterItems();
+  AddSummaryItem();
 }
 
 TViewerForm::~TViewerForm() {
@@ -70,6 +72,7 @@ void TViewerForm::SetUpGrid() {
   FGrid->SetOnKeyDown(
       [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
   FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });
+  SetUpCellEditing();
   FGrid->SetOnFixedCellClick(
       [this](vcl::TObject*, TKyCell*, int ACol, int ARow) { FixedCellClick(ACol, ARow); });
   // The grid has no event after the current cell moved: the status line
@@ -100,7 +103,9 @@ void TViewerForm::SetUpGrid() {
 
 void TViewerForm::PlaceControls(int Width, int Height) {
   const int GridHeight = std::max(0, Height - TStatusBar::Height);
-  FGrid->SetBounds(0, 0, Width, GridHeight);
+  const int Panel = SummaryShown() ? std::min(TSummaryPanel::Width, Width / 2) : 0;
+  FGrid->SetBounds(0, 0, Width - Panel, GridHeight);
+  if (Panel > 0) FSummary->SetBounds(Width - Panel, 0, Panel, GridHeight);
   FStatusBar->SetBounds(0, GridHeight, Width, TStatusBar::Height);
   if (HelpShown()) FHelp->ShowOver(vcl::TRect{0, 0, Width, GridHeight});
 }
@@ -113,7 +118,9 @@ void TViewerForm::Open(const std::string& Path) {
   // the grid may paint before the next view sets its own.
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
+  FEdits.reset();
   FView.reset();
+  FSummaryFor = {};
   FLoaded = false;
   FSortPending = false;
   FRowFilter.Forget();
@@ -237,7 +244,8 @@ void TViewerForm::ToggleHeading() {
 
 void TViewerForm::CheckFile() {
   if (!FDoc) return;
-  const TFileChange Change = FDoc->CheckFile();
+  // After a save here the file on disk is the one written, not the one read.
+  const TFileChange Change = FEdits ? FEdits->Saver().Check() : FDoc->CheckFile();
   if (Change == TFileChange::None) return;
   std::string Text = DescribeChange(Change);
   if (Text == FChange) return;
@@ -319,8 +327,9 @@ void TViewerForm::LoadingEnded() {
   // A sort chosen while reading (a heading click, the layout) waited for
   // every record.
   FSortPending = false;
-  if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
+  if (!FView->SortKeys().empty()) SortByKeys(FView->SortKeys());
   ApplyPendingFilter();
+  StartEditing();
   UpdateStatus();
 }
 
@@ -346,10 +355,11 @@ void TViewerForm::SaveLayout() {
 
 void TViewerForm::UpdateStatus() {
   if (!FDoc) return;
+  RefreshSummary();
   TStatus S;
-  S.File = FDoc->Name();
+  S.File = FEdits ? FEdits->FileName() : FDoc->Name();
   if (FView) {
-    S.Rows = FView->Records();
+    S.Rows = FView->Records() + (FEdits ? FEdits->Model().RowsAdded() : 0);
     S.Columns = FView->FileColumns();
     for (int F = 0; F < FView->FileColumns(); ++F)
       if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
@@ -368,6 +378,9 @@ void TViewerForm::UpdateStatus() {
       S.Sort = FView->ShownName(FView->SortColumn());
       S.Descending = FView->SortDescending();
     }
+    for (size_t K = 1; K < FView->SortKeys().size(); ++K)
+      S.ThenBy.push_back(
+          {FView->ShownName(FView->SortKeys()[K].FileCol), FView->SortKeys()[K].Descending});
   }
   S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
@@ -382,6 +395,7 @@ void TViewerForm::UpdateStatus() {
               : FilterWaits                 ? "filtering when loaded"
                                             : "";
   S.Change = FChange;
+  if (FEdits) S.Edits = FEdits->Summary();
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
     S.Message = "unpacking";
   switch (FPrompt) {
@@ -396,6 +410,12 @@ void TViewerForm::UpdateStatus() {
     break;
   case TPrompt::Jump:
     S.Prompt = "Go to column (Tab: next, Enter: done): ";
+    break;
+  case TPrompt::SaveAs:
+    S.Prompt = "Save as (Enter: save, Esc: cancel): ";
+    break;
+  case TPrompt::SaveView:
+    S.Prompt = "Save as shown to (Enter: save, Esc: cancel): ";
     break;
   case TPrompt::Filter:
     S.Prompt = "Filter (Enter: apply, empty: clear, Esc: keep the old): ";
@@ -414,23 +434,45 @@ void TViewerForm::SortByColumn(int FileCol) {
 
 void TViewerForm::SortBy(int FileCol, bool Descending) {
   if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  SortByKeys({{FileCol, Descending}});
+}
+
+void TViewerForm::AddSortColumn(int FileCol) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  std::vector<TSortKey> Keys = FView->SortKeys();
+  auto It = std::find_if(Keys.begin(), Keys.end(),
+                         [&](const TSortKey& K) { return K.FileCol == FileCol; });
+  if (It != Keys.end())
+    It->Descending = !It->Descending;
+  else
+    Keys.push_back({FileCol, false});
+  SortByKeys(Keys);
+}
+
+void TViewerForm::SortByKeys(const std::vector<TSortKey>& Keys) {
+  if (!FView || Keys.empty()) return;
+  for (const TSortKey& K : Keys)
+    if (K.FileCol < 0 || K.FileCol >= FView->FileColumns()) return;
   if (Loading()) {
     // Sorting part of the file would be undone by the rows still coming.
-    FView->SetSortMark(FileCol, Descending);
+    FView->SetSortKeys(Keys);
     FSortPending = true;
     UpdateStatus();
     return;
   }
   auto Began = std::chrono::steady_clock::now();
-  SortRows(*FView, FileCol, Descending);
+  SortRows(*FView, Keys);
   // The current record stays current, wherever the sort put it; a sort the
   // layout asks for comes before the window shows, and needs its size.
   FGrid->HandleNeeded();
   FGrid->ClampInView(FGrid->GetCurrent());
-  if (FTimings)
-    std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",
-                 FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
-                 SecondsSince(Began));
+  if (FTimings) {
+    std::string Names;
+    for (const TSortKey& K : Keys)
+      Names += (Names.empty() ? "" : ", ") + FView->ColumnName(K.FileCol) + " (" +
+               TypeName(FView->ColumnType(K.FileCol)) + ")";
+    std::fprintf(stderr, "timing: sort by %s took %.3f s\n", Names.c_str(), SecondsSince(Began));
+  }
   UpdateStatus();
 }
 
@@ -441,6 +483,7 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
     // A merged upper heading stands for several columns: it sorts by none.
     const int FileCol = FView->FileColumnOf(ACol);
     if (ARow < Fixed - 1 && FView->InGroup(FileCol)) return;
+    if (win32::GetKeyState(win32::VK_SHIFT) < 0) return AddSortColumn(FileCol);
     return SortByColumn(FileCol);
   }
   if (ARow < Fixed) {
@@ -494,9 +537,9 @@ void TViewerForm::ShowAllColumns() {
 void TViewerForm::MarkAll() {
   if (!FView) return;
   // Only records: a file without any has nothing to mark; under a filter
-  // only those it shows.
+  // only those it shows; deleted ones have no row.
   for (int64_t R = 0; R < FView->Records(); ++R)
-    if (TKyCellsVector* Row = FView->RecordRow(R); Row->GetVisible()) Row->SetMarked(true);
+    if (TKyCellsVector* Row = FView->RecordRow(R); Row && Row->GetVisible()) Row->SetMarked(true);
   UpdateStatus();
 }
 
@@ -564,6 +607,8 @@ void TViewerForm::AnswerPrompt() {
   } else if (FPrompt == TPrompt::Open) {
     FPrompt = TPrompt::None;
     if (!FInput.empty()) return Open(ExpandHome(FInput));
+  } else if (FPrompt == TPrompt::SaveAs || FPrompt == TPrompt::SaveView) {
+    return AnswerSavePrompt();
   }
   UpdateStatus();
 }
@@ -579,6 +624,7 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   if (Key == win32::VK_SHIFT || Key == win32::VK_CONTROL || Key == win32::VK_MENU) return;
   // An answer stays until the next key; the key's own action may give another.
   FMessage.clear();
+  NoteKey(FindBinding(Key, Shift));
   if (FKeyOrder.KeyDown(Key, Shift) != TKeyTaker::Grid) Key = 0;
 }
 
@@ -597,6 +643,13 @@ void TViewerForm::SetUpKeys() {
       [this](vcl::Word Key, vcl::TShiftState) {
         if (Key != win32::VK_ESCAPE && Key != win32::VK_F1) return false;
         ShowHelp(false);
+        return true;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Overlay, [this] { return SummaryShown(); },
+      [this](vcl::Word Key, vcl::TShiftState) {
+        if (Key != win32::VK_ESCAPE) return false;
+        ShowSummary(false);
         return true;
       });
   FKeyOrder.Add(
@@ -628,6 +681,10 @@ bool TViewerForm::PromptKeyDown(vcl::Word Key) {
   case win32::VK_DOWN:
     PromptStep(Key == win32::VK_UP);
     return true;
+  // The grid asks for Tab while it edits cells: it comes as a key then.
+  case win32::VK_TAB:
+    PromptTab(win32::GetKeyState(win32::VK_SHIFT) < 0);
+    return true;
   default:
     return false;
   }
@@ -653,7 +710,7 @@ void TViewerForm::Dispatch(vcl::TMessage& Message) {
     std::string Path(win32::DragQueryFileA(Drop, 0, nullptr, 0), '\0');
     win32::DragQueryFileA(Drop, 0, Path.data(), win32::UINT(Path.size() + 1));
     win32::DragFinish(Drop);
-    if (!Path.empty()) Open(Path);
+    if (!Path.empty() && MayDiscardEdits(TCommand::Open)) Open(Path);
     return;
   }
   // Tab is a dialog key, which the form would take before the grid sees it.
@@ -664,6 +721,7 @@ void TViewerForm::Dispatch(vcl::TMessage& Message) {
     return;
   }
   if (Message.Msg == win32::WM_CLOSE) {
+    if (!MayDiscardEdits(TCommand::Quit)) return;
     // Closing keeps the layout and ends the loop; without one (pictures,
     // tests) the window only goes.
     SaveLayout();

@@ -22,6 +22,8 @@
 #include "open_prompt.h"
 #include "row_filter.h"
 #include "status_bar.h"
+#include "summary_panel.h"
+#include "viewer_edits.h"
 #include "viewer_keys.h"
 
 namespace kydemo {
@@ -61,6 +63,11 @@ public:
   // A heading click: ascending, or descending when it sorts that way already.
   void SortByColumn(int FileCol);
   void SortBy(int FileCol, bool Descending);
+  // Sorts by several keys, the first deciding first.
+  void SortByKeys(const std::vector<TSortKey>& Keys);
+  // A Shift+click on a heading: the column becomes a further key, ascending,
+  // or turns round when it is a key already.
+  void AddSortColumn(int FileCol);
   // A click on a heading sorts; on a row number it makes the row current
   // (Ctrl toggles its mark, Shift marks from the current row); on the corner
   // it marks all rows or none.
@@ -69,7 +76,7 @@ public:
   void ShowAllColumns();
   void MarkAll();
   void Copy();
-  enum class TPrompt { None, Find, GoTo, Open, Jump, Filter };
+  enum class TPrompt { None, Find, GoTo, Open, Jump, Filter, SaveAs, SaveView };
   void StartPrompt(TPrompt Kind);
   TPrompt Prompt() const { return FPrompt; }
   // Carries out what the prompt holds: find the next match, go to the row,
@@ -113,6 +120,13 @@ public:
   void ShowHelp(bool Show);
   bool HelpShown() const;
   THelpOverlay* Help() const { return FHelp; }
+  // The summary beside the grid (viewer_summary.cpp): Ctrl+I shows or
+  // hides it, Esc hides it; it follows the current column and the rows shown.
+  void ShowSummary(bool Show);
+  // Makes a file column current (when shown) and shows its summary.
+  void ShowSummaryOf(int FileCol);
+  bool SummaryShown() const;
+  TSummaryPanel* Summary() const { return FSummary; }
   // The cells' font size in points, kept within 6..40.
   void SetFontSize(int Points);
   int FontSize() const { return FFontSize; }
@@ -144,6 +158,14 @@ public:
   // Brings the status line up to date with the grid.
   void UpdateStatus();
 
+  // Editing (viewer_edit_commands.cpp); no edits while the file loads.
+  TViewerEdits* Edits() const { return FEdits.get(); }
+  // The answer to a command, in the status line until the next key.
+  void Say(const std::string& Text);
+  // False, having said so, when unsaved edits would be lost; the same
+  // command again goes on.
+  bool MayDiscardEdits(TCommand Command);
+
   void Dispatch(vcl::TMessage& Message) override;
 
 private:
@@ -151,6 +173,7 @@ private:
   void SetUpGrid();
   void SetUpKeys();
   void AddFilterItems();
+  void AddSummaryItem();
   // Binds the view to the document once its heading is known.
   void ShowDocument();
   bool PromptKeyDown(vcl::Word Key);
@@ -165,14 +188,40 @@ private:
   void UseLayoutFilter();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
+  void ExecuteEdit(TCommand Command);
+  void AnswerSavePrompt();
+  // Edits become possible once every record is in the grid.
+  void StartEditing();
+  void SetEditMarks();
+  // The grid's in-place editor, bound to the edits.
+  void SetUpCellEditing();
+  // Another key than the one a question about unsaved edits waits for.
+  void NoteKey(const TKeyBinding* Binding);
   void PlaceControls(int Width, int Height);
+  // Fills the summary again when its column or the rows shown changed.
+  void RefreshSummary();
   TLayout CurrentLayout() const;
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
   THelpOverlay* FHelp;     // owned by the form
+  TSummaryPanel* FSummary; // owned by the form
+  // What the summary was made for: the column, the rows shown (how many and
+  // by which filter), the records.
+  struct TSummaryFor {
+    int FileCol = -1;
+    int Rows = -1;
+    std::string Filter;
+    int64_t Records = -1;
+    bool Loaded = false;
+    bool operator==(const TSummaryFor&) const = default;
+  } FSummaryFor;
   std::unique_ptr<TCsvDocument> FDoc;
   std::unique_ptr<TCsvGrid> FView;
+  std::unique_ptr<TViewerEdits> FEdits; // goes before FView
+  std::optional<TCommand> FDiscardAsked;
+  bool FSaveQueued = false; // Ctrl+S while loading
+  bool FEditMarks = false;  // the grid draws the marks of edited cells
   std::string FProblem;
   std::string FMessage;
   std::string FCopied;

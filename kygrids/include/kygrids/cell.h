@@ -129,6 +129,9 @@ private:
     mutable uint32_t FColOrder;
   };
   TKyCellList* FCells;
+  // A row's own list, which FCells names unless the row was given one. Last,
+  // so that room for its items can follow the row (the holder's row pool).
+  TKyCellList FRowCells;
 };
 
 inline int TKyCell::GetHolderCol() const {

@@ -20,19 +20,18 @@ const char* const SStoreChanging =
 // ---------------------------------------------------------------------------
 // TKyCellsVector
 
-static_assert(sizeof(TKyCellsVector) == 56,
-              "a row takes its own 56 bytes beside its list and cells");
+static_assert(sizeof(TKyCellsVector) == 72, "a row takes 72 bytes with its list, beside its cells");
 
 TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible,
                                int ASize, TKyCellList* ACells)
     : FHolder(AHolder), FIsColumn(AIsColumn), FFixed(AFixed), FVisible(AVisible), FSize(ASize),
-      FCells(ACells) {
+      FCells(ACells || AIsColumn ? ACells : &FRowCells) {
   if (!AIsColumn) FColOrder = uint32_t(AHolder ? AHolder->FColOrder : 0);
 }
 
-// A row's list is its slot's in the row pool, which destroys it.
 TKyCellsVector::~TKyCellsVector() {
   KY_CHECK(!FCells || FCells->Count() == 0);
+  if (FCells != &FRowCells) delete FCells;
   if (FIsColumn) FHolder->FCellPool->CloseBucket(this);
 }
 

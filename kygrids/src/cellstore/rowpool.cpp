@@ -65,16 +65,14 @@ TKyCellsVector* TKyRowPool::New(TKyCellsHolder* Holder, int Size, int Cols) {
   ++Chunk->Live;
   ++FLive;
   if (!Chunk->FreeList && Chunk->Bump == Chunk->Slots) MakeUnavailable(Chunk);
-  auto* Cells = new (Slot->Cells) TKyCellList();
-  Cells->UseTrailingRoom(Room);
-  auto* Row = new (Slot->Row) TKyCellsVector(Holder, false, false, true, Size, Cells);
+  auto* Row = new (Slot->Row) TKyCellsVector(Holder, false, false, true, Size, nullptr);
+  KY_CHECK(reinterpret_cast<unsigned char*>(&Row->FRowCells + 1) == Slot->Row + sizeof(*Row));
+  Row->FRowCells.UseTrailingRoom(Room);
   return Row;
 }
 
 void TKyRowPool::Destroy(TKyCellsVector* Row) noexcept {
-  TKyCellList* Cells = Row->FCells;
   Row->~TKyCellsVector();
-  Cells->~TKyCellList();
 }
 
 void TKyRowPool::Delete(TKyCellsVector* Row) noexcept {

@@ -1,14 +1,13 @@
 #pragma once
-// The holder's row allocator. A row vector, its cell list and, for rows of
-// up to KMaxRoomCols columns, the list's items share one slot of a chunk,
-// instead of three heap blocks with a header each. Slots of one size (one
+// The holder's row allocator. A row vector with its own cell list and, for
+// rows of up to KMaxRoomCols columns, the list's items right after it share
+// one slot of a chunk, instead of two heap blocks with a header each. Slots of one size (one
 // class, by the columns they have room for) share chunks. A row's chunk is
 // found by its address; a chunk whose last row goes is handed back.
 //
 // New takes what it needs before it makes the row, and Delete never
 // allocates, so a sizing can take its rows before it changes the store.
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,13 +27,13 @@ public:
   TKyRowPool& operator=(const TKyRowPool&) = delete;
   ~TKyRowPool();
 
-  // A row vector whose FCells is the empty list of its slot, with room for
-  // Cols cells. Throws std::bad_alloc before anything is made.
+  // A row vector whose own empty list has room for Cols cells in the slot
+  // where the class allows. Throws std::bad_alloc before anything is made.
   TKyCellsVector* New(TKyCellsHolder* Holder, int Size, int Cols);
-  // Destroys Row and its list, which holds no cell, and gives the slot back.
+  // Destroys Row, whose list holds no cell, and gives the slot back.
   void Delete(TKyCellsVector* Row) noexcept;
-  // Destroys Row and its list but keeps the slot: for a store that goes as a
-  // whole, whose chunks are handed back at once by ReleaseAll.
+  // Destroys Row but keeps the slot: for a store that goes as a whole, whose
+  // chunks are handed back at once by ReleaseAll.
   static void Destroy(TKyCellsVector* Row) noexcept;
   // The cells Row's slot has room for.
   int RoomOf(const TKyCellsVector* Row) const noexcept { return FChunks[ChunkOf(Row)]->Room; }
@@ -44,13 +43,11 @@ public:
   int ChunkCount() const { return FChunkCount; }
 
 private:
-  // A slot begins with these; the room for the items follows the list.
+  // A slot begins with the row; the room for the items follows it, and so
+  // its list, which is the row's last field.
   struct TSlotHead {
     alignas(TKyCellsVector) unsigned char Row[sizeof(TKyCellsVector)];
-    alignas(TKyCellList) unsigned char Cells[sizeof(TKyCellList)];
   };
-  static_assert(offsetof(TSlotHead, Cells) + sizeof(TKyCellList) == sizeof(TSlotHead),
-                "the items' room follows the list");
   struct TFreeSlot {
     TFreeSlot* Next;
   };
