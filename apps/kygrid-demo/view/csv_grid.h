@@ -66,6 +66,7 @@ public:
   int64_t RecordOf(int ARow) const;
   // The edits whose texts the cells show; null for none.
   void SetEdits(const TEditModel* Edits) { FEdits = Edits; }
+  const TEditModel* Edits() const { return FEdits; }
   // The record or added row a grid row shows; false for heading and
   // placeholder rows.
   bool RowIdOf(int ARow, TRowId& Id) const;
