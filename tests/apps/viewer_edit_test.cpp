@@ -206,6 +206,17 @@ TEST_F(ViewerEdit, RowsAddedAndDeletedThroughKeysLandInFileOrder) {
   Grid->FocusCell(1, Grid->GetCurrent().Y, true);
   Press('V', true);
   EXPECT_EQ(Message(), "pasted 2 cells");
+  // An added row is copied and found like the others.
+  Grid->GetRows(RowOfId("9"))->SetMarked(true);
+  Press('C', true);
+  EXPECT_EQ(Form->Copied(), "id\tname\tscore\n9\tnew\t\n");
+  Grid->GetHolder()->ClearMark();
+  Grid->FocusCell(1, RowOfId("1"), true);
+  Press('F', true);
+  Form->SetPromptInput("new");
+  Press(win32::VK_RETURN);
+  Press(win32::VK_ESCAPE);
+  EXPECT_EQ(Grid->GetCurrent().Y, RowOfId("9"));
   Grid->FocusCell(1, RowOfId("3"), true);
   Press(win32::VK_SUBTRACT, true);
   EXPECT_EQ(Message(), "1 row deleted");

@@ -70,6 +70,11 @@ public:
   // The record or added row a grid row shows; false for heading and
   // placeholder rows.
   bool RowIdOf(int ARow, TRowId& Id) const;
+  // Whether a grid row shows a record or an added row.
+  bool DataRow(int ARow) const {
+    TRowId Id;
+    return RowIdOf(ARow, Id);
+  }
   // Takes a row out of the holder; a record's fields are kept for writing
   // and for putting it back.
   void RemoveRow(TRowId Id);
