@@ -10,6 +10,7 @@
 // take their text from the edits.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -135,7 +136,9 @@ private:
   std::vector<THeadingGroup> FGroups;
   std::vector<int> FGroupOf; // per file column, index into FGroups or -1
   std::vector<KyGrids::TKyCellsVector*> FColVectors;
-  std::vector<KyGrids::TKyCellsVector*> FRecordRows;
+  // Grows in blocks: a doubling vector would copy every entry and keep up
+  // to twice the room while millions of records come in.
+  std::deque<KyGrids::TKyCellsVector*> FRecordRows;
   std::map<int64_t, std::vector<TFieldRef>> FRemoved; // fields of records whose rows are out
   std::map<int64_t, KyGrids::TKyCellsVector*> FAddedRows;
   const TEditModel* FEdits = nullptr;
