@@ -353,6 +353,26 @@ TEST_F(EditingTest, CtrlKeysActOnTheEditorsText) {
   EXPECT_EQ(TextOf(2, 2), "2,2");
 }
 
+// Keys the editor does not use and that type nothing reach the owner's
+// handler; those it uses and typing keys do not.
+TEST_F(EditingTest, KeysTheEditorLeavesReachTheOwnersHandler) {
+  std::vector<int> Seen;
+  Grid->SetOnKeyDown([&](vcl::TObject*, vcl::Word& Key, vcl::TShiftState) {
+    if (Key != VK_CONTROL && Key != VK_SHIFT && Key != VK_MENU) Seen.push_back(Key);
+  });
+  Place(2, 2);
+  Tap(VK_F2);
+  Seen.clear();
+  Tap('S', {VK_CONTROL});
+  Tap(VK_F5);
+  Tap('C', {VK_CONTROL});
+  Tap('Q');
+  Tap(VK_LEFT);
+  EXPECT_EQ(Seen, (std::vector<int>{'S', VK_F5}));
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(EditorText(), "2,2q");
+}
+
 TEST_F(EditingTest, TheEditorFollowsTheWindowsSizeAndARightToLeftLayout) {
   Place(3, 3);
   Tap(VK_F2);

@@ -201,17 +201,29 @@ void TKyGridEditSteps::EditorMessage(TKyCustomGrid& G, vcl::TWinControl* Control
     if (Editing) M.Result |= DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS;
     return;
   case WM_KEYDOWN:
+  case WM_SYSKEYDOWN: {
     S.SwallowEditorChar = false;
-    if (Editing) {
-      const Word Key = Word(M.WParam);
-      const TShiftState Shift = vcl::KeyDataToShiftState(int(M.LParam));
-      if (!(S.Custom && S.Custom->ClaimsKey(Key, Shift)) && EndKey(G, Key, Shift)) {
-        S.SwallowEditorChar = true;
-        M.Result = 0;
-        return;
-      }
+    if (!Editing) break;
+    const Word Key = Word(M.WParam);
+    const TShiftState Shift = vcl::KeyDataToShiftState(int(M.LParam));
+    if (M.Msg == WM_KEYDOWN && !(S.Custom && S.Custom->ClaimsKey(Key, Shift)) &&
+        EndKey(G, Key, Shift)) {
+      S.SwallowEditorChar = true;
+      M.Result = 0;
+      return;
     }
-    break;
+    PassOn(S, Control, M);
+    // A key the editor left alone that types nothing (with Ctrl or Alt, a
+    // function key) reaches the owner's key handler, as without an edit.
+    const bool Types = !Shift.Contains(vcl::ssCtrl) && !Shift.Contains(vcl::ssAlt) &&
+                       !(Key >= VK_F1 && Key < VK_F1 + 24);
+    if (S.Active && M.WParam != 0 && !Types && G.FOnKeyDown) {
+      Word Left = Word(M.WParam);
+      G.FOnKeyDown(&G, Left, Shift);
+      M.WParam = Left;
+    }
+    return;
+  }
   case WM_CHAR:
     if (S.SwallowEditorChar) {
       S.SwallowEditorChar = false;
