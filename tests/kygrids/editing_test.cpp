@@ -473,4 +473,20 @@ TEST_F(EditingTest, AnApplicationsEditorIsPlacedShownAndEnded) {
   EXPECT_EQ(Grid->GetEditControl(), Grid->GetInplaceEdit());
 }
 
+// The grid going away leaves the application's control to the application,
+// unhooked, even while it edits.
+TEST_F(EditingTest, TheGridGoingAwayLeavesTheApplicationsControl) {
+  TListEditor List(Form.get());
+  Grid->SetOnGetCellEditor(
+      [&](vcl::TObject*, TKyCell*, int, int, TKyCellEditor*& Editor) { Editor = &List; });
+  Place(3, 2);
+  Tap(VK_F2);
+  ASSERT_EQ(Grid->GetEditControl(), List.Control);
+  Grid.reset();
+  EXPECT_EQ(List.Control->GetParent(), nullptr);
+  EXPECT_FALSE(List.Control->GetWindowProc());
+  List.Control->SetText("still here");
+  EXPECT_EQ(List.Control->GetText(), "still here");
+}
+
 } // namespace

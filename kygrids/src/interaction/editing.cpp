@@ -431,10 +431,14 @@ bool TKyGridEditing::IsEditorWindow(win32::HWND Window) const {
 void TKyGridEditing::EndEditQuietly() {
   TKyEditSession& S = *FEdit;
   S.Active = false;
+  TKyCustomGrid& G = TKyGridEditSteps::Grid(*this);
   for (const TKyEditSession::THooked& H : S.Hooked)
     if (H.Control != S.OwnEdit.get()) {
       H.Control->SetWindowProc(H.Saved);
-      H.Control->RemoveFreeNotification(&TKyGridEditSteps::Grid(*this));
+      H.Control->RemoveFreeNotification(&G);
+      // The application's control is the application's to destroy, not
+      // the grid's with its children.
+      if (H.Control->GetParent() == &G) H.Control->SetParent(nullptr);
     }
   S.Hooked.clear();
   S.OwnEdit.reset();
