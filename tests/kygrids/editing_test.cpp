@@ -215,6 +215,23 @@ TEST_F(EditingTest, TheEditorCoversTheCellAndFollowsScrolling) {
   EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 3, 2, 3));
 }
 
+// A press on a heading's sizing line commits first; the sizing then runs
+// as without an edit.
+TEST_F(EditingTest, SizingAColumnWithTheMouseCommitsFirst) {
+  Grid->SetOptions(Grid->GetOptions() + kygoColSizing);
+  Place(2, 3);
+  Tap(VK_F2);
+  Type("w");
+  const vcl::TRect Heading = Grid->CellRect(2, 0);
+  const int Width = Grid->GetColWidths(2);
+  Press(vcl::Point(Heading.Right, Heading.Top + 5));
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(TextOf(2, 3), "2,3w");
+  Move(vcl::Point(Heading.Right + 30, Heading.Top + 5));
+  Release(vcl::Point(Heading.Right + 30, Heading.Top + 5));
+  EXPECT_EQ(Grid->GetColWidths(2), Width + 30);
+}
+
 TEST_F(EditingTest, TheEditorCoversAMergedBlock) {
   Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(3, 4), true);
   Place(2, 2);
