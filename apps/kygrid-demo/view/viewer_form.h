@@ -188,10 +188,12 @@ private:
   TStatusBar* FStatusBar;  // owned by the form
   THelpOverlay* FHelp;     // owned by the form
   TSummaryPanel* FSummary; // owned by the form
-  // What the summary was made for: the column, the rows shown, the records.
+  // What the summary was made for: the column, the rows shown (how many and
+  // by which filter), the records.
   struct TSummaryFor {
     int FileCol = -1;
     int Rows = -1;
+    std::string Filter;
     int64_t Records = -1;
     bool Loaded = false;
     bool operator==(const TSummaryFor&) const = default;

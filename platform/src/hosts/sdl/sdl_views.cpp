@@ -18,6 +18,10 @@ namespace {
 // More bands than this go to SDL as their bounding box.
 constexpr size_t KMaxPresentRects = 32;
 
+bool IsToolWindow(HWND Handle) {
+  return DWORD(GetWindowLongPtrA(Handle, GWL_EXSTYLE)) & WS_EX_TOOLWINDOW;
+}
+
 std::string TitleOf(HWND Handle, const std::string& Fallback) {
   std::string Text(size_t(GetWindowTextLengthA(Handle)) + 1, '\0');
   Text.resize(size_t(GetWindowTextA(Handle, Text.data(), int(Text.size()))));
@@ -100,6 +104,11 @@ void TSdlHostImpl::MatchView(HWND Handle, TView& View, bool Visible) {
     View.Height = Ht;
     View.Dirty = true;
   }
+  if (IsToolWindow(Handle) && (R.Left != View.Left || R.Top != View.Top)) {
+    SDL_SetWindowPosition(View.Window, R.Left, R.Top);
+    View.Left = R.Left;
+    View.Top = R.Top;
+  }
   std::string Title = TitleOf(Handle, FTitle);
   if (Title != View.Title) {
     SDL_SetWindowTitle(View.Window, Title.c_str());
@@ -109,6 +118,10 @@ void TSdlHostImpl::MatchView(HWND Handle, TView& View, bool Visible) {
     View.Shown = Visible;
     View.Dirty = Visible;
     Visible ? SDL_ShowWindow(View.Window) : SDL_HideWindow(View.Window);
+    // The desktop gives a menu shown the keyboard; the keys belong to the
+    // window it was opened on.
+    if (Visible && IsToolWindow(Handle))
+      if (SDL_Window* Active = GetView(GetActiveWindow())) SDL_SetWindowInputFocus(Active);
   }
 }
 
@@ -117,9 +130,14 @@ void TSdlHostImpl::MakeView(HWND Handle) {
   GetWindowRect(Handle, &R);
   int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
   std::string Title = TitleOf(Handle, FTitle);
+  // A menu shows where it was put, without a frame, and takes no focus; a
+  // form goes where the desktop's window manager puts it.
+  const bool Tool = IsToolWindow(Handle);
   SDL_Window* Window =
-      SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, Ht,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+      Tool ? SDL_CreateWindow(Title.c_str(), R.Left, R.Top, W, Ht,
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_HIDDEN)
+           : SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, Ht,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!Window) {
     SDL_Log("cannot open a window: %s", SDL_GetError());
     return;
@@ -129,6 +147,9 @@ void TSdlHostImpl::MakeView(HWND Handle) {
   V.Width = W;
   V.Height = Ht;
   V.Title = Title;
+  V.Left = R.Left;
+  V.Top = R.Top;
+  if (Tool) return;
   // The window takes the place SDL gave its view.
   int X = 0, Y = 0;
   SDL_GetWindowPosition(Window, &X, &Y);
