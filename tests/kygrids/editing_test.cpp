@@ -98,6 +98,7 @@ TEST_F(EditingTest, KeysThatEndAnEdit) {
       {"Up", VK_UP, {}, GridCoord(3, 4), true},
       {"Down", VK_DOWN, {}, GridCoord(3, 6), true},
       {"PgDn", VK_NEXT, {}, GridCoord(3, 5 + 10), true},
+      {"PgUp", VK_PRIOR, {}, GridCoord(3, 1), true},
       {"Escape", VK_ESCAPE, {}, GridCoord(3, 5), false},
   };
   for (const TCase& C : Cases) {
