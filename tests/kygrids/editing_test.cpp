@@ -115,6 +115,23 @@ TEST_F(EditingTest, KeysThatEndAnEdit) {
   }
 }
 
+// A text the editor cannot show byte for byte (malformed UTF-8) comes back
+// as it was when it is committed unchanged; a line break in it stays.
+TEST_F(EditingTest, AnUnchangedCommitGivesBackTheBytesAsTheyWere) {
+  const std::string Raw = std::string("caf\xE9 ") + "line\r\nnext";
+  Stored[Coord(2, 2)] = Raw;
+  Place(2, 2);
+  Tap(VK_F2);
+  EXPECT_EQ(EditorText(), "caf\xEF\xBF\xBD line\r\nnext");
+  Tap(VK_RETURN);
+  EXPECT_EQ(TextOf(2, 2), Raw);
+  Place(2, 2);
+  Tap(VK_F2);
+  Type("!");
+  Tap(VK_RETURN);
+  EXPECT_EQ(TextOf(2, 2), "caf\xEF\xBF\xBD line\r\nnext!");
+}
+
 TEST_F(EditingTest, TypingStartsWithTheCharacterInPlaceOfTheText) {
   Place(1, 1);
   Tap('A');

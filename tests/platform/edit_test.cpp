@@ -187,7 +187,7 @@ TEST_F(EditTest, MultibyteTextArrivesWholeByEveryRoad) {
   EXPECT_EQ(State(), "\xEF\xBF\xBD|");
   Edit->SetText(std::string("a\xFF", 2) + std::string(1, '\0') + "b\nnext");
   EXPECT_EQ(Edit->GetText(), "a\xEF\xBF\xBD\xEF\xBF\xBD"
-                             "b");
+                             "b\nnext");
   // Keys typed through the keyboard.
   Set("|");
   Tap('H', {VK_SHIFT});

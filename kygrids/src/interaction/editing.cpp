@@ -35,6 +35,9 @@ struct TKyEditSession {
   };
   std::vector<THooked> Hooked;
   TKyGridCoord Cell = GridCoord(-1, -1);
+  // The text the edit started with, and what the editor made of it: an
+  // editor that cleans malformed bytes must not rewrite a text left alone.
+  std::string GivenText, ShownText;
   bool Active = false;
   bool InEvent = false;
   // The last key-down was used (by the grid's own keys or the owner's
@@ -158,6 +161,8 @@ bool TKyGridEditSteps::Start(TKyCustomGrid& G, const std::string* Typed) {
   S.Custom = Custom;
   S.Control = Control;
   S.Cell = Cell;
+  S.GivenText = Text;
+  S.ShownText = EditorText(S);
   S.Active = true;
   S.SwallowEditorChar = false;
   G.PlaceEditor();
@@ -297,7 +302,8 @@ bool TKyGridEditSteps::Commit(TKyCustomGrid& G) {
   TKyEditSession& S = *G.FEdit;
   if (!S.Active) return true;
   if (S.InEvent) return false;
-  const std::string Text = EditorText(S);
+  std::string Text = EditorText(S);
+  if (Text == S.ShownText) Text = S.GivenText;
   bool Accept = true;
   if (G.FOnSetEditText)
     Guarded(G, [&] { G.FOnSetEditText(&G, CellOf(G, S.Cell), S.Cell.X, S.Cell.Y, Text, Accept); });
