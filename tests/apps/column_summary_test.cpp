@@ -316,5 +316,14 @@ TEST(ColumnSummary, HugeAndInfiniteNumbers) {
   EXPECT_DOUBLE_EQ(S.Bars[10].From, 0);
 }
 
+// The two middle numbers of an even count can sum past the largest double.
+TEST(ColumnSummary, MedianOfTwoHugeMiddleNumbers) {
+  const std::vector<std::string> Values = {"1e308", "1.5e308", "1.7e308", "0"};
+  const TColumnSummary S = SummarizeColumn(
+      uint32_t(Values.size()),
+      [&](uint32_t I, std::string&) { return std::string_view(Values[I]); }, TColumnType::Decimal);
+  EXPECT_DOUBLE_EQ(S.Median, 1.25e308);
+}
+
 } // namespace
 } // namespace kydemo
