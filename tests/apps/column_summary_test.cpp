@@ -294,16 +294,13 @@ TEST(ColumnSummary, FiguresAndDates) {
 namespace kydemo {
 namespace {
 
-TColumnSummary SummarizeDecimals(const std::vector<std::string>& Values) {
-  return SummarizeColumn(
-      uint32_t(Values.size()),
-      [&](uint32_t I, std::string&) { return std::string_view(Values[I]); }, TColumnType::Decimal);
-}
-
 // Values near the largest double, of both signs, span more than a double
 // holds; an infinity sorts but has no place in a mean.
 TEST(ColumnSummary, HugeAndInfiniteNumbers) {
-  const TColumnSummary S = SummarizeDecimals({"1e308", "-1e308", "inf", "0"});
+  const std::vector<std::string> Values = {"1e308", "-1e308", "inf", "0"};
+  const TColumnSummary S = SummarizeColumn(
+      uint32_t(Values.size()),
+      [&](uint32_t I, std::string&) { return std::string_view(Values[I]); }, TColumnType::Decimal);
   EXPECT_EQ(S.Unread, 1);
   EXPECT_EQ(S.Distinct, 4);
   EXPECT_DOUBLE_EQ(S.Min, -1e308);
@@ -319,9 +316,13 @@ TEST(ColumnSummary, HugeAndInfiniteNumbers) {
   EXPECT_DOUBLE_EQ(S.Bars[10].From, 0);
 }
 
-// The two middle numbers of an even count can sum past the largest double.
-TEST(ColumnSummary, MedianOfTwoHugeMiddleNumbers) {
-  EXPECT_DOUBLE_EQ(SummarizeDecimals({"1e308", "1.5e308", "1.7e308", "0"}).Median, 1.25e308);
+TEST(ColumnSummary, TheMedianOfTwoLargestDoubles) {
+  const std::vector<std::string> Values = {"1.7e308", "1.7e308"};
+  const TColumnSummary S = SummarizeColumn(
+      2, [&](uint32_t I, std::string&) { return std::string_view(Values[I]); },
+      TColumnType::Decimal);
+  EXPECT_DOUBLE_EQ(S.Median, 1.7e308);
+  EXPECT_DOUBLE_EQ(S.Mean, 1.7e308);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <numeric>
 #include <string_view>
 
 #include "csv_text.h"
@@ -150,8 +149,8 @@ void SummarizeNumbers(const std::vector<double>& Numbers, bool Whole, TColumnSum
     Squares += D * D;
   }
   S.StdDev = N > 1 ? double(std::sqrt(Squares / (N - 1))) : 0;
-  // Two middle numbers near the largest double overflow their sum.
-  S.Median = N % 2 ? Numbers[N / 2] : std::midpoint(Numbers[N / 2 - 1], Numbers[N / 2]);
+  S.Median =
+      N % 2 ? Numbers[N / 2] : double(((long double)Numbers[N / 2 - 1] + Numbers[N / 2]) / 2);
   S.Bars = EqualBars(Numbers, S.Min, S.Max, Whole, NumberBars);
   for (THistogramBar& B : S.Bars)
     B.Label = FormatFigure(B.From, Whole);
