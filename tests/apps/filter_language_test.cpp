@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,7 +58,9 @@ const char* const People = "id,name,city,amount,date,note,unit price\n"
 
 // The ids (first field) of the records a filter keeps.
 std::string KeptBy(const TLoadedRecords& R, const TFilter& F) {
-  const std::vector<uint8_t> Keep = MatchRecords(F, R.Doc, R);
+  std::vector<uint8_t> Keep;
+  std::string Error;
+  if (!MatchRecords(F, R.Doc, R, Keep, Error)) return "error: " + Error;
   std::string Out;
   for (size_t I = 0; I < Keep.size(); ++I)
     if (Keep[I]) Out += (Out.empty() ? "" : " ") + FieldText(R.Doc.Data(), R.Rows[I][0]);
@@ -211,6 +215,25 @@ TEST(FilterLanguage, CodeBuildsEqualityAndOneOf) {
   EXPECT_EQ(Both.Text(N), "city = Graz and name = ada");
 }
 
+TEST(FilterLanguage, APatternThatBacktracksWithoutEndStopsInTime) {
+  std::string Bytes = "v\n";
+  for (int I = 0; I < 3000; ++I)
+    Bytes += std::string(40, 'a') + "!\n";
+  TLoadedRecords R(Bytes);
+  TFilter F;
+  std::string Error;
+  ASSERT_TRUE(TFilter::Parse("v ~ ^(a+)+$", R.Names, F, Error)) << Error;
+  std::vector<uint8_t> Keep;
+  const auto Began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(MatchRecords(F, R.Doc, R, Keep, Error, 0.2));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count(), 2.0);
+  EXPECT_EQ(Error, "the pattern ^(a+)+$ takes longer than 0.2 s over the rows");
+  // A pattern that ends soon is matched whole.
+  ASSERT_TRUE(TFilter::Parse("v ~ a!$", R.Names, F, Error)) << Error;
+  ASSERT_TRUE(MatchRecords(F, R.Doc, R, Keep, Error, 0.2)) << Error;
+  EXPECT_EQ(std::count(Keep.begin(), Keep.end(), 1), 3000);
+}
+
 // Plain text reads only the records whose bytes hold the needle: it must
 // keep exactly what a search of every field's value keeps, whatever the
 // quotes, delimiters, line breaks and short records around it.
@@ -249,7 +272,8 @@ TEST(FilterLanguage, PlainTextKeepsWhatAFieldByFieldSearchKeeps) {
       TFilter F;
       std::string Error;
       ASSERT_TRUE(TFilter::Parse(Typed + "\"", Records.Names, F, Error)) << Typed << Error;
-      const std::vector<uint8_t> Keep = MatchRecords(F, Records.Doc, Records);
+      std::vector<uint8_t> Keep;
+      ASSERT_TRUE(MatchRecords(F, Records.Doc, Records, Keep, Error)) << Error;
       ASSERT_EQ(Keep.size(), Records.Rows.size());
       for (size_t R = 0; R < Records.Rows.size(); ++R) {
         bool Holds = false;

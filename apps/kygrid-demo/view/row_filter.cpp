@@ -45,17 +45,21 @@ TFieldRef TGridRecords::Field(int64_t Record, int FileCol) const {
       reinterpret_cast<uintptr_t>(Cells->Get(FHolderCols[size_t(FileCol)])->Data));
 }
 
-void TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter) {
+bool TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter, std::string& Error) {
   const int64_t N = View.Records();
+  std::vector<uint8_t> Keep;
+  if (!Filter.Empty() && N > 0 &&
+      !MatchRecords(Filter, *View.Document(), TGridRecords(View), Keep, Error)) {
+    View.Document()->ReleaseText();
+    return false;
+  }
   FFilter = Filter;
   FShown = N;
-  if (N == 0) return;
+  if (N == 0) return true;
   TKyGrid* G = View.Grid();
   TKyCellsHolder* H = G->GetHolder();
   const TKyGridCoord Was = G->GetCurrent();
   const int64_t Current = G->HasCurrentCell() ? View.RecordOf(Was.Y) : -1;
-  std::vector<uint8_t> Keep;
-  if (!Filter.Empty()) Keep = MatchRecords(Filter, *View.Document(), TGridRecords(View));
   FShown = Filter.Empty() ? N : int64_t(std::count(Keep.begin(), Keep.end(), uint8_t(1)));
   if (FShown == N) {
     H->SetVisibleAllRows();
@@ -67,14 +71,15 @@ void TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter) {
     H->SetVisibleRowsRange(&Hide, true);
   }
   View.Document()->ReleaseText();
-  if (Current < 0 || !G->HasCurrentCell()) return;
+  if (Current < 0 || !G->HasCurrentCell()) return true;
   // The grid kept the current grid row number; the record is what stays.
   TKyCellsVector* Row = View.RecordRow(Current);
   const int HolderRow =
       Row->GetVisible() ? Row->GetHolderIndex() : NearestShownRow(H, Row->GetHolderIndex());
-  if (HolderRow < 0) return;
+  if (HolderRow < 0) return true;
   const int Col = std::clamp(Was.X, G->GetFixedCols(), G->GetColCount() - 1);
   G->FocusCell(Col, H->GetRows(HolderRow)->GetGridIndex(), true);
+  return true;
 }
 
 void TRowFilter::Forget() {
