@@ -347,5 +347,21 @@ TEST_F(ViewerFilter, ReadingTheFileAgainKeepsTheFilter) {
   EXPECT_EQ(Status().Filter, "city != Graz");
 }
 
+TEST_F(ViewerFilter, TheStatusLineShowsAFilterOnOneLineAndNotAllOfALongOne) {
+  OpenText("notes.csv", "id,note\n1,\"two\nlines\"\n2,plain\n");
+  Grid->FocusCell(View->GridColumnOf(1), View->FixedRows(), true);
+  Key('L', true);
+  EXPECT_EQ(ShownIds(), "1");
+  EXPECT_EQ(Status().Filter, "note = \"two\xE2\x8F\x8Elines\"");
+  std::vector<std::string> Many;
+  for (int I = 0; I < 100; ++I)
+    Many.push_back("value number " + std::to_string(I));
+  Many.push_back("plain");
+  ASSERT_TRUE(Form->SetFilter(TFilter::OneOf(1, Many)));
+  EXPECT_EQ(ShownIds(), "2");
+  EXPECT_LE(Status().Filter.size(), 210u);
+  EXPECT_EQ(Status().Filter.substr(Status().Filter.size() - 3), "\xE2\x80\xA6");
+}
+
 } // namespace
 } // namespace kydemo
