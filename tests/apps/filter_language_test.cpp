@@ -13,40 +13,11 @@
 #include "csv_document.h"
 #include "csv_text.h"
 #include "filter.h"
+#include "loaded_records.h"
 #include "text_search.h"
 
 namespace kydemo {
 namespace {
-
-// Records as the document hands them over, kept in file order.
-class TLoadedRecords : public TRecordFields {
-public:
-  explicit TLoadedRecords(const std::string& Bytes) {
-    std::string Error;
-    EXPECT_TRUE(Doc.OpenBytes("people.csv", Bytes, Error)) << Error;
-    Doc.LoadAll();
-    for (TFieldRef F : Doc.Heading())
-      Names.push_back(FieldText(Doc.Data(), F));
-    TRecordChunk Chunk;
-    while (Doc.TakeChunk(Chunk)) {
-      uint32_t From = 0;
-      for (uint32_t End : Chunk.Ends) {
-        Rows.emplace_back(Chunk.Fields.begin() + From, Chunk.Fields.begin() + End);
-        From = End;
-      }
-    }
-  }
-  int64_t Records() const override { return int64_t(Rows.size()); }
-  int Columns() const override { return int(Names.size()); }
-  TFieldRef Field(int64_t Record, int FileCol) const override {
-    const std::vector<TFieldRef>& Row = Rows[size_t(Record)];
-    return size_t(FileCol) < Row.size() ? Row[size_t(FileCol)] : TFieldRef();
-  }
-
-  TCsvDocument Doc;
-  std::vector<std::string> Names;
-  std::vector<std::vector<TFieldRef>> Rows;
-};
 
 const char* const People = "id,name,city,amount,date,note,unit price\n"
                            "1,Ada Lovelace,Graz,10.50,2024-01-31,first,3\n"
@@ -76,6 +47,7 @@ std::string Kept(const TLoadedRecords& R, const std::string& Text) {
 
 TEST(FilterLanguage, KeepsTheRecordsEachExpressionDescribes) {
   TLoadedRecords R(People);
+  ASSERT_TRUE(R.Opened);
   const struct {
     const char* Text;
     const char* Kept;
@@ -135,6 +107,7 @@ TEST(FilterLanguage, KeepsTheRecordsEachExpressionDescribes) {
 
 TEST(FilterLanguage, AMalformedFilterSaysWhatIsWrong) {
   TLoadedRecords R(People);
+  ASSERT_TRUE(R.Opened);
   const struct {
     const char* Text;
     const char* Error;
@@ -147,6 +120,8 @@ TEST(FilterLanguage, AMalformedFilterSaysWhatIsWrong) {
       {"name ~ (", "name ~ (: missing closing parenthesis at character 2"},
       {"name ~", "a pattern is needed after ~"},
       {"\"graz", "a quote is not closed"},
+      {"\"\"", "the text to find is empty"},
+      {"graz and \"\"", "the text to find is empty"},
       {"city = \"Graz", "a quote is not closed"},
       {"city = Gr\"az\"", "a quoted text stands alone: put the whole name or value in quotes"},
       {"\"city\" x = Graz", "a quoted text stands alone: put the whole name or value in quotes"},
@@ -168,7 +143,7 @@ TEST(FilterLanguage, AMalformedFilterSaysWhatIsWrong) {
 }
 
 TEST(FilterLanguage, AFiltersTextReadsBackAsTheSameFilter) {
-  const std::vector<std::string> Names = {"id", "unit price", "a=b", "say \"x\"", "in"};
+  const std::vector<std::string> Names = {"id", "unit price", "a=b", "say \"x\"", "in", "AND"};
   const std::string Texts[] = {
       "graz",
       "\"rock and roll\"",
@@ -180,6 +155,7 @@ TEST(FilterLanguage, AFiltersTextReadsBackAsTheSameFilter) {
       "id in (a, \"b, c\", \"(d)\", \"\")",
       "id < 2024-01-31",
       "id = x=y",
+      "\"and\" = \"And\" and \"and\"",
   };
   for (const std::string& T : Texts) {
     TFilter F, Back;
@@ -197,6 +173,7 @@ TEST(FilterLanguage, AFiltersTextReadsBackAsTheSameFilter) {
 
 TEST(FilterLanguage, CodeBuildsEqualityAndOneOf) {
   TLoadedRecords R(People);
+  ASSERT_TRUE(R.Opened);
   const std::vector<std::string>& N = R.Names;
   EXPECT_EQ(KeptBy(R, TFilter::Equal(2, "Graz")), "1 5");
   EXPECT_EQ(TFilter::Equal(2, "Graz").Text(N), "city = Graz");
