@@ -286,6 +286,10 @@ TEST_F(ViewerFilter, TheHeadingMenuOpensTheColumnsSummaryOverTheFilteredRows) {
   EXPECT_EQ(Form->Summary()->Column(), "amount");
   EXPECT_EQ(Form->Summary()->Summary().Rows, 3) << "only the rows the filter keeps";
   EXPECT_EQ(Form->Summary()->Summary().Mean, 3) << "5, 1 and 3";
+  // Another filter that keeps as many rows, other ones: 5, 7 and 9.
+  TypeFilter("amount > 4");
+  EXPECT_EQ(Form->Summary()->Summary().Rows, 3);
+  EXPECT_EQ(Form->Summary()->Summary().Mean, 7) << "5, 7 and 9";
   // Clearing the filter brings every row back into the figures.
   RightClick(View->GridColumnOf(2), 0);
   PickMenuRow(2);
@@ -361,6 +365,17 @@ TEST_F(ViewerFilter, TheStatusLineShowsAFilterOnOneLineAndNotAllOfALongOne) {
   EXPECT_EQ(ShownIds(), "2");
   EXPECT_LE(Status().Filter.size(), 210u);
   EXPECT_EQ(Status().Filter.substr(Status().Filter.size() - 3), "\xE2\x80\xA6");
+}
+
+TEST_F(ViewerFilter, AFilterKeepingEveryRowLeftShowsTheRowsAnEarlierOneHid) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("city = Graz");
+  GoToId(1);
+  Key(win32::VK_OEM_MINUS, true);
+  EXPECT_EQ(ShownIds(), "3 5");
+  TypeFilter("id != 99");
+  EXPECT_EQ(ShownIds(), "2 3 4 5 6");
+  EXPECT_NE(Line().find("5 of 5 rows (filter: id != 99)"), std::string::npos) << Line();
 }
 
 } // namespace

@@ -23,6 +23,8 @@ constexpr const char* ArrowUp = " \xE2\x96\xB2";   // U+25B2
 constexpr const char* GoneMark = "\xE2\x9A\xA0";   // U+26A0, a cell whose bytes are gone
 constexpr const char* ArrowDown = " \xE2\x96\xBC"; // U+25BC
 constexpr int SampleRows = 200;
+// Sample records read between two hand-backs of the file's pages.
+constexpr size_t FitBatch = 16;
 // A cell shows no more characters than fit many times over its widest width;
 // a field of megabytes is not laid out whole.
 constexpr size_t DisplayLimit = 1000;
@@ -190,12 +192,74 @@ int64_t TCsvGrid::RecordOf(int ARow) const {
 
 TFieldRef TCsvGrid::FieldPlace(int64_t Record, int FileCol) const {
   TKyCellsVector* Row = FRecordRows[size_t(Record)];
+  if (!Row) {
+    const std::vector<TFieldRef>& Kept = FRemoved.at(Record);
+    return size_t(FileCol) < Kept.size() ? Kept[size_t(FileCol)] : TFieldRef();
+  }
   TKyCell* Cell = Row->GetCells()->Get(FColVectors[FileCol]->GetHolderIndex());
   return TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data));
 }
 
 std::string_view TCsvGrid::FieldOf(int64_t Record, int FileCol, std::string& Owned) const {
+  if (FEdits && FEdits->Edits() > 0)
+    if (const std::string* T = FEdits->Field(TRowId::Record(Record), FileCol)) return *T;
   return CellValue(FieldPlace(Record, FileCol), Owned);
+}
+
+const std::string* TCsvGrid::Edited(const TKyCellsVector* Row, int FileCol) const {
+  if (!FEdits || FEdits->Edits() == 0) return nullptr;
+  const int64_t D = DataIndex(Row->Data);
+  if (D == -1) return nullptr;
+  return FEdits->Field(D >= 0 ? TRowId::Record(D) : TRowId::AddedRow(-D - 2), FileCol);
+}
+
+bool TCsvGrid::RowIdOf(int ARow, TRowId& Id) const {
+  if (ARow < 0 || ARow >= FGrid->GetRowCount()) return false;
+  const int64_t D = DataIndex(FGrid->GetRows(ARow)->Data);
+  if (D == -1) return false;
+  Id = D >= 0 ? TRowId::Record(D) : TRowId::AddedRow(-D - 2);
+  return true;
+}
+
+int TCsvGrid::HolderRowOf(TRowId Id) const {
+  if (!Id.IsAdded()) {
+    TKyCellsVector* Row = FRecordRows[size_t(Id.Record())];
+    return Row ? Row->GetHolderIndex() : -1;
+  }
+  auto It = FAddedRows.find(Id.Added());
+  return It == FAddedRows.end() ? -1 : It->second->GetHolderIndex();
+}
+
+void TCsvGrid::RemoveRow(TRowId Id) {
+  const int Holder = HolderRowOf(Id);
+  if (Holder < 0) return;
+  if (Id.IsAdded()) {
+    FAddedRows.erase(Id.Added());
+  } else {
+    std::vector<TFieldRef>& Kept = FRemoved[Id.Record()];
+    for (int F = 0; F < FileColumns(); ++F)
+      Kept.push_back(FieldPlace(Id.Record(), F));
+    FRecordRows[size_t(Id.Record())] = nullptr;
+  }
+  FGrid->GetHolder()->DeleteRow(Holder);
+}
+
+void TCsvGrid::PlaceRow(TRowId Id, int HolderRow) {
+  if (HolderRowOf(Id) >= 0) return;
+  TKyCellsHolder* H = FGrid->GetHolder();
+  TKyCellsVector* Row = H->InsertRow(std::clamp(HolderRow, FFixedRows, H->GetRowCount()), true);
+  if (Id.IsAdded()) {
+    Row->Data = reinterpret_cast<void*>(static_cast<intptr_t>(-(Id.Added() + 1)));
+    FAddedRows[Id.Added()] = Row;
+    return;
+  }
+  Row->Data = IndexData(Id.Record());
+  auto It = FRemoved.find(Id.Record());
+  for (int F = 0; It != FRemoved.end() && F < FileColumns() && F < int(It->second.size()); ++F)
+    Row->GetCells()->Get(FColVectors[F]->GetHolderIndex())->Data =
+        reinterpret_cast<void*>(It->second[size_t(F)].Bits());
+  FRecordRows[size_t(Id.Record())] = Row;
+  if (It != FRemoved.end()) FRemoved.erase(It);
 }
 
 std::string_view TCsvGrid::CellValue(TFieldRef F, std::string& Owned) const {
@@ -223,8 +287,11 @@ std::string TCsvGrid::ShownName(int FileCol) const {
 std::string TCsvGrid::CellText(int ACol, int ARow) const {
   int FileCol = FileColumnOf(ACol);
   if (ARow < FFixedRows) return FileCol < 0 ? std::string("#") : ColumnName(FileCol);
-  if (RecordOf(ARow) < 0) return {};
+  TRowId Id;
+  if (!RowIdOf(ARow, Id)) return {};
   if (FileCol < 0) return std::to_string(ARow - FFixedRows + 1);
+  if (const std::string* T = Edited(FGrid->GetRows(ARow), FileCol)) return *T;
+  if (Id.IsAdded()) return {};
   TKyCell* Cell = FGrid->GetCells(ACol, ARow);
   std::string Owned;
   return std::string(
@@ -250,6 +317,12 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std
     return;
   }
   if (Cell->GetRowVector()->Data == nullptr) return;
+  if (const std::string* T = Edited(Cell->GetRowVector(), FileCol)) {
+    Text = DisplayText(*T, DisplayLimit);
+    if (IsNumeric(ColumnType(FileCol))) Hor = taRightJustify;
+    return;
+  }
+  if (DataIndex(Cell->GetRowVector()->Data) < 0) return;
   const TFieldRef F = TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data));
   if (!FDoc->Intact(F)) {
     Text = GoneMark;
@@ -311,6 +384,20 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
   TMeasure Measure(FGrid);
   vcl::TCanvas* Canvas = Measure.Canvas();
   const std::vector<int64_t> Sample = SampleRecords();
+  // A read through the mapping maps the file's whole cached folio, often
+  // hundreds of kilobytes: the sample is read in batches whose pages go back
+  // after each, or a fit would map half of a large file.
+  std::vector<int> Widths(size_t(FileColumns()), 0);
+  // Once at least: the headings count without records.
+  size_t From = 0;
+  do {
+    const size_t To = std::min(Sample.size(), From + FitBatch);
+    const std::vector<int64_t> Batch(Sample.begin() + From, Sample.begin() + To);
+    for (int F = 0; F < FileColumns(); ++F)
+      Widths[size_t(F)] = std::max(Widths[size_t(F)], ContentWidth(Canvas, F, Batch));
+    FDoc->ReleaseText();
+    From = To;
+  } while (From < Sample.size());
   FFitted.resize(FileColumns() + 1, -1);
   auto Fit = [&](TKyCellsVector* V, int& Fitted, int Width) {
     if (KeepChanged && V->GetSize() != Fitted) return;
@@ -320,7 +407,7 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
     FGrid->GetHolder()->SetColWidths(V->GetHolderIndex(), Fitted);
   };
   for (int F = 0; F < FileColumns(); ++F)
-    Fit(FColVectors[F], FFitted[F + 1], ContentWidth(Canvas, F, Sample));
+    Fit(FColVectors[F], FFitted[F + 1], Widths[size_t(F)]);
   Fit(FGrid->GetHolder()->GetCols(NumberColumn()), FFitted[0], ContentWidth(Canvas, -1, {}));
 }
 
