@@ -67,9 +67,15 @@ public:
   int64_t RecordOf(int ARow) const;
   // The edits whose texts the cells show; null for none.
   void SetEdits(const TEditModel* Edits) { FEdits = Edits; }
+  const TEditModel* Edits() const { return FEdits; }
   // The record or added row a grid row shows; false for heading and
   // placeholder rows.
   bool RowIdOf(int ARow, TRowId& Id) const;
+  // Whether a grid row shows a record or an added row.
+  bool DataRow(int ARow) const {
+    TRowId Id;
+    return RowIdOf(ARow, Id);
+  }
   // Takes a row out of the holder; a record's fields are kept for writing
   // and for putting it back.
   void RemoveRow(TRowId Id);
