@@ -122,6 +122,18 @@ TEST_F(ViewerEdit, TypingEditsTheCellInPlaceAndMarksIt) {
   EXPECT_EQ(Form->StatusBar()->GetStatus().Input, "an");
 }
 
+TEST_F(ViewerEdit, ASaveTakesTheTextStillInTheEditor) {
+  OpenText("a.csv", File);
+  Grid->FocusCell(2, RowOfId("2"), true);
+  Desktop.InjectText("Bo");
+  Desktop.ProcessMessages();
+  ASSERT_TRUE(Grid->GetEditing());
+  Press('S', true);
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,Bo,10\r\n3,cy,20\r\n");
+  EXPECT_EQ(Status(), "");
+}
+
 TEST_F(ViewerEdit, WhileLoadingEditsWaitAndASaveComesAfter) {
   std::string Big = "id,name\n";
   for (int I = 0; I < 300000; ++I)
