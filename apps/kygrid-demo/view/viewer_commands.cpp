@@ -60,6 +60,8 @@ void TViewerForm::Execute(TCommand Command) {
     return Reload();
   case TCommand::ToggleHeading:
     return ToggleHeading();
+  case TCommand::Frequency:
+    return OpenFrequency();
   case TCommand::Quit:
   case TCommand::Close:
     return CloseWindow();

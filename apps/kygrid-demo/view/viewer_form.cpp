@@ -110,6 +110,7 @@ void TViewerForm::Open(const std::string& Path) {
   // the grid may paint before the next view sets its own.
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
+  CloseFrequency();
   FView.reset();
   FLoaded = false;
   FSortPending = false;
@@ -311,6 +312,7 @@ void TViewerForm::LoadingEnded() {
   // every record.
   FSortPending = false;
   if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
+  if (!FFrequencyPending.empty()) OpenFrequency(std::move(FFrequencyPending));
   UpdateStatus();
 }
 
@@ -361,6 +363,7 @@ void TViewerForm::UpdateStatus() {
   S.BytesRead = int64_t(FDoc->BytesRead());
   S.Problem = FProblem;
   S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
+  if (S.Message.empty() && !FFrequencyPending.empty()) S.Message = "frequency table when loaded";
   S.Change = FChange;
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
     S.Message = "unpacking";
@@ -552,6 +555,12 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
     if (PromptKeyDown(Key)) Key = 0;
     return;
   }
+  if (TFrequencyWindow* F = Frequency()) {
+    // The table's window takes the keys while it shows.
+    win32::SendMessageA(F->Grid()->GetHandle(), win32::WM_KEYDOWN, Key, 0);
+    Key = 0;
+    return;
+  }
   if (HelpShown() && (Key == win32::VK_ESCAPE || Key == win32::VK_F1)) {
     ShowHelp(false);
     Key = 0;
@@ -589,6 +598,7 @@ bool TViewerForm::PromptKeyDown(vcl::Word Key) {
 }
 
 void TViewerForm::GridKeyPress(char& Key) {
+  if (Frequency()) Key = 0;
   if (FPrompt == TPrompt::None) return;
   if (static_cast<unsigned char>(Key) >= 0x20 && Key != 0x7F) SetPromptInput(FInput + Key);
   Key = 0;

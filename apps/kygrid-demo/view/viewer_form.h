@@ -13,6 +13,7 @@
 #include "KyGrids.h"
 #include "csv_document.h"
 #include "csv_grid.h"
+#include "frequency_window.h"
 #include "help_overlay.h"
 #include "kyplatform/vcl/forms.h"
 #include "layout_store.h"
@@ -100,6 +101,16 @@ public:
   // Closes the window; the layout is kept.
   void CloseWindow();
 
+  // The frequency table of the current column in a window over this one;
+  // while the file loads, once it is loaded.
+  void OpenFrequency();
+  void OpenFrequency(std::vector<int> FileCols);
+  // The frequency table on show, or null.
+  TFrequencyWindow* Frequency() const;
+  // Filters the records to those that hold, in FileCols, the values of any
+  // of Records.
+  void FilterToValues(const std::vector<int>& FileCols, const std::vector<uint32_t>& Records);
+
   // Files the open prompt offers before the recent ones (the command line's
   // others), and where the recent files are kept (empty: nowhere).
   void OfferFiles(std::vector<std::string> Files);
@@ -138,6 +149,8 @@ private:
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
   TLayout CurrentLayout() const;
+  // Drops the frequency table, shown or not, and any asked for while loading.
+  void CloseFrequency();
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
@@ -183,6 +196,8 @@ private:
   size_t FJumpIndex = 0;
   int FDefaultFontSize = 0;
   int FFontSize = 0;
+  TFrequencyWindow* FFrequency = nullptr; // owned by the form; kept hidden after it closed
+  std::vector<int> FFrequencyPending;     // the columns of a table asked for while loading
 };
 
 } // namespace kydemo

@@ -17,6 +17,8 @@ constexpr TKeyBinding Bindings[] = {
      "opens a file typed in the status line (Tab completes, Up/Down recent files)"},
     {'F', true, false, false, TCommand::Find,
      "finds the next cell holding the typed text (Enter: next, Esc: done)"},
+    {'F', true, true, false, TCommand::Frequency,
+     "opens the frequency table of the current column (Enter filters to a value, Esc closes)"},
     {'G', true, false, false, TCommand::GoTo, "goes to the row of the typed number"},
     {VK_F5, false, false, false, TCommand::Reload, "reads the file again"},
     {'E', true, false, false, TCommand::ToggleHeading,

@@ -38,7 +38,21 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style = win32::WS_POPUP | win32::WS_CLIPCHILDREN;
-  Params.WndParent = nullptr;
+  Params.WndParent = FPopupParent ? FPopupParent->GetHandle() : nullptr;
+}
+
+void TCustomForm::SetPopupParent(TCustomForm* Value) {
+  if (Value == FPopupParent) return;
+  if (Value == this) throw EInvalidOperation("A form cannot stand over itself");
+  if (FPopupParent) FPopupParent->RemoveFreeNotification(this);
+  FPopupParent = Value;
+  if (Value) Value->FreeNotification(this);
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupParent) FPopupParent = nullptr;
 }
 
 void TCustomForm::Show() {

@@ -117,9 +117,13 @@ void TSdlHostImpl::MakeView(HWND Handle) {
   GetWindowRect(Handle, &R);
   int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
   std::string Title = TitleOf(Handle, FTitle);
+  // A window of its own goes where the desktop puts new windows; an owned
+  // one where its program placed it, over its owner.
+  SDL_Window* OwnerView = GetView(GetWindow(Handle, GW_OWNER));
+  const int X = OwnerView ? R.Left : SDL_WINDOWPOS_CENTERED;
+  const int Y = OwnerView ? R.Top : SDL_WINDOWPOS_CENTERED;
   SDL_Window* Window =
-      SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, Ht,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+      SDL_CreateWindow(Title.c_str(), X, Y, W, Ht, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!Window) {
     SDL_Log("cannot open a window: %s", SDL_GetError());
     return;
@@ -129,11 +133,14 @@ void TSdlHostImpl::MakeView(HWND Handle) {
   V.Width = W;
   V.Height = Ht;
   V.Title = Title;
+  // The window manager keeps an owned view in front of its owner's.
+  if (OwnerView) SDL_SetWindowModalFor(Window, OwnerView);
   // The window takes the place SDL gave its view.
-  int X = 0, Y = 0;
-  SDL_GetWindowPosition(Window, &X, &Y);
-  if (X != R.Left || Y != R.Top)
-    SetWindowPos(Handle, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int PlacedX = 0, PlacedY = 0;
+  SDL_GetWindowPosition(Window, &PlacedX, &PlacedY);
+  if (PlacedX != R.Left || PlacedY != R.Top)
+    SetWindowPos(Handle, nullptr, PlacedX, PlacedY, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TSdlHostImpl::DropView(std::map<HWND, TView>::iterator It) {

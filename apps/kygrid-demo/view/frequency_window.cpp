@@ -1,0 +1,347 @@
+#include "frequency_window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "csv_text.h"
+#include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/gdi.h"
+#include "kyplatform/win32/windows.h"
+#include "sort_keys.h"
+
+namespace kydemo {
+
+using namespace KyGrids;
+
+namespace {
+
+constexpr const char* ArrowUp = " \xE2\x96\xB2";   // U+25B2
+constexpr const char* ArrowDown = " \xE2\x96\xBC"; // U+25BC
+constexpr const char* EmptyValue = "(empty)";
+constexpr size_t DisplayLimit = 200;
+constexpr int RowHeight = 22, TextInset = 4, BarInset = 4;
+constexpr int NumberWidth = 64, ValueWidth = 200, CountWidth = 90, PercentWidth = 70,
+              BarWidth = 220;
+constexpr int FooterHeight = 24, Margin = 40;
+constexpr vcl::TColor BarColor = vcl::TColor(0x00C07830);
+constexpr vcl::TColor FooterFace = vcl::TColor(0x00EFEBE7);
+constexpr vcl::TColor Ink = vcl::TColor(0x00202020);
+
+void* IndexData(size_t Index) {
+  return reinterpret_cast<void*>(static_cast<intptr_t>(Index + 1));
+}
+
+} // namespace
+
+// The line under the table: what was counted and what the keys do.
+class TFrequencyFooter : public vcl::TCustomControl {
+public:
+  using vcl::TCustomControl::TCustomControl;
+  void SetText(std::string Text) {
+    FText = std::move(Text);
+    Invalidate();
+  }
+
+protected:
+  void Paint() override {
+    vcl::TCanvas* C = GetCanvas();
+    C->GetBrush()->SetColor(FooterFace);
+    C->FillRect(vcl::TRect{0, 0, GetClientWidth(), GetClientHeight()});
+    C->GetFont()->SetColor(Ink);
+    win32::SetBkMode(C->GetHandle(), win32::TRANSPARENT);
+    vcl::TRect R{6, 0, GetClientWidth() - 6, GetClientHeight()};
+    win32::DrawTextA(C->GetHandle(), FText.c_str(), -1, &R,
+                     win32::DT_SINGLELINE | win32::DT_VCENTER | win32::DT_END_ELLIPSIS |
+                         win32::DT_NOPREFIX);
+  }
+
+private:
+  std::string FText;
+};
+
+TFrequencyWindow::TFrequencyWindow(vcl::TCustomForm* Over, TCsvGrid& View,
+                                   std::vector<int> FileCols, std::vector<uint32_t> Records)
+    : vcl::TForm(Over), FView(View), FFileCols(std::move(FileCols)),
+      FCounted(uint32_t(Records.size())), FGrid(new TKyGrid(this)),
+      FFooter(new TFrequencyFooter(this)) {
+  std::vector<TValueFn> Columns;
+  for (int F : FFileCols)
+    Columns.push_back(
+        [this, F](uint32_t Record, std::string& Owned) { return FView.FieldOf(Record, F, Owned); });
+  FCounts = CountValues(Records, Columns);
+  FMostCommon = FCounts.empty() ? 0 : FCounts.front().Count;
+  std::string Names;
+  for (int F : FFileCols)
+    Names += (Names.empty() ? "" : ", ") + FView.ShownName(F);
+  SetCaption("frequency of " + Names + " - kygrid-demo");
+  SetPopupParent(Over);
+  FGrid->SetParent(this);
+  FFooter->SetParent(this);
+  SetUpGrid();
+  FillGrid();
+  PlaceOver(Over);
+  const std::string Values = Grouped(int64_t(FCounts.size()));
+  FFooter->SetText(Values + (FCounts.size() == 1 ? " value of " : " values of ") + Names + " in " +
+                   Grouped(FCounted) + (FCounted == 1 ? " row" : " rows") +
+                   " | Enter: filter to the value (to the marked ones) | Esc: close");
+}
+
+TFrequencyWindow::~TFrequencyWindow() {
+  // The grid's events point into this window, which is half gone already.
+  FGrid->SetOnDrawCellText(nullptr);
+  FGrid->SetOnDrawCellField(nullptr);
+}
+
+void TFrequencyWindow::SetUpGrid() {
+  TKyGridOptions O = FGrid->GetOptions();
+  O = O + kygoRowsMarking + kygoSupportFixedButtons + kygoColSizing + kygoZebraRows +
+      kygoThumbTracking;
+  FGrid->SetOptions(O);
+  FGrid->SetDefaultRowHeight(RowHeight);
+  FGrid->SetFullScrollRange(true);
+  FGrid->SetOnDrawCellText([this](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
+                                  vcl::TRect& Rect, std::string& Text, bool&, TAlignment& Hor,
+                                  TKyVertAlignment&) { DrawText(ACol, ARow, Rect, Text, Hor); });
+  FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
+                                   const vcl::TRect& Rect,
+                                   bool& CustomDraw) { DrawBar(ACol, ARow, Rect, CustomDraw); });
+  FGrid->SetOnKeyDown([this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState) { KeyDown(Key); });
+  FGrid->SetOnDblClick([this](vcl::TObject*) { Choose(); });
+  FGrid->SetOnFixedCellClick(
+      [this](vcl::TObject*, TKyCell*, int ACol, int ARow) { FixedCellClick(ACol, ARow); });
+}
+
+void TFrequencyWindow::FillGrid() {
+  TKyCellsHolder* H = FGrid->GetHolder();
+  const int Columns = CountColumn() + 3;
+  // A table without values keeps one hidden row: the grid then has no
+  // current cell.
+  const int Rows = 1 + std::max<int>(1, int(FCounts.size()));
+  H->ChangeSize(Columns, Rows);
+  H->SetFixedCols(1);
+  H->SetFixedRows(1);
+  for (size_t V = 0; V < FCounts.size(); ++V)
+    H->GetRows(1 + int(V))->Data = IndexData(V);
+  if (FCounts.empty()) H->GetRows(1)->SetVisible(false);
+  H->SetColWidths(0, NumberWidth);
+  for (int C = 1; C < CountColumn(); ++C)
+    H->SetColWidths(C, ValueWidth);
+  H->SetColWidths(CountColumn(), CountWidth);
+  H->SetColWidths(CountColumn() + 1, PercentWidth);
+  H->SetColWidths(CountColumn() + 2, BarWidth);
+  FSortCol = CountColumn();
+  FSortDescending = true;
+  FGrid->Initialize();
+}
+
+void TFrequencyWindow::PlaceOver(vcl::TCustomForm* Over) {
+  int Width = 0;
+  for (int C = 0; C < FGrid->GetHolder()->GetColCount(); ++C)
+    Width += FGrid->GetHolder()->GetCols(C)->GetSize() + 1;
+  Width += win32::GetSystemMetrics(win32::SM_CXVSCROLL) + 4;
+  const int OverW = Over ? Over->GetWidth() : 1100, OverH = Over ? Over->GetHeight() : 700;
+  Width = std::clamp(Width, 320, std::max(320, OverW - 2 * Margin));
+  // Few values make a short window; many fill the viewer but its margins.
+  const int Rows = 1 + std::max<int>(1, int(FCounts.size()));
+  const int Needed =
+      Rows * (RowHeight + 1) + FooterHeight + win32::GetSystemMetrics(win32::SM_CYHSCROLL) + 4;
+  const int Height = std::clamp(Needed, 160, std::max(160, OverH - 2 * Margin));
+  const int Left = Over ? Over->GetLeft() + (OverW - Width) / 2 : 0;
+  const int Top = Over ? Over->GetTop() + Margin : 0;
+  SetBounds(Left, Top, Width, Height);
+  PlaceControls(GetClientWidth(), GetClientHeight());
+}
+
+void TFrequencyWindow::PlaceControls(int Width, int Height) {
+  const int GridHeight = std::max(0, Height - FooterHeight);
+  FGrid->SetBounds(0, 0, Width, GridHeight);
+  FFooter->SetBounds(0, GridHeight, Width, FooterHeight);
+}
+
+int TFrequencyWindow::ValueOf(int ARow) const {
+  if (ARow < 1 || ARow >= FGrid->GetRowCount()) return -1;
+  return int(reinterpret_cast<intptr_t>(FGrid->GetRows(ARow)->Data)) - 1;
+}
+
+std::string TFrequencyWindow::ValueText(int FileColIndex, uint32_t Record) const {
+  std::string Owned;
+  const std::string_view Value = FView.FieldOf(Record, FFileCols[size_t(FileColIndex)], Owned);
+  return Value.empty() ? EmptyValue : DisplayText(Value, DisplayLimit);
+}
+
+std::string TFrequencyWindow::HeadingText(int ACol) const {
+  if (ACol == 0) return "#";
+  if (ACol < CountColumn()) return FView.ShownName(FFileCols[size_t(ACol - 1)]);
+  if (ACol == CountColumn()) return "count";
+  if (ACol == CountColumn() + 1) return "percent";
+  return "";
+}
+
+std::string TFrequencyWindow::CellText(int ACol, int ARow) const {
+  if (ARow == 0) return HeadingText(ACol);
+  const int V = ValueOf(ARow);
+  if (V < 0) return {};
+  const TValueCount& Count = FCounts[size_t(V)];
+  if (ACol == 0) return std::to_string(ARow);
+  if (ACol < CountColumn()) return ValueText(ACol - 1, Count.Record);
+  if (ACol == CountColumn()) return Grouped(Count.Count);
+  if (ACol == CountColumn() + 1) {
+    char Buffer[32];
+    std::snprintf(Buffer, sizeof Buffer, "%.1f%%", 100.0 * Count.Count / std::max(1u, FCounted));
+    return Buffer;
+  }
+  return {};
+}
+
+void TFrequencyWindow::DrawText(int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
+                                TAlignment& Hor) const {
+  Rect.Left += TextInset;
+  Rect.Right -= TextInset;
+  Text = CellText(ACol, ARow);
+  if (ARow == 0) {
+    if (ACol == FSortCol) Text += FSortDescending ? ArrowDown : ArrowUp;
+    Hor = taCenter;
+  } else if (ACol == 0 || ACol >= CountColumn()) {
+    Hor = taRightJustify;
+  } else if (IsNumeric(FView.ColumnType(FFileCols[size_t(ACol - 1)]))) {
+    Hor = taRightJustify;
+  }
+}
+
+void TFrequencyWindow::DrawBar(int ACol, int ARow, const vcl::TRect& Rect, bool& CustomDraw) {
+  const int V = ValueOf(ARow);
+  if (ACol != CountColumn() + 2 || V < 0 || FMostCommon == 0) return;
+  // The cell's own colours first, then the bar over them, as long as the
+  // most common value's bar is the whole cell.
+  vcl::TCanvas* C = FGrid->GetCanvas();
+  C->FillRect(Rect);
+  const int Room = std::max(0, Rect.Width() - 2 * BarInset);
+  const int Length = int(int64_t(Room) * FCounts[size_t(V)].Count / FMostCommon);
+  const vcl::TColor Was = C->GetBrush()->GetColor();
+  C->GetBrush()->SetColor(BarColor);
+  C->FillRect(vcl::TRect{Rect.Left + BarInset, Rect.Top + BarInset,
+                         Rect.Left + BarInset + std::max(1, Length), Rect.Bottom - BarInset});
+  C->GetBrush()->SetColor(Was);
+  CustomDraw = true;
+}
+
+void TFrequencyWindow::SortBy(int ACol, bool Descending) {
+  if (ACol < 1 || ACol >= FGrid->GetColCount()) return;
+  const uint32_t N = uint32_t(FCounts.size());
+  // Keys of values, by value index; a count sort breaks ties by the order
+  // the values had when counted.
+  std::vector<uint64_t> ValueKeys(N);
+  if (ACol < CountColumn()) {
+    const int F = FFileCols[size_t(ACol - 1)];
+    const std::vector<uint32_t> Rank = RankRecords(
+        N,
+        [&](uint32_t Value, std::string& Owned) {
+          return FView.FieldOf(FCounts[Value].Record, F, Owned);
+        },
+        FView.ColumnType(F), Descending);
+    for (uint32_t V = 0; V < N; ++V)
+      ValueKeys[V] = Rank[V];
+  } else {
+    for (uint32_t V = 0; V < N; ++V) {
+      const uint64_t Count = FCounts[V].Count;
+      ValueKeys[V] = ((Descending ? ~Count & 0xFFFFFFFFu : Count) << 32) | V;
+    }
+  }
+  TKyCellsHolder* H = FGrid->GetHolder();
+  std::vector<uint64_t> Keys(size_t(H->GetRowCount()), 0);
+  for (int R = 0; R < H->GetRowCount(); ++R) {
+    const intptr_t Data = reinterpret_cast<intptr_t>(H->GetRows(R)->Data);
+    if (Data > 0) Keys[size_t(R)] = ValueKeys[size_t(Data - 1)];
+  }
+  H->Sort(Keys, true);
+  FSortCol = ACol;
+  FSortDescending = Descending;
+  FGrid->HandleNeeded();
+  FGrid->ClampInView(FGrid->GetCurrent());
+  FGrid->InvalidateGrid();
+}
+
+std::vector<uint32_t> TFrequencyWindow::Chosen() const {
+  std::vector<uint32_t> Records;
+  TKyCellsHolder* H = FGrid->GetHolder();
+  for (int R = 1; R < H->GetRowCount(); ++R) {
+    TKyCellsVector* Row = H->GetRows(R);
+    const intptr_t Data = reinterpret_cast<intptr_t>(Row->Data);
+    if (Row->GetMarked() && Data > 0) Records.push_back(FCounts[size_t(Data - 1)].Record);
+  }
+  if (Records.empty())
+    if (const int V = ValueOf(FGrid->GetCurrent().Y); V >= 0)
+      Records.push_back(FCounts[size_t(V)].Record);
+  return Records;
+}
+
+void TFrequencyWindow::Choose() {
+  const std::vector<uint32_t> Records = Chosen();
+  if (Records.empty()) return;
+  // The handler may close the window; what it needs is copied out.
+  TChooseEvent Handler = FOnChoose;
+  CloseWindow();
+  if (Handler) Handler(Records);
+}
+
+void TFrequencyWindow::CloseWindow() {
+  if (FClosing) return;
+  FClosing = true;
+  Hide();
+  if (FOnClosed) FOnClosed();
+}
+
+void TFrequencyWindow::KeyDown(vcl::Word& Key) {
+  if (Key == win32::VK_ESCAPE) {
+    Key = 0;
+    CloseWindow();
+  } else if (Key == win32::VK_RETURN) {
+    Key = 0;
+    Choose();
+  }
+}
+
+void TFrequencyWindow::FixedCellClick(int ACol, int ARow) {
+  if (ARow == 0 && ACol > 0) {
+    // Counts are first seen most common first; values from the start.
+    const bool Descending = ACol == FSortCol ? !FSortDescending : ACol >= CountColumn();
+    return SortBy(ACol, Descending);
+  }
+  if (ARow == 0 || ValueOf(ARow) < 0) return;
+  // A row number: Ctrl toggles the value's mark, Shift marks from the
+  // current row to it, a plain click makes it current and the only one marked.
+  const bool Ctrl = win32::GetKeyState(win32::VK_CONTROL) < 0;
+  const bool Shift = win32::GetKeyState(win32::VK_SHIFT) < 0;
+  const int From = FGrid->GetCurrent().Y;
+  if (Shift && From >= 1) {
+    for (int Row = std::min(From, ARow); Row <= std::max(From, ARow); ++Row)
+      FGrid->GetRows(Row)->SetMarked(true);
+  } else if (Ctrl) {
+    TKyCellsVector* Row = FGrid->GetRows(ARow);
+    Row->SetMarked(!Row->GetMarked());
+  } else {
+    FGrid->GetHolder()->ClearMark();
+    FGrid->GetRows(ARow)->SetMarked(true);
+  }
+  FGrid->FocusCell(std::max(FGrid->GetCurrent().X, 1), ARow, true);
+}
+
+void TFrequencyWindow::CreateParams(vcl::TCreateParams& Params) {
+  vcl::TForm::CreateParams(Params);
+  // A line sets it off from the viewer behind it.
+  Params.Style |= win32::WS_BORDER;
+}
+
+void TFrequencyWindow::Dispatch(vcl::TMessage& Message) {
+  if (Message.Msg == win32::WM_CLOSE) {
+    CloseWindow();
+    return;
+  }
+  vcl::TForm::Dispatch(Message);
+  if (Message.Msg == win32::WM_SIZE && FGrid) {
+    vcl::TWMSize S(Message);
+    PlaceControls(S.Width, S.Height);
+  }
+}
+
+} // namespace kydemo

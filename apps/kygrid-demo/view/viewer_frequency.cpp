@@ -1,0 +1,74 @@
+// The viewer's frequency table: opened over the viewer for the current
+// column, waiting for the load to end, and the filter it hands back.
+
+#include "csv_text.h"
+#include "kyplatform/win32/windows.h"
+#include "value_filter.h"
+#include "viewer_form.h"
+
+namespace kydemo {
+
+using namespace KyGrids;
+
+void TViewerForm::OpenFrequency() {
+  if (!FView) return;
+  const int FileCol = FView->FileColumnOf(FGrid->GetCurrent().X);
+  if (FileCol < 0) {
+    FMessage = "no column for a frequency table";
+    return UpdateStatus();
+  }
+  OpenFrequency({FileCol});
+}
+
+void TViewerForm::OpenFrequency(std::vector<int> FileCols) {
+  if (!FView || FileCols.empty()) return;
+  for (int F : FileCols)
+    if (F < 0 || F >= FView->FileColumns()) return;
+  if (Loading()) {
+    // Counting part of the file would miss the rows still coming.
+    FFrequencyPending = std::move(FileCols);
+    return UpdateStatus();
+  }
+  CloseFrequency();
+  // Only the rows on show are counted: a filter narrows the table too.
+  std::vector<uint32_t> Records;
+  Records.reserve(size_t(FView->Records()));
+  for (int64_t R = 0; R < FView->Records(); ++R)
+    if (FView->RecordRow(R)->GetVisible()) Records.push_back(uint32_t(R));
+  FFrequency = new TFrequencyWindow(this, *FView, FileCols, std::move(Records));
+  FFrequency->SetOnChoose(
+      [this, FileCols](const std::vector<uint32_t>& Chosen) { FilterToValues(FileCols, Chosen); });
+  FFrequency->SetOnClosed([this] {
+    // Back to the viewer, which takes the keys again.
+    if (GetVisible()) Show();
+    RequestStatus();
+  });
+  FFrequency->Show();
+  FFrequency->FocusControl(FFrequency->Grid());
+}
+
+TFrequencyWindow* TViewerForm::Frequency() const {
+  return FFrequency && FFrequency->GetVisible() ? FFrequency : nullptr;
+}
+
+void TViewerForm::CloseFrequency() {
+  FFrequencyPending.clear();
+  if (!FFrequency) return;
+  TFrequencyWindow* Old = FFrequency;
+  FFrequency = nullptr;
+  Old->SetOnClosed(nullptr);
+  Old->Hide();
+  delete Old;
+}
+
+void TViewerForm::FilterToValues(const std::vector<int>& FileCols,
+                                 const std::vector<uint32_t>& Records) {
+  if (!FView) return;
+  const int64_t Shown = KeepRecordsWithValues(*FView, FileCols, Records);
+  FMessage = Grouped(Shown) + " of " + Grouped(FView->Records()) +
+             " rows: " + DescribeValues(*FView, FileCols, Records);
+  FGrid->SetFocus();
+  UpdateStatus();
+}
+
+} // namespace kydemo
