@@ -1,0 +1,309 @@
+// The frequency table: counting distinct values, the table's window with
+// its sort and its keys, and the filter it hands back to the viewer.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kyplatform/win32/windows.h"
+#include "value_counts.h"
+#include "viewer_fixture.h"
+
+namespace kydemo {
+namespace {
+
+using namespace KyGrids;
+
+// --- Counting -----------------------------------------------------------
+
+// Columns of values given as texts, record by record.
+std::vector<TValueFn> ColumnsOf(const std::vector<std::vector<std::string>>& Columns) {
+  std::vector<TValueFn> Out;
+  for (const auto& Values : Columns)
+    Out.push_back(
+        [&Values](uint32_t Record, std::string&) -> std::string_view { return Values[Record]; });
+  return Out;
+}
+
+// "first record:count" per value, most common first.
+std::string Described(const std::vector<TValueCount>& Counts) {
+  std::string Out;
+  for (const TValueCount& C : Counts)
+    Out += (Out.empty() ? "" : " ") + std::to_string(C.Record) + ":" + std::to_string(C.Count);
+  return Out;
+}
+
+std::vector<uint32_t> AllRecords(size_t Count) {
+  std::vector<uint32_t> R(Count);
+  for (size_t I = 0; I < Count; ++I)
+    R[I] = uint32_t(I);
+  return R;
+}
+
+TEST(CountValues, DistinctValuesWithTheirFirstRecordMostCommonFirst) {
+  struct Case {
+    const char* Name;
+    std::vector<std::vector<std::string>> Columns;
+    bool Every; // every record, else those of Records
+    std::vector<uint32_t> Records;
+    const char* Expected;
+  } Cases[] = {
+      {"empty values are a value of their own",
+       {{"a", "b", "a", "", "b", "a", ""}},
+       true,
+       {},
+       "0:3 1:2 3:2"},
+      {"ties keep the order the values first came",
+       {{"x", "y", "z", "y", "x"}},
+       true,
+       {},
+       "0:2 1:2 2:1"},
+      {"letter case and spaces make values differ",
+       {{"A", "a", " a", "a"}},
+       true,
+       {},
+       "1:2 0:1 2:1"},
+      {"several columns together count pairs",
+       {{"a", "a", "b", "a"}, {"1", "2", "1", "1"}},
+       true,
+       {},
+       "0:2 1:1 2:1"},
+      {"a value does not run into the next column",
+       {{"ab", "a"}, {"c", "bc"}},
+       true,
+       {},
+       "0:1 1:1"},
+      {"only the records given are counted",
+       {{"a", "b", "b", "a", "c"}},
+       false,
+       {4, 0, 2},
+       "4:1 0:1 2:1"},
+      {"no records, no values", {{"a"}}, false, {}, ""},
+  };
+  for (Case& C : Cases) {
+    const std::vector<uint32_t> Records = C.Every ? AllRecords(C.Columns[0].size()) : C.Records;
+    const std::vector<TValueFn> Columns = ColumnsOf(C.Columns);
+    EXPECT_EQ(Described(CountValues(Records, Columns)), C.Expected) << C.Name;
+  }
+}
+
+TEST(CountValues, ManyDistinctValuesAreEachCountedOnce) {
+  // Past the first table size, so the index grows while it counts.
+  std::vector<std::vector<std::string>> Texts(1);
+  std::vector<std::string>& Values = Texts[0];
+  for (int I = 0; I < 5000; ++I)
+    Values.push_back("v" + std::to_string(I));
+  for (int I = 0; I < 5000; ++I)
+    Values.push_back("v" + std::to_string(4999 - I));
+  const std::vector<TValueFn> Columns = ColumnsOf(Texts);
+  const std::vector<TValueCount> Counts = CountValues(AllRecords(Values.size()), Columns);
+  ASSERT_EQ(Counts.size(), 5000u);
+  for (size_t I = 0; I < Counts.size(); ++I) {
+    ASSERT_EQ(Counts[I].Count, 2u) << "value " << I;
+    ASSERT_EQ(Counts[I].Record, I) << "value " << I;
+  }
+  TValueIndex Index(Columns);
+  Index.Add(7);
+  EXPECT_EQ(Index.Find(7), 0);
+  EXPECT_EQ(Index.Find(9992), 0) << "v7 again";
+  EXPECT_EQ(Index.Find(8), -1);
+}
+
+// --- The window -----------------------------------------------------------
+
+// Seven records; "Lyon" once quoted, two cities empty.
+constexpr const char* KCities = "id,city,kind\n"
+                                "1,Graz,a\n"
+                                "2,Lyon,b\n"
+                                "3,Graz,a\n"
+                                "4,,b\n"
+                                "5,Graz,b\n"
+                                "6,,a\n"
+                                "7,\"Lyon\",a\n";
+
+class FrequencyTest : public ViewerTest {
+protected:
+  void SetUp() override {
+    OpenText("cities.csv", KCities);
+    Grid->FocusCell(View->GridColumnOf(1), View->FixedRows(), true);
+  }
+  TFrequencyWindow* Table() const { return Form->Frequency(); }
+  // Value, count and percent of each row of the table, in screen order.
+  std::vector<std::string> TableRows() const {
+    std::vector<std::string> Out;
+    TKyGrid* G = Table()->Grid();
+    for (int Row = 1; Row < G->GetRowCount(); ++Row) {
+      std::string Line;
+      for (int Col = 1; Col < G->GetColCount() - 1; ++Col)
+        Line += (Col > 1 ? "|" : "") + Table()->CellText(Col, Row);
+      Out.push_back(Line);
+    }
+    return Out;
+  }
+  // The ids of the records the viewer shows, in screen order.
+  std::string ShownIds() const {
+    std::string Out;
+    for (int Row = View->FixedRows(); Row < Grid->GetRowCount(); ++Row)
+      Out += (Out.empty() ? "" : ",") + View->CellText(View->GridColumnOf(0), Row);
+    return Out;
+  }
+  // Left clicks in the middle of a cell of the table, as the mouse makes them.
+  void ClickTable(int ACol, int ARow, int Clicks = 1) {
+    TKyGrid* G = Table()->Grid();
+    const vcl::TRect R = G->CellRect(ACol, ARow);
+    vcl::TPoint At{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    win32::ClientToScreen(G->GetHandle(), &At);
+    Desktop.AdvanceTime(int(win32::GetDoubleClickTime()) + 1);
+    Desktop.InjectMouseMove(At);
+    for (int I = 0; I < Clicks; ++I) {
+      Desktop.InjectMouseButton(0, true, At);
+      Desktop.InjectMouseButton(0, false, At);
+    }
+    Desktop.ProcessMessages();
+  }
+};
+
+TEST_F(FrequencyTest, CtrlShiftFOpensTheTableOfTheCurrentColumnAndCtrlFStillFinds) {
+  Press('F', true, true);
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(Form->Prompt(), TViewerForm::TPrompt::None) << "Ctrl+Shift+F is not Find";
+  EXPECT_EQ(Table()->FileColumns(), std::vector<int>{1});
+  EXPECT_EQ(TableRows(),
+            (std::vector<std::string>{"Graz|3|42.9%", "Lyon|2|28.6%", "(empty)|2|28.6%"}));
+  EXPECT_EQ(Table()->CellText(2, 0), "count");
+  EXPECT_TRUE(Table()->GetActive()) << "the table's window is in front and active";
+  EXPECT_TRUE(Table()->Grid()->Focused());
+  EXPECT_EQ(win32::GetWindow(Table()->GetHandle(), win32::GW_OWNER), Form->GetHandle());
+  Press(win32::VK_ESCAPE);
+  EXPECT_EQ(Table(), nullptr);
+  Press('F', true);
+  EXPECT_EQ(Form->Prompt(), TViewerForm::TPrompt::Find);
+  EXPECT_EQ(Table(), nullptr);
+}
+
+TEST_F(FrequencyTest, SeveralColumnsTogetherCountTheirPairs) {
+  Form->OpenFrequency({1, 2});
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(TableRows(),
+            (std::vector<std::string>{"Graz|a|2|28.6%", "Lyon|b|1|14.3%", "(empty)|b|1|14.3%",
+                                      "Graz|b|1|14.3%", "(empty)|a|1|14.3%", "Lyon|a|1|14.3%"}));
+  Table()->Grid()->FocusCell(1, 6, true);
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(ShownIds(), "7") << "both columns must hold the chosen pair";
+}
+
+TEST_F(FrequencyTest, TheTableHeadingsSortIt) {
+  Press('F', true, true);
+  ASSERT_NE(Table(), nullptr);
+  struct Step {
+    int Col;
+    std::vector<std::string> Rows;
+  } Steps[] = {
+      // Count is sorted most common first: its click turns it round, ties
+      // in the order they were counted.
+      {2, {"Lyon|2|28.6%", "(empty)|2|28.6%", "Graz|3|42.9%"}},
+      // By value ascending, empty values last; again, descending, still last.
+      {1, {"Graz|3|42.9%", "Lyon|2|28.6%", "(empty)|2|28.6%"}},
+      {1, {"Lyon|2|28.6%", "Graz|3|42.9%", "(empty)|2|28.6%"}},
+      // Another count column starts with the most common.
+      {3, {"Graz|3|42.9%", "Lyon|2|28.6%", "(empty)|2|28.6%"}},
+  };
+  for (const Step& S : Steps) {
+    ClickTable(S.Col, 0);
+    EXPECT_EQ(TableRows(), S.Rows) << "after a click on heading " << S.Col;
+  }
+  EXPECT_EQ(Table()->SortColumn(), 3);
+  EXPECT_TRUE(Table()->SortDescending());
+}
+
+TEST_F(FrequencyTest, EnterFiltersTheViewerToTheValueAndReturnsToIt) {
+  Press('F', true, true);
+  Press(win32::VK_DOWN);
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(Table(), nullptr) << "the window closed";
+  EXPECT_EQ(ShownIds(), "2,7") << "the quoted Lyon is the same value";
+  EXPECT_TRUE(Grid->Focused()) << "the viewer has the keys again";
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "2 of 7 rows: city is Lyon");
+  // The next table counts what the filter left.
+  Press('F', true, true);
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(TableRows(), (std::vector<std::string>{"Lyon|2|100.0%"}));
+}
+
+TEST_F(FrequencyTest, MarkedValuesFilterToAnyOfThemAndEmptyIsAValue) {
+  // Shift+Down marks the rows it passes over: Graz and Lyon.
+  Press('F', true, true);
+  Press(win32::VK_DOWN, false, true);
+  Press(win32::VK_DOWN, false, true);
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(ShownIds(), "1,2,3,5,7");
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "5 of 7 rows: city is one of 2 values");
+  Grid->GetHolder()->SetVisibleAllRows();
+  // Ctrl and a click on a row number marks a value: Lyon and the empty city.
+  Press('F', true, true);
+  Desktop.InjectKey(win32::VK_CONTROL, true);
+  ClickTable(0, 2);
+  ClickTable(0, 3);
+  Desktop.InjectKey(win32::VK_CONTROL, false);
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(ShownIds(), "2,4,6,7");
+}
+
+TEST_F(FrequencyTest, ADoubleClickOnAValueFilters) {
+  Press('F', true, true);
+  ClickTable(1, 1, 2);
+  EXPECT_EQ(Table(), nullptr);
+  EXPECT_EQ(ShownIds(), "1,3,5");
+}
+
+TEST_F(FrequencyTest, EscClosesWithoutFilteringAndKeysGoToTheTableWhileItShows) {
+  Press('F', true, true);
+  const int MainRow = Grid->GetCurrent().Y;
+  Press(win32::VK_DOWN);
+  EXPECT_EQ(Table()->Grid()->GetCurrent().Y, 2);
+  // The viewer's grid given the focus (a click on it) still hands the keys on.
+  Grid->SetFocus();
+  Press(win32::VK_DOWN);
+  EXPECT_EQ(Table()->Grid()->GetCurrent().Y, 3);
+  EXPECT_EQ(Grid->GetCurrent().Y, MainRow) << "the viewer's grid did not move";
+  Press('H', true); // the viewer's hide-column key does nothing meanwhile
+  EXPECT_TRUE(View->ColumnVector(1)->GetVisible());
+  Press(win32::VK_ESCAPE);
+  EXPECT_EQ(Table(), nullptr);
+  EXPECT_EQ(ShownIds(), "1,2,3,4,5,6,7");
+  Press(win32::VK_DOWN);
+  EXPECT_EQ(Grid->GetCurrent().Y, MainRow + 1) << "keys reach the viewer again";
+}
+
+TEST_F(ViewerTest, AFrequencyTableAskedForWhileLoadingOpensWhenTheLoadEnds) {
+  {
+    std::ofstream Out(ScratchPath("big.csv"), std::ios::binary);
+    Out << "id,kind\n";
+    for (int I = 1; I <= 150000; ++I)
+      Out << I << ',' << (I % 3 == 0 ? "c" : "d") << '\n';
+  }
+  Form->SetBounds(0, 0, 600, 400);
+  Form->Open(ScratchPath("big.csv"));
+  Form->Show();
+  Desktop.ProcessMessages();
+  View = Form->View();
+  ASSERT_TRUE(Form->Loading()) << "the file must still be loading for this test";
+  Grid->FocusCell(View->GridColumnOf(1), View->FixedRows(), true);
+  Press('F', true, true);
+  EXPECT_EQ(Form->Frequency(), nullptr);
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "frequency table when loaded");
+  for (int I = 0; I < 100000 && Form->Loading(); ++I) {
+    Desktop.AdvanceTime(10);
+    Desktop.ProcessMessages();
+  }
+  ASSERT_FALSE(Form->Loading());
+  ASSERT_NE(Form->Frequency(), nullptr);
+  EXPECT_EQ(Form->Frequency()->CellText(2, 1), "100,000");
+  EXPECT_EQ(Form->Frequency()->CellText(2, 2), "50,000");
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "");
+}
+
+} // namespace
+} // namespace kydemo
