@@ -107,6 +107,8 @@ public:
   void OpenFrequency(std::vector<int> FileCols);
   // The frequency table on show, or null.
   TFrequencyWindow* Frequency() const;
+  // Drops the frequency table, shown or not, and any asked for while loading.
+  void CloseFrequency();
   // Filters the records to those that hold, in FileCols, the values of any
   // of Records.
   void FilterToValues(const std::vector<int>& FileCols, const std::vector<uint32_t>& Records);
@@ -149,8 +151,6 @@ private:
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
   TLayout CurrentLayout() const;
-  // Drops the frequency table, shown or not, and any asked for while loading.
-  void CloseFrequency();
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form

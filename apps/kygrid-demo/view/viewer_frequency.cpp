@@ -1,6 +1,9 @@
 // The viewer's frequency table: opened over the viewer for the current
 // column, waiting for the load to end, and the filter it hands back.
 
+#include <chrono>
+#include <cstdio>
+
 #include "csv_text.h"
 #include "kyplatform/win32/windows.h"
 #include "value_filter.h"
@@ -30,6 +33,7 @@ void TViewerForm::OpenFrequency(std::vector<int> FileCols) {
     return UpdateStatus();
   }
   CloseFrequency();
+  const auto Began = std::chrono::steady_clock::now();
   // Only the rows on show are counted: a filter narrows the table too.
   std::vector<uint32_t> Records;
   Records.reserve(size_t(FView->Records()));
@@ -45,6 +49,10 @@ void TViewerForm::OpenFrequency(std::vector<int> FileCols) {
   });
   FFrequency->Show();
   FFrequency->FocusControl(FFrequency->Grid());
+  if (FTimings)
+    std::fprintf(stderr, "timing: frequency table of %s (%zu values) took %.3f s\n",
+                 FView->ColumnName(FileCols.front()).c_str(), FFrequency->Counts().size(),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count());
 }
 
 TFrequencyWindow* TViewerForm::Frequency() const {
