@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/windows.h"
+#include "script.h"
 #include "value_counts.h"
 #include "viewer_fixture.h"
 
@@ -303,6 +305,52 @@ TEST_F(ViewerTest, AFrequencyTableAskedForWhileLoadingOpensWhenTheLoadEnds) {
   EXPECT_EQ(Form->Frequency()->CellText(2, 1), "100,000");
   EXPECT_EQ(Form->Frequency()->CellText(2, 2), "50,000");
   EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "");
+}
+
+} // namespace
+} // namespace kydemo
+
+namespace kydemo {
+namespace {
+
+TEST_F(ViewerTest, AScriptedFrequencyTableShowsItsBarsOverTheViewer) {
+  Form->SetBounds(0, 0, 1000, 600);
+  Form->Open(""); // the embedded sample: music is the most common category, sports the least
+  Form->FinishLoading();
+  Form->Show();
+  Desktop.ProcessMessages();
+  EXPECT_EQ(RunScript(*Form, "frequency categry"),
+            std::vector<std::string>{"step 1: no column \"categry\""});
+  EXPECT_EQ(RunScript(*Form, "frequency category"), std::vector<std::string>{});
+  Desktop.ProcessMessages();
+  TFrequencyWindow* Table = Form->Frequency();
+  ASSERT_NE(Table, nullptr);
+  TKyGrid* G = Table->Grid();
+  ASSERT_EQ(Table->CellText(1, 1), "music");
+  ASSERT_EQ(Table->CellText(2, 1), "391");
+  ASSERT_EQ(Table->CellText(1, 8), "sports");
+  ASSERT_EQ(Table->CellText(2, 8), "351");
+  win32::TSurface Picture;
+  ASSERT_TRUE(win32::ComposeWindowOnScreen(Form->GetHandle(), &Picture));
+  win32::TPoint Origin{0, 0}, FormOrigin{0, 0};
+  win32::ClientToScreen(G->GetHandle(), &Origin);
+  win32::ClientToScreen(Form->GetHandle(), &FormOrigin);
+  auto Pixel = [&](int X, int Y) {
+    return Picture.Pixel(X + Origin.X - FormOrigin.X, Y + Origin.Y - FormOrigin.Y);
+  };
+  constexpr uint32_t Bar = 0x003078C0;
+  // The bar column is 220 pixels wide with 4 of room each side: music's bar
+  // fills the 212, sports' 212 * 351 / 391 = 190 of them.
+  const int BarCol = G->GetColCount() - 1;
+  const vcl::TRect Music = G->CellRect(BarCol, 1), Sports = G->CellRect(BarCol, 8);
+  const int MusicY = (Music.Top + Music.Bottom) / 2, SportsY = (Sports.Top + Sports.Bottom) / 2;
+  EXPECT_NE(Pixel(Music.Left + 3, MusicY), Bar);
+  EXPECT_EQ(Pixel(Music.Left + 4, MusicY), Bar);
+  EXPECT_EQ(Pixel(Music.Left + 215, MusicY), Bar);
+  EXPECT_NE(Pixel(Music.Left + 216, MusicY), Bar);
+  EXPECT_EQ(Pixel(Sports.Left + 193, SportsY), Bar);
+  EXPECT_NE(Pixel(Sports.Left + 194, SportsY), Bar);
+  EXPECT_NE(Pixel(Sports.Left + 100, Sports.Top + 2), Bar) << "the bar keeps off the lines";
 }
 
 } // namespace
