@@ -78,11 +78,23 @@ void TSdlHostImpl::SyncViews() {
   if (!Access()) return;
   // Matching may send messages, which may change the list.
   std::vector<HWND> Tops = Access()->TopLevelWindows();
+  bool Hidden = false;
   for (HWND H : Tops) {
     bool Visible = IsWindowVisible(H) != 0;
     if (Visible && !FViews.count(H)) MakeView(H);
     auto It = FViews.find(H);
-    if (It != FViews.end()) MatchView(H, It->second, Visible);
+    if (It == FViews.end()) continue;
+    Hidden |= It->second.Shown && !Visible;
+    MatchView(H, It->second, Visible);
+  }
+  // A view that goes may take the desktop's input focus with it (no window
+  // manager hands it on): the window now active gets it.
+  if (Hidden) {
+    auto Active = FViews.find(GetActiveWindow());
+    if (Active != FViews.end() && Active->second.Shown) {
+      SDL_RaiseWindow(Active->second.Window);
+      SDL_SetWindowInputFocus(Active->second.Window);
+    }
   }
   // A window with a paint pending holds pixels that are not right yet; it
   // is shown once the paint ran.
