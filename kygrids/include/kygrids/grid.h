@@ -12,6 +12,8 @@
 
 namespace KyGrids {
 
+struct TKyXorIndicator; // grid/xor_indicator.h
+
 class TKyCustomGrid : public vcl::TCustomControl, public TKyGridEvents, public TKyGridBitmaps {
 public:
   explicit TKyCustomGrid(vcl::TComponent* AOwner);
@@ -310,56 +312,19 @@ private:
   // False between a change of the counts and the re-focusing, and in a grid
   // without cells.
   bool CurrentInGrid() const;
+  [[noreturn]] void RaiseIndexError() const;
+  // The painter and the private steps of layout, scrolling, invalidation and
+  // interaction, in private headers beside their sources.
   friend class TKyGridPainter;
-  // Private steps of the interaction and scrolling code, in their folders.
   friend struct TKyGridRangeMarking;
   friend struct TKyGridAxisLayout;
   friend struct TKyGridScrolling;
   friend struct TKyGridMouseSteps;
   friend struct TKyGridMessages;
+  friend struct TKyGridInvalidation;
+  friend struct TKyXorIndicator;
   // Answers the cell store's requests (TKyStoreClient).
   class TStoreClient;
-
-  [[noreturn]] void RaiseIndexError() const;
-  // Repaints the old highlight and the current one, by the options.
-  void RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged, const TKyGridCoord& OldCell,
-                          bool OldValid, bool Show);
-  // Interaction's steps (interaction/).
-  void WMSetCursor(vcl::TMessage& Message);
-  void FollowSizing(int X, int Y);
-  void EndSizing();
-  void FollowMoving(int X, int Y);
-  void EndMoving(int X, int Y);
-  void CancelMoving();
-  // Keeps the top-left cell off the fixed cells after a sizing.
-  void KeepTopLeftInGrid();
-  void KeepCurrentInGrid();
-  // Invalidation's helper: from the first cell whose position may have moved.
-  void RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDrawInfo& New, bool Cols);
-  // The same steps for a layout the caller has just computed and that
-  // nothing has changed since.
-  void GridRectToScreenRect(TKyGridRect GridRect, vcl::TRect& ScreenRect, bool IncludeLine,
-                            const TKyGridDrawInfo& DrawInfo) const;
-  vcl::TRect CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const;
-  void InvalidateRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo);
-  void InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo);
-  // The shown ones of the lines From .. To, each line whole.
-  void InvalidateLines(bool Cols, int From, int To, const TKyGridDrawInfo& DrawInfo);
-  // The focus and the current column and row bands of current rectangle R.
-  void RepaintHighlight(const TKyGridRect& R);
-  // KnownMax: the greatest top-left for the client size Width x Height, or null.
-  void UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height);
-  // True when the cell was not shown, whatever the scroll did.
-  bool ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo);
-  // Whether cell Index of an axis is shown whole, as a fresh layout's
-  // LastFullVisibleCell would say, walking no further than the cell.
-  bool AxisShowsWhole(bool Horz, int Index) const;
-  // The layout after a size change: the one before it when the change
-  // provably moved nothing shown, else a fresh one.
-  TKyGridDrawInfo LayoutAfterChange() const;
-  // DoChangeSize's re-focusing, which asks the owner alone when nothing
-  // the focus shows can have moved.
-  void RefocusAfterChange();
 
   TKyGridCoord FCurrent;
   TKyGridCoord FTopLeft;
@@ -374,20 +339,8 @@ private:
   int FSizingOfs = 0;
   int FMoveIndex = 0;
   int FMovePos = 0;
-  // The XOR indicator of a sizing or a move as it was drawn, so that a paint
-  // or a scroll in between keeps it and its removal takes exactly its pixels
-  // whatever the layout has become.
-  struct TXorLine {
-    bool Shown = false;
-    vcl::TPoint From, To;
-    int Width = 1;
-    vcl::TPenStyle Style = vcl::psDot;
-    vcl::TColor Color = vcl::clBlack;
-  } FIndicator;
-  // Draws FIndicator on the canvas, or on the window outside a paint.
-  void XorIndicator();
-  // Draws the indicator anew at From - To, or removes it when shown.
-  void ToggleIndicator(vcl::TPoint From, vcl::TPoint To, int Width, vcl::TColor Color);
+  // The XOR line of a sizing or a move while it is shown (grid/xor_indicator.h).
+  std::unique_ptr<TKyXorIndicator> FIndicator;
   int FColOffset = 0;
   int FGridLineWidth = 0;
   // Owned; freed explicitly in the destructor's order (colours, fonts,

@@ -23,6 +23,16 @@ struct TKyGridAxisLayout {
   // The same, and in the same walk the index for the axis's extent AlsoExtent.
   static int CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz, TKyGridDrawInfo& Layout,
                                 int AlsoExtent, int& AlsoResult);
+  // Whether cell Index of an axis is shown whole, as a fresh layout's
+  // LastFullVisibleCell would say, walking no further than the cell.
+  static bool AxisShowsWhole(const TKyCustomGrid& G, bool Horz, int Index);
+  // The public calls' steps for a layout the caller has just computed and
+  // that nothing has changed since.
+  static void GridRectToScreenRect(const TKyCustomGrid& G, TKyGridRect GridRect,
+                                   vcl::TRect& ScreenRect, bool IncludeLine,
+                                   const TKyGridDrawInfo& DrawInfo);
+  static vcl::TRect CellRect(const TKyCustomGrid& G, int ACol, int ARow,
+                             const TKyGridDrawInfo& DrawInfo);
 };
 
 // scrolling.cpp
@@ -32,6 +42,9 @@ struct TKyGridScrolling {
   // Sets one bar's range; RangeSet becomes true when it had to be set.
   static void SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range, bool& RangeSet);
   static void SetBarPos(TKyCustomGrid& G, int Bar, int Value, int MirrorMax);
+  // KnownMax: the greatest top-left for the client size Width x Height, or null.
+  static void UpdateScrollPos(TKyCustomGrid& G, const TKyGridCoord* KnownMax, int Width,
+                              int Height);
   static void ScrollColumnPixels(TKyCustomGrid& G, uint32_t ScrollCode, int Pos, int Factor,
                                  const TKyGridDrawInfo& DrawInfo);
   static void MoveColOffset(TKyCustomGrid& G, int NewOffset);

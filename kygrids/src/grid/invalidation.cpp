@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "grid/axis_steps.h"
+#include "grid/invalidation_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/forms.h"
@@ -23,11 +25,12 @@ void TKyCustomGrid::InvalidateRect(const TKyGridRect& GridRect) {
   win32::InvalidateRect(GetWindowHandle(), &R, false);
 }
 
-void TKyCustomGrid::InvalidateRect(const TKyGridRect& GridRect, const TKyGridDrawInfo& DrawInfo) {
-  if (!HandleAllocated()) return;
+void TKyGridInvalidation::InvalidateRect(TKyCustomGrid& G, const TKyGridRect& GridRect,
+                                         const TKyGridDrawInfo& DrawInfo) {
+  if (!G.HandleAllocated()) return;
   TRect R;
-  GridRectToScreenRect(GridRect, R, true, DrawInfo);
-  win32::InvalidateRect(GetWindowHandle(), &R, false);
+  TKyGridAxisLayout::GridRectToScreenRect(G, GridRect, R, true, DrawInfo);
+  win32::InvalidateRect(G.GetWindowHandle(), &R, false);
 }
 
 void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
@@ -48,72 +51,74 @@ void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
 // The shown part of column Index (Cols) or row Index, whole union blocks
 // included. Along the line, Last is just past the last wholly shown cell,
 // so that a partly shown one is included.
-void TKyCustomGrid::InvalidateLine(bool Cols, int Index, const TKyGridDrawInfo& DrawInfo) {
-  if (!HandleAllocated()) return;
-  const int First = Cols ? FTopLeft.Y : FTopLeft.X;
-  const int Fixed = Cols ? GetFixedRows() : GetFixedCols();
-  const int Count = Cols ? GetRowCount() : GetColCount();
+void TKyGridInvalidation::InvalidateLine(TKyCustomGrid& G, bool Cols, int Index,
+                                         const TKyGridDrawInfo& DrawInfo) {
+  if (!G.HandleAllocated()) return;
+  const int First = Cols ? G.FTopLeft.Y : G.FTopLeft.X;
+  const int Fixed = Cols ? G.GetFixedRows() : G.GetFixedCols();
+  const int Count = Cols ? G.GetRowCount() : G.GetColCount();
   const TKyGridAxisDrawInfo& Along = Cols ? DrawInfo.Vert : DrawInfo.Horz;
   const int Last = vcl::Max(Along.LastFullVisibleCell - First + 1, 1) + First;
   auto Shown = [&](int I) { return I < Count && (I < Fixed || First <= I); };
   auto Cell = [&](int I) { return Cols ? GridCoord(Index, I) : GridCoord(I, Index); };
   bool Unioned = false;
   for (int I = 0; I <= Last && !Unioned; ++I)
-    Unioned = Shown(I) && GetCells(Cell(I).X, Cell(I).Y)->GetUnioned();
+    Unioned = Shown(I) && G.GetCells(Cell(I).X, Cell(I).Y)->GetUnioned();
   if (!Unioned) {
-    InvalidateRect(GridRectFromCoords(Cell(0), Cell(Last)), DrawInfo);
+    InvalidateRect(G, GridRectFromCoords(Cell(0), Cell(Last)), DrawInfo);
     return;
   }
   for (int I = 0; I <= Last; ++I)
-    if (Shown(I)) InvalidateCell(Cell(I).X, Cell(I).Y);
+    if (Shown(I)) G.InvalidateCell(Cell(I).X, Cell(I).Y);
 }
 
 // Lines that are not shown have no pixels of their own, but a block that
 // crosses one may reach into the shown part; so a band of many lines costs
 // its shown lines and one look at the blocks.
-void TKyCustomGrid::InvalidateLines(bool Cols, int From, int To, const TKyGridDrawInfo& DrawInfo) {
-  if (!HandleAllocated() || From > To) return;
-  const int Fixed = Cols ? GetFixedCols() : GetFixedRows();
-  const int First = Cols ? FTopLeft.X : FTopLeft.Y;
+void TKyGridInvalidation::InvalidateLines(TKyCustomGrid& G, bool Cols, int From, int To,
+                                          const TKyGridDrawInfo& DrawInfo) {
+  if (!G.HandleAllocated() || From > To) return;
+  const int Fixed = Cols ? G.GetFixedCols() : G.GetFixedRows();
+  const int First = Cols ? G.FTopLeft.X : G.FTopLeft.Y;
   const TKyGridAxisDrawInfo& Axis = Cols ? DrawInfo.Horz : DrawInfo.Vert;
   const int Last = Axis.LastFullVisibleCell + 1;
   for (int I = From; I <= vcl::Min(To, Fixed - 1); ++I)
-    InvalidateLine(Cols, I, DrawInfo);
+    InvalidateLine(G, Cols, I, DrawInfo);
   for (int I = vcl::Max(From, First); I <= vcl::Min(To, Last); ++I)
-    InvalidateLine(Cols, I, DrawInfo);
+    InvalidateLine(G, Cols, I, DrawInfo);
   const bool Before = vcl::Max(From, Fixed) <= vcl::Min(To, First - 1);
   const bool After = vcl::Max(From, Last + 1) <= To;
   if (!Before && !After) return;
-  const TKyCellsUnions* Unions = GetHolder()->GetCellsUnions();
+  const TKyCellsUnions* Unions = G.GetHolder()->GetCellsUnions();
   for (int U = 0; U < Unions->GetUnionsCount(); ++U) {
     const TKyCellsUnion* Union = Unions->GetUnions(U);
     for (int B = 0; B < Union->GetGridUnionsCount(); ++B) {
       const TKyGridRect& R = Union->GetGridUnions(B)->GridRect();
       const int Low = Cols ? R.Left : R.Top, High = Cols ? R.Right : R.Bottom;
-      if (Low <= To && From <= High) InvalidateRect(R, DrawInfo);
+      if (Low <= To && From <= High) InvalidateRect(G, R, DrawInfo);
     }
   }
 }
 
 // The part of R and of its bands that still exists: a size change may have
 // taken the old block's columns but not its rows.
-void TKyCustomGrid::RepaintHighlight(const TKyGridRect& R) {
-  if (!HandleAllocated() || R.Left < 0 || R.Top < 0) return;
-  const TKyGridDrawInfo Layout = CalcDrawInfo();
-  const int Right = vcl::Min(R.Right, GetColCount() - 1);
-  const int Bottom = vcl::Min(R.Bottom, GetRowCount() - 1);
+void TKyGridInvalidation::RepaintHighlight(TKyCustomGrid& G, const TKyGridRect& R) {
+  if (!G.HandleAllocated() || R.Left < 0 || R.Top < 0) return;
+  const TKyGridDrawInfo Layout = G.CalcDrawInfo();
+  const int Right = vcl::Min(R.Right, G.GetColCount() - 1);
+  const int Bottom = vcl::Min(R.Bottom, G.GetRowCount() - 1);
   if (R.Left <= Right && R.Top <= Bottom)
-    InvalidateRect(TKyGridRect{R.Left, R.Top, Right, Bottom}, Layout);
-  if (FOptions.Contains(kygoShowCurCol)) InvalidateLines(true, R.Left, Right, Layout);
-  if (FOptions.Contains(kygoShowCurRow)) InvalidateLines(false, R.Top, Bottom, Layout);
+    InvalidateRect(G, TKyGridRect{R.Left, R.Top, Right, Bottom}, Layout);
+  if (G.FOptions.Contains(kygoShowCurCol)) InvalidateLines(G, true, R.Left, Right, Layout);
+  if (G.FOptions.Contains(kygoShowCurRow)) InvalidateLines(G, false, R.Top, Bottom, Layout);
 }
 
 void TKyCustomGrid::InvalidateCol(int ACol) {
-  if (HandleAllocated()) InvalidateLine(true, ACol, CalcDrawInfo());
+  if (HandleAllocated()) TKyGridInvalidation::InvalidateLine(*this, true, ACol, CalcDrawInfo());
 }
 
 void TKyCustomGrid::InvalidateRow(int ARow) {
-  if (HandleAllocated()) InvalidateLine(false, ARow, CalcDrawInfo());
+  if (HandleAllocated()) TKyGridInvalidation::InvalidateLine(*this, false, ARow, CalcDrawInfo());
 }
 
 // ---------------------------------------------------------------------------
@@ -155,22 +160,22 @@ bool SameShownPart(const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B) {
 // whole lies before the change, and the top-left cell, the client size and
 // the fixed part are as they were. Every other way of changing a shown
 // extent repaints the whole grid.
-TKyGridDrawInfo TKyCustomGrid::LayoutAfterChange() const {
+TKyGridDrawInfo TKyGridInvalidation::LayoutAfterChange(const TKyCustomGrid& G) {
   TKyGridDrawInfo New;
-  CalcFixedInfo(New);
-  const TRect Client = GetClientRect();
-  const TKyGridAxisDrawInfo& Old = FChangeInCols ? FOldDrawInfo.Horz : FOldDrawInfo.Vert;
+  G.CalcFixedInfo(New);
+  const TRect Client = G.GetClientRect();
+  const TKyGridDrawInfo& Before = G.FOldDrawInfo;
+  const TKyGridAxisDrawInfo& Old = G.FChangeInCols ? Before.Horz : Before.Vert;
   auto Kept = [](const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B, int Extent) {
     return A.EffectiveLineWidth == B.EffectiveLineWidth && A.FixedBoundary == B.FixedBoundary &&
            A.FixedCellCount == B.FixedCellCount && A.FirstGridCell == B.FirstGridCell &&
            A.GridExtent == Extent;
   };
-  if (!FOldLaidOut || FChangeFrom < 0 || Old.LastFullVisibleCell + 1 >= FChangeFrom ||
-      !(FTopLeft == FOldTopLeft) || !Kept(FOldDrawInfo.Horz, New.Horz, Client.Width()) ||
-      !Kept(FOldDrawInfo.Vert, New.Vert, Client.Height()))
-    return CalcDrawInfo();
-  for (auto [From, To] :
-       {std::pair{&FOldDrawInfo.Horz, &New.Horz}, {&FOldDrawInfo.Vert, &New.Vert}}) {
+  if (!G.FOldLaidOut || G.FChangeFrom < 0 || Old.LastFullVisibleCell + 1 >= G.FChangeFrom ||
+      !(G.FTopLeft == G.FOldTopLeft) || !Kept(Before.Horz, New.Horz, Client.Width()) ||
+      !Kept(Before.Vert, New.Vert, Client.Height()))
+    return G.CalcDrawInfo();
+  for (auto [From, To] : {std::pair{&Before.Horz, &New.Horz}, {&Before.Vert, &New.Vert}}) {
     To->GridExtent = From->GridExtent;
     To->GridBoundary = From->GridBoundary;
     To->FullVisBoundary = From->FullVisBoundary;
@@ -182,55 +187,57 @@ TKyGridDrawInfo TKyCustomGrid::LayoutAfterChange() const {
 // Everything right of (Cols) or below the first cell whose position may have
 // moved is repainted. When that cell no longer exists there is nothing to
 // keep: the whole client area is repainted.
-void TKyCustomGrid::RepaintFrom(const TKyGridAxisDrawInfo& Old, const TKyGridDrawInfo& NewInfo,
-                                bool Cols) {
+void TKyGridInvalidation::RepaintFrom(TKyCustomGrid& G, const TKyGridAxisDrawInfo& Old,
+                                      const TKyGridDrawInfo& NewInfo, bool Cols) {
   const TKyGridAxisDrawInfo& New = Cols ? NewInfo.Horz : NewInfo.Vert;
   const int First = vcl::Min(Old.LastFullVisibleCell, New.LastFullVisibleCell);
-  const int Count = Cols ? GetColCount() : GetRowCount();
-  const int Other = Cols ? GetRowCount() : GetColCount();
+  const int Count = Cols ? G.GetColCount() : G.GetRowCount();
+  const int Other = Cols ? G.GetRowCount() : G.GetColCount();
   if (First < 0 || First >= Count || Other == 0) {
-    InvalidateGrid();
+    G.InvalidateGrid();
     return;
   }
   // Only the ends of the axes change here. When nothing was removed (a
   // removal may cut a union block) and the first added cell lies past the
   // partly shown one in an unchanged layout, every shown cell stays as it was.
-  const bool Grew = GetColCount() >= FOldColCount && GetRowCount() >= FOldRowCount;
-  const int Unchanged = Cols ? FOldColCount : FOldRowCount;
+  const bool Grew = G.GetColCount() >= G.FOldColCount && G.GetRowCount() >= G.FOldRowCount;
+  const int Unchanged = Cols ? G.FOldColCount : G.FOldRowCount;
   if (Grew && Unchanged > New.LastFullVisibleCell + 1 && SameShownPart(Old, New)) return;
   // The cell is taken on a line of the other axis that is shown: without
   // fixed lines its first one may be scrolled away and have no rectangle.
-  const int OtherFixed = Cols ? GetFixedRows() : GetFixedCols();
-  const int OtherFirst = OtherFixed > 0 ? 0 : vcl::Min(Cols ? FTopLeft.Y : FTopLeft.X, Other - 1);
-  TRect R = Cols ? CellRect(First, OtherFirst, NewInfo) : CellRect(OtherFirst, First, NewInfo);
+  const int OtherFixed = Cols ? G.GetFixedRows() : G.GetFixedCols();
+  const int OtherFirst =
+      OtherFixed > 0 ? 0 : vcl::Min(Cols ? G.FTopLeft.Y : G.FTopLeft.X, Other - 1);
+  TRect R = Cols ? TKyGridAxisLayout::CellRect(G, First, OtherFirst, NewInfo)
+                 : TKyGridAxisLayout::CellRect(G, OtherFirst, First, NewInfo);
   // To the far edge across the whole other axis; mirrored, the cells after
   // First lie to its left.
   if (Cols) {
     R.Top = 0;
-    if (UseRightToLeftAlignment())
+    if (G.UseRightToLeftAlignment())
       R.Left = 0;
     else
-      R.Right = GetWidth();
+      R.Right = G.GetWidth();
   } else {
     R.Left = 0;
-    R.Right = GetWidth();
+    R.Right = G.GetWidth();
   }
-  R.Bottom = GetHeight();
-  win32::InvalidateRect(GetWindowHandle(), &R, false);
+  R.Bottom = G.GetHeight();
+  win32::InvalidateRect(G.GetWindowHandle(), &R, false);
 }
 
 // A top-left cell among the fixed ones would stay wrong after the counts
 // come back. One beyond the last cell is pulled back by the scroll range.
-void TKyCustomGrid::KeepTopLeftInGrid() {
-  FTopLeft.X = vcl::Max(FTopLeft.X, GetFixedCols());
-  FTopLeft.Y = vcl::Max(FTopLeft.Y, GetFixedRows());
+void TKyGridInvalidation::KeepTopLeftInGrid(TKyCustomGrid& G) {
+  G.FTopLeft.X = vcl::Max(G.FTopLeft.X, G.GetFixedCols());
+  G.FTopLeft.Y = vcl::Max(G.FTopLeft.Y, G.GetFixedRows());
 }
 
 // The current cell stays among the scrollable cells, fixed first; without a
 // scrollable column or row there is none, and it comes back at the first
 // scrollable cell.
 void TKyCustomGrid::RefocusCurrent() {
-  KeepCurrentInGrid();
+  TKyGridInvalidation::KeepCurrentInGrid(*this);
   if (HasCurrentCell()) MoveCurrent(FCurrent.X, FCurrent.Y, true);
 }
 
@@ -239,39 +246,42 @@ void TKyCustomGrid::RefocusCurrent() {
 // shown whole, the change itself repainted every position it moved and
 // there is nothing to scroll: the owner is only asked. A focus handler may
 // change what this relies on, so with one the cell is re-placed in full.
-void TKyCustomGrid::RefocusAfterChange() {
-  KeepCurrentInGrid();
-  if (!HasCurrentCell()) return;
-  const bool Unmoved = !FOnFocusCell && FCurrent == FOldCurrent &&
-                       FCurrentRect == FOldCurrentRect && FTopLeft == FOldTopLeft &&
-                       AxisShowsWhole(true, FCurrent.X) && AxisShowsWhole(false, FCurrent.Y);
+void TKyGridInvalidation::RefocusAfterChange(TKyCustomGrid& G) {
+  KeepCurrentInGrid(G);
+  if (!G.HasCurrentCell()) return;
+  const TKyGridCoord C = G.FCurrent;
+  const bool Unmoved = !G.FOnFocusCell && C == G.FOldCurrent &&
+                       G.FCurrentRect == G.FOldCurrentRect && G.FTopLeft == G.FOldTopLeft &&
+                       TKyGridAxisLayout::AxisShowsWhole(G, true, C.X) &&
+                       TKyGridAxisLayout::AxisShowsWhole(G, false, C.Y);
   if (Unmoved)
-    DoCanFocusCell(FCurrent.X, FCurrent.Y);
+    G.DoCanFocusCell(C.X, C.Y);
   else
-    MoveCurrent(FCurrent.X, FCurrent.Y, true);
+    G.MoveCurrent(C.X, C.Y, true);
 }
 
 // The rectangle follows at once, so that an error before the re-focus
 // leaves no cell without one, nor one to a cell that is gone.
-void TKyCustomGrid::KeepCurrentInGrid() {
+void TKyGridInvalidation::KeepCurrentInGrid(TKyCustomGrid& G) {
   const TKyGridRect None{-1, -1, -1, -1};
-  if (GetFixedCols() >= GetColCount() || GetFixedRows() >= GetRowCount()) {
-    FCurrent = GridCoord(-1, -1);
+  TKyGridCoord& C = G.FCurrent;
+  if (G.GetFixedCols() >= G.GetColCount() || G.GetFixedRows() >= G.GetRowCount()) {
+    C = GridCoord(-1, -1);
     // The old highlight and its bands go with the last scrollable vector.
-    if (!(FCurrentRect == None)) InvalidateGrid();
-    FCurrentRect = None;
+    if (!(G.FCurrentRect == None)) G.InvalidateGrid();
+    G.FCurrentRect = None;
     return;
   }
-  if (FCurrent.Y >= GetRowCount()) FCurrent.Y = GetRowCount() - 1;
-  if (FCurrent.X >= GetColCount()) FCurrent.X = GetColCount() - 1;
-  if (FCurrent.Y < GetFixedRows()) FCurrent.Y = GetFixedRows();
-  if (FCurrent.X < GetFixedCols()) FCurrent.X = GetFixedCols();
+  if (C.Y >= G.GetRowCount()) C.Y = G.GetRowCount() - 1;
+  if (C.X >= G.GetColCount()) C.X = G.GetColCount() - 1;
+  if (C.Y < G.GetFixedRows()) C.Y = G.GetFixedRows();
+  if (C.X < G.GetFixedCols()) C.X = G.GetFixedCols();
   // Coming back, the cell has its rectangle even when its owner refuses it.
-  if (FCurrentRect == None) RefreshCurrentRect();
+  if (G.FCurrentRect == None) G.RefreshCurrentRect();
 }
 
 void TKyCustomGrid::DoChangeSize() {
-  KeepCurrentInGrid();
+  TKyGridInvalidation::KeepCurrentInGrid(*this);
   // The projection may have changed the current block, or taken the last
   // scrollable cell; the re-focusing below may be refused, or a handler may
   // stop the rest, and keep the rectangle. The old highlight goes where the
@@ -283,11 +293,11 @@ void TKyCustomGrid::DoChangeSize() {
     if (!HasCurrentCell()) {
       InvalidateGrid();
     } else {
-      RepaintHighlight(OldRect);
-      RepaintHighlight(FCurrentRect);
+      TKyGridInvalidation::RepaintHighlight(*this, OldRect);
+      TKyGridInvalidation::RepaintHighlight(*this, FCurrentRect);
     }
   }
-  KeepTopLeftInGrid();
+  TKyGridInvalidation::KeepTopLeftInGrid(*this);
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();
     SetDoubleBuffered(true);
@@ -300,13 +310,13 @@ void TKyCustomGrid::DoChangeSize() {
       // No layout from before the change to compare with.
       InvalidateGrid();
     } else if (HandleAllocated()) {
-      const TKyGridDrawInfo New = LayoutAfterChange();
-      RepaintFrom(FOldDrawInfo.Horz, New, true);
-      RepaintFrom(FOldDrawInfo.Vert, New, false);
+      const TKyGridDrawInfo New = TKyGridInvalidation::LayoutAfterChange(*this);
+      TKyGridInvalidation::RepaintFrom(*this, FOldDrawInfo.Horz, New, true);
+      TKyGridInvalidation::RepaintFrom(*this, FOldDrawInfo.Vert, New, false);
     }
     UpdateScrollRange();
   }
-  RefocusAfterChange();
+  TKyGridInvalidation::RefocusAfterChange(*this);
   SizeChanged(FOldColCount, FOldRowCount);
 }
 

@@ -252,17 +252,17 @@ void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz, TKyGrid
   Axis.GridCellCount = Horz ? G.GetColCount() : G.GetRowCount();
 }
 
-bool TKyCustomGrid::AxisShowsWhole(bool Horz, int Index) const {
+bool TKyGridAxisLayout::AxisShowsWhole(const TKyCustomGrid& G, bool Horz, int Index) {
   // Fixed cells are always shown, and the first scrollable cell counts as
   // shown whole even when it is cut.
-  const int First = Horz ? FTopLeft.X : FTopLeft.Y;
-  if (Index < (Horz ? GetFixedCols() : GetFixedRows()) || Index == First) return true;
-  if (Index < First || Index >= (Horz ? GetColCount() : GetRowCount())) return false;
-  const TKyExtentReader Reader = TKyGridAxisLayout::ExtentReader(*this, Horz);
+  const int First = Horz ? G.FTopLeft.X : G.FTopLeft.Y;
+  if (Index < (Horz ? G.GetFixedCols() : G.GetFixedRows()) || Index == First) return true;
+  if (Index < First || Index >= (Horz ? G.GetColCount() : G.GetRowCount())) return false;
+  const TKyExtentReader Reader = ExtentReader(G, Horz);
   TKyGridAxisDrawInfo Axis;
-  TKyGridAxisLayout::CalcFixedAxis(*this, Horz, Axis, Reader);
+  CalcFixedAxis(G, Horz, Axis, Reader);
   const int Line = Axis.EffectiveLineWidth;
-  const int64_t Limit = int64_t(Horz ? GetClientWidth() : GetClientHeight()) + Line;
+  const int64_t Limit = int64_t(Horz ? G.GetClientWidth() : G.GetClientHeight()) + Line;
   int64_t Boundary = Axis.FixedBoundary;
   bool Fits = true;
   Reader.Walk(First, [&](int I, int H) {
@@ -369,11 +369,12 @@ void TKyCustomGrid::GridRectToScreenRect(TKyGridRect GridRect, TRect& ScreenRect
                                          bool IncludeLine) const {
   ScreenRect = TRect{};
   if (GridRect.Left > GridRect.Right || GridRect.Top > GridRect.Bottom) return;
-  GridRectToScreenRect(GridRect, ScreenRect, IncludeLine, CalcDrawInfo());
+  TKyGridAxisLayout::GridRectToScreenRect(*this, GridRect, ScreenRect, IncludeLine, CalcDrawInfo());
 }
 
-void TKyCustomGrid::GridRectToScreenRect(TKyGridRect GridRect, TRect& ScreenRect, bool IncludeLine,
-                                         const TKyGridDrawInfo& DrawInfo) const {
+void TKyGridAxisLayout::GridRectToScreenRect(const TKyCustomGrid& G, TKyGridRect GridRect,
+                                             TRect& ScreenRect, bool IncludeLine,
+                                             const TKyGridDrawInfo& DrawInfo) {
   ScreenRect = TRect{};
   if (GridRect.Left > GridRect.Right || GridRect.Top > GridRect.Bottom) return;
   if (GridRect.Left > DrawInfo.Horz.LastFullVisibleCell + 1 ||
@@ -385,9 +386,9 @@ void TKyCustomGrid::GridRectToScreenRect(TKyGridRect GridRect, TRect& ScreenRect
   if (!AxisScreenRange(DrawInfo.Vert, GridRect.Top, GridRect.Bottom, IncludeLine, R.Top, R.Bottom))
     return;
   // A canvas painting mirrored right now flips the rectangle itself.
-  if (UseRightToLeftAlignment() && GetCanvas()->GetCanvasOrientation() != vcl::coRightToLeft) {
-    int Left = GetClientWidth() - R.Right;
-    R.Right = GetClientWidth() - R.Left;
+  if (G.UseRightToLeftAlignment() && G.GetCanvas()->GetCanvasOrientation() != vcl::coRightToLeft) {
+    int Left = G.GetClientWidth() - R.Right;
+    R.Right = G.GetClientWidth() - R.Left;
     R.Left = Left;
   }
   ScreenRect = R;
@@ -401,17 +402,19 @@ TRect TKyCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
 
 TRect TKyCustomGrid::CellRect(int ACol, int ARow) const {
   if (ACol < 0 || ACol >= GetColCount() || ARow < 0 || ARow >= GetRowCount()) RaiseIndexError();
-  return CellRect(ACol, ARow, CalcDrawInfo());
+  return TKyGridAxisLayout::CellRect(*this, ACol, ARow, CalcDrawInfo());
 }
 
-TRect TKyCustomGrid::CellRect(int ACol, int ARow, const TKyGridDrawInfo& DrawInfo) const {
-  if (ACol < 0 || ACol >= GetColCount() || ARow < 0 || ARow >= GetRowCount()) RaiseIndexError();
-  const TKyCell* Cell = GetCells(ACol, ARow);
+TRect TKyGridAxisLayout::CellRect(const TKyCustomGrid& G, int ACol, int ARow,
+                                  const TKyGridDrawInfo& DrawInfo) {
+  if (ACol < 0 || ACol >= G.GetColCount() || ARow < 0 || ARow >= G.GetRowCount())
+    G.RaiseIndexError();
+  const TKyCell* Cell = G.GetCells(ACol, ARow);
   TRect R;
   if (Cell->GetUnioned())
-    GridRectToScreenRect(Cell->GetGridUnion()->GridRect(), R, false, DrawInfo);
+    GridRectToScreenRect(G, Cell->GetGridUnion()->GridRect(), R, false, DrawInfo);
   else
-    GridRectToScreenRect(TKyGridRect{ACol, ARow, ACol, ARow}, R, false, DrawInfo);
+    GridRectToScreenRect(G, TKyGridRect{ACol, ARow, ACol, ARow}, R, false, DrawInfo);
   return R;
 }
 

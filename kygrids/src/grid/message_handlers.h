@@ -18,6 +18,8 @@ struct TKyGridMessages {
   static void CMCancelMode(TKyCustomGrid& G, vcl::TMessage& Message);
   static void WMNCHitTest(TKyCustomGrid& G, vcl::TMessage& Message);
   static void WMLButtonDblClk(TKyCustomGrid& G, vcl::TMessage& Message);
+  // line_drag.cpp
+  static void WMSetCursor(TKyCustomGrid& G, vcl::TMessage& Message);
   // timed.cpp
   static void WMTimer(TKyCustomGrid& G, vcl::TMessage& Message);
   static void WMSetFocus(TKyCustomGrid& G, vcl::TMessage& Message);

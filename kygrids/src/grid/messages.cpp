@@ -22,7 +22,7 @@ void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
       {win32::WM_GETDLGCODE, &M::WMGetDlgCode},
       {win32::WM_CANCELMODE, &M::WMCancelMode},
       {vcl::CM_CANCELMODE, &M::CMCancelMode},
-      {win32::WM_SETCURSOR, [](TKyCustomGrid& G, vcl::TMessage& Msg) { G.WMSetCursor(Msg); }},
+      {win32::WM_SETCURSOR, &M::WMSetCursor},
       {win32::WM_NCHITTEST, &M::WMNCHitTest},
       {win32::WM_LBUTTONDBLCLK, &M::WMLButtonDblClk},
       {win32::WM_TIMER, &M::WMTimer},

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "cellstore/holder_access.h"
+#include "grid/invalidation_steps.h"
 #include "grid/store_client.h"
+#include "grid/xor_indicator.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/check.h"
 #include "kyplatform/vcl/forms.h"
@@ -19,6 +21,7 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
     SetControlStyle({vcl::csCaptureMouse, vcl::csOpaque, vcl::csDoubleClicks});
   else
     SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
+  FIndicator = std::make_unique<TKyXorIndicator>();
   FImageBitmap = new vcl::TBitmap;
   FKeyMarking = false;
   FTrackCol = -1;
@@ -76,7 +79,7 @@ void TKyCustomGrid::RaiseIndexError() const {
 void TKyCustomGrid::Initialize() {
   FTopLeft = GridCoord(GetFixedCols(), GetFixedRows());
   FCurrent = FTopLeft;
-  KeepCurrentInGrid();
+  TKyGridInvalidation::KeepCurrentInGrid(*this);
   RefreshCurrentRect();
 }
 

@@ -12,6 +12,7 @@
 #include "grid/axis_steps.h"
 #include "grid/message_handlers.h"
 #include "grid/scroll_plan.h"
+#include "grid/xor_indicator.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
@@ -139,7 +140,7 @@ void TKyCustomGrid::UpdateScrollRange() {
   if (!(FTopLeft == OldTopLeft))
     TopLeftMoved(OldTopLeft);
   else if (Known)
-    UpdateScrollPos(&Plan.Max, Plan.Width, Plan.Height);
+    TKyGridScrolling::UpdateScrollPos(*this, &Plan.Max, Plan.Width, Plan.Height);
   else
     UpdateScrollPos();
 }
@@ -161,45 +162,45 @@ void TKyGridScrolling::SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range
 }
 
 void TKyCustomGrid::UpdateScrollPos() {
-  if (HandleAllocated()) UpdateScrollPos(nullptr, GetClientWidth(), GetClientHeight());
+  if (HandleAllocated())
+    TKyGridScrolling::UpdateScrollPos(*this, nullptr, GetClientWidth(), GetClientHeight());
 }
 
-void TKyCustomGrid::UpdateScrollPos(const TKyGridCoord* KnownMax, int Width, int Height) {
-  if (!HandleAllocated() || FScrollBars == ssNone) return;
+void TKyGridScrolling::UpdateScrollPos(TKyCustomGrid& G, const TKyGridCoord* KnownMax, int Width,
+                                       int Height) {
+  if (!G.HandleAllocated() || G.FScrollBars == ssNone) return;
   // The positions need only the fixed part and the client extents, and
   // with the greatest top-left known only the single column's fixed part.
   TKyGridDrawInfo DrawInfo;
   TKyGridCoord Max;
   if (KnownMax) {
     Max = *KnownMax;
-    if (GetColCount() == 1) TKyGridAxisLayout::CalcFixedAxis(*this, true, DrawInfo.Horz);
+    if (G.GetColCount() == 1) TKyGridAxisLayout::CalcFixedAxis(G, true, DrawInfo.Horz);
   } else {
-    CalcFixedInfo(DrawInfo);
+    G.CalcFixedInfo(DrawInfo);
     DrawInfo.Horz.GridExtent = Width;
     DrawInfo.Vert.GridExtent = Height;
-    Max = CalcMaxTopLeft(GridCoord(GetColCount() - 1, GetRowCount() - 1), DrawInfo);
+    Max = G.CalcMaxTopLeft(GridCoord(G.GetColCount() - 1, G.GetRowCount() - 1), DrawInfo);
   }
-  if (AllowsHorz(FScrollBars)) {
-    if (GetColCount() == 1) {
-      const int W = GetColWidths(DrawInfo.Horz.FirstGridCell);
+  if (AllowsHorz(G.FScrollBars)) {
+    if (G.GetColCount() == 1) {
+      const int W = G.GetColWidths(DrawInfo.Horz.FirstGridCell);
       const int S = Width - DrawInfo.Horz.FixedBoundary;
       // The window grew: the column's end must not stop short of its edge.
-      if (FColOffset > 0 && W - FColOffset < S)
-        TKyGridScrolling::MoveColOffset(*this, vcl::Max(W - S, 0));
+      if (G.FColOffset > 0 && W - G.FColOffset < S)
+        MoveColOffset(G, vcl::Max(W - S, 0));
       else
-        TKyGridScrolling::SetBarPos(*this, win32::SB_HORZ, FColOffset, W - S);
+        SetBarPos(G, win32::SB_HORZ, G.FColOffset, W - S);
     } else {
-      const int Scale = BarScale(FFullScrollRange, Max.X - GetFixedCols());
-      TKyGridScrolling::SetBarPos(
-          *this, win32::SB_HORZ,
-          vcl::MulDiv(FTopLeft.X - GetFixedCols(), Scale, Max.X - GetFixedCols()), Scale);
+      const int Fixed = G.GetFixedCols();
+      const int Scale = BarScale(G.FFullScrollRange, Max.X - Fixed);
+      SetBarPos(G, win32::SB_HORZ, vcl::MulDiv(G.FTopLeft.X - Fixed, Scale, Max.X - Fixed), Scale);
     }
   }
-  if (AllowsVert(FScrollBars)) {
-    const int Scale = BarScale(FFullScrollRange, Max.Y - GetFixedRows());
-    TKyGridScrolling::SetBarPos(
-        *this, win32::SB_VERT,
-        vcl::MulDiv(FTopLeft.Y - GetFixedRows(), Scale, Max.Y - GetFixedRows()), Scale);
+  if (AllowsVert(G.FScrollBars)) {
+    const int Fixed = G.GetFixedRows();
+    const int Scale = BarScale(G.FFullScrollRange, Max.Y - Fixed);
+    SetBarPos(G, win32::SB_VERT, vcl::MulDiv(G.FTopLeft.Y - Fixed, Scale, Max.Y - Fixed), Scale);
   }
 }
 
@@ -396,10 +397,10 @@ void TKyCustomGrid::ScrollDataInfo(int DX, int DY, TKyGridDrawInfo& DrawInfo) {
   const bool RightToLeft = UseRightToLeftAlignment();
   const int Width = GetClientWidth();
   // The indicator of a sizing or a move stays where it is drawn.
-  const bool Indicator = FIndicator.Shown;
-  if (Indicator) XorIndicator();
+  const bool Indicator = FIndicator->Shown;
+  if (Indicator) TKyXorIndicator::Draw(*this);
   const kycore::TRunOnExit Redraw([&] {
-    if (Indicator) XorIndicator();
+    if (Indicator) TKyXorIndicator::Draw(*this);
   });
   auto Scroll = [&](TRect R, int ScrollX, int ScrollY) {
     if (RightToLeft) R = vcl::Rect(Width - R.Right, R.Top, Width - R.Left, R.Bottom);

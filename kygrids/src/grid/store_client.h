@@ -3,6 +3,7 @@
 // store becomes the grid call that does it.
 
 #include "cellstore/store_client.h"
+#include "grid/invalidation_steps.h"
 #include "kygrids/grid.h"
 
 namespace KyGrids {
@@ -58,7 +59,7 @@ public:
   void InvalidateCol(int ACol) override { G.InvalidateCol(ACol); }
   void InvalidateRow(int ARow) override { G.InvalidateRow(ARow); }
   void RepaintCurrentMove(const TKyGridRect& OldRect, const TKyGridCoord& OldCell) override {
-    G.RepaintCurrentMove(OldRect, true, OldCell, true, false);
+    TKyGridInvalidation::RepaintCurrentMove(G, OldRect, true, OldCell, true, false);
   }
 
   bool DoMarkCol(TKyCellsVector* V, bool MarkValue) override { return G.DoMarkCol(V, MarkValue); }

@@ -2,6 +2,7 @@
 // the current cell goes through MoveCurrent, which asks the owner, keeps the
 // current rectangle and repaints the old and the new highlight.
 
+#include "grid/invalidation_steps.h"
 #include "kygrids/grid.h"
 
 namespace KyGrids {
@@ -33,54 +34,57 @@ void TKyCustomGrid::MoveCurrent(int ACol, int ARow, bool Show) {
   // may have made a fixed cell current, whose bands are painted too.
   const bool OldValid = !(OldCell == FCurrent) && 0 <= OldCell.X && OldCell.X < GetColCount() &&
                         0 <= OldCell.Y && OldCell.Y < GetRowCount();
-  RepaintCurrentMove(OldRect, !(OldRect == FCurrentRect), OldCell, OldValid, Show);
+  TKyGridInvalidation::RepaintCurrentMove(*this, OldRect, !(OldRect == FCurrentRect), OldCell,
+                                          OldValid, Show);
 }
 
 // The old highlight goes before ClampInView, which paints what is pending
 // before it scrolls; the new one after the scroll.
-void TKyCustomGrid::RepaintCurrentMove(TKyGridRect OldRect, bool OldChanged,
-                                       const TKyGridCoord& OldCell, bool OldValid, bool Show) {
-  const bool RepaintOld = OldChanged && ClipOld(OldRect, GetColCount(), GetRowCount());
-  const bool OldUnion = OldValid && GetCells(OldCell.X, OldCell.Y)->GetUnioned();
-  const bool NewUnion = GetCells(FCurrent.X, FCurrent.Y)->GetUnioned();
-  const bool ShowCol = FOptions.Contains(kygoShowCurCol);
-  const bool ShowRow = FOptions.Contains(kygoShowCurRow);
+void TKyGridInvalidation::RepaintCurrentMove(TKyCustomGrid& G, TKyGridRect OldRect, bool OldChanged,
+                                             const TKyGridCoord& OldCell, bool OldValid,
+                                             bool Show) {
+  const TKyGridCoord& Cur = G.FCurrent;
+  const bool RepaintOld = OldChanged && ClipOld(OldRect, G.GetColCount(), G.GetRowCount());
+  const bool OldUnion = OldValid && G.GetCells(OldCell.X, OldCell.Y)->GetUnioned();
+  const bool NewUnion = G.GetCells(Cur.X, Cur.Y)->GetUnioned();
+  const bool ShowCol = G.FOptions.Contains(kygoShowCurCol);
+  const bool ShowRow = G.FOptions.Contains(kygoShowCurRow);
   // One layout serves until a scroll, which may run the owner's code.
-  TKyGridDrawInfo Layout = CalcDrawInfo();
+  TKyGridDrawInfo Layout = G.CalcDrawInfo();
   auto Clamp = [&] {
-    if (Show && ClampInView(FCurrent, Layout)) CalcDrawInfo(Layout);
+    if (Show && ClampInView(G, Cur, Layout)) G.CalcDrawInfo(Layout);
   };
   if (!ShowCol && !ShowRow) {
-    if (RepaintOld) InvalidateRect(OldRect, Layout);
+    if (RepaintOld) InvalidateRect(G, OldRect, Layout);
     Clamp();
-    InvalidateRect(FCurrentRect, Layout);
+    InvalidateRect(G, G.FCurrentRect, Layout);
     return;
   }
   // A band is repainted line by line, so that a block crossing it is
   // repainted whole and not left half highlighted.
-  auto Band = [&](bool Cols, int From, int To) { InvalidateLines(Cols, From, To, Layout); };
-  const TKyGridRect& New = FCurrentRect;
+  auto Band = [&](bool Cols, int From, int To) { InvalidateLines(G, Cols, From, To, Layout); };
+  const TKyGridRect& New = G.FCurrentRect;
   if (ShowCol) {
     if (OldUnion && RepaintOld)
       Band(true, OldRect.Left, OldRect.Right);
     else if (OldValid)
-      InvalidateLine(true, OldCell.X, Layout);
+      InvalidateLine(G, true, OldCell.X, Layout);
     Clamp();
     if (NewUnion)
       Band(true, New.Left, New.Right);
     else
-      InvalidateLine(true, FCurrent.X, Layout);
+      InvalidateLine(G, true, Cur.X, Layout);
   }
   if (ShowRow) {
     if (OldUnion && RepaintOld)
       Band(false, OldRect.Top, OldRect.Bottom);
     else if (OldValid)
-      InvalidateLine(false, OldCell.Y, Layout);
+      InvalidateLine(G, false, OldCell.Y, Layout);
     Clamp();
     if (NewUnion)
       Band(false, New.Top, New.Bottom);
     else
-      InvalidateLine(false, FCurrent.Y, Layout);
+      InvalidateLine(G, false, Cur.Y, Layout);
   }
 }
 
@@ -138,21 +142,23 @@ void TKyCustomGrid::SetTopRow(int Value) {
 }
 
 void TKyCustomGrid::ClampInView(const TKyGridCoord& Coord) {
-  if (HandleAllocated()) ClampInView(Coord, CalcDrawInfo());
+  if (HandleAllocated()) TKyGridInvalidation::ClampInView(*this, Coord, CalcDrawInfo());
 }
 
-bool TKyCustomGrid::ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo& DrawInfo) {
-  if (!HandleAllocated()) return false;
+bool TKyGridInvalidation::ClampInView(TKyCustomGrid& G, const TKyGridCoord& Coord,
+                                      const TKyGridDrawInfo& DrawInfo) {
+  if (!G.HandleAllocated()) return false;
+  TKyGridCoord& Origin = G.FTopLeft;
   // A fixed cell is always shown: its axis needs no scrolling.
-  const bool FixedX = Coord.X < GetFixedCols(), FixedY = Coord.Y < GetFixedRows();
+  const bool FixedX = Coord.X < G.GetFixedCols(), FixedY = Coord.Y < G.GetFixedRows();
   const bool ShownX =
-      FixedX || (FTopLeft.X <= Coord.X && Coord.X <= DrawInfo.Horz.LastFullVisibleCell);
+      FixedX || (Origin.X <= Coord.X && Coord.X <= DrawInfo.Horz.LastFullVisibleCell);
   const bool ShownY =
-      FixedY || (FTopLeft.Y <= Coord.Y && Coord.Y <= DrawInfo.Vert.LastFullVisibleCell);
+      FixedY || (Origin.Y <= Coord.Y && Coord.Y <= DrawInfo.Vert.LastFullVisibleCell);
   if (ShownX && ShownY) return false;
-  const TKyGridCoord OldTopLeft = FTopLeft;
-  const TKyGridCoord MaxTopLeft = CalcMaxTopLeft(Coord, DrawInfo);
-  Update();
+  const TKyGridCoord OldTopLeft = Origin;
+  const TKyGridCoord MaxTopLeft = G.CalcMaxTopLeft(Coord, DrawInfo);
+  G.Update();
   auto Scroll = [](int& TopLeft, int C, bool Fixed, int Last, int Max) {
     if (Fixed) return;
     if (C < TopLeft)
@@ -160,9 +166,9 @@ bool TKyCustomGrid::ClampInView(const TKyGridCoord& Coord, const TKyGridDrawInfo
     else if (C > Last)
       TopLeft = Max;
   };
-  Scroll(FTopLeft.X, Coord.X, FixedX, DrawInfo.Horz.LastFullVisibleCell, MaxTopLeft.X);
-  Scroll(FTopLeft.Y, Coord.Y, FixedY, DrawInfo.Vert.LastFullVisibleCell, MaxTopLeft.Y);
-  TopLeftMoved(OldTopLeft);
+  Scroll(Origin.X, Coord.X, FixedX, DrawInfo.Horz.LastFullVisibleCell, MaxTopLeft.X);
+  Scroll(Origin.Y, Coord.Y, FixedY, DrawInfo.Vert.LastFullVisibleCell, MaxTopLeft.Y);
+  G.TopLeftMoved(OldTopLeft);
   return true;
 }
 

@@ -2,7 +2,10 @@
 // that follows the mouse, the new extent on release, and the split cursors
 // over the places where a drag may start.
 
+#include "grid/message_handlers.h"
+#include "grid/xor_indicator.h"
 #include "interaction/line_canvas.h"
+#include "interaction/mouse_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/forms.h"
 #include "kyplatform/vcl/graphics.h"
@@ -26,62 +29,70 @@ void TKyCustomGrid::DrawSizingLine(const TKyGridDrawInfo& DrawInfo) {
     From = vcl::Point(FSizingPos, 0);
     To = vcl::Point(FSizingPos, DrawInfo.Vert.GridBoundary);
   }
-  ToggleIndicator(From, To, 1, GetCanvas()->GetPen()->GetColor());
+  TKyXorIndicator::Toggle(*this, From, To, 1, GetCanvas()->GetPen()->GetColor());
 }
 
-void TKyCustomGrid::ToggleIndicator(vcl::TPoint From, vcl::TPoint To, int Width,
-                                    vcl::TColor Color) {
-  if (!FIndicator.Shown) FIndicator = TXorLine{false, From, To, Width, vcl::psDot, Color};
-  XorIndicator();
-  FIndicator.Shown = !FIndicator.Shown;
+void TKyXorIndicator::Toggle(TKyCustomGrid& G, vcl::TPoint From, vcl::TPoint To, int Width,
+                             vcl::TColor Color) {
+  TKyXorIndicator& I = *G.FIndicator;
+  if (!I.Shown) {
+    I.From = From;
+    I.To = To;
+    I.Width = Width;
+    I.Style = vcl::psDot;
+    I.Color = Color;
+  }
+  Draw(G);
+  I.Shown = !I.Shown;
 }
 
-void TKyCustomGrid::XorIndicator() {
-  if (!HandleAllocated()) return;
-  vcl::TCanvas* Canvas = GetCanvas();
-  TLineCanvas Scope(Canvas, GetWindowHandle());
+void TKyXorIndicator::Draw(TKyCustomGrid& G) {
+  if (!G.HandleAllocated()) return;
+  const TKyXorIndicator& I = *G.FIndicator;
+  vcl::TCanvas* Canvas = G.GetCanvas();
+  TLineCanvas Scope(Canvas, G.GetWindowHandle());
   vcl::TPen* Pen = Canvas->GetPen();
-  Pen->SetColor(FIndicator.Color);
-  Pen->SetStyle(FIndicator.Style);
+  Pen->SetColor(I.Color);
+  Pen->SetStyle(I.Style);
   Pen->SetMode(vcl::pmXor);
-  Pen->SetWidth(FIndicator.Width);
-  Canvas->MoveTo(FIndicator.From.X, FIndicator.From.Y);
-  Canvas->LineTo(FIndicator.To.X, FIndicator.To.Y);
+  Pen->SetWidth(I.Width);
+  Canvas->MoveTo(I.From.X, I.From.Y);
+  Canvas->LineTo(I.To.X, I.To.Y);
 }
 
-void TKyCustomGrid::FollowSizing(int X, int Y) {
-  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  DrawSizingLine(DrawInfo);
-  Update();
-  if (FGridState == kygsRowSizing) FSizingPos = Y + FSizingOfs;
+void TKyGridMouseSteps::FollowSizing(TKyCustomGrid& G, int X, int Y) {
+  const TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
+  G.DrawSizingLine(DrawInfo);
+  G.Update();
+  if (G.FGridState == kygsRowSizing) G.FSizingPos = Y + G.FSizingOfs;
   // The line is kept in mirrored client coordinates in a right-to-left grid,
   // the offset in unmirrored ones.
-  else if (UseRightToLeftAlignment())
-    FSizingPos = X - FSizingOfs;
+  else if (G.UseRightToLeftAlignment())
+    G.FSizingPos = X - G.FSizingOfs;
   else
-    FSizingPos = X + FSizingOfs;
-  DrawSizingLine(DrawInfo);
+    G.FSizingPos = X + G.FSizingOfs;
+  G.DrawSizingLine(DrawInfo);
 }
 
-void TKyCustomGrid::EndSizing() {
-  const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  DrawSizingLine(DrawInfo);
-  const bool Cols = FGridState == kygsColSizing;
+void TKyGridMouseSteps::EndSizing(TKyCustomGrid& G) {
+  const TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
+  G.DrawSizingLine(DrawInfo);
+  const bool Cols = G.FGridState == kygsColSizing;
   // Without its line the sizing is over; a change the handlers of the new
   // extent make finds nothing left to cancel.
-  FGridState = kygsNormal;
-  if (Cols && UseRightToLeftAlignment()) FSizingPos = GetClientWidth() - FSizingPos;
+  G.FGridState = kygsNormal;
+  if (Cols && G.UseRightToLeftAlignment()) G.FSizingPos = G.GetClientWidth() - G.FSizingPos;
   const TKyGridAxisDrawInfo& Axis = Cols ? DrawInfo.Horz : DrawInfo.Vert;
   int Start = Axis.FixedBoundary;
-  for (int I = Axis.FirstGridCell; I < FSizingIndex; ++I)
+  for (int I = Axis.FirstGridCell; I < G.FSizingIndex; ++I)
     Start += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
-  const int NewExtent = FSizingPos - Start;
+  const int NewExtent = G.FSizingPos - Start;
   if (NewExtent <= 1) return;
   if (Cols)
-    SetColWidths(FSizingIndex, NewExtent);
+    G.SetColWidths(G.FSizingIndex, NewExtent);
   else
-    SetRowHeights(FSizingIndex, NewExtent);
-  UpdateDesigner();
+    G.SetRowHeights(G.FSizingIndex, NewExtent);
+  G.UpdateDesigner();
 }
 
 bool TKyCustomGrid::Sizing(int X, int Y) {
@@ -93,18 +104,18 @@ bool TKyCustomGrid::Sizing(int X, int Y) {
   return State != kygsNormal;
 }
 
-void TKyCustomGrid::WMSetCursor(vcl::TMessage& Message) {
+void TKyGridMessages::WMSetCursor(TKyCustomGrid& G, vcl::TMessage& Message) {
   TKyGridState State = kygsNormal;
   if (vcl::TWMSetCursor(Message).HitTest == win32::HTCLIENT) {
-    State = FGridState;
+    State = G.FGridState;
     if (State == kygsNormal) {
-      TKyGridDrawInfo DrawInfo = CalcDrawInfo();
+      TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
       int Index = 0, Pos = 0, Ofs = 0;
-      CalcSizingState(FHitTest.X, FHitTest.Y, State, Index, Pos, Ofs, DrawInfo);
+      G.CalcSizingState(G.FHitTest.X, G.FHitTest.Y, State, Index, Pos, Ofs, DrawInfo);
     }
   }
   if (State != kygsRowSizing && State != kygsColSizing) {
-    vcl::TCustomControl::Dispatch(Message);
+    G.vcl::TCustomControl::Dispatch(Message);
     return;
   }
   win32::SetCursor(vcl::Screen->GetCursors(State == kygsRowSizing ? vcl::crVSplit : vcl::crHSplit));

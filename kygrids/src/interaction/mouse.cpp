@@ -66,7 +66,7 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
     // A drag begun by this press ends whole: a removed indicator with the
     // drag still running would leave the XOR marker out of step.
     if (Moving && (FGridState == kygsColMoving || FGridState == kygsRowMoving)) {
-      CancelMoving();
+      TKyGridMouseSteps::CancelMoving(*this);
       FGridState = kygsNormal;
     }
   }
@@ -120,11 +120,11 @@ void TKyCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
     break;
   case kygsRowSizing:
   case kygsColSizing:
-    FollowSizing(X, Y);
+    TKyGridMouseSteps::FollowSizing(*this, X, Y);
     break;
   case kygsRowMoving:
   case kygsColMoving:
-    FollowMoving(X, Y);
+    TKyGridMouseSteps::FollowMoving(*this, X, Y);
     break;
   default:
     break;
@@ -161,11 +161,11 @@ void TKyCustomGrid::MouseUp(vcl::TMouseButton Button, TShiftState Shift, int X, 
   }
   case kygsRowSizing:
   case kygsColSizing:
-    EndSizing();
+    TKyGridMouseSteps::EndSizing(*this);
     break;
   case kygsRowMoving:
   case kygsColMoving:
-    EndMoving(X, Y);
+    TKyGridMouseSteps::EndMoving(*this, X, Y);
     break;
   default:
     break;
@@ -186,7 +186,7 @@ void TKyCustomGrid::CancelMode() {
     break;
   case kygsRowMoving:
   case kygsColMoving:
-    CancelMoving();
+    TKyGridMouseSteps::CancelMoving(*this);
     break;
   default:
     break;

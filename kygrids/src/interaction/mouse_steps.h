@@ -1,7 +1,7 @@
 #pragma once
-// The steps of the mouse state machine (mouse.cpp, buttons.cpp, moving.cpp),
-// private to the grid's interaction sources; the grid names this struct as a
-// friend.
+// The steps of the mouse state machine (mouse.cpp, buttons.cpp, moving.cpp,
+// line_drag.cpp), private to the grid's interaction sources; the grid names
+// this struct as a friend.
 
 #include "kygrids/grid.h"
 
@@ -20,6 +20,13 @@ struct TKyGridMouseSteps {
   static bool RightPress(TKyCustomGrid& G, int X, int Y);
   static void StartMouseTimer(TKyCustomGrid& G);
   static void StopMouseTimer(TKyCustomGrid& G);
+  // line_drag.cpp
+  static void FollowSizing(TKyCustomGrid& G, int X, int Y);
+  static void EndSizing(TKyCustomGrid& G);
+  // moving.cpp
+  static void FollowMoving(TKyCustomGrid& G, int X, int Y);
+  static void EndMoving(TKyCustomGrid& G, int X, int Y);
+  static void CancelMoving(TKyCustomGrid& G);
 };
 
 } // namespace KyGrids

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "grid/invalidation_steps.h"
+#include "grid/xor_indicator.h"
 #include "interaction/mouse_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
@@ -79,17 +81,17 @@ bool TKyGridMouseSteps::RightPress(TKyCustomGrid& G, int X, int Y) {
 
 // Over the headings and beyond the first partly shown cell the timer moves
 // the indicator instead.
-void TKyCustomGrid::FollowMoving(int X, int Y) {
-  TKyGridDrawInfo DrawInfo = CalcDrawInfo();
-  const TKyGridCoord Cell = CalcCoordFromPoint(X, Y, DrawInfo);
-  if (Cell.X < GetFixedCols() || Cell.Y < GetFixedRows() ||
+void TKyGridMouseSteps::FollowMoving(TKyCustomGrid& G, int X, int Y) {
+  TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
+  const TKyGridCoord Cell = G.CalcCoordFromPoint(X, Y, DrawInfo);
+  if (Cell.X < G.GetFixedCols() || Cell.Y < G.GetFixedRows() ||
       Cell.X > DrawInfo.Horz.LastFullVisibleCell + 1 ||
       Cell.Y > DrawInfo.Vert.LastFullVisibleCell + 1)
     return;
-  if (FGridState == kygsColMoving)
-    MoveAndScroll(X, Cell.X, DrawInfo, DrawInfo.Horz, win32::SB_HORZ, vcl::Point(X, Y));
+  if (G.FGridState == kygsColMoving)
+    G.MoveAndScroll(X, Cell.X, DrawInfo, DrawInfo.Horz, win32::SB_HORZ, vcl::Point(X, Y));
   else
-    MoveAndScroll(Y, Cell.Y, DrawInfo, DrawInfo.Vert, win32::SB_VERT, vcl::Point(X, Y));
+    G.MoveAndScroll(Y, Cell.Y, DrawInfo, DrawInfo.Vert, win32::SB_VERT, vcl::Point(X, Y));
 }
 
 void TKyCustomGrid::MoveAndScroll(int MousePos, int HitIndex, TKyGridDrawInfo& DrawInfo,
@@ -124,33 +126,34 @@ void TKyCustomGrid::MoveAndScroll(int MousePos, int HitIndex, TKyGridDrawInfo& D
   DrawMove();
 }
 
-void TKyCustomGrid::EndMoving(int X, int Y) {
-  const bool Cols = FGridState == kygsColMoving;
-  DrawMove();
-  TKyGridMouseSteps::StopMouseTimer(*this);
+void TKyGridMouseSteps::EndMoving(TKyCustomGrid& G, int X, int Y) {
+  const bool Cols = G.FGridState == kygsColMoving;
+  G.DrawMove();
+  StopMouseTimer(G);
   // Without its indicator the drag is over; a change the move's handlers
   // make finds nothing left to cancel.
-  FGridState = kygsNormal;
+  G.FGridState = kygsNormal;
   const vcl::TPoint Pt = vcl::Point(X, Y);
   // Capture goes and the state returns to normal also when a step throws.
   struct TRelease {
     TKyCustomGrid* Grid;
     ~TRelease() { Grid->SetMouseCapture(false); }
-  } Release{this};
-  const bool Agreed =
-      Cols ? EndColumnDrag(FMoveIndex, FMovePos, Pt) : EndRowDrag(FMoveIndex, FMovePos, Pt);
-  if (!Agreed || FMoveIndex == FMovePos) return;
+  } Release{&G};
+  int& From = G.FMoveIndex;
+  int& To = G.FMovePos;
+  const bool Agreed = Cols ? G.EndColumnDrag(From, To, Pt) : G.EndRowDrag(From, To, Pt);
+  if (!Agreed || From == To) return;
   if (Cols)
-    MoveColumn(FMoveIndex, FMovePos);
+    G.MoveColumn(From, To);
   else
-    MoveRow(FMoveIndex, FMovePos);
-  UpdateDesigner();
+    G.MoveRow(From, To);
+  G.UpdateDesigner();
 }
 
-void TKyCustomGrid::CancelMoving() {
-  DrawMove();
-  TKyGridMouseSteps::StopMouseTimer(*this);
-  SetMouseCapture(false);
+void TKyGridMouseSteps::CancelMoving(TKyCustomGrid& G) {
+  G.DrawMove();
+  StopMouseTimer(G);
+  G.SetMouseCapture(false);
 }
 
 void TKyCustomGrid::DrawMove() {
@@ -170,7 +173,7 @@ void TKyCustomGrid::DrawMove() {
     From = vcl::Point(X, 0);
     To = vcl::Point(X, GetClientHeight());
   }
-  ToggleIndicator(From, To, 5, vcl::clGray);
+  TKyXorIndicator::Toggle(*this, From, To, 5, vcl::clGray);
 }
 
 // ---------------------------------------------------------------------------
@@ -238,8 +241,8 @@ void TKyCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   // A current block the move split or joined changes its bands also across
   // lines outside the span.
   if (!(OldCurrent == FCurrentRect)) {
-    RepaintHighlight(OldCurrent);
-    RepaintHighlight(FCurrentRect);
+    TKyGridInvalidation::RepaintHighlight(*this, OldCurrent);
+    TKyGridInvalidation::RepaintHighlight(*this, FCurrentRect);
   }
   DoColumnMoved(FromIndex, ToIndex);
   ColWidthsChanged();
@@ -259,8 +262,8 @@ void TKyCustomGrid::MoveRow(int FromIndex, int ToIndex) {
   // A current block the move split or joined changes its bands also across
   // lines outside the span.
   if (!(OldCurrent == FCurrentRect)) {
-    RepaintHighlight(OldCurrent);
-    RepaintHighlight(FCurrentRect);
+    TKyGridInvalidation::RepaintHighlight(*this, OldCurrent);
+    TKyGridInvalidation::RepaintHighlight(*this, FCurrentRect);
   }
   DoRowMoved(FromIndex, ToIndex);
   RowHeightsChanged();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "grid/xor_indicator.h"
 #include "kygrids/grid.h"
 #include "kyplatform/core/scope.h"
 #include "kyplatform/vcl/graphics.h"
@@ -84,7 +85,7 @@ vcl::TColor TKyCustomGrid::ZebraColor(int ACol, int ARow) const {
 void TKyCustomGrid::Paint() {
   TKyGridPainter(*this).Run();
   // The paint covered the indicator of a sizing or a move in its region.
-  if (FIndicator.Shown) XorIndicator();
+  if (FIndicator->Shown) TKyXorIndicator::Draw(*this);
 }
 
 // ---------------------------------------------------------------------------
