@@ -196,6 +196,38 @@ TEST_F(FrequencyTest, SeveralColumnsTogetherCountTheirPairs) {
   EXPECT_EQ(ShownIds(), "7") << "both columns must hold the chosen pair";
 }
 
+TEST_F(FrequencyTest, CtrlAndAClickOnHeadingsMarkColumnsForTheTableTogether) {
+  const int City = View->GridColumnOf(1), Kind = View->GridColumnOf(2);
+  auto CtrlClick = [&](int ACol) {
+    Desktop.InjectKey(win32::VK_CONTROL, true);
+    Click(ACol, 0);
+    Desktop.InjectKey(win32::VK_CONTROL, false);
+    Desktop.ProcessMessages();
+  };
+  // Marked in the other order: the table takes them in screen order.
+  CtrlClick(Kind);
+  CtrlClick(City);
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "marked for the frequency table: city, kind");
+  EXPECT_EQ(View->SortColumn(), -1) << "a Ctrl+click marks instead of sorting";
+  EXPECT_EQ(Form->MarkedColumns(), (std::vector<int>{1, 2}));
+  win32::TSurface Picture;
+  ASSERT_TRUE(win32::ComposeWindow(Grid->GetHandle(), &Picture));
+  const vcl::TRect Marked = Grid->CellRect(City, 0), Plain = Grid->CellRect(0, 0);
+  constexpr uint32_t MarkedFace = 0x00B8D8F0;
+  EXPECT_EQ(Picture.Pixel(Marked.Left + 4, Marked.Top + 4), MarkedFace);
+  EXPECT_NE(Picture.Pixel(Plain.Left + 4, Plain.Top + 4), MarkedFace);
+  Press('F', true, true);
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(Table()->FileColumns(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(TableRows().front(), "Graz|a|2|28.6%");
+  Press(win32::VK_ESCAPE);
+  CtrlClick(City);
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "marked for the frequency table: kind");
+  Press('F', true, true);
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(TableRows(), (std::vector<std::string>{"a|4|57.1%", "b|3|42.9%"}));
+}
+
 TEST_F(FrequencyTest, TheTableHeadingsSortIt) {
   Press('F', true, true);
   ASSERT_NE(Table(), nullptr);

@@ -51,7 +51,10 @@ TViewerForm::TViewerForm()
 }
 
 TViewerForm::~TViewerForm() {
+  // The table's window reads the view; it goes before the view.
+  CloseFrequency();
   // The grid's events point into the view; the grid goes first.
+  FGrid->SetOnDrawCellField(nullptr);
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
 }
@@ -93,6 +96,7 @@ void TViewerForm::SetUpGrid() {
     if (State == kygsColSizing && FView) FitColumn(FView->FileColumnOf(Index));
   });
   FGrid->SetOnTopLeftChanged([this](vcl::TObject*) { RequestStatus(); });
+  SetUpColumnMarks();
 }
 
 void TViewerForm::PlaceControls(int Width, int Height) {
@@ -111,6 +115,7 @@ void TViewerForm::Open(const std::string& Path) {
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
   CloseFrequency();
+  FColumnMarks.clear();
   FView.reset();
   FLoaded = false;
   FSortPending = false;
@@ -421,6 +426,7 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
     // A merged upper heading stands for several columns: it sorts by none.
     const int FileCol = FView->FileColumnOf(ACol);
     if (ARow < Fixed - 1 && FView->InGroup(FileCol)) return;
+    if (win32::GetKeyState(win32::VK_CONTROL) < 0) return ToggleColumnMark(FileCol);
     return SortByColumn(FileCol);
   }
   if (ARow < Fixed) {

@@ -101,14 +101,20 @@ public:
   // Closes the window; the layout is kept.
   void CloseWindow();
 
-  // The frequency table of the current column in a window over this one;
-  // while the file loads, once it is loaded.
+  // The frequency table of the marked columns together, else of the
+  // current one, in a window over this one; while the file loads, once it
+  // is loaded.
   void OpenFrequency();
   void OpenFrequency(std::vector<int> FileCols);
   // The frequency table on show, or null.
   TFrequencyWindow* Frequency() const;
   // Drops the frequency table, shown or not, and any asked for while loading.
   void CloseFrequency();
+  // Ctrl and a click on a heading marks its column for the frequency table,
+  // or unmarks it; marked headings show a face of their own.
+  void ToggleColumnMark(int FileCol);
+  // The marked file columns in screen order.
+  std::vector<int> MarkedColumns() const;
   // Filters the records to those that hold, in FileCols, the values of any
   // of Records.
   void FilterToValues(const std::vector<int>& FileCols, const std::vector<uint32_t>& Records);
@@ -198,6 +204,8 @@ private:
   int FFontSize = 0;
   TFrequencyWindow* FFrequency = nullptr; // owned by the form; kept hidden after it closed
   std::vector<int> FFrequencyPending;     // the columns of a table asked for while loading
+  std::vector<bool> FColumnMarks;         // per file column: marked for the frequency table
+  void SetUpColumnMarks();
 };
 
 } // namespace kydemo

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "csv_text.h"
+#include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/windows.h"
 #include "value_filter.h"
 #include "viewer_form.h"
@@ -13,8 +14,61 @@ namespace kydemo {
 
 using namespace KyGrids;
 
+namespace {
+
+// The face of a heading marked for the frequency table.
+constexpr vcl::TColor MarkedHeading = vcl::TColor(0x00F0D8B8);
+
+} // namespace
+
+void TViewerForm::SetUpColumnMarks() {
+  FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell* Cell, int, int ARow, TKyGridDrawStates,
+                                   const vcl::TRect& Rect, bool& CustomDraw) {
+    if (!FView || ARow >= FView->FixedRows()) return;
+    const intptr_t FileCol = reinterpret_cast<intptr_t>(Cell->GetColVector()->Data) - 1;
+    // A merged upper heading stands for several columns and shows no mark.
+    if (FileCol < 0 || size_t(FileCol) >= FColumnMarks.size() || !FColumnMarks[size_t(FileCol)] ||
+        (ARow < FView->FixedRows() - 1 && FView->InGroup(int(FileCol))))
+      return;
+    vcl::TCanvas* C = FGrid->GetCanvas();
+    const vcl::TColor Was = C->GetBrush()->GetColor();
+    C->GetBrush()->SetColor(MarkedHeading);
+    C->FillRect(Rect);
+    C->GetBrush()->SetColor(Was);
+    CustomDraw = true;
+  });
+}
+
+void TViewerForm::ToggleColumnMark(int FileCol) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  FColumnMarks.resize(size_t(FView->FileColumns()), false);
+  FColumnMarks[size_t(FileCol)] = !FColumnMarks[size_t(FileCol)];
+  FGrid->InvalidateGrid();
+  const std::vector<int> Marked = MarkedColumns();
+  std::string Names;
+  for (int F : Marked)
+    Names += (Names.empty() ? "" : ", ") + FView->ShownName(F);
+  FMessage = Marked.empty() ? "no column marked for the frequency table"
+                            : "marked for the frequency table: " + Names;
+  UpdateStatus();
+}
+
+std::vector<int> TViewerForm::MarkedColumns() const {
+  std::vector<int> Marked;
+  if (!FView) return Marked;
+  TKyCellsHolder* H = FGrid->GetHolder();
+  for (int C = 0; C < H->GetColCount(); ++C) {
+    const intptr_t FileCol = reinterpret_cast<intptr_t>(H->GetCols(C)->Data) - 1;
+    if (FileCol >= 0 && size_t(FileCol) < FColumnMarks.size() && FColumnMarks[size_t(FileCol)])
+      Marked.push_back(int(FileCol));
+  }
+  return Marked;
+}
+
 void TViewerForm::OpenFrequency() {
   if (!FView) return;
+  if (std::vector<int> Marked = MarkedColumns(); !Marked.empty())
+    return OpenFrequency(std::move(Marked));
   const int FileCol = FView->FileColumnOf(FGrid->GetCurrent().X);
   if (FileCol < 0) {
     FMessage = "no column for a frequency table";
