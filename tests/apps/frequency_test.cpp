@@ -302,6 +302,7 @@ TEST_F(FrequencyTest, EscClosesWithoutFilteringAndKeysGoToTheTableWhileItShows) 
   Press(win32::VK_DOWN);
   EXPECT_EQ(Table()->Grid()->GetCurrent().Y, 3);
   EXPECT_EQ(Grid->GetCurrent().Y, MainRow) << "the viewer's grid did not move";
+  EXPECT_TRUE(Table()->Grid()->Focused()) << "the table is in front again";
   Press('H', true); // the viewer's hide-column key does nothing meanwhile
   EXPECT_TRUE(View->ColumnVector(1)->GetVisible());
   Press(win32::VK_ESCAPE);

@@ -562,7 +562,10 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
     return;
   }
   if (TFrequencyWindow* F = Frequency()) {
-    // The table's window takes the keys while it shows.
+    // The table's window takes the keys while it shows, and comes back to
+    // the front when the viewer was clicked meanwhile.
+    F->Show();
+    F->FocusControl(F->Grid());
     win32::SendMessageA(F->Grid()->GetHandle(), win32::WM_KEYDOWN, Key, 0);
     Key = 0;
     return;

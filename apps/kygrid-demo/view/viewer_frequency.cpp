@@ -6,6 +6,7 @@
 
 #include "csv_text.h"
 #include "kyplatform/vcl/graphics.h"
+#include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/windows.h"
 #include "value_filter.h"
 #include "viewer_form.h"
@@ -30,11 +31,13 @@ void TViewerForm::SetUpColumnMarks() {
     if (FileCol < 0 || size_t(FileCol) >= FColumnMarks.size() || !FColumnMarks[size_t(FileCol)] ||
         (ARow < FView->FixedRows() - 1 && FView->InGroup(int(FileCol))))
       return;
+    // The brush stays for the heading's text; the button's edges are ours
+    // to draw when we fill the cell.
     vcl::TCanvas* C = FGrid->GetCanvas();
-    const vcl::TColor Was = C->GetBrush()->GetColor();
     C->GetBrush()->SetColor(MarkedHeading);
     C->FillRect(Rect);
-    C->GetBrush()->SetColor(Was);
+    vcl::TRect Edge = Rect;
+    win32::DrawEdge(C->GetHandle(), &Edge, win32::BDR_RAISEDINNER, win32::BF_RECT);
     CustomDraw = true;
   });
 }
