@@ -3,6 +3,7 @@
 
 #include "kygrids/cellstore.h"
 #include "kygrids/colors_fonts.h"
+#include "kygrids/editing.h"
 #include "kygrids/forward.h"
 #include "kygrids/grid.h"
 #include "kygrids/types.h"

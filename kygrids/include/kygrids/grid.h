@@ -14,7 +14,10 @@ namespace KyGrids {
 
 struct TKyXorIndicator; // grid/xor_indicator.h
 
-class TKyCustomGrid : public vcl::TCustomControl, public TKyGridEvents, public TKyGridBitmaps {
+class TKyCustomGrid : public vcl::TCustomControl,
+                      public TKyGridEvents,
+                      public TKyGridBitmaps,
+                      public TKyGridEditing {
 public:
   explicit TKyCustomGrid(vcl::TComponent* AOwner);
   ~TKyCustomGrid() override;
@@ -323,6 +326,7 @@ private:
   friend struct TKyGridMessages;
   friend struct TKyGridInvalidation;
   friend struct TKyXorIndicator;
+  friend struct TKyGridEditSteps;
   // Answers the cell store's requests (TKyStoreClient).
   class TStoreClient;
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "kygrids/editing.h"
 #include "kygrids/types.h"
 
 namespace KyGrids {
@@ -43,6 +44,11 @@ class TKyGridEvents {
   KY_GRID_EVENT(TKyDrawImageEvent, DrawImage)
   KY_GRID_EVENT(TKyDrawCellTextEvent, DrawCellText)
   KY_GRID_EVENT(TKyAfterDrawCellEvent, AfterDrawCell)
+  KY_GRID_EVENT(TKyCanEditCellEvent, CanEditCell)
+  KY_GRID_EVENT(TKyGetEditTextEvent, GetEditText)
+  KY_GRID_EVENT(TKySetEditTextEvent, SetEditText)
+  KY_GRID_EVENT(TKyEndEditEvent, EndEdit)
+  KY_GRID_EVENT(TKyGetCellEditorEvent, GetCellEditor)
 
 protected:
   TKyGridEvents() = default;

@@ -85,9 +85,11 @@ enum TKyGridOption {
   kygoRowMoving = 20,
   kygoColMoving = 21,
   kygoTabs = 22,
-  kygoThumbTracking = 23
+  kygoThumbTracking = 23,
+  // Cells edit in place (editing.h).
+  kygoEditing = 24
 };
-using TKyGridOptions = vcl::TSet<TKyGridOption, 24>;
+using TKyGridOptions = vcl::TSet<TKyGridOption, 25>;
 
 enum TKyGridDrawState {
   kygdFocused = 0,

@@ -91,6 +91,8 @@ void TKyCellsHolder::CheckNotChanging() const {
 
 TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder) : FHolder(AHolder) {
   FHolder.CheckNotChanging();
+  FHolder.FClient->ChangeBeginning();
+  FHolder.CheckNotChanging();
   // A change that moves or destroys vectors finds every number worked out,
   // so that nothing has to be worked out from half-changed lists.
   FHolder.SyncNumbers();
@@ -99,6 +101,8 @@ TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder) : FHolder(AH
 
 TKyCellsHolder::TChangeScope::TChangeScope(TKyCellsHolder& AHolder, TLazyNumbers)
     : FHolder(AHolder) {
+  FHolder.CheckNotChanging();
+  FHolder.FClient->ChangeBeginning();
   FHolder.CheckNotChanging();
   FHolder.FChanging = true;
 }

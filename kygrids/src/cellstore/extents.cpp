@@ -35,6 +35,7 @@ void TKyCellsHolder::ChangeFixed(bool IsCols, int Value, bool AllFixed) {
   int& Field = IsCols ? FFixedCols : FFixedRows;
   if (Value == Field) return;
   CheckNotChanging();
+  FClient->ChangeBeginning();
   SetFixedRange(*this, Field, Value, IsCols ? GetColCount() : GetRowCount(),
                 IsCols ? vcl::SFixedColTooBig : vcl::SFixedRowTooBig, AllFixed);
   // The renumbering re-derives every vector's fixed flag from its index.
@@ -58,6 +59,7 @@ void TKyCellsHolder::SetColWidths(int Index, int Value) {
   Value = LimitExtent(Value);
   TKyCellsVector* Col = FCols.Get(Index);
   if (Col->FSize == Value) return;
+  FClient->ChangeBeginning();
   FClient->ExtentChanging(true, Col->GetGridIndex(), Col->FSize, Value);
   Col->FSize = Value;
   FClient->ExtentChanged(true);
@@ -68,6 +70,7 @@ void TKyCellsHolder::SetRowHeights(int Index, int Value) {
   Value = LimitExtent(Value);
   TKyCellsVector* Row = FRows.Get(Index);
   if (Row->FSize == Value) return;
+  FClient->ChangeBeginning();
   FClient->ExtentChanging(false, Row->GetGridIndex(), Row->FSize, Value);
   Row->FSize = Value;
   FClient->ExtentChanged(false);

@@ -17,6 +17,10 @@ public:
   [[noreturn]] virtual void RaiseIndexError() const = 0;
 
   // --- A change of the counts or the order --------------------------------
+  // Before any change of the store begins (a structural edit, a sizing, a
+  // change of the fixed counts); the control ends what depends on the
+  // store as it is.
+  virtual void ChangeBeginning() = 0;
   // Before and after a change of the visible counts; after it the control
   // re-lays itself out and keeps its cells in the grid.
   virtual void PrepareChangeSize() = 0;

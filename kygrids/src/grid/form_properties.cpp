@@ -39,7 +39,8 @@ const std::vector<std::string> OptionNames = {"kygoFixedVertLine",
                                               "kygoRowMoving",
                                               "kygoColMoving",
                                               "kygoTabs",
-                                              "kygoThumbTracking"};
+                                              "kygoThumbTracking",
+                                              "kygoEditing"};
 
 const char* const ColorNames[TKyGridColors::KPublishedCount] = {"BakgroundFieldColor",
                                                                 "CurColRowColorNotMark",

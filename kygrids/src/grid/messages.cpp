@@ -32,6 +32,7 @@ void TKyCustomGrid::Dispatch(vcl::TMessage& Message) {
       {vcl::CM_CTL3DCHANGED, &M::CMCtl3DChanged},
       {vcl::CM_DESIGNHITTEST, &M::CMDesignHitTest},
   };
+  if (EditGridMessage(Message)) return;
   for (const THandler& H : Handlers)
     if (H.Msg == Message.Msg) {
       H.Handler(*this, Message);

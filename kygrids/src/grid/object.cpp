@@ -50,6 +50,7 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
 }
 
 TKyCustomGrid::~TKyCustomGrid() {
+  EndEditQuietly();
   FOnChangeFocus = nullptr;
   BeforeDestruction();
   // The window goes before the cells: release handlers find no window.
@@ -98,6 +99,7 @@ void TKyCustomGrid::RefreshCurrentRect() {
     FCurrentRect = Cell->GetGridUnion()->GridRect();
   else
     FCurrentRect = TKyGridRect{FCurrent.X, FCurrent.Y, FCurrent.X, FCurrent.Y};
+  PlaceEditor();
 }
 
 // ---------------------------------------------------------------------------

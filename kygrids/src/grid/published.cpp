@@ -86,6 +86,7 @@ void TKyCustomGrid::SetColWidths(int Index, int Value) {
   Value = LimitExtent(Value);
   TKyCellsVector* Col = FHolder->GetCols(GridToHolderCol(Index));
   if (Col->GetSize() == Value) return;
+  EditStoreChangeBegins();
   ResizeCol(Index, Col->GetSize(), Value);
   Col->SetSize(Value);
   ColWidthsChanged();
@@ -95,6 +96,7 @@ void TKyCustomGrid::SetRowHeights(int Index, int Value) {
   Value = LimitExtent(Value);
   TKyCellsVector* Row = FHolder->GetRows(GridToHolderRow(Index));
   if (Row->GetSize() == Value) return;
+  EditStoreChangeBegins();
   ResizeRow(Index, Row->GetSize(), Value);
   Row->SetSize(Value);
   RowHeightsChanged();

@@ -383,6 +383,7 @@ void TKyCustomGrid::TopLeftMoved(const TKyGridCoord& OldTopLeft) {
   }
   // After the pixels moved: a single column's offset set here repaints.
   UpdateScrollPos();
+  PlaceEditor();
   TopLeftChanged();
 }
 
@@ -441,6 +442,7 @@ void TKyGridMessages::WMSize(TKyCustomGrid& G, vcl::TMessage& Message) {
   G.vcl::TCustomControl::Dispatch(Message);
   G.UpdateScrollRange();
   if (G.UseRightToLeftAlignment()) G.Invalidate();
+  G.PlaceEditor();
 }
 
 void TKyGridMessages::CMShowingChanged(TKyCustomGrid& G, vcl::TMessage& Message) {

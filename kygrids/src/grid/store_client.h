@@ -18,6 +18,7 @@ public:
   }
   [[noreturn]] void RaiseIndexError() const override { G.RaiseIndexError(); }
 
+  void ChangeBeginning() override { G.EditStoreChangeBegins(); }
   void PrepareChangeSize() override { G.PrepareChangeSize(); }
   void PrepareStructureChange() override { G.PrepareChangeSize(true); }
   void FinishChangeSize() override { G.DoChangeSize(); }

@@ -23,6 +23,8 @@ bool ClipOld(TKyGridRect& R, int ColCount, int RowCount) {
 
 void TKyCustomGrid::MoveCurrent(int ACol, int ARow, bool Show) {
   if (ACol < 0 || ARow < 0 || ACol >= GetColCount() || ARow >= GetRowCount()) RaiseIndexError();
+  EditBeforeMove();
+  if (ACol >= GetColCount() || ARow >= GetRowCount()) RaiseIndexError();
   if (!DoCanFocusCell(ACol, ARow)) return;
   // The owner may have changed the counts while it was asked.
   if (ACol >= GetColCount() || ARow >= GetRowCount()) RaiseIndexError();

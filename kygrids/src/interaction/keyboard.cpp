@@ -173,6 +173,7 @@ bool TKyCustomGrid::CanGridAcceptKey(Word, TShiftState) {
 void TKyCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   vcl::TCustomControl::KeyDown(Key, Shift);
   if (!CanGridAcceptKey(Key, Shift)) Key = 0;
+  if (EditKeyDown(Key, Shift)) return;
   // Without a current cell there is nothing to move from or to mark.
   if (!HasCurrentCell()) {
     FKeyMarking = false;
@@ -282,6 +283,8 @@ void TKyCustomGrid::KeyUp(Word& Key, TShiftState Shift) {
 void TKyGridMessages::WMGetDlgCode(TKyCustomGrid& G, vcl::TMessage& Message) {
   Message.Result = win32::DLGC_WANTARROWS;
   if (G.FOptions.Contains(kygoTabs)) Message.Result |= win32::DLGC_WANTTAB;
+  // Enter starts an edit rather than going to the form.
+  if (G.FOptions.Contains(kygoEditing)) Message.Result |= win32::DLGC_WANTALLKEYS;
 }
 
 } // namespace KyGrids

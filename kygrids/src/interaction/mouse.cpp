@@ -37,6 +37,7 @@ void TKyGridMouseSteps::StopMouseTimer(TKyCustomGrid& G) {
 }
 
 void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (!EditMouseDown()) return;
   if (!GetComponentState().Contains(vcl::csDesigning) &&
       (CanFocus() || !vcl::GetParentForm(this))) {
     SetFocus();
@@ -55,6 +56,7 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
       const bool OnFixed =
           (0 <= Cell.X && Cell.X < GetFixedCols()) || (0 <= Cell.Y && Cell.Y < GetFixedRows());
       if (!FOptions.Contains(kygoSupportFixedButtons) || !OnFixed) DblClick();
+      if (!OnFixed && Cell.X >= 0 && Cell.Y >= 0) EditDblClick(Cell.X, Cell.Y);
     } else if (TKyGridMouseSteps::LeftPress(*this, Shift, X, Y)) {
       return;
     }

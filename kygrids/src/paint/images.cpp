@@ -23,6 +23,7 @@ void TKyCustomGrid::ImageListChange(vcl::TObject*) {
 
 void TKyCustomGrid::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
   vcl::TCustomControl::Notification(AComponent, Operation);
+  EditNotification(AComponent, Operation);
   if (Operation != vcl::opRemove || AComponent != FImages) return;
   SetImages(nullptr);
   if (!GetComponentState().Contains(vcl::csDestroying)) InvalidateGrid();

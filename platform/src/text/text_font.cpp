@@ -211,6 +211,43 @@ void TFontFace::ShapeWithLayout(std::string_view Text, TShapedRun& Run) {
   pango_layout_set_text(FLayout, "", 0);
 }
 
+void TFontFace::CaretStops(std::string_view Text, std::vector<TCaretStop>& Out) {
+  Out.clear();
+  const int Size = int(std::min<size_t>(Text.size(), INT_MAX));
+  if (Size == 0) {
+    Out.push_back({0, 0});
+    return;
+  }
+  if (LeftToRightOnly(Text)) {
+    // The clusters of the run as drawn, so the caret meets the glyphs.
+    const TShapedRun& Run = Shape(Text);
+    for (const TPlacedGlyph& G : Run.Glyphs)
+      if (Out.empty() || int(G.Cluster) > Out.back().Offset)
+        Out.push_back({int(G.Cluster), int(std::min<int64_t>(G.X, INT_MAX))});
+    if (Out.empty() || Out.front().Offset != 0) Out.insert(Out.begin(), {0, 0});
+    Out.push_back({Size, int(std::min<int64_t>(Run.Width, INT_MAX))});
+    return;
+  }
+  // Mixed directions: the layout knows each boundary's strong caret.
+  pango_layout_set_text(FLayout, Text.data(), Size);
+  int Count = 0;
+  const PangoLogAttr* Attrs = pango_layout_get_log_attrs_readonly(FLayout, &Count);
+  const char* Start = pango_layout_get_text(FLayout);
+  const char* P = Start;
+  for (int I = 0; I < Count; ++I) {
+    const int Offset = int(P - Start);
+    if (Attrs[I].is_cursor_position || Offset == Size) {
+      PangoRectangle Strong;
+      pango_layout_get_cursor_pos(FLayout, Offset, &Strong, nullptr);
+      Out.push_back({Offset, Pixels(Strong.x)});
+    }
+    if (Offset >= Size) break;
+    P = g_utf8_next_char(P);
+  }
+  if (Out.empty() || Out.back().Offset != Size) Out.push_back({Size, Measure(Text)});
+  pango_layout_set_text(FLayout, "", 0);
+}
+
 uint32_t TFontFace::FontIndex(PangoFont* Font) {
   for (size_t I = 0; I < FFonts.size(); ++I)
     if (FFonts[I] == Font) return uint32_t(I);

@@ -69,6 +69,15 @@ public:
   const TShapedRun& Shape(std::string_view Text);
   // The width of a line of text in pixels, at most INT32_MAX.
   int Measure(std::string_view Text);
+  // The places a caret may stand in a line of clean UTF-8 text, in logical
+  // order: byte offsets between clusters (a base with its marks, a
+  // ligature) from 0 to the text's size, each with the caret's x from the
+  // line's start. Right-to-left runs put a character's caret on its right.
+  struct TCaretStop {
+    int Offset = 0;
+    int X = 0;
+  };
+  void CaretStops(std::string_view Text, std::vector<TCaretStop>& Out);
   // Hands Sink the ink of Run with its pen start at (X, Baseline), only
   // what falls inside Window; pixel coordinates.
   void Draw(const TShapedRun& Run, int64_t X, int64_t Baseline, const TPixelBox& Window,

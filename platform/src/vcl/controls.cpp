@@ -146,7 +146,7 @@ void TControl::SetMouseCapture(bool Value) {
 
 win32::LRESULT TControl::Perform(Cardinal Msg, win32::WPARAM WParam, win32::LPARAM LParam) {
   TMessage M{Msg, WParam, LParam, 0};
-  WndProc(M);
+  CallWindowProc(M);
   return M.Result;
 }
 

@@ -308,7 +308,7 @@ win32::LRESULT TWinControl::StdWndProc(win32::HWND Window, win32::UINT Msg, win3
   auto* Control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Window, GWLP_USERDATA));
   if (!Control) return DefWindowProcA(Window, Msg, WParam, LParam);
   TMessage M{Msg, WParam, LParam, 0};
-  Control->WndProc(M);
+  Control->CallWindowProc(M);
   if (Msg == WM_NCDESTROY) {
     SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
     if (Control->FHandle == Window) {

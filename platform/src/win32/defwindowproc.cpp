@@ -94,6 +94,15 @@ LRESULT DefWindowProcA(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
   case WM_CLOSE:
     DestroyWindow(Window);
     return 0;
+  case WM_UNICHAR: {
+    if (WParam == UNICODE_NOCHAR) return 1;
+    // A window that reads characters a byte at a time gets the bytes.
+    std::string Bytes;
+    AppendUtf8(Bytes, uint32_t(WParam));
+    for (char C : Bytes)
+      SendMessageA(Window, WM_CHAR, WPARAM(uint8_t(C)), LParam);
+    return 0;
+  }
   case WM_RBUTTONUP:
   case WM_CONTEXTMENU:
   case WM_KEYDOWN:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "text/text_utf8.h"
 #include "win32/gdi_state.h"
 #include "win32/window_state.h"
 
@@ -108,6 +109,28 @@ void TDesktop::InjectKey(int VirtualKey, bool Down) {
   Q.Kind = detail::TQueued::kKey;
   Q.Value = VirtualKey & 0xFF;
   Q.Down = Down;
+  Q.Msg.time = DWORD(FHost->Now());
+  Q.Msg.pt = FWindows->Cursor;
+  FWindows->Queue.push_back(Q);
+}
+
+void TDesktop::InjectText(const std::string& Text) {
+  size_t I = 0;
+  while (I < Text.size()) {
+    detail::TQueued Q;
+    Q.Kind = detail::TQueued::kText;
+    Q.Value = int(kyplatform::text::NextCodepoint(Text, I));
+    Q.Msg.time = DWORD(FHost->Now());
+    Q.Msg.pt = FWindows->Cursor;
+    FWindows->Queue.push_back(Q);
+  }
+}
+
+void TDesktop::InjectComposition(const std::string& Text, int Cursor) {
+  detail::TQueued Q;
+  Q.Kind = detail::TQueued::kComposition;
+  Q.Text = Text;
+  Q.Value = std::clamp(Cursor, 0, int(Text.size()));
   Q.Msg.time = DWORD(FHost->Now());
   Q.Msg.pt = FWindows->Cursor;
   FWindows->Queue.push_back(Q);

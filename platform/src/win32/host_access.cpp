@@ -67,6 +67,14 @@ void THostAccess::InjectKey(int VirtualKey, bool Down) {
   FDesktop.InjectKey(VirtualKey, Down);
 }
 
+void THostAccess::InjectText(const std::string& Text) {
+  FDesktop.InjectText(Text);
+}
+
+void THostAccess::InjectComposition(const std::string& Text, int Cursor) {
+  FDesktop.InjectComposition(Text, Cursor);
+}
+
 void THostAccess::InjectDropFiles(HWND TopLevel, std::vector<std::string> Paths) {
   detail::TWindowState& W = FDesktop.Windows();
   if (!W.Find(TopLevel) || Paths.empty()) return;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "text/text_utf8.h"
 #include "win32/window_state.h"
 
 namespace win32 {
@@ -192,9 +193,31 @@ void SyncHostCapture() {
   Desktop()->Host().CaptureMouse(Held);
 }
 
+// Text goes where the keys go, with the focus the loop finds when it takes
+// the text out: a key before it may have moved the focus.
+bool ResolveText(TWindowState& S, const TQueued& Q, MSG& Out) {
+  if (!S.Focus) return false;
+  Out = Q.Msg;
+  Out.hwnd = S.Focus;
+  if (Q.Kind == TQueued::kComposition) {
+    S.Composition = Q.Text;
+    S.CompositionCursor = Q.Value;
+    Out.message = WM_IME_COMPOSITION;
+    Out.wParam = 0;
+  } else {
+    Out.message = WM_UNICHAR;
+    Out.wParam = WPARAM(uint32_t(Q.Value));
+  }
+  Out.lParam = 1;
+  return true;
+}
+
 bool ResolveInput(TQueued& Q, MSG& Out) {
   TWindowState& S = *State();
   switch (Q.Kind) {
+  case TQueued::kText:
+  case TQueued::kComposition:
+    return ResolveText(S, Q, Out);
   case TQueued::kKey:
     return ResolveKey(S, Q, Out);
   case TQueued::kMouseButton:
@@ -223,6 +246,37 @@ void DestroyingWindowInput(HWND Window) {
 } // namespace detail
 
 using namespace detail;
+
+void AppendUtf8(std::string& Out, uint32_t C) {
+  if (C == 0 || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) C = 0xFFFD;
+  if (C < 0x80) {
+    Out += char(C);
+  } else if (C < 0x800) {
+    Out += char(0xC0 | (C >> 6));
+    Out += char(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    Out += char(0xE0 | (C >> 12));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
+  } else {
+    Out += char(0xF0 | (C >> 18));
+    Out += char(0x80 | ((C >> 12) & 0x3F));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
+  }
+}
+
+uint32_t NextUtf8(std::string_view Text, size_t& Index) {
+  return kyplatform::text::NextCodepoint(Text, Index);
+}
+
+BOOL GetCompositionText(std::string* Text, int* Cursor) {
+  TWindowState* S = State();
+  if (!S) return 0;
+  if (Text) *Text = S->Composition;
+  if (Cursor) *Cursor = S->CompositionCursor;
+  return 1;
+}
 
 HWND SetFocus(HWND Window) {
   TWindowState* S = State();

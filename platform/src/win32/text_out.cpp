@@ -160,6 +160,20 @@ BOOL GetTextExtentPoint32A(HDC DC, const char* Text, int Count, SIZE* Size) {
   return 1;
 }
 
+BOOL GetCaretStopsA(HDC DC, const char* Text, int Count, std::vector<TCaretStop>* Stops) {
+  TDeviceContext* P = FindDC(DC);
+  const TSelectedFont Sel = P ? SelectedFont(*P) : TSelectedFont{};
+  if (!Sel.Face || !Text || !Stops) return 0;
+  const size_t N = Count < 0 ? std::strlen(Text) : size_t(Count);
+  std::vector<kyplatform::text::TFontFace::TCaretStop> Found;
+  Sel.Face->CaretStops(std::string_view(Text, N), Found);
+  Stops->clear();
+  Stops->reserve(Found.size());
+  for (const auto& F : Found)
+    Stops->push_back(TCaretStop{F.Offset, F.X});
+  return 1;
+}
+
 BOOL GetTextMetricsA(HDC DC, TEXTMETRICA* M) {
   TDeviceContext* P = FindDC(DC);
   const TSelectedFont Sel = P ? SelectedFont(*P) : TSelectedFont{};

@@ -95,11 +95,20 @@ struct TTimer {
 // and resolved to its window when taken out, so that capture and focus set
 // by the messages before it count.
 struct TQueued {
-  enum TKind { kPosted, kMouseMove, kMouseButton, kMouseWheel, kKey } Kind = kPosted;
+  enum TKind {
+    kPosted,
+    kMouseMove,
+    kMouseButton,
+    kMouseWheel,
+    kKey,
+    kText,
+    kComposition
+  } Kind = kPosted;
   MSG Msg;
   int Button = 0;
   bool Down = false;
-  int Value = 0; // wheel delta or virtual key
+  int Value = 0;    // wheel delta, virtual key, code point or composition caret
+  std::string Text; // a composition
 };
 
 // The mouse held on a standard scroll bar.
@@ -140,6 +149,9 @@ public:
   bool ButtonDown[3] = {false, false, false};
   uint8_t KeyDown[256] = {};
   uint8_t KeyToggled[256] = {};
+  // What the input method composes, as its last report said.
+  std::string Composition;
+  int CompositionCursor = 0;
   TClickRecord LastClick;
   DWORD MessageTime = 0;
   TBarTracking Tracking;

@@ -320,9 +320,17 @@ public:
   bool GetMouseCapture() const;
   void SetMouseCapture(bool Value);
 
-  // Sends a message straight to WndProc and returns its result.
+  // Sends a message straight to the window procedure and returns its result.
   win32::LRESULT Perform(Cardinal Msg, win32::WPARAM WParam, win32::LPARAM LParam);
   virtual void WndProc(TMessage& Message);
+  // Where the control's messages go first; empty (the default): WndProc.
+  // Another component that takes over a control's messages sets it and
+  // passes on to WndProc what it leaves alone.
+  using TWndMethod = std::function<void(TMessage& Message)>;
+  const TWndMethod& GetWindowProc() const { return FWindowProc; }
+  void SetWindowProc(TWndMethod Value) { FWindowProc = std::move(Value); }
+  // Hands a message to the window procedure.
+  void CallWindowProc(TMessage& Message) { FWindowProc ? FWindowProc(Message) : WndProc(Message); }
   virtual void Dispatch(TMessage& Message);
   virtual void DefaultHandler(TMessage& Message);
 
@@ -487,6 +495,7 @@ private:
   void DropOn(TControl* Target, TObject* Source, TPoint ClientPos);
   void SetDragTarget(TControl* Target);
   std::unique_ptr<TDragTrack> FDrag;
+  TWndMethod FWindowProc;
   bool FClicked = false;
   int FWheelAccumulator = 0;
   friend class TWinControl;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "kyplatform/win32/host.h"
 #include "kyplatform/win32/types.h"
@@ -58,6 +59,12 @@ public:
   // Delta in wheel units (120 per notch, positive away from the user).
   void InjectMouseWheel(int Delta, TPoint ScreenPos);
   void InjectKey(int VirtualKey, bool Down);
+  // Typed text (UTF-8): one WM_UNICHAR a character to the window that has
+  // the focus when the loop takes it out. Malformed bytes arrive as U+FFFD.
+  void InjectText(const std::string& Text);
+  // What the input method composes now (empty: nothing); Cursor is a byte
+  // offset in Text.
+  void InjectComposition(const std::string& Text, int Cursor);
 
 private:
   std::unique_ptr<THost> FHost;

@@ -310,6 +310,16 @@ int DrawTextA(HDC DC, const char* Text, int Count, RECT* Rect, UINT Format);
 BOOL TextOutA(HDC DC, int X, int Y, const char* Text, int Count);
 BOOL GetTextExtentPoint32A(HDC DC, const char* Text, int Count, SIZE* Size);
 BOOL GetTextMetricsA(HDC DC, TEXTMETRICA* Metrics);
+// Where a caret may stand in a line of text in the DC's font, as TextOutA
+// draws it: byte offsets in logical order from 0 to Count, only between
+// characters the text layer keeps whole (a base with its marks, a
+// ligature), each with the caret's x from the line's start (right-to-left
+// runs put a character's caret on its right). Text must be valid UTF-8.
+struct TCaretStop {
+  int Offset = 0;
+  int X = 0;
+};
+BOOL GetCaretStopsA(HDC DC, const char* Text, int Count, std::vector<TCaretStop>* Stops);
 
 // The face of the stock fonts and of a new font object.
 constexpr const char* KDefaultFontName = "Tahoma";

@@ -33,6 +33,8 @@ public:
   void InjectMouseButton(int Button, bool Down, TPoint ScreenPos);
   void InjectMouseWheel(int Delta, TPoint ScreenPos);
   void InjectKey(int VirtualKey, bool Down);
+  void InjectText(const std::string& Text);
+  void InjectComposition(const std::string& Text, int Cursor);
   // Files dropped on a top-level window: posts it WM_DROPFILES.
   void InjectDropFiles(HWND TopLevel, std::vector<std::string> Paths);
 

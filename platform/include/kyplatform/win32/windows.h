@@ -4,6 +4,7 @@
 // Everything acts on the current desktop (desktop.h).
 
 #include <string>
+#include <string_view>
 
 #include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/types.h"
@@ -55,6 +56,15 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
+// One character of typed text: WParam is its code point. A window that
+// leaves it to DefWindowProcA gets the character's UTF-8 bytes as WM_CHAR,
+// one message a byte. UNICODE_NOCHAR asks whether the window takes it (1).
+constexpr UINT WM_UNICHAR = 0x0109;
+constexpr WPARAM UNICODE_NOCHAR = 0xFFFF;
+// The text an input method is composing changed: GetCompositionText reads it.
+// It is shown at the caret and is no part of the text until it arrives as
+// WM_UNICHAR; an empty composition ends it.
+constexpr UINT WM_IME_COMPOSITION = 0x010F;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
@@ -215,6 +225,7 @@ constexpr int VK_SUBTRACT = 0x6D;
 constexpr int VK_DECIMAL = 0x6E;
 constexpr int VK_DIVIDE = 0x6F;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F2 = 0x71;
 constexpr int VK_F5 = 0x74;
 constexpr int VK_F10 = 0x79;
 constexpr int VK_APPS = 0x5D;
@@ -448,6 +459,17 @@ BOOL ComposeWindowOnScreen(HWND Window, TSurface* Out);
 constexpr UINT WM_DROPFILES = 0x0233;
 UINT DragQueryFileA(HDROP Drop, UINT File, char* Buffer, UINT Size);
 void DragFinish(HDROP Drop);
+
+// Appends the UTF-8 bytes of a code point; one that is no character (a
+// surrogate, NUL, beyond U+10FFFF) appends U+FFFD.
+void AppendUtf8(std::string& Out, uint32_t Codepoint);
+// The code point at Index, moving Index past it; a malformed sequence (and
+// NUL) is one byte that reads as U+FFFD.
+uint32_t NextUtf8(std::string_view Text, size_t& Index);
+
+// The input method's text being composed (UTF-8) and the caret's byte
+// offset in it; empty when nothing is being composed.
+BOOL GetCompositionText(std::string* Text, int* Cursor);
 
 // The clipboard's text (UTF-8), through the desktop's host.
 void SetClipboardText(const std::string& Text);

@@ -55,6 +55,8 @@ void TSdlHostImpl::Translate(const SDL_Event& E) {
     return TranslateKey(E.key);
   case SDL_TEXTINPUT:
     return TranslateText(E.text);
+  case SDL_TEXTEDITING:
+    return TranslateComposition(E.edit);
   case SDL_MOUSEMOTION:
     return TranslateMotion(E.motion);
   case SDL_MOUSEBUTTONDOWN:
@@ -154,12 +156,25 @@ void TSdlHostImpl::TranslateKey(const SDL_KeyboardEvent& E) {
 void TSdlHostImpl::TranslateText(const SDL_TextInputEvent& E) {
   HWND H = nullptr;
   if (!ViewOfId(E.windowID, H)) return;
+  if (!(FModifiers[2] && !FModifiers[1])) return Access()->InjectText(E.text);
   HWND Target = GetFocus();
   if (!Target) return;
-  UINT Msg = FModifiers[2] && !FModifiers[1] ? WM_SYSCHAR : WM_CHAR;
-  // One message a byte: a receiver that appends them gets the UTF-8 text.
+  // Alt with a character is a menu key, one message a byte as the keys are.
   for (const char* C = E.text; *C; ++C)
-    PostMessageA(Target, Msg, WPARAM(uint8_t(*C)), 1);
+    PostMessageA(Target, WM_SYSCHAR, WPARAM(uint8_t(*C)), 1);
+}
+
+void TSdlHostImpl::TranslateComposition(const SDL_TextEditingEvent& E) {
+  HWND H = nullptr;
+  if (!ViewOfId(E.windowID, H)) return;
+  std::string Text = E.text;
+  // SDL counts the caret in characters.
+  size_t At = 0;
+  for (int Chars = 0; At < Text.size() && Chars < E.start; ++Chars)
+    do
+      ++At;
+    while (At < Text.size() && (uint8_t(Text[At]) & 0xC0) == 0x80);
+  Access()->InjectComposition(Text, int(At));
 }
 
 void TSdlHostImpl::TranslateButton(const SDL_MouseButtonEvent& E) {

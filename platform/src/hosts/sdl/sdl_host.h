@@ -82,6 +82,7 @@ private:
   void TranslateWindowEvent(const SDL_WindowEvent& E);
   void TranslateKey(const SDL_KeyboardEvent& E);
   void TranslateText(const SDL_TextInputEvent& E);
+  void TranslateComposition(const SDL_TextEditingEvent& E);
   void TranslateButton(const SDL_MouseButtonEvent& E);
   void TranslateWheel(const SDL_MouseWheelEvent& E);
   void TranslateDrop(const SDL_DropEvent& E);

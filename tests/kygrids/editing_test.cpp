@@ -1,0 +1,282 @@
+// Editing in place through key and mouse input: how an edit starts, the
+// keys that commit, move or cancel, refusals, the editor following the
+// cell, and the ends an edit comes to before the store changes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "input_fixture.h"
+#include "kyplatform/inspect.h"
+#include "kyplatform/vcl/stdctrls.h"
+
+using namespace KyGrids;
+using namespace win32;
+
+namespace {
+
+// 8 columns by 30 rows, one fixed of each; every cell's text is "c,r" until
+// a commit stores another; the recorder writes each edit event.
+class EditingTest : public KyTest::InputGridTest {
+protected:
+  EditingTest() {
+    Holder().SetColCount(8);
+    Holder().SetRowCount(30);
+    Grid->SetOptions(Grid->GetOptions() + kygoEditing);
+    Grid->SetOnCanEditCell([this](vcl::TObject*, TKyCell*, int C, int R, bool& CanEdit) {
+      Log.push_back("CanEdit(" + Coord(C, R) + ")");
+      CanEdit = !(C == LockedCol && R == LockedRow);
+    });
+    Grid->SetOnGetEditText(
+        [this](vcl::TObject*, TKyCell*, int C, int R, std::string& Text) { Text = TextOf(C, R); });
+    Grid->SetOnSetEditText(
+        [this](vcl::TObject*, TKyCell*, int C, int R, const std::string& Text, bool& Accept) {
+          Log.push_back("Set(" + Coord(C, R) + "," + Text + ")");
+          Accept = !Refuse;
+          if (Accept) Stored[Coord(C, R)] = Text;
+        });
+    Grid->SetOnEndEdit([this](vcl::TObject*, int C, int R, TKyEditEnd How) {
+      static const char* const Names[] = {"Committed", "Cancelled", "RefusedBeforeChange"};
+      Log.push_back(std::string("End(") + Coord(C, R) + "," + Names[How] + ")");
+    });
+    ShowFocused(500, 300);
+  }
+  static std::string Coord(int C, int R) { return std::to_string(C) + ":" + std::to_string(R); }
+  std::string TextOf(int C, int R) {
+    auto It = Stored.find(Coord(C, R));
+    return It != Stored.end() ? It->second : std::to_string(C) + "," + std::to_string(R);
+  }
+  void Type(const std::string& Text) {
+    Desktop.InjectText(Text);
+    Settle();
+  }
+  std::string EditorText() { return Grid->GetInplaceEdit()->GetText(); }
+  vcl::TRect EditorBounds() { return Grid->GetEditControl()->GetBoundsRect(); }
+  void Place(int ACol, int ARow) {
+    Grid->MoveCurrent(ACol, ARow, true);
+    Settle();
+  }
+
+  std::vector<std::string> Log;
+  std::map<std::string, std::string> Stored;
+  bool Refuse = false;
+  int LockedCol = -1, LockedRow = -1;
+};
+
+TEST_F(EditingTest, F2EditsTheCellTextAndEnterCommitsAndMovesDown) {
+  Place(2, 3);
+  Tap(VK_F2);
+  ASSERT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(EditorText(), "2,3");
+  EXPECT_EQ(GetFocus(), Grid->GetInplaceEdit()->GetHandle());
+  Type("x");
+  Tap(VK_RETURN);
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(Log, (std::vector<std::string>{"CanEdit(2:3)", "Set(2:3,2,3x)", "End(2:3,Committed)"}));
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 4));
+  EXPECT_EQ(GetFocus(), Handle());
+}
+
+// Each key that ends an edit: what it offers and where the focus goes.
+TEST_F(EditingTest, KeysThatEndAnEdit) {
+  struct TCase {
+    const char* Name;
+    int Key;
+    std::initializer_list<int> Modifiers;
+    TKyGridCoord After;
+    bool Offered;
+  } Cases[] = {
+      {"Enter", VK_RETURN, {}, GridCoord(3, 6), true},
+      {"Shift+Enter", VK_RETURN, {VK_SHIFT}, GridCoord(3, 4), true},
+      {"Tab", VK_TAB, {}, GridCoord(4, 5), true},
+      {"Shift+Tab", VK_TAB, {VK_SHIFT}, GridCoord(2, 5), true},
+      {"Up", VK_UP, {}, GridCoord(3, 4), true},
+      {"Down", VK_DOWN, {}, GridCoord(3, 6), true},
+      {"PgDn", VK_NEXT, {}, GridCoord(3, 5 + 10), true},
+      {"Escape", VK_ESCAPE, {}, GridCoord(3, 5), false},
+  };
+  for (const TCase& C : Cases) {
+    Place(3, 5);
+    Log.clear();
+    Tap(VK_F2);
+    ASSERT_TRUE(Grid->GetEditing()) << C.Name;
+    Tap(C.Key, C.Modifiers);
+    EXPECT_FALSE(Grid->GetEditing()) << C.Name;
+    EXPECT_EQ(Grid->GetCurrent(), C.After) << C.Name;
+    EXPECT_EQ(Log.size() == 3 && Log[1] == "Set(3:5,3,5)", C.Offered) << C.Name;
+    EXPECT_EQ(GetFocus(), Handle()) << C.Name;
+    Grid->MoveTopLeft(1, 1);
+  }
+}
+
+TEST_F(EditingTest, TypingStartsWithTheCharacterInPlaceOfTheText) {
+  Place(1, 1);
+  Tap('A');
+  ASSERT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(EditorText(), "a");
+  Type("é日");
+  EXPECT_EQ(EditorText(), "aé日");
+  Tap(VK_RETURN);
+  EXPECT_EQ(TextOf(1, 1), "aé日");
+}
+
+TEST_F(EditingTest, TextInputStartsAnEditWithItsCharacter) {
+  Place(1, 1);
+  Type("ü");
+  ASSERT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(EditorText(), "ü");
+}
+
+// Space and the keypad's marking keys keep their meaning; their characters
+// start nothing.
+TEST_F(EditingTest, TheGridsOwnKeysStartNoEdit) {
+  Grid->SetOptions(Grid->GetOptions() + kygoRowsMarking);
+  for (int Key : {VK_SPACE, VK_MULTIPLY, VK_ADD, VK_SUBTRACT}) {
+    Place(1, 2);
+    Tap(Key);
+    EXPECT_FALSE(Grid->GetEditing()) << Key;
+  }
+  Place(1, 2);
+  Tap(VK_SPACE);
+  EXPECT_TRUE(Grid->GetRows(2)->GetMarked());
+}
+
+TEST_F(EditingTest, ARefusedCommitBeepsAndKeepsTheEditorOpen) {
+  Place(2, 2);
+  Tap(VK_F2);
+  Type("!");
+  Refuse = true;
+  const int Beeps = vcl::BeepCount();
+  Tap(VK_RETURN);
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(vcl::BeepCount(), Beeps + 1);
+  EXPECT_EQ(EditorText(), "2,2!");
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 2));
+  // A click elsewhere is refused the same way and does not move the focus.
+  Click(Center(4, 4));
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(2, 2));
+  Refuse = false;
+  Click(Center(4, 4));
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(TextOf(2, 2), "2,2!");
+  EXPECT_EQ(Grid->GetCurrent(), GridCoord(4, 4));
+}
+
+TEST_F(EditingTest, NoEditWhereItIsRefusedOrOnAFixedCell) {
+  LockedCol = 2;
+  LockedRow = 2;
+  Place(2, 2);
+  Tap(VK_F2);
+  EXPECT_FALSE(Grid->GetEditing());
+  // A program may make a fixed cell current; it is still not edited.
+  Grid->MoveCurrent(0, 3, false);
+  EXPECT_FALSE(Grid->StartEdit());
+  Grid->SetOptions(Grid->GetOptions() - kygoEditing);
+  Place(3, 3);
+  EXPECT_FALSE(Grid->StartEdit());
+}
+
+TEST_F(EditingTest, DoubleClickEditsTheCellClicked) {
+  DoubleClick(Center(3, 2));
+  ASSERT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(Grid->GetEditCell(), GridCoord(3, 2));
+  EXPECT_EQ(EditorText(), "3,2");
+}
+
+TEST_F(EditingTest, TheEditorCoversTheCellAndFollowsScrolling) {
+  Place(2, 3);
+  Tap(VK_F2);
+  EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 3, 2, 3));
+  Grid->MoveTopLeft(1, 2);
+  Settle();
+  EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 3, 2, 3));
+  EXPECT_TRUE(Grid->GetEditing());
+  // Scrolled out of view, the editor waits outside and keeps the keyboard.
+  Grid->MoveTopLeft(1, 10);
+  Settle();
+  EXPECT_LT(EditorBounds().Bottom, 0);
+  EXPECT_EQ(GetFocus(), Grid->GetInplaceEdit()->GetHandle());
+  Grid->MoveTopLeft(1, 1);
+  Settle();
+  EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 3, 2, 3));
+}
+
+TEST_F(EditingTest, TheEditorCoversAMergedBlock) {
+  Unions().Add(GridCoord(2, 2), GridCoord(2, 2), GridCoord(3, 4), true);
+  Place(2, 2);
+  Tap(VK_F2);
+  EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 2, 3, 4));
+}
+
+// Every change of the store ends the edit first: no edit event fires while
+// the store changes, and a refusal at that moment cancels.
+TEST_F(EditingTest, AChangeOfTheStoreEndsTheEditFirst) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TKyGrid&)> Change;
+  } Cases[] = {
+      {"hide a row", [](TKyGrid& G) { G.GetRows(5)->SetVisible(false); }},
+      {"delete a column", [](TKyGrid& G) { G.GetHolder()->DeleteCol(6); }},
+      {"size a column", [](TKyGrid& G) { G.SetColWidths(1, G.GetColWidths(1) + 7); }},
+      {"sort",
+       [](TKyGrid& G) {
+         std::vector<uint64_t> Keys(size_t(G.GetHolder()->GetRowCount()), 0);
+         G.GetHolder()->Sort(Keys, true);
+       }},
+  };
+  for (bool Refusing : {false, true})
+    for (const TCase& C : Cases) {
+      Place(2, 2);
+      Tap(VK_F2);
+      ASSERT_TRUE(Grid->GetEditing()) << C.Name;
+      Type("z");
+      Refuse = Refusing;
+      Log.clear();
+      bool ChangingSeen = false;
+      Grid->SetOnFreeCell([&](vcl::TObject*, TKyCell*) { ChangingSeen = Grid->GetEditing(); });
+      C.Change(*Grid);
+      Grid->SetOnFreeCell(nullptr);
+      EXPECT_FALSE(Grid->GetEditing()) << C.Name;
+      EXPECT_FALSE(ChangingSeen) << C.Name;
+      const std::string End = Refusing ? "End(2:2,RefusedBeforeChange)" : "End(2:2,Committed)";
+      EXPECT_EQ(Log, (std::vector<std::string>{"Set(2:2,2,2z)", End})) << C.Name;
+      Refuse = false;
+      Stored.clear();
+    }
+}
+
+TEST_F(EditingTest, AnEditHandlerCannotChangeTheStore) {
+  Grid->SetOnSetEditText([](vcl::TObject* Sender, TKyCell*, int, int, const std::string&, bool&) {
+    static_cast<TKyGrid*>(Sender)->GetHolder()->DeleteRow(5);
+  });
+  Place(2, 2);
+  Tap(VK_F2);
+  EXPECT_THROW(Grid->CommitEdit(), EKyInvalidGridOperation);
+  EXPECT_EQ(Grid->GetRowCount(), 30);
+}
+
+TEST_F(EditingTest, FocusLeavingCommits) {
+  Place(2, 2);
+  Tap(VK_F2);
+  Type("q");
+  vcl::TEdit Other(nullptr);
+  Other.SetParent(Form.get());
+  Other.SetFocus();
+  Settle();
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(TextOf(2, 2), "2,2q");
+}
+
+TEST_F(EditingTest, TheGridGoingAwayEndsTheEditQuietly) {
+  Place(2, 2);
+  Tap(VK_F2);
+  Type("q");
+  Grid.reset();
+  EXPECT_EQ(Log, (std::vector<std::string>{"CanEdit(2:2)"}));
+}
+
+} // namespace
