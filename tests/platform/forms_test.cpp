@@ -248,6 +248,11 @@ TEST_F(FormTest, AFormOverAnotherIsOwnedByItStaysInFrontAndGoesWithIt) {
   TSurface Alone;
   ASSERT_TRUE(ComposeWindow(Main, &Alone));
   EXPECT_EQ(Alone.Row(45)[35], 0x00FF0000u);
+  // Hidden, it gives the activation back to its owner; shown, it takes it.
+  Over->Hide();
+  EXPECT_TRUE(Form->GetActive());
+  Over->Show();
+  EXPECT_TRUE(Over->GetActive());
   // The owned window goes with its owner's window, before it.
   Form->DestroyHandle();
   EXPECT_FALSE(IsWindow(Owned));

@@ -9,29 +9,36 @@ TValueIndex::TValueIndex(std::span<const TValueFn> Columns) : FColumns(Columns) 
   Grow(1024);
 }
 
-uint64_t TValueIndex::HashOf(uint32_t Record) {
-  uint64_t Hash = 0;
+uint64_t TValueIndex::MakeKey(uint32_t Record) {
+  FKey.clear();
   for (const TValueFn& Value : FColumns) {
     FOwned.clear();
-    // Each column's hash is mixed in by position, so ("a","bc") and
-    // ("ab","c") differ.
-    Hash = (Hash ^ std::hash<std::string_view>()(Value(Record, FOwned))) * 0x9E3779B97F4A7C15ull;
+    const std::string_view Text = Value(Record, FOwned);
+    // With its length first, a value cannot run into the next column's:
+    // ("a", "bc") is not ("ab", "c").
+    if (FColumns.size() > 1) {
+      const uint32_t Length = uint32_t(Text.size());
+      FKey.append(reinterpret_cast<const char*>(&Length), sizeof Length);
+    }
+    FKey.append(Text);
   }
-  return Hash ^ (Hash >> 29);
+  return std::hash<std::string_view>()(FKey);
 }
 
-size_t TValueIndex::Probe(uint32_t Record, uint64_t Hash) {
+size_t TValueIndex::Probe(uint64_t Hash) const {
   size_t Slot = Hash & FMask;
   for (; FSlots[Slot] != 0; Slot = (Slot + 1) & FMask) {
     const uint32_t V = FSlots[Slot] - 1;
-    if (FHashes[V] == Hash && SameValues(FColumns, FCounts[V].Record, Record)) break;
+    if (FHashes[V] != Hash) continue;
+    const uint64_t From = V == 0 ? 0 : FKeyEnd[V - 1];
+    if (std::string_view(FBytes).substr(From, FKeyEnd[V] - From) == FKey) break;
   }
   return Slot;
 }
 
 uint32_t TValueIndex::Add(uint32_t Record) {
-  const uint64_t Hash = HashOf(Record);
-  const size_t Slot = Probe(Record, Hash);
+  const uint64_t Hash = MakeKey(Record);
+  const size_t Slot = Probe(Hash);
   if (FSlots[Slot] != 0) {
     ++FCounts[FSlots[Slot] - 1].Count;
     return FSlots[Slot] - 1;
@@ -40,13 +47,15 @@ uint32_t TValueIndex::Add(uint32_t Record) {
   FSlots[Slot] = V + 1;
   FHashes.push_back(Hash);
   FCounts.push_back({Record, 1});
+  FBytes += FKey;
+  FKeyEnd.push_back(FBytes.size());
   // At most half full, so a probe ends soon.
   if (FCounts.size() * 2 > FSlots.size()) Grow(FSlots.size() * 2);
   return V;
 }
 
 int64_t TValueIndex::Find(uint32_t Record) {
-  const size_t Slot = Probe(Record, HashOf(Record));
+  const size_t Slot = Probe(MakeKey(Record));
   return int64_t(FSlots[Slot]) - 1;
 }
 
@@ -61,23 +70,27 @@ void TValueIndex::Grow(size_t Size) {
   }
 }
 
-bool SameValues(std::span<const TValueFn> Columns, uint32_t A, uint32_t B) {
-  std::string OwnedA, OwnedB;
-  for (const TValueFn& Value : Columns)
-    if (Value(A, OwnedA) != Value(B, OwnedB)) return false;
-  return true;
-}
-
 std::vector<TValueCount> CountValues(std::span<const uint32_t> Records,
                                      std::span<const TValueFn> Columns) {
   TValueIndex Index(Columns);
   for (uint32_t Record : Records)
     Index.Add(Record);
-  std::vector<TValueCount> Counts = Index.Counts();
-  // Stable: values of equal count stay in the order they first came.
-  std::stable_sort(Counts.begin(), Counts.end(),
-                   [](const TValueCount& A, const TValueCount& B) { return A.Count > B.Count; });
-  return Counts;
+  const std::vector<TValueCount>& Counts = Index.Counts();
+  // Placed by count, most common first; values of equal count stay in the
+  // order they first came. Counts are at most the records' number, so this
+  // takes one pass where a sort would compare.
+  uint32_t Most = 0;
+  for (const TValueCount& C : Counts)
+    Most = std::max(Most, C.Count);
+  std::vector<size_t> Place(size_t(Most) + 2, 0);
+  for (const TValueCount& C : Counts)
+    ++Place[size_t(Most - C.Count) + 1];
+  for (size_t I = 1; I < Place.size(); ++I)
+    Place[I] += Place[I - 1];
+  std::vector<TValueCount> Out(Counts.size());
+  for (const TValueCount& C : Counts)
+    Out[Place[size_t(Most - C.Count)]++] = C;
+  return Out;
 }
 
 } // namespace kydemo

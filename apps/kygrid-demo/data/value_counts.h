@@ -19,7 +19,8 @@ struct TValueCount {
 };
 
 // The distinct values of records as they are added, each numbered from 0 in
-// the order it first came.
+// the order it first came. Each value's bytes are kept once, so a record is
+// read once however often its value came before.
 class TValueIndex {
 public:
   explicit TValueIndex(std::span<const TValueFn> Columns);
@@ -31,9 +32,11 @@ public:
   const std::vector<TValueCount>& Counts() const { return FCounts; }
 
 private:
-  uint64_t HashOf(uint32_t Record);
-  // The slot of the record's value: its number + 1, or 0 where it would go.
-  size_t Probe(uint32_t Record, uint64_t Hash);
+  // The record's value as bytes into FKey (several columns each with its
+  // length first), and their hash.
+  uint64_t MakeKey(uint32_t Record);
+  // The slot of FKey's value: its number + 1, or 0 where it would go.
+  size_t Probe(uint64_t Hash) const;
   void Grow(size_t Size);
 
   std::span<const TValueFn> FColumns;
@@ -41,6 +44,9 @@ private:
   size_t FMask = 0;
   std::vector<uint64_t> FHashes;
   std::vector<TValueCount> FCounts;
+  std::string FBytes;            // every value's key, one after another
+  std::vector<uint64_t> FKeyEnd; // per value, where its key ends in FBytes
+  std::string FKey;
   std::string FOwned;
 };
 
@@ -49,8 +55,5 @@ private:
 // value of its own.
 std::vector<TValueCount> CountValues(std::span<const uint32_t> Records,
                                      std::span<const TValueFn> Columns);
-
-// Whether records A and B hold the same value in every column.
-bool SameValues(std::span<const TValueFn> Columns, uint32_t A, uint32_t B);
 
 } // namespace kydemo

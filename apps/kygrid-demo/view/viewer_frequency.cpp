@@ -99,11 +99,8 @@ void TViewerForm::OpenFrequency(std::vector<int> FileCols) {
   FFrequency = new TFrequencyWindow(this, *FView, FileCols, std::move(Records));
   FFrequency->SetOnChoose(
       [this, FileCols](const std::vector<uint32_t>& Chosen) { FilterToValues(FileCols, Chosen); });
-  FFrequency->SetOnClosed([this] {
-    // Back to the viewer, which takes the keys again.
-    if (GetVisible()) Show();
-    RequestStatus();
-  });
+  // Closing hands the activation back to the viewer, which takes the keys again.
+  FFrequency->SetOnClosed([this] { RequestStatus(); });
   FFrequency->Show();
   FFrequency->FocusControl(FFrequency->Grid());
   if (FTimings)

@@ -65,7 +65,10 @@ void TCustomForm::Hide() {
   win32::HWND Focus = win32::GetFocus();
   if (HandleAllocated() && (Focus == GetWindowHandle() || win32::IsChild(GetWindowHandle(), Focus)))
     win32::SetFocus(nullptr);
-  if (FActive) win32::SetActiveWindow(nullptr);
+  // The form this one stood over takes the activation back, as it would
+  // from a window manager.
+  const bool Back = FPopupParent && FPopupParent->GetVisible() && FPopupParent->HandleAllocated();
+  if (FActive) win32::SetActiveWindow(Back ? FPopupParent->GetHandle() : nullptr);
   SetVisible(false);
 }
 
