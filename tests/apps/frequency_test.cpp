@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,40 @@ TEST(CountValues, ManyDistinctValuesAreEachCountedOnce) {
   EXPECT_EQ(Index.Find(7), 0);
   EXPECT_EQ(Index.Find(9992), 0) << "v7 again";
   EXPECT_EQ(Index.Find(8), -1);
+}
+
+// Random columns of a few short texts (empty ones among them) against a
+// plain map: the same values, counts, first records and order.
+TEST(CountValues, AgreeWithAPlainMapOnRandomColumns) {
+  std::mt19937 Rng(25);
+  const char* Words[] = {"", "a", "b", "ab", "A", " a", "ba"};
+  for (int Round = 0; Round < 200; ++Round) {
+    const size_t Columns = 1 + Rng() % 3, Records = Rng() % 60;
+    std::vector<std::vector<std::string>> Texts(Columns);
+    for (auto& Column : Texts)
+      for (size_t R = 0; R < Records; ++R)
+        Column.push_back(Words[Rng() % (2 + Round % 6)]);
+    std::vector<uint32_t> Counted;
+    for (uint32_t R = 0; R < Records; ++R)
+      if (Rng() % 4 != 0) Counted.push_back(R);
+    std::map<std::vector<std::string>, TValueCount> Seen;
+    std::vector<std::vector<std::string>> Order;
+    for (uint32_t R : Counted) {
+      std::vector<std::string> Key;
+      for (const auto& Column : Texts)
+        Key.push_back(Column[R]);
+      auto [It, New] = Seen.try_emplace(Key, TValueCount{R, 0});
+      ++It->second.Count;
+      if (New) Order.push_back(Key);
+    }
+    std::stable_sort(Order.begin(), Order.end(),
+                     [&](const auto& A, const auto& B) { return Seen[A].Count > Seen[B].Count; });
+    std::vector<TValueCount> Expected;
+    for (const auto& Key : Order)
+      Expected.push_back(Seen[Key]);
+    const std::vector<TValueFn> Fns = ColumnsOf(Texts);
+    EXPECT_EQ(Described(CountValues(Counted, Fns)), Described(Expected)) << "round " << Round;
+  }
 }
 
 // --- The window -----------------------------------------------------------
@@ -310,6 +347,20 @@ TEST_F(FrequencyTest, EscClosesWithoutFilteringAndKeysGoToTheTableWhileItShows) 
   EXPECT_EQ(ShownIds(), "1,2,3,4,5,6,7");
   Press(win32::VK_DOWN);
   EXPECT_EQ(Grid->GetCurrent().Y, MainRow + 1) << "keys reach the viewer again";
+}
+
+TEST_F(ViewerTest, AFileWithoutRecordsGivesATableWithoutValuesOrCurrentCell) {
+  OpenText("heading.csv", "id,city\n");
+  Form->OpenFrequency({1});
+  TFrequencyWindow* Table = Form->Frequency();
+  ASSERT_NE(Table, nullptr);
+  EXPECT_TRUE(Table->Counts().empty());
+  EXPECT_FALSE(Table->Grid()->HasCurrentCell());
+  EXPECT_TRUE(Table->Chosen().empty());
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(Form->Frequency(), Table) << "nothing to choose: the table stays";
+  Press(win32::VK_ESCAPE);
+  EXPECT_EQ(Form->Frequency(), nullptr);
 }
 
 TEST_F(ViewerTest, AFrequencyTableAskedForWhileLoadingOpensWhenTheLoadEnds) {
