@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "bench_records.h"
 #include "csv_document.h"
 #include "csv_text.h"
+#include "generated_csv.h"
 #include "sort_keys.h"
 
 using namespace kydemo;

@@ -8,16 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <unistd.h>
-
-#include "bench_records.h"
-#include "kyplatform/win32/desktop.h"
+#include "generated_viewer.h"
 #include "kyplatform/win32/windows.h"
 #include "value_counts.h"
-#include "viewer_form.h"
 
 using namespace kydemo;
 
@@ -26,30 +19,8 @@ namespace {
 constexpr int KRecords = 1000000;
 constexpr int KCategory = 3, KName = 4;
 
-// One viewer with the records loaded, for every benchmark of the run.
-struct TLoaded {
-  win32::TDesktop Desktop;
-  std::unique_ptr<TViewerForm> Form;
-  std::string Path;
-  TLoaded() {
-    Path = (std::filesystem::temp_directory_path() /
-            ("bench-frequency-" + std::to_string(::getpid()) + ".csv"))
-               .string();
-    std::ofstream(Path, std::ios::binary) << MakeCsv(KRecords);
-    Form = std::make_unique<TViewerForm>();
-    Form->Open(Path);
-    Form->FinishLoading();
-    Form->Show();
-    Desktop.ProcessMessages();
-  }
-  ~TLoaded() {
-    Form.reset();
-    std::filesystem::remove(Path);
-  }
-};
-
-TLoaded& Loaded() {
-  static TLoaded L;
+TGeneratedViewer& Loaded() {
+  static TGeneratedViewer L("frequency", KRecords);
   return L;
 }
 
@@ -72,7 +43,7 @@ __attribute__((noinline)) void RunOpen(TViewerForm& Form, int Col) {
 
 // Counting, the table's grid and its window, up to its first paint.
 void BM_OpenTable(benchmark::State& State) {
-  TLoaded& L = Loaded();
+  TGeneratedViewer& L = Loaded();
   for (auto _ : State) {
     RunOpen(*L.Form, int(State.range(0)));
     win32::UpdateWindow(L.Form->Frequency()->Grid()->GetHandle());
@@ -92,7 +63,7 @@ __attribute__((noinline)) void RunScrollSteps(KyGrids::TKyGrid* Grid, int Steps)
 
 // One-row scroll steps, each painted: of the table (Arg 1) or the viewer (0).
 void BM_ScrollStep(benchmark::State& State) {
-  TLoaded& L = Loaded();
+  TGeneratedViewer& L = Loaded();
   L.Form->OpenFrequency({KName});
   KyGrids::TKyGrid* Grid = State.range(0) ? L.Form->Frequency()->Grid() : L.Form->Grid();
   win32::UpdateWindow(Grid->GetHandle());

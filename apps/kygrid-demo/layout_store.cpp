@@ -101,6 +101,11 @@ bool ReadLine(const std::string& Line, TLayout& L, std::string& Why) {
     L.Descending = Dir == "desc";
     return true;
   }
+  if (Verb == "filter") {
+    std::getline(In >> std::ws, L.Filter);
+    L.Filter = Unescape(L.Filter);
+    return true;
+  }
   if (Verb == "freeze" || Verb == "font") {
     int N = -1;
     const int Most = Verb == "freeze" ? 100000 : 200;
@@ -127,6 +132,7 @@ std::string WriteLayout(const TLayout& L) {
   if (L.Frozen > 0) Out += "freeze " + std::to_string(L.Frozen) + "\n";
   if (L.FontSize > 0) Out += "font " + std::to_string(L.FontSize) + "\n";
   if (!L.Heading.empty()) Out += "heading " + L.Heading + "\n";
+  if (!L.Filter.empty()) Out += "filter " + Escape(L.Filter) + "\n";
   return Out;
 }
 

@@ -8,6 +8,7 @@
 //   freeze N                       the first N columns in screen order stay put
 //   font POINTS                    the cells' font size, when not the default
 //   heading yes|no                 chosen by hand; told from the file without
+//   filter TEXT                    the filter in force, as typed (filter.h)
 
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ struct TLayout {
   bool Descending = false;
   // "yes" or "no" when the heading was chosen by hand, else empty.
   std::string Heading;
-  int Frozen = 0;   // columns frozen, hidden ones among them
-  int FontSize = 0; // 0: the default
+  int Frozen = 0;     // columns frozen, hidden ones among them
+  int FontSize = 0;   // 0: the default
+  std::string Filter; // the filter's text; empty for none
   bool operator==(const TLayout&) const = default;
 };
 

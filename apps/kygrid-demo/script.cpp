@@ -166,6 +166,10 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   } else if (Verb == "find") {
     std::string Needle = Rest.empty() ? Arg : Arg + " " + Rest;
     if (FindNext(View, Needle) == TFound::No) return "\"" + Needle + "\" not found";
+  } else if (Verb == "filter") {
+    // The whole rest of the step, blanks inside kept; nothing clears.
+    const std::string Text = Step.size() > Verb.size() ? Step.substr(Verb.size() + 1) : "";
+    if (!Form.SetFilterText(Text)) return Form.StatusBar()->GetStatus().Message;
   } else if (Verb == "lines") {
     if (!ToNumber(Arg, N) || N < 1) return "bad lines step";
     ScrollLines(Form, N);

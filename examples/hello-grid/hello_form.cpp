@@ -58,12 +58,11 @@ void THelloForm::SetUpGrid() {
   });
   // Texts belong to the cell, not to where it is drawn: a merged heading
   // drawn from its first shown column hands over its main cell.
-  FGrid->SetOnDrawCellText([this](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates,
-                                  vcl::TRect&, std::string& Text, bool&, KyGrids::TAlignment& Hor,
-                                  TKyVertAlignment&) {
-    CellText(int(intptr_t(Cell->GetColVector()->Data)), int(intptr_t(Cell->GetRowVector()->Data)),
-             Text, Hor);
-  });
+  FGrid->SetOnDrawCellText(
+      [this](vcl::TObject*, TKyCell* Cell, int, int, TKyGridDrawStates, vcl::TRect&,
+             std::string& Text, bool&, KyGrids::TAlignment& Hor,
+             TKyVertAlignment&) { CellText(ColNumber(Cell), RowNumber(Cell), Text, Hor); });
+  SetUpEditing();
   if (FGridZebra) return;
   FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell*, int, int ARow, TKyGridDrawStates State,
                                    const vcl::TRect& Rect, bool& CustomDraw) {
@@ -75,10 +74,44 @@ void THelloForm::SetUpGrid() {
   });
 }
 
+int THelloForm::ColNumber(TKyCell* Cell) {
+  return int(intptr_t(Cell->GetColVector()->Data));
+}
+
+int THelloForm::RowNumber(TKyCell* Cell) {
+  return int(intptr_t(Cell->GetRowVector()->Data));
+}
+
+void THelloForm::SetUpEditing() {
+  FGrid->SetOptions(FGrid->GetOptions() + kygoEditing);
+  FGrid->SetOnCanEditCell([](vcl::TObject*, TKyCell* Cell, int, int, bool& CanEdit) {
+    CanEdit = ColNumber(Cell) == NotesCol;
+  });
+  FGrid->SetOnGetEditText([this](vcl::TObject*, TKyCell* Cell, int, int, std::string& Text) {
+    auto It = FNotes.find(RowNumber(Cell));
+    if (It != FNotes.end()) Text = It->second;
+  });
+  FGrid->SetOnSetEditText(
+      [this](vcl::TObject*, TKyCell* Cell, int, int, const std::string& Text, bool&) {
+        if (Text.empty())
+          FNotes.erase(RowNumber(Cell));
+        else
+          FNotes[RowNumber(Cell)] = Text;
+      });
+}
+
 void THelloForm::CellText(int Col, int Row, std::string& Text, KyGrids::TAlignment& Hor) {
   if (Row == 0) {
     Hor = taCenter;
-    Text = Col == HeadingFirstCol ? HeadingText : Col == 0 ? "#" : "Column " + std::to_string(Col);
+    Text = Col == HeadingFirstCol ? HeadingText
+           : Col == 0             ? "#"
+           : Col == NotesCol      ? "Notes"
+                                  : "Column " + std::to_string(Col);
+    return;
+  }
+  if (Col == NotesCol) {
+    auto It = FNotes.find(Row);
+    Text = It != FNotes.end() ? It->second : std::string();
     return;
   }
   if (Col == 0) {

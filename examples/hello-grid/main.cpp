@@ -37,6 +37,8 @@ int Snapshot(const std::string& File, bool Check) {
   std::vector<std::string> Found = hello::CheckSnapshot(Form, File);
   for (const std::string& Fault : hello::CheckScrolledHeading(Form, Desktop))
     Found.push_back(Fault);
+  for (const std::string& Fault : hello::CheckEditing(Form, Desktop))
+    Found.push_back(Fault);
   for (const std::string& Fault : Found) {
     std::fprintf(stderr, "hello-grid: %s: %s\n", File.c_str(), Fault.c_str());
     ++Faults;

@@ -108,6 +108,37 @@ std::vector<std::string> CheckScrolledHeading(THelloForm& Form, win32::TDesktop&
   return Faults;
 }
 
+std::vector<std::string> CheckEditing(THelloForm& Form, win32::TDesktop& Desktop) {
+  TKyGrid& Grid = *Form.GetGrid();
+  std::vector<std::string> Faults;
+  auto Key = [&](int VirtualKey) {
+    Desktop.InjectKey(VirtualKey, true);
+    Desktop.InjectKey(VirtualKey, false);
+    Desktop.ProcessMessages();
+  };
+  Grid.SetFocus();
+  Grid.MoveCurrent(1, 1, true);
+  Key(win32::VK_F2);
+  if (Grid.GetEditing()) Faults.push_back("a column without notes edits");
+  Grid.MoveCurrent(NotesCol, 1, true);
+  Desktop.ProcessMessages();
+  Desktop.InjectText("caf\xC3\xA9");
+  Desktop.ProcessMessages();
+  if (!Grid.GetEditing()) return {"typing into the notes starts no edit"};
+  Key(win32::VK_RETURN);
+  if (Grid.GetEditing() || Grid.GetRow() != 2)
+    Faults.push_back("Enter does not commit and move down");
+  win32::StartDrawTextRecord();
+  Grid.Invalidate();
+  Desktop.ProcessMessages();
+  bool Seen = false;
+  for (const win32::TDrawTextRecord& R : win32::DrawTextRecords())
+    Seen = Seen || R.Text == "caf\xC3\xA9";
+  win32::StopDrawTextRecord();
+  if (!Seen) Faults.push_back("the note typed is not drawn");
+  return Faults;
+}
+
 std::vector<std::string> CheckSnapshot(THelloForm& Form, const std::string& File) {
   std::vector<std::string> Faults;
   win32::TSurface Pixels;

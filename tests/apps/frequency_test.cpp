@@ -1,6 +1,7 @@
 // The frequency table: counting distinct values, the table's window with
 // its sort and its keys, and the filter it hands back to the viewer.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "kyplatform/vcl/menus.h"
 #include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/windows.h"
 #include "script.h"
+#include "status_line.h"
 #include "value_counts.h"
 #include "viewer_fixture.h"
 
@@ -265,6 +268,56 @@ TEST_F(FrequencyTest, CtrlAndAClickOnHeadingsMarkColumnsForTheTableTogether) {
   EXPECT_EQ(TableRows(), (std::vector<std::string>{"a|4|57.1%", "b|3|42.9%"}));
 }
 
+TEST_F(FrequencyTest, TheTableCountsWhatTheFilterKeepsAndNarrowsIt) {
+  ASSERT_TRUE(Form->SetFilterText("kind = a"));
+  Press('F', true, true);
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(TableRows(),
+            (std::vector<std::string>{"Graz|2|50.0%", "(empty)|1|25.0%", "Lyon|1|25.0%"}));
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(Form->FilterText(), "kind = a and city = Graz");
+  EXPECT_EQ(ShownIds(), "1,3");
+}
+
+TEST_F(FrequencyTest, SeveralValuesOfSeveralColumnsAreRefusedAndTheTableStays) {
+  Form->OpenFrequency({1, 2});
+  Press(win32::VK_DOWN, false, true);
+  Press(win32::VK_DOWN, false, true); // (Graz, a) and (Lyon, b) marked
+  Press(win32::VK_RETURN);
+  ASSERT_NE(Table(), nullptr) << "the table stays open";
+  EXPECT_TRUE(Table()->Grid()->Focused());
+  EXPECT_EQ(Form->FilterText(), "");
+  EXPECT_EQ(ShownIds(), "1,2,3,4,5,6,7");
+  // The current one alone, (empty, b), is a filter.
+  Table()->Grid()->GetHolder()->ClearMark();
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(Table(), nullptr);
+  EXPECT_EQ(Form->FilterText(), "city = \"\" and kind = b");
+  EXPECT_EQ(ShownIds(), "4");
+}
+
+TEST_F(FrequencyTest, TheHeadingMenuOpensTheTableOfItsColumn) {
+  // A right click on the kind heading, then the menu's last item.
+  const vcl::TRect R = Grid->CellRect(View->GridColumnOf(2), 0);
+  win32::TPoint At{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+  win32::ClientToScreen(Grid->GetHandle(), &At);
+  Desktop.InjectMouseMove(At);
+  Desktop.InjectMouseButton(1, true, At);
+  Desktop.InjectMouseButton(1, false, At);
+  Desktop.ProcessMessages();
+  vcl::TPopupWindow* Menu = Form->HeadingMenu().Menu()->GetWindow();
+  ASSERT_TRUE(Menu && Menu->GetVisible());
+  const int Last = int(Menu->GetShownItems().size()) - 1;
+  ASSERT_EQ(Menu->GetShownItems()[size_t(Last)]->GetCaption(), "Frequency table");
+  const vcl::TRect Item = Menu->ItemRect(Last);
+  const vcl::TPoint On = Menu->ClientToScreen(vcl::Point(Item.Left + 5, Item.Top + 3));
+  Desktop.InjectMouseButton(0, true, On);
+  Desktop.InjectMouseButton(0, false, On);
+  Desktop.ProcessMessages();
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(Table()->FileColumns(), std::vector<int>{2});
+}
+
 TEST_F(FrequencyTest, TheTableHeadingsSortIt) {
   Press('F', true, true);
   ASSERT_NE(Table(), nullptr);
@@ -296,7 +349,9 @@ TEST_F(FrequencyTest, EnterFiltersTheViewerToTheValueAndReturnsToIt) {
   EXPECT_EQ(Table(), nullptr) << "the window closed";
   EXPECT_EQ(ShownIds(), "2,7") << "the quoted Lyon is the same value";
   EXPECT_TRUE(Grid->Focused()) << "the viewer has the keys again";
-  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "2 of 7 rows: city is Lyon");
+  EXPECT_EQ(Form->FilterText(), "city = Lyon");
+  EXPECT_THAT(StatusText(Form->StatusBar()->GetStatus()),
+              ::testing::HasSubstr("2 of 7 rows (filter: city = Lyon)"));
   // The next table counts what the filter left.
   Press('F', true, true);
   ASSERT_NE(Table(), nullptr);
@@ -310,8 +365,8 @@ TEST_F(FrequencyTest, MarkedValuesFilterToAnyOfThemAndEmptyIsAValue) {
   Press(win32::VK_DOWN, false, true);
   Press(win32::VK_RETURN);
   EXPECT_EQ(ShownIds(), "1,2,3,5,7");
-  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "5 of 7 rows: city is one of 2 values");
-  Grid->GetHolder()->SetVisibleAllRows();
+  EXPECT_EQ(Form->FilterText(), "city in (Graz, Lyon)");
+  Form->ClearFilter();
   // Ctrl and a click on a row number marks a value: Lyon and the empty city.
   Press('F', true, true);
   Desktop.InjectKey(win32::VK_CONTROL, true);
@@ -320,6 +375,7 @@ TEST_F(FrequencyTest, MarkedValuesFilterToAnyOfThemAndEmptyIsAValue) {
   Desktop.InjectKey(win32::VK_CONTROL, false);
   Press(win32::VK_RETURN);
   EXPECT_EQ(ShownIds(), "2,4,6,7");
+  EXPECT_EQ(Form->FilterText(), "city in (Lyon, \"\")");
 }
 
 TEST_F(FrequencyTest, ADoubleClickOnAValueFilters) {
@@ -364,27 +420,17 @@ TEST_F(ViewerTest, AFileWithoutRecordsGivesATableWithoutValuesOrCurrentCell) {
 }
 
 TEST_F(ViewerTest, AFrequencyTableAskedForWhileLoadingOpensWhenTheLoadEnds) {
-  {
-    std::ofstream Out(ScratchPath("big.csv"), std::ios::binary);
-    Out << "id,kind\n";
-    for (int I = 1; I <= 150000; ++I)
-      Out << I << ',' << (I % 3 == 0 ? "c" : "d") << '\n';
-  }
-  Form->SetBounds(0, 0, 600, 400);
-  Form->Open(ScratchPath("big.csv"));
-  Form->Show();
-  Desktop.ProcessMessages();
-  View = Form->View();
+  // More records than the reader hands over before the window takes some.
+  std::string Bytes = "id,kind\n";
+  for (int I = 1; I <= 150000; ++I)
+    Bytes += std::to_string(I) + (I % 3 == 0 ? ",c\n" : ",d\n");
+  OpenStillLoading("big.csv", Bytes);
   ASSERT_TRUE(Form->Loading()) << "the file must still be loading for this test";
   Grid->FocusCell(View->GridColumnOf(1), View->FixedRows(), true);
   Press('F', true, true);
   EXPECT_EQ(Form->Frequency(), nullptr);
   EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "frequency table when loaded");
-  for (int I = 0; I < 100000 && Form->Loading(); ++I) {
-    Desktop.AdvanceTime(10);
-    Desktop.ProcessMessages();
-  }
-  ASSERT_FALSE(Form->Loading());
+  ASSERT_TRUE(LoadToTheEnd());
   ASSERT_NE(Form->Frequency(), nullptr);
   EXPECT_EQ(Form->Frequency()->CellText(2, 1), "100,000");
   EXPECT_EQ(Form->Frequency()->CellText(2, 2), "50,000");

@@ -131,7 +131,10 @@ TEST(LayoutText, ReadsWhatItWritesAndNamesTheBadLine) {
   TLayout L{{{"id", 40, true}, {"a name with spaces", 120, false}, {"back\\slash\nnl", 0, true}},
             "id",
             true,
-            "no"};
+            "no",
+            0,
+            0,
+            "category = tango and note ~ \"a\\\\b\""};
   TLayout Back;
   std::string Error;
   ASSERT_TRUE(ReadLayout(WriteLayout(L), Back, Error)) << Error;

@@ -1,8 +1,9 @@
 // Random sequences of edits, hiding, moving, sorting (with comparators that
 // lie or throw), marking, unions, fixed counts, focus moves, keys and clicks
-// on a shown grid, with event handlers that refuse, throw, read the store or
-// try to change it. After every step the window shows what a full repaint
-// shows, and the store agrees with the reference model.
+// on a shown grid, editing cells in place, with event handlers that refuse,
+// throw, read the store or try to change it. After every step the window
+// (and the cell editor's) shows what a full repaint shows, the store agrees
+// with the reference model, and an open editor covers its cell.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/windows.h"
 #include "pixel_oracle.h"
+#include "repaint_check.h"
 #include "store_model.h"
 
 using namespace KyGrids;
@@ -73,7 +75,12 @@ private:
   std::string Sort();
   std::string Edit();
   std::string Input();
+  std::string EditCell();
   std::string ArmHandler();
+  // An edit event: none may fire while the store changes, and a change of
+  // the store from one is refused.
+  void OnEditEvent(bool& Answer);
+  std::string EditorFindings();
   void OnMark(bool& CanMark);
   // Mostly keeps two scrollable vectors of the kind visible besides Leaving.
   bool KeepsTwo(bool Cols, const TKyCellsVector* Leaving);
@@ -90,6 +97,10 @@ private:
   // A union was marked by hand under column or row marking.
   bool HandMarked = false;
   int MarkAction = -1, FocusRefusals = 0;
+  // Set while the store announces a cell's release, that is while it changes.
+  int InStoreEvent = 0;
+  // What the next edit event does: refuse, throw, try to change the store.
+  int EditAction = -1;
   std::string HandlerFinding;
 };
 
@@ -100,13 +111,29 @@ CombinationWalk::CombinationWalk(unsigned Seed) : Rng(Seed) {
   TKyGridOptions O = Grid->GetOptions() + Marking[Pick(3)];
   if (Pick(2)) O = O + kygoShowCurCol;
   if (Pick(2)) O = O + kygoShowCurRow;
+  if (Pick(2)) O = O + kygoEditing;
   Grid->SetOptions(O);
   Grid->SetOnInitCellsVector(
       [this](vcl::TObject*, TKyCellsVector* V) { V->Data = reinterpret_cast<void*>(Pick(9)); });
   // Release handlers may read the store.
   Grid->SetOnFreeCell([this](vcl::TObject*, TKyCell*) {
+    ++InStoreEvent;
     Holder().GetMarkedCount();
     Raw->GetMarkedCount();
+    --InStoreEvent;
+  });
+  Grid->SetOnCanEditCell(
+      [this](vcl::TObject*, TKyCell*, int, int, bool& Can) { OnEditEvent(Can); });
+  Grid->SetOnGetEditText([this](vcl::TObject*, TKyCell*, int C, int R, std::string& Text) {
+    bool Ignored = true;
+    OnEditEvent(Ignored);
+    Text = std::to_string(C) + "," + std::to_string(R);
+  });
+  Grid->SetOnSetEditText([this](vcl::TObject*, TKyCell*, int, int, const std::string&,
+                                bool& Accept) { OnEditEvent(Accept); });
+  Grid->SetOnEndEdit([this](vcl::TObject*, int, int, TKyEditEnd) {
+    bool Ignored = true;
+    OnEditEvent(Ignored);
   });
   Grid->SetOnMarkRow([this](vcl::TObject*, TKyCellsVector*, bool, bool& Can) { OnMark(Can); });
   Grid->SetOnMarkCol([this](vcl::TObject*, TKyCellsVector*, bool, bool& Can) { OnMark(Can); });
@@ -339,6 +366,76 @@ std::string CombinationWalk::Input() {
   return "click " + std::to_string(P.X) + "," + std::to_string(P.Y);
 }
 
+void CombinationWalk::OnEditEvent(bool& Answer) {
+  if (InStoreEvent) HandlerFinding += "an edit event fired while the store changed; ";
+  const int Action = std::exchange(EditAction, -1);
+  if (Action == 0) Answer = false;
+  if (Action == 1) throw THandlerFailure{};
+  if (Action == 2) {
+    const std::string Error =
+        KyTest::ErrorOf([&] { Holder().DeleteRow(Holder().GetRowCount() - 1); });
+    if (Error.find("cannot be changed while") == std::string::npos)
+      HandlerFinding += "an edit handler changed the store: " + Error;
+  }
+}
+
+// Starting, typing, ending and refusing edits, by keys, clicks and calls.
+std::string CombinationWalk::EditCell() {
+  static const int Keys[] = {win32::VK_F2,   win32::VK_RETURN, win32::VK_TAB,  win32::VK_ESCAPE,
+                             win32::VK_DOWN, win32::VK_NEXT,   win32::VK_LEFT, win32::VK_BACK};
+  if (Pick(4) == 0) EditAction = Pick(3);
+  switch (Pick(6)) {
+  case 0:
+  case 1: {
+    const int Key = Keys[Pick(int(std::size(Keys)))];
+    Desktop.InjectKey(Key, true);
+    Desktop.InjectKey(Key, false);
+    return "edit key " + std::to_string(Key);
+  }
+  case 2: {
+    static const char* const Texts[] = {"a", "\xC3\xA9", "+", " ", "xy\xE6\x97\xA5"};
+    const char* T = Texts[Pick(int(std::size(Texts)))];
+    Desktop.InjectText(T);
+    return std::string("type ") + T;
+  }
+  case 3: {
+    vcl::TPoint P{Pick(Grid->GetClientWidth()), Pick(Grid->GetClientHeight())};
+    win32::ClientToScreen(Grid->GetHandle(), &P);
+    Desktop.AdvanceTime(1000);
+    for (int I = 0; I < 2; ++I) {
+      Desktop.InjectMouseButton(0, true, P);
+      Desktop.InjectMouseButton(0, false, P);
+    }
+    return "double click " + std::to_string(P.X) + "," + std::to_string(P.Y);
+  }
+  case 4:
+    return Grid->StartEdit() ? "start edit" : "start edit refused";
+  default:
+    if (Pick(2)) {
+      Grid->CancelEdit();
+      return "cancel edit";
+    }
+    return Grid->CommitEdit() ? "commit edit" : "commit edit refused";
+  }
+}
+
+// An open editor edits the current cell, a scrollable one, and covers it.
+std::string CombinationWalk::EditorFindings() {
+  if (!Grid->GetEditing()) return "";
+  const TKyGridCoord Cell = Grid->GetEditCell();
+  if (!(Cell == Grid->GetCurrent())) return "the editor edits another cell than the current one; ";
+  if (Cell.X < Grid->GetFixedCols() || Cell.Y < Grid->GetFixedRows())
+    return "a fixed cell is edited; ";
+  vcl::TRect Shown;
+  Grid->GridRectToScreenRect(Grid->GetCurrentRect(), Shown, false);
+  const vcl::TRect At = Grid->GetEditControl()->GetBoundsRect();
+  if (Shown.Width() > 0 && Shown.Height() > 0 && !(At == Shown))
+    return "the editor does not cover its cell; ";
+  if ((Shown.Width() <= 0 || Shown.Height() <= 0) && At.Right > 0 && At.Bottom > 0)
+    return "the editor shows over no cell; ";
+  return KyTest::StalePixels(Desktop, Grid->GetEditControl()->GetHandle(), "stale-editor");
+}
+
 std::string CombinationWalk::ArmHandler() {
   FocusRefusals = 1;
   return "focus refused once";
@@ -363,8 +460,10 @@ std::string CombinationWalk::Step() {
       Done = Sort();
     else if (Op < 76)
       Done = Edit();
-    else if (Op < 96)
+    else if (Op < 84)
       Done = Input();
+    else if (Op < 96)
+      Done = Grid->GetOptions().Contains(kygoEditing) ? EditCell() : Input();
     else
       Done = ArmHandler();
     Desktop.ProcessMessages();
@@ -372,6 +471,7 @@ std::string CombinationWalk::Step() {
     Done += " (a handler threw)";
   }
   MarkAction = -1;
+  EditAction = -1;
   return Done;
 }
 
@@ -381,6 +481,7 @@ std::string CombinationWalk::Check() {
     Found += E();
   Found += KyTest::DerivedDisagreement(*Grid, !HandMarked);
   Found += KyTest::GridStalePixels(Desktop, *Grid);
+  Found += EditorFindings();
   return Found;
 }
 

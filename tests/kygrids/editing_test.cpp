@@ -279,4 +279,19 @@ TEST_F(EditingTest, TheGridGoingAwayEndsTheEditQuietly) {
   EXPECT_EQ(Log, (std::vector<std::string>{"CanEdit(2:2)"}));
 }
 
+TEST_F(EditingTest, AClickOnTheScrollBarScrollsTheEditorAlong) {
+  Place(2, 2);
+  Tap(VK_F2);
+  vcl::TRect R;
+  GetWindowRect(Handle(), &R);
+  const vcl::TPoint Arrow{R.Right - 4, R.Bottom - GetSystemMetrics(SM_CYHSCROLL) - 4};
+  Desktop.InjectMouseMove(Arrow);
+  Desktop.InjectMouseButton(0, true, Arrow);
+  Desktop.InjectMouseButton(0, false, Arrow);
+  Settle();
+  EXPECT_EQ(Grid->GetTopRow(), 2);
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 2, 2, 2));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -107,9 +108,10 @@ protected:
       const vcl::TRect Heading = Grid->CellRect(A, 0);
       const vcl::TPoint At0 =
           Right ? Center(0, B) : vcl::Point(Heading.Right, (Heading.Top + Heading.Bottom) / 2);
-      static const char* const Changes[] = {"a size change", "a column width", "a row height",
-                                            "a sort",        "a scroll",       "a union"};
-      const int Change = Below(6);
+      static const char* const Changes[] = {
+          "a size change", "a column width", "a row height",      "a sort",
+          "a scroll",      "a union",        "a new current cell"};
+      const int Change = Below(7);
       // Under a union the drag stays where it began, so that no move or
       // sizing repaints the indicator's place at the release.
       const bool Stays = Change == 5;
@@ -135,6 +137,11 @@ protected:
         break;
       case 4:
         Grid->MoveTopLeft(C, D);
+        break;
+      case 6:
+        Grid->MoveCurrent(vcl::Max(C, Grid->GetFixedCols()), vcl::Max(D, Grid->GetFixedRows()),
+                          true);
+        Settle();
         break;
       default:
         // Across the pressed line and the current cell's block, where the
@@ -178,6 +185,12 @@ protected:
       Grid->SetBounds(0, 0, W, H);
       return "window " + std::to_string(W) + "x" + std::to_string(H);
     }
+    case 17: {
+      // Out of and back into a lone column scrolled by pixels.
+      const int Count = Below(2) ? 1 : 2 + Below(4);
+      Holder().ChangeSize(Count, Holder().GetRowCount());
+      return "columns " + std::to_string(Count);
+    }
     default:
       Holder().SetVisibleAllCols();
       Holder().SetVisibleAllRows();
@@ -191,8 +204,19 @@ protected:
 
 } // namespace
 
+// KY_STALE_SEED starts at a failing scenario; KY_STALE_SCENARIOS runs more.
+uint32_t FirstScenario() {
+  const char* Value = getenv("KY_STALE_SEED");
+  return Value ? uint32_t(atoi(Value)) : 1;
+}
+
+uint32_t LastScenario(uint32_t Count) {
+  const char* Value = getenv("KY_STALE_SCENARIOS");
+  return FirstScenario() + (Value ? uint32_t(atoi(Value)) : Count) - 1;
+}
+
 TEST_F(StalePixelsPropertyTest, EveryStepLeavesTheWindowAsAFullRepaintWould) {
-  for (uint32_t Seed = 1; Seed <= 300; ++Seed) {
+  for (uint32_t Seed = FirstScenario(); Seed <= LastScenario(3000); ++Seed) {
     Rng.seed(Seed);
     std::string Story = "seed " + std::to_string(Seed) + ": " + Build() + ";";
     for (int I = 0; I < 10; ++I) {
@@ -208,14 +232,15 @@ TEST_F(StalePixelsPropertyTest, EveryStepLeavesTheWindowAsAFullRepaintWould) {
 }
 
 TEST_F(StalePixelsPropertyTest, ASingleColumnScrolledAndResizedLeavesTheWindowAsAFullRepaintWould) {
-  for (uint32_t Seed = 1; Seed <= 200; ++Seed) {
+  for (uint32_t Seed = FirstScenario(); Seed <= LastScenario(200); ++Seed) {
     Rng.seed(Seed);
     std::string Story = "seed " + std::to_string(Seed) + ": " + Build(true) + ";";
     for (int I = 0; I < 10; ++I) {
       try {
-        // Keys, unions, clicks and scrolls between window sizes.
-        static const int Kinds[] = {0, 1, 7, 10, 15, 16, 16};
-        Story += " " + Step(Kinds[Below(7)]) + ";";
+        // Keys, unions, clicks and scrolls between window sizes and column
+        // counts.
+        static const int Kinds[] = {0, 1, 7, 10, 15, 16, 16, 17};
+        Story += " " + Step(Kinds[Below(8)]) + ";";
       } catch (const EKyInvalidGridOperation& E) {
         Story += std::string(" [") + E.what() + "];";
       }

@@ -486,6 +486,9 @@ TEST_F(StalePixelsTest, AProgramsChangeDuringADragKeepsItsIndicator) {
        }},
       {"a scroll", [this] { Grid->MoveTopLeft(2, 2); }},
       {"a scroll back", [this] { Grid->MoveTopLeft(1, 1); }},
+      // Painted with the highlight's brush, which the canvas keeps after.
+      {"a new current cell", [this] { Grid->MoveCurrent(2, 2, true); }},
+      {"a column inserted", [this] { Holder().InsertCol(2, true); }},
   };
   for (const Case& D : Drags)
     for (const auto& [What, Change] : Changes) {
@@ -569,4 +572,74 @@ TEST_F(StalePixelsTest, EnlargingASingleColumnScrolledToItsEndsRepaintsWhatTheBa
   Grid->SetBounds(0, 0, 484, 469);
   EXPECT_EQ(Grid->GetTopRow(), 1);
   EXPECT_EQ(Stale("column end"), "");
+}
+
+TEST_F(StalePixelsTest, ASingleColumnScrolledByPixelsThatGetsMoreColumnsDrawsThemFromTheirStarts) {
+  // The pixel offset of a lone column wider than the window: with more
+  // columns the grid scrolls whole columns, and the last one ends where the
+  // background begins.
+  struct Case {
+    const char* Name;
+    std::function<void()> MoreColumns;
+  };
+  const Case Cases[] = {
+      {"a size change", [this] { Holder().ChangeSize(12, 39); }},
+      {"an inserted column", [this] { Holder().InsertCol(1, true); }},
+      {"a shown column", [this] { Holder().SetVisibleAllCols(); }},
+  };
+  for (const Case& C : Cases) {
+    const std::string Name = C.Name;
+    Holder().SetVisibleAllCols();
+    Holder().ChangeSize(2, 11);
+    Holder().SetFixedCols(0);
+    Holder().GetCols(1)->SetVisible(false);
+    Form->Show();
+    Grid->SetBounds(0, 0, 60, 60);
+    Grid->SetFocus();
+    Scroll(SB_HORZ, SB_LINEDOWN);
+    Settle();
+    ASSERT_EQ(Grid->GetColCount(), 1) << Name;
+    ASSERT_EQ(Stale(Name + "-before"), "") << Name;
+    C.MoreColumns();
+    Grid->SetBounds(0, 0, 484, 469);
+    Scroll(SB_HORZ, SB_BOTTOM);
+    EXPECT_EQ(Stale(Name), "") << Name;
+  }
+}
+
+TEST_F(StalePixelsTest, ASizeChangeThatTakesAUnionsMainCellRepaintsItsCellsOutsideBlocks) {
+  // Cells of a union outside any block are drawn with the main cell's text;
+  // the size change takes the main cell, at (4,3) before Split, and the
+  // partial repaint after it starts at the first column that went.
+  struct Case {
+    const char* Name;
+    TKyGridCoord From;           // the union's top-left corner; its bottom-right is the main cell
+    std::function<void()> Split; // leaves the union's cells outside blocks
+    int Cols;                    // the size change keeps these columns
+  };
+  const Case Cases[] = {
+      {"its main cell's column and row moved away",
+       {3, 2},
+       [this] {
+         Grid->MoveColumn(4, 8);
+         Grid->MoveRow(3, 8);
+       },
+       8},
+      {"the fixed boundary through it", {2, 2}, [this] { Holder().SetFixedCols(3); }, 4},
+  };
+  for (const Case& C : Cases) {
+    const std::string Name = C.Name;
+    Unions().Clear();
+    Holder().ChangeSize(10, 10);
+    Holder().SetFixedCols(1);
+    ShowFocused(700, 300);
+    Unions().Add(GridCoord(4, 3), C.From, GridCoord(4, 3), true);
+    C.Split();
+    Settle();
+    ASSERT_EQ(Unions().GetUnions(0)->GetGridUnionsCount(), 0) << Name;
+    ASSERT_EQ(Stale(Name + "-before"), "") << Name;
+    Holder().ChangeSize(C.Cols, 10);
+    ASSERT_EQ(Unions().GetUnionsCount(), 1) << Name;
+    EXPECT_EQ(Stale(Name), "") << Name;
+  }
 }

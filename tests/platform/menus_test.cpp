@@ -202,6 +202,36 @@ TEST_F(MenuTest, TheKeysWorkAShownMenuAndReachNothingElse) {
   EXPECT_EQ(Shown(), "closed");
 }
 
+TEST_F(MenuTest, AfterAClickOnTheMenuTheKeysGoWhereTheyWentBefore) {
+  P->SetPopupMenu(Menu);
+  P->SetFocus();
+  const struct {
+    const char* Name;
+    std::function<void()> Close;
+  } Cases[] = {
+      {"an item picked", [&] { Pick(0); }},
+      {"a press on the disabled item, then outside",
+       [&] {
+         Pick(1);
+         const TPoint Outside = Form->ClientToScreen({250, 180});
+         Desktop.InjectMouseButton(0, true, Outside);
+         Desktop.InjectMouseButton(0, false, Outside);
+         Desktop.ProcessMessages();
+       }},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    RightClick({30, 20});
+    ASSERT_NE(Shown(), "closed");
+    C.Close();
+    EXPECT_EQ(Shown(), "closed");
+    EXPECT_EQ(win32::GetFocus(), P->GetHandle());
+    Take();
+    Key('A');
+    EXPECT_EQ(Take(), (Lines{"P.KeyDown 65 -", "P.KeyPress 97"}));
+  }
+}
+
 TEST_F(MenuTest, NeitherControlNorMenuKeepsAPointerToWhatWasDestroyed) {
   P->SetPopupMenu(Menu);
   RightClick({30, 20});

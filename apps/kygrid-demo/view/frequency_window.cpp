@@ -277,11 +277,16 @@ std::vector<uint32_t> TFrequencyWindow::Chosen() const {
 
 void TFrequencyWindow::Choose() {
   const std::vector<uint32_t> Records = Chosen();
-  if (Records.empty()) return;
-  // The handler may close the window; what it needs is copied out.
-  TChooseEvent Handler = FOnChoose;
+  if (Records.empty() || !FOnChoose) return;
+  // Hidden first: the viewer takes the focus back as it filters.
+  Hide();
+  if (!FOnChoose(Records)) {
+    Show();
+    FocusControl(FGrid);
+    FFooter->SetText("several values of several columns cannot be filtered to at once: choose one");
+    return;
+  }
   CloseWindow();
-  if (Handler) Handler(Records);
 }
 
 void TFrequencyWindow::CloseWindow() {

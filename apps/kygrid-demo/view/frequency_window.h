@@ -49,9 +49,10 @@ public:
   // The records naming the values Enter or a double click chose: the
   // marked values, else the current one.
   std::vector<uint32_t> Chosen() const;
-  // Hands the chosen values to the choose handler and closes.
+  // Hands the chosen values to the choose handler and closes when it takes
+  // them; else the line under the table says why not.
   void Choose();
-  using TChooseEvent = std::function<void(const std::vector<uint32_t>& Records)>;
+  using TChooseEvent = std::function<bool(const std::vector<uint32_t>& Records)>;
   void SetOnChoose(TChooseEvent Value) { FOnChoose = std::move(Value); }
   // Called as the window closes, chosen or not.
   void SetOnClosed(std::function<void()> Value) { FOnClosed = std::move(Value); }

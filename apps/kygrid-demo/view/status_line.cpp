@@ -24,13 +24,20 @@ std::string StatusText(const TStatus& S) {
   const std::string Bar = "  |  ";
   if (!S.Prompt.empty()) return S.Prompt + S.Input + (S.Message.empty() ? "" : Bar + S.Message);
   std::string T = S.File + Bar;
-  if (S.Rows == 0) {
+  if (!S.Filter.empty()) {
+    T += Grouped(S.Shown) + " of " + Grouped(S.Rows) + (S.Rows == 1 ? " row" : " rows") +
+         " (filter: " + S.Filter + ")";
+  } else if (S.Rows == 0) {
     T += "0 records, " + Grouped(S.Columns) + (S.Columns == 1 ? " column" : " columns");
   } else {
     T += Grouped(S.Rows) + " x " + Grouped(S.Columns);
   }
   if (!S.Hidden.empty()) T += Bar + HiddenText(S.Hidden);
-  if (S.Marked > 0) T += Bar + Grouped(S.Marked) + " marked";
+  if (S.Marked > 0 && !S.Filter.empty() && S.MarkedShown < S.Marked)
+    T += Bar + Grouped(S.MarkedShown) + " marked (" + Grouped(S.Marked - S.MarkedShown) +
+         " more filtered out)";
+  else if (S.Marked > 0)
+    T += Bar + Grouped(S.Marked) + " marked";
   if (S.Row > 0) T += Bar + "row " + Grouped(S.Row) + (S.Column.empty() ? "" : ", " + S.Column);
   if (!S.Sort.empty())
     T += Bar + "sorted by " + S.Sort + (S.Descending ? ", descending" : ", ascending");

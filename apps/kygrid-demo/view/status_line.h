@@ -13,6 +13,9 @@ struct TStatus {
   int Columns = 0;                 // file columns
   std::vector<std::string> Hidden; // the hidden columns' names, in file order
   int64_t Marked = 0;              // marked rows
+  std::string Filter;              // the filter in force, empty for none
+  int64_t Shown = 0;               // with a filter: the records it keeps
+  int64_t MarkedShown = 0;         // with a filter: marked rows it keeps
   int64_t Row = 0;                 // the current position, from 1; 0 for none
   std::string Column;              // the current column's name
   std::string Sort;                // the sorted column's name, empty for none
@@ -32,7 +35,8 @@ struct TStatus {
 
 // "data.csv | 1,000,000 x 10 | row 5, amount | sorted by amount, ascending | copied 3 rows |
 // loaded in 1.20 s";
-// a file without records says "0 records"; hidden columns are counted and named.
+// a file without records says "0 records"; hidden columns are counted and named;
+// a filter says "12,345 of 1,000,000 rows (filter: category = tango)".
 std::string StatusText(const TStatus& S);
 
 } // namespace kydemo

@@ -26,26 +26,6 @@ std::string TsvField(std::string_view Text) {
   return Out + '"';
 }
 
-std::string FoldAscii(std::string_view Text) {
-  std::string Out(Text);
-  for (char& C : Out)
-    if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
-  return Out;
-}
-
-bool ContainsFolded(std::string_view Text, std::string_view Needle) {
-  if (Needle.empty()) return true;
-  if (Text.size() < Needle.size()) return false;
-  auto Fold = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
-  for (size_t I = 0; I + Needle.size() <= Text.size(); ++I) {
-    size_t K = 0;
-    while (K < Needle.size() && Fold(Text[I + K]) == Needle[K])
-      ++K;
-    if (K == Needle.size()) return true;
-  }
-  return false;
-}
-
 std::string CopyText(const TCsvGrid& View, int64_t* Rows) {
   TKyGrid* G = View.Grid();
   const int Fixed = View.FixedRows();

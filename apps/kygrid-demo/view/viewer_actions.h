@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "csv_grid.h"
+#include "text_search.h"
 
 namespace kydemo {
 
 // A field for tab-separated text: quoted, quotes doubled, when it holds a
 // tab, a line break or a quote, so pasting gives back the same cells.
 std::string TsvField(std::string_view Text);
-// Whether Text holds Needle, ignoring the case of ASCII letters. Needle is
-// already folded to lower case.
-bool ContainsFolded(std::string_view Text, std::string_view Needle);
-std::string FoldAscii(std::string_view Text);
 
 // The marked rows as tab-separated text with the heading, visible columns in
 // screen order; with no row marked, the current cell's text. Rows says how

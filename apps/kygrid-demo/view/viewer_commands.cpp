@@ -60,6 +60,10 @@ void TViewerForm::Execute(TCommand Command) {
     return Reload();
   case TCommand::ToggleHeading:
     return ToggleHeading();
+  case TCommand::Filter:
+    return StartPrompt(TPrompt::Filter);
+  case TCommand::FilterToValue:
+    return FilterToCurrentValue();
   case TCommand::Frequency:
     return OpenFrequency();
   case TCommand::Quit:

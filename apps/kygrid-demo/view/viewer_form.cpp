@@ -48,6 +48,10 @@ TViewerForm::TViewerForm()
   FDefaultFontSize = FFontSize = FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark)->GetSize();
   PlaceControls(GetClientWidth(), GetClientHeight());
   SetUpGrid();
+  SetUpKeys();
+  FHeadingMenu = std::make_unique<THeadingMenu>(this, FGrid, [this] { return FView.get(); });
+  AddFilterItems();
+  SetUpFrequency();
 }
 
 TViewerForm::~TViewerForm() {
@@ -96,7 +100,6 @@ void TViewerForm::SetUpGrid() {
     if (State == kygsColSizing && FView) FitColumn(FView->FileColumnOf(Index));
   });
   FGrid->SetOnTopLeftChanged([this](vcl::TObject*) { RequestStatus(); });
-  SetUpColumnMarks();
 }
 
 void TViewerForm::PlaceControls(int Width, int Height) {
@@ -119,6 +122,8 @@ void TViewerForm::Open(const std::string& Path) {
   FView.reset();
   FLoaded = false;
   FSortPending = false;
+  FRowFilter.Forget();
+  FFilterPending.reset();
   FLongestPump = 0;
   FMessage.clear();
   FOpenedFile = false;
@@ -180,6 +185,7 @@ void TViewerForm::ShowDocument() {
                                                           : FDefaultFontSize);
   if (FProblem.empty() && !FOpenLayoutError.empty())
     FProblem = "layout not used: " + FOpenLayoutError;
+  if (FOpenedFile && FHaveOpenLayout && FOpenLayoutError.empty()) UseLayoutFilter();
   FGrid->Initialize();
   if (FDoc->Done()) {
     FinishLoading();
@@ -205,6 +211,7 @@ void TViewerForm::Reload() {
 TLayout TViewerForm::CurrentLayout() const {
   TLayout Layout = CaptureLayout(*FView);
   Layout.FontSize = FFontSize == FDefaultFontSize ? 0 : FFontSize;
+  Layout.Filter = FilterText();
   if (FHeadingChoice != THeadingMode::Detect)
     Layout.Heading = FHeadingChoice == THeadingMode::Heading ? "yes" : "no";
   return Layout;
@@ -317,6 +324,7 @@ void TViewerForm::LoadingEnded() {
   // every record.
   FSortPending = false;
   if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
+  ApplyPendingFilter();
   if (!FFrequencyPending.empty()) OpenFrequency(std::move(FFrequencyPending));
   UpdateStatus();
 }
@@ -351,6 +359,11 @@ void TViewerForm::UpdateStatus() {
     for (int F = 0; F < FView->FileColumns(); ++F)
       if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
     S.Marked = FGrid->GetHolder()->GetMarkedCount();
+    if (FRowFilter.Active()) {
+      S.Filter = FRowFilter.Text(*FView);
+      S.Shown = FRowFilter.Shown();
+      S.MarkedShown = FGrid->GetMarkedCount();
+    }
     TKyGridCoord C = FGrid->GetCurrent();
     if (C.Y >= FView->FixedRows() && FView->RecordOf(C.Y) >= 0) {
       S.Row = C.Y - FView->FixedRows() + 1;
@@ -367,7 +380,12 @@ void TViewerForm::UpdateStatus() {
   S.Streaming = FDoc->Streaming();
   S.BytesRead = int64_t(FDoc->BytesRead());
   S.Problem = FProblem;
-  S.Message = FMessage.empty() && FSortPending ? "sorting when loaded" : FMessage;
+  const bool FilterWaits = FFilterPending && !FFilterPending->Empty();
+  S.Message = !FMessage.empty()             ? FMessage
+              : FSortPending && FilterWaits ? "sorting and filtering when loaded"
+              : FSortPending                ? "sorting when loaded"
+              : FilterWaits                 ? "filtering when loaded"
+                                            : "";
   if (S.Message.empty() && !FFrequencyPending.empty()) S.Message = "frequency table when loaded";
   S.Change = FChange;
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
@@ -384,6 +402,9 @@ void TViewerForm::UpdateStatus() {
     break;
   case TPrompt::Jump:
     S.Prompt = "Go to column (Tab: next, Enter: done): ";
+    break;
+  case TPrompt::Filter:
+    S.Prompt = "Filter (Enter: apply, empty: clear, Esc: keep the old): ";
     break;
   case TPrompt::None:
     break;
@@ -431,7 +452,10 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
   }
   if (ARow < Fixed) {
     // The corner marks every row, or none when all are marked.
-    if (FGrid->GetHolder()->GetMarkedCount() >= FView->Records()) {
+    const bool AllMarked = FRowFilter.Active()
+                               ? FGrid->GetMarkedCount() >= FRowFilter.Shown()
+                               : FGrid->GetHolder()->GetMarkedCount() >= FView->Records();
+    if (AllMarked) {
       FGrid->GetHolder()->ClearMark();
       UpdateStatus();
     } else {
@@ -476,9 +500,10 @@ void TViewerForm::ShowAllColumns() {
 
 void TViewerForm::MarkAll() {
   if (!FView) return;
-  // Only records: a file without any has nothing to mark.
+  // Only records: a file without any has nothing to mark; under a filter
+  // only those it shows.
   for (int64_t R = 0; R < FView->Records(); ++R)
-    FView->RecordRow(R)->SetMarked(true);
+    if (TKyCellsVector* Row = FView->RecordRow(R); Row->GetVisible()) Row->SetMarked(true);
   UpdateStatus();
 }
 
@@ -500,6 +525,8 @@ void TViewerForm::StartPrompt(TPrompt Kind) {
   FInput.clear();
   FMessage.clear();
   FCompletion = -1;
+  // The filter in force, to change.
+  if (Kind == TPrompt::Filter) FInput = FilterText();
   if (Kind == TPrompt::Open) {
     std::vector<std::string> Offers = FOffered;
     for (const std::string& F : FRecent.Files())
@@ -538,6 +565,9 @@ void TViewerForm::AnswerPrompt() {
     FPrompt = TPrompt::None;
   } else if (FPrompt == TPrompt::Jump) {
     FPrompt = TPrompt::None;
+  } else if (FPrompt == TPrompt::Filter) {
+    // A text that is no filter keeps the prompt open with what is wrong.
+    if (SetFilterText(FInput)) FPrompt = TPrompt::None;
   } else if (FPrompt == TPrompt::Open) {
     FPrompt = TPrompt::None;
     if (!FInput.empty()) return Open(ExpandHome(FInput));
@@ -556,29 +586,33 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   if (Key == win32::VK_SHIFT || Key == win32::VK_CONTROL || Key == win32::VK_MENU) return;
   // An answer stays until the next key; the key's own action may give another.
   FMessage.clear();
-  if (FPrompt != TPrompt::None) {
-    // Characters arrive as key presses; other keys still move.
-    if (PromptKeyDown(Key)) Key = 0;
-    return;
-  }
-  if (TFrequencyWindow* F = Frequency()) {
-    // The table's window takes the keys while it shows, and comes back to
-    // the front when the viewer was clicked meanwhile.
-    F->Show();
-    F->FocusControl(F->Grid());
-    win32::SendMessageA(F->Grid()->GetHandle(), win32::WM_KEYDOWN, Key, 0);
-    Key = 0;
-    return;
-  }
-  if (HelpShown() && (Key == win32::VK_ESCAPE || Key == win32::VK_F1)) {
-    ShowHelp(false);
-    Key = 0;
-    return;
-  }
-  if (const TKeyBinding* B = FindBinding(Key, Shift)) {
-    Key = 0;
-    Execute(B->Command);
-  }
+  if (FKeyOrder.KeyDown(Key, Shift) != TKeyTaker::Grid) Key = 0;
+}
+
+void TViewerForm::SetUpKeys() {
+  // Characters reach a prompt as key presses, so the keys that type them
+  // are its (the grid would mark on Space); other keys still move. The
+  // viewer's commands wait until it closes.
+  FKeyOrder.Add(
+      TKeyTaker::Prompt, [this] { return FPrompt != TPrompt::None; },
+      [this](vcl::Word Key, vcl::TShiftState Shift) {
+        return PromptKeyDown(Key) || TypesCharacter(Key, Shift) ||
+               FindBinding(Key, Shift) != nullptr;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Overlay, [this] { return HelpShown(); },
+      [this](vcl::Word Key, vcl::TShiftState) {
+        if (Key != win32::VK_ESCAPE && Key != win32::VK_F1) return false;
+        ShowHelp(false);
+        return true;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Viewer, [] { return true; },
+      [this](vcl::Word Key, vcl::TShiftState Shift) {
+        const TKeyBinding* B = FindBinding(Key, Shift);
+        if (B) Execute(B->Command);
+        return B != nullptr;
+      });
 }
 
 bool TViewerForm::PromptKeyDown(vcl::Word Key) {

@@ -1,7 +1,8 @@
 #pragma once
 // The viewer's window: the grid over a status line, the help over both.
 // Keys go to an open prompt first, then to the help, then to the viewer's
-// commands (viewer_keys.h), then to the grid; a click on a heading sorts.
+// commands (viewer_keys.h), then to the grid (key_order.h); a click on a
+// heading sorts.
 
 #include <chrono>
 #include <functional>
@@ -14,10 +15,13 @@
 #include "csv_document.h"
 #include "csv_grid.h"
 #include "frequency_window.h"
+#include "heading_menu.h"
 #include "help_overlay.h"
+#include "key_order.h"
 #include "kyplatform/vcl/forms.h"
 #include "layout_store.h"
 #include "open_prompt.h"
+#include "row_filter.h"
 #include "status_bar.h"
 #include "viewer_keys.h"
 
@@ -66,7 +70,7 @@ public:
   void ShowAllColumns();
   void MarkAll();
   void Copy();
-  enum class TPrompt { None, Find, GoTo, Open, Jump };
+  enum class TPrompt { None, Find, GoTo, Open, Jump, Filter };
   void StartPrompt(TPrompt Kind);
   TPrompt Prompt() const { return FPrompt; }
   // Carries out what the prompt holds: find the next match, go to the row,
@@ -79,8 +83,27 @@ public:
   // Up (Older) and Down in the prompt: offered files, or matching columns.
   void PromptStep(bool Older);
 
+  // The filter (viewer_filter.cpp). While the file loads a filter waits for
+  // the last record and says so. A text that is not a filter changes
+  // nothing: false, and the status line says what is wrong.
+  void SetFilter(TFilter Filter);
+  bool SetFilterText(const std::string& Text);
+  // Keeps only the records whose field in FileCol (-1: the current column)
+  // holds the current record's value, besides what the filter keeps already.
+  void FilterToCurrentValue(int FileCol = -1);
+  void ClearFilter();
+  const TRowFilter& RowFilter() const { return FRowFilter; }
+  // The filter in force, or the one waiting for the load, as text.
+  std::string FilterText() const;
+
   // What a key of the table does.
   void Execute(TCommand Command);
+  // Where keys go; an overlay or panel adds itself as a taker.
+  TKeyOrder& KeyOrder() { return FKeyOrder; }
+  // The menu of a column's heading; a feature adds its items.
+  THeadingMenu& HeadingMenu() { return *FHeadingMenu; }
+  // Opens the filter's prompt with a condition on FileCol begun.
+  void StartFilterOn(int FileCol);
   // The columns up to the current one become fixed; with frozen columns,
   // none is any more.
   void ToggleFreeze();
@@ -115,9 +138,10 @@ public:
   void ToggleColumnMark(int FileCol);
   // The marked file columns in screen order.
   std::vector<int> MarkedColumns() const;
-  // Filters the records to those that hold, in FileCols, the values of any
-  // of Records.
-  void FilterToValues(const std::vector<int>& FileCols, const std::vector<uint32_t>& Records);
+  // Keeps, besides what the filter keeps already, the records that hold in
+  // FileCols the values of one of Records. False, with nothing changed, for
+  // several values of several columns, which a filter cannot say.
+  bool FilterToValues(const std::vector<int>& FileCols, const std::vector<uint32_t>& Records);
 
   // Files the open prompt offers before the recent ones (the command line's
   // others), and where the recent files are kept (empty: nowhere).
@@ -145,6 +169,8 @@ public:
 private:
   void RequestStatus();
   void SetUpGrid();
+  void SetUpKeys();
+  void AddFilterItems();
   // Binds the view to the document once its heading is known.
   void ShowDocument();
   bool PromptKeyDown(vcl::Word Key);
@@ -153,6 +179,10 @@ private:
   void CompleteFileName(bool Back);
   void Pump();
   void LoadingEnded();
+  void ApplyPendingFilter();
+  // The layout's filter waits for the load; one that no longer fits the
+  // file's columns is not used, and the status line says so.
+  void UseLayoutFilter();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
@@ -167,13 +197,18 @@ private:
   std::string FMessage;
   std::string FCopied;
   TPrompt FPrompt = TPrompt::None;
+  TKeyOrder FKeyOrder;
+  std::unique_ptr<THeadingMenu> FHeadingMenu;
   std::string FInput;
   bool FPumping = false;
   bool FOpenOk = false;
   size_t FPumpSlice = 8192;
   double FLongestPump = 0;   // seconds, the longest tick of loading
   bool FSortPending = false; // a sort was asked for while loading
-  bool FLoaded = false;      // every record of the document is in the grid
+  TRowFilter FRowFilter;
+  // A filter asked for while loading (or by the layout), put in force at its end.
+  std::optional<TFilter> FFilterPending;
+  bool FLoaded = false; // every record of the document is in the grid
   std::chrono::steady_clock::time_point FOpened;
   double FLoadSeconds = 0; // from opening until every record was in the grid
   bool FStatusRequested = false;
@@ -205,7 +240,9 @@ private:
   TFrequencyWindow* FFrequency = nullptr; // owned by the form; kept hidden after it closed
   std::vector<int> FFrequencyPending;     // the columns of a table asked for while loading
   std::vector<bool> FColumnMarks;         // per file column: marked for the frequency table
-  void SetUpColumnMarks();
+  // The marked headings' face, the table's place among the keys' takers and
+  // its item of the heading menu.
+  void SetUpFrequency();
 };
 
 } // namespace kydemo

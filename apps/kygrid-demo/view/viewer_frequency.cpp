@@ -8,7 +8,6 @@
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/gdi.h"
 #include "kyplatform/win32/windows.h"
-#include "value_filter.h"
 #include "viewer_form.h"
 
 namespace kydemo {
@@ -22,7 +21,19 @@ constexpr vcl::TColor MarkedHeading = vcl::TColor(0x00F0D8B8);
 
 } // namespace
 
-void TViewerForm::SetUpColumnMarks() {
+void TViewerForm::SetUpFrequency() {
+  // Keys go to the table's window while it shows, also when the viewer was
+  // clicked meanwhile: the table comes back to the front with them.
+  FKeyOrder.Add(
+      TKeyTaker::Overlay, [this] { return Frequency() != nullptr; },
+      [this](vcl::Word Key, vcl::TShiftState) {
+        TFrequencyWindow* F = Frequency();
+        F->Show();
+        F->FocusControl(F->Grid());
+        win32::SendMessageA(F->Grid()->GetHandle(), win32::WM_KEYDOWN, Key, 0);
+        return true;
+      });
+  HeadingMenu().AddItem("Frequency table", [this](int FileCol) { OpenFrequency({FileCol}); });
   FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell* Cell, int, int ARow, TKyGridDrawStates,
                                    const vcl::TRect& Rect, bool& CustomDraw) {
     if (!FView || ARow >= FView->FixedRows()) return;
@@ -97,8 +108,9 @@ void TViewerForm::OpenFrequency(std::vector<int> FileCols) {
   for (int64_t R = 0; R < FView->Records(); ++R)
     if (FView->RecordRow(R)->GetVisible()) Records.push_back(uint32_t(R));
   FFrequency = new TFrequencyWindow(this, *FView, FileCols, std::move(Records));
-  FFrequency->SetOnChoose(
-      [this, FileCols](const std::vector<uint32_t>& Chosen) { FilterToValues(FileCols, Chosen); });
+  FFrequency->SetOnChoose([this, FileCols](const std::vector<uint32_t>& Chosen) {
+    return FilterToValues(FileCols, Chosen);
+  });
   // Closing hands the activation back to the viewer, which takes the keys again.
   FFrequency->SetOnClosed([this] { RequestStatus(); });
   FFrequency->Show();
@@ -123,14 +135,29 @@ void TViewerForm::CloseFrequency() {
   delete Old;
 }
 
-void TViewerForm::FilterToValues(const std::vector<int>& FileCols,
+bool TViewerForm::FilterToValues(const std::vector<int>& FileCols,
                                  const std::vector<uint32_t>& Records) {
-  if (!FView) return;
-  const int64_t Shown = KeepRecordsWithValues(*FView, FileCols, Records);
-  FMessage = Grouped(Shown) + " of " + Grouped(FView->Records()) +
-             " rows: " + DescribeValues(*FView, FileCols, Records);
+  if (!FView || FileCols.empty() || Records.empty()) return false;
+  std::string Owned;
+  auto Value = [&](uint32_t Record, int FileCol) {
+    return std::string(FView->FieldOf(Record, FileCol, Owned));
+  };
+  TFilter Filter = FFilterPending ? *FFilterPending : FRowFilter.Filter();
+  if (Records.size() == 1) {
+    for (int F : FileCols)
+      Filter.And(TFilter::Equal(F, Value(Records.front(), F)));
+  } else if (FileCols.size() == 1) {
+    std::vector<std::string> Values;
+    for (uint32_t R : Records)
+      Values.push_back(Value(R, FileCols.front()));
+    Filter.And(TFilter::OneOf(FileCols.front(), std::move(Values)));
+  } else {
+    // Conditions are joined by "and" only: (a, 1) or (b, 2) has no form.
+    return false;
+  }
+  SetFilter(std::move(Filter));
   FGrid->SetFocus();
-  UpdateStatus();
+  return true;
 }
 
 } // namespace kydemo

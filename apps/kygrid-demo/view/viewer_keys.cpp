@@ -26,6 +26,10 @@ constexpr TKeyBinding Bindings[] = {
      "takes the first line as the heading, or as data"},
     {'J', true, false, false, TCommand::Jump,
      "goes to the column whose name starts with the typed text (Tab: next one)"},
+    {'L', true, true, false, TCommand::Filter,
+     "filters the rows by a typed filter (empty: all rows again; see the README)"},
+    {'L', true, false, false, TCommand::FilterToValue,
+     "keeps only the rows with the current cell's value in its column"},
     {'C', true, false, false, TCommand::Copy,
      "copies the marked rows with the heading, or the current cell"},
     {'C', true, true, false, TCommand::CopyColumn,
@@ -76,6 +80,14 @@ const TKeyBinding* FindBinding(vcl::Word Key, vcl::TShiftState Shift) {
   for (const TKeyBinding& B : Bindings)
     if (B.Key == Key && B.Ctrl == Ctrl && B.Shift == Sh && B.Alt == Alt) return &B;
   return nullptr;
+}
+
+bool TypesCharacter(vcl::Word Key, vcl::TShiftState Shift) {
+  const bool Ctrl = Shift.Contains(vcl::ssCtrl), Alt = Shift.Contains(vcl::ssAlt);
+  if (Ctrl != Alt) return false;
+  return Key == VK_SPACE || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') ||
+         (Key >= VK_NUMPAD0 && Key <= VK_DIVIDE) || (Key >= 0xBA && Key <= 0xC0) ||
+         (Key >= 0xDB && Key <= 0xDF) || Key == 0xE2;
 }
 
 const std::vector<THelpLine>& HelpLines() {

@@ -29,6 +29,8 @@ enum class TCommand {
   FontReset,
   Reload,
   ToggleHeading,
+  Filter,
+  FilterToValue,
   Frequency,
 };
 
@@ -41,6 +43,10 @@ struct TKeyBinding {
 
 // The binding of Key with exactly the modifiers of Shift; null for none.
 const TKeyBinding* FindBinding(vcl::Word Key, vcl::TShiftState Shift);
+// Whether the key types a character with these modifiers: a letter, digit,
+// space, punctuation or keypad key alone, with Shift, or with Ctrl+Alt
+// (AltGr on many keyboards).
+bool TypesCharacter(vcl::Word Key, vcl::TShiftState Shift);
 
 struct THelpLine {
   std::string Keys; // "Ctrl+Shift+W"

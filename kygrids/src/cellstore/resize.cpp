@@ -249,12 +249,18 @@ void TKyCellsHolder::PruneUnionsBeyond(int ACols, int ARows) {
   };
   // A block that shrinks or goes keeps its old pixels (text centred over it)
   // unless its old area is repainted, in the layout of before the sizing.
+  // A cell outside the blocks shows the main cell's text, which may go too.
   for (int I = 0; I < FCellsUnions->GetUnionsCount(); ++I) {
     const TKyCellsUnion* U = FCellsUnions->FUnions.List()[I];
     const TKyCellList& Cells = *U->FCells;
     if (std::none_of(Cells.List(), Cells.List() + Cells.Count(), Doomed)) continue;
     for (int B = 0; B < U->GetGridUnionsCount(); ++B)
       FClient->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
+    for (int C = 0; C < Cells.Count(); ++C) {
+      const TKyCell* Cell = Cells.List()[C];
+      const int Col = Cell->GetGridCol(), Row = Cell->GetGridRow();
+      if (Col >= 0 && Row >= 0 && Cell->GetGridUnionIndex() < 0) FClient->InvalidateCell(Col, Row);
+    }
   }
   kycore::TRestoreOnExit<bool> Freeing(FFreeingUnions, true);
   FCellsUnions->RemoveCellsWhere(Doomed);

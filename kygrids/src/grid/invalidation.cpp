@@ -298,6 +298,12 @@ void TKyCustomGrid::DoChangeSize() {
     }
   }
   TKyGridInvalidation::KeepTopLeftInGrid(*this);
+  // The pixel offset belongs to a lone column; with more, columns are laid
+  // out from their starts, as hit tests and the layout take them.
+  if (FColOffset != 0 && GetColCount() != 1) {
+    FColOffset = 0;
+    FStructureChanged = true;
+  }
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();
     SetDoubleBuffered(true);

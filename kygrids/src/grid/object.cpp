@@ -183,7 +183,11 @@ bool TKyCustomGrid::DoMarkCell(TKyCell* Cell, bool MarkValue) {
 }
 
 bool TKyCustomGrid::IsActiveControl() {
-  if (vcl::TCustomForm* Form = vcl::GetParentForm(this)) return Form->GetActiveControl() == this;
+  if (vcl::TCustomForm* Form = vcl::GetParentForm(this)) {
+    // The editor of a cell has the keyboard on the grid's behalf.
+    vcl::TWinControl* Active = Form->GetActiveControl();
+    return Active == this || (Active && Active == GetEditControl());
+  }
   if (!HandleAllocated()) return false;
   win32::HWND Own = GetHandle();
   for (win32::HWND W = win32::GetFocus(); W && win32::IsWindow(W); W = win32::GetParent(W))

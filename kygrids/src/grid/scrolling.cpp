@@ -217,7 +217,10 @@ void TKyGridScrolling::SetBarPos(TKyCustomGrid& G, int Bar, int Value, int Mirro
 void TKyCustomGrid::ModifyScrollBar(uint32_t ScrollBar, uint32_t ScrollCode, uint32_t Pos,
                                     bool UseRightToLeft) {
   const int Factor = UseRightToLeftAlignment() && UseRightToLeft ? -1 : 1;
-  if (GetVisible() && CanFocus() && GetTabStop() && !GetComponentState().Contains(vcl::csDesigning))
+  // The editor of a cell keeps the keyboard while the cells scroll under it.
+  const bool EditorFocused = GetEditControl() && GetEditControl()->Focused();
+  if (GetVisible() && CanFocus() && GetTabStop() &&
+      !GetComponentState().Contains(vcl::csDesigning) && !EditorFocused)
     SetFocus();
   const TKyGridDrawInfo DrawInfo = CalcDrawInfo();
   const bool Horz = ScrollBar == uint32_t(win32::SB_HORZ);

@@ -13,6 +13,10 @@ struct TKyXorIndicator {
   int Width = 1;
   vcl::TPenStyle Style = vcl::psDot;
   vcl::TColor Color = vcl::clBlack;
+  // The gaps of the dotted pen take the brush's colour: a paint in between
+  // leaves another brush on the canvas.
+  vcl::TBrushStyle BrushStyle = vcl::bsSolid;
+  vcl::TColor BrushColor = vcl::clWhite;
 
   // interaction/line_drag.cpp
   // Draws G's indicator on the canvas, or on the window outside a paint.

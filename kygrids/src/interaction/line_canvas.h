@@ -8,7 +8,7 @@
 namespace KyGrids {
 
 // Outside a paint the canvas has no context: it borrows the window's for as
-// long as this lives, and its pen is given back as it was.
+// long as this lives, and its pen and brush are given back as they were.
 class TLineCanvas {
 public:
   TLineCanvas(vcl::TCanvas* Canvas, win32::HWND Window) : FCanvas(Canvas), FWindow(Window) {
@@ -17,9 +17,11 @@ public:
       FCanvas->SetHandle(FBorrowed);
     }
     FSavedPen.Assign(FCanvas->GetPen());
+    FSavedBrush.Assign(FCanvas->GetBrush());
   }
   ~TLineCanvas() {
     FCanvas->GetPen()->Assign(&FSavedPen);
+    FCanvas->GetBrush()->Assign(&FSavedBrush);
     if (!FBorrowed) return;
     FCanvas->SetHandle(nullptr);
     win32::ReleaseDC(FWindow, FBorrowed);
@@ -32,6 +34,7 @@ private:
   win32::HWND FWindow;
   win32::HDC FBorrowed = nullptr;
   vcl::TPen FSavedPen;
+  vcl::TBrush FSavedBrush;
 };
 
 } // namespace KyGrids

@@ -36,11 +36,14 @@ void TKyXorIndicator::Toggle(TKyCustomGrid& G, vcl::TPoint From, vcl::TPoint To,
                              vcl::TColor Color) {
   TKyXorIndicator& I = *G.FIndicator;
   if (!I.Shown) {
+    const vcl::TBrush* Brush = G.GetCanvas()->GetBrush();
     I.From = From;
     I.To = To;
     I.Width = Width;
     I.Style = vcl::psDot;
     I.Color = Color;
+    I.BrushStyle = Brush->GetStyle();
+    I.BrushColor = Brush->GetColor();
   }
   Draw(G);
   I.Shown = !I.Shown;
@@ -56,6 +59,8 @@ void TKyXorIndicator::Draw(TKyCustomGrid& G) {
   Pen->SetStyle(I.Style);
   Pen->SetMode(vcl::pmXor);
   Pen->SetWidth(I.Width);
+  Canvas->GetBrush()->SetStyle(I.BrushStyle);
+  Canvas->GetBrush()->SetColor(I.BrushColor);
   Canvas->MoveTo(I.From.X, I.From.Y);
   Canvas->LineTo(I.To.X, I.To.Y);
 }

@@ -257,8 +257,12 @@ void TEdit::PushUndo(bool Typing) {
   FUndo.push_back({FText, FAnchor, FCaret});
 }
 
-void TEdit::Replace(const std::string& Value, bool Typing) {
+void TEdit::Replace(const std::string& Value, bool Typing, int From, int To) {
   PushUndo(Typing);
+  if (From >= 0) {
+    FAnchor = From;
+    FCaret = To;
+  }
   const int Start = GetSelStart();
   FText.replace(size_t(Start), size_t(GetSelLength()), Value);
   FAnchor = FCaret = Start + int(Value.size());
@@ -320,16 +324,18 @@ void TEdit::KeyDown(Word& Key, TShiftState Shift) {
     MoveCaret(End, Extend);
     break;
   case VK_BACK:
-    if (!GetSelLength()) FAnchor = Ctrl ? WordBefore(FCaret) : StopBefore(FCaret);
-    ClearSelection();
+    if (GetSelLength())
+      ClearSelection();
+    else if (FCaret > 0)
+      Replace(std::string(), false, Ctrl ? WordBefore(FCaret) : StopBefore(FCaret), FCaret);
     break;
   case VK_DELETE:
-    if (Extend) {
+    if (Extend)
       CutToClipboard();
-    } else {
-      if (!GetSelLength()) FAnchor = Ctrl ? WordAfter(FCaret) : StopAfter(FCaret);
+    else if (GetSelLength())
       ClearSelection();
-    }
+    else if (FCaret < End)
+      Replace(std::string(), false, FCaret, Ctrl ? WordAfter(FCaret) : StopAfter(FCaret));
     break;
   case VK_INSERT:
     if (Ctrl)

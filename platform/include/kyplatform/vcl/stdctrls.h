@@ -98,9 +98,9 @@ private:
   // The client x where the text starts when not scrolled.
   int TextOrigin();
   void MoveCaret(int Offset, bool Extend);
-  // Puts Value in place of the selection; Typing joins one undo step with
-  // the typing before it.
-  void Replace(const std::string& Value, bool Typing);
+  // Puts Value in place of the selection (or of From .. To); Typing joins
+  // one undo step with the typing before it.
+  void Replace(const std::string& Value, bool Typing, int From = -1, int To = -1);
   void PushUndo(bool Typing);
   void TextChanged();
   void ScrollToCaret();

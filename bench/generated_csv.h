@@ -1,7 +1,7 @@
 #pragma once
-// Generated records shaped like the measuring file of scripts/gen-csv: ten
-// columns, quoted notes, empty quantities, a category of 20 words and a
-// name per record that is almost always its own.
+// Records shaped like the measuring file of scripts/gen-csv: ten columns,
+// quoted notes (some with doubled quotes), empty quantities, twenty
+// categories; the same Rows give the same bytes.
 
 #include <cstdio>
 #include <random>

@@ -1,0 +1,85 @@
+#include "row_filter.h"
+
+#include <algorithm>
+
+namespace kydemo {
+
+using namespace KyGrids;
+
+namespace {
+
+// The nearest record row to holder row From that is shown, looking below
+// first; -1 for none.
+int NearestShownRow(TKyCellsHolder* H, int From) {
+  const int Fixed = H->GetFixedRows(), Count = H->GetRowCount();
+  auto Shown = [&](int Row) {
+    if (Row < Fixed || Row >= Count) return false;
+    TKyCellsVector* V = H->GetRows(Row);
+    return V->GetVisible() && V->Data != nullptr;
+  };
+  for (int D = 1; From + D < Count || From - D >= Fixed; ++D) {
+    if (Shown(From + D)) return From + D;
+    if (Shown(From - D)) return From - D;
+  }
+  return -1;
+}
+
+} // namespace
+
+std::vector<std::string> FilterNames(const TCsvGrid& View) {
+  std::vector<std::string> Names;
+  for (int F = 0; F < View.FileColumns(); ++F)
+    Names.push_back(View.ShownName(F));
+  return Names;
+}
+
+TGridRecords::TGridRecords(const TCsvGrid& View) : FView(View) {
+  for (int F = 0; F < View.FileColumns(); ++F)
+    FHolderCols.push_back(View.ColumnVector(F)->GetHolderIndex());
+}
+
+TFieldRef TGridRecords::Field(int64_t Record, int FileCol) const {
+  if (FileCol < 0 || FileCol >= int(FHolderCols.size())) return {};
+  TKyCellList* Cells = FView.RecordRow(Record)->GetCells();
+  return TFieldRef::FromBits(
+      reinterpret_cast<uintptr_t>(Cells->Get(FHolderCols[size_t(FileCol)])->Data));
+}
+
+void TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter) {
+  const int64_t N = View.Records();
+  FFilter = Filter;
+  FShown = N;
+  if (N == 0) return;
+  TKyGrid* G = View.Grid();
+  TKyCellsHolder* H = G->GetHolder();
+  const TKyGridCoord Was = G->GetCurrent();
+  const int64_t Current = G->HasCurrentCell() ? View.RecordOf(Was.Y) : -1;
+  std::vector<uint8_t> Keep;
+  if (!Filter.Empty()) Keep = MatchRecords(Filter, *View.Document(), TGridRecords(View));
+  FShown = Filter.Empty() ? N : int64_t(std::count(Keep.begin(), Keep.end(), uint8_t(1)));
+  if (FShown == N) {
+    H->SetVisibleAllRows();
+  } else {
+    TKyVectorList Hide;
+    Hide.SetCapacity(int(N - FShown));
+    for (int64_t R = 0; R < N; ++R)
+      if (!Keep[size_t(R)]) Hide.Add(View.RecordRow(R));
+    H->SetVisibleRowsRange(&Hide, true);
+  }
+  View.Document()->ReleaseText();
+  if (Current < 0 || !G->HasCurrentCell()) return;
+  // The grid kept the current grid row number; the record is what stays.
+  TKyCellsVector* Row = View.RecordRow(Current);
+  const int HolderRow =
+      Row->GetVisible() ? Row->GetHolderIndex() : NearestShownRow(H, Row->GetHolderIndex());
+  if (HolderRow < 0) return;
+  const int Col = std::clamp(Was.X, G->GetFixedCols(), G->GetColCount() - 1);
+  G->FocusCell(Col, H->GetRows(HolderRow)->GetGridIndex(), true);
+}
+
+void TRowFilter::Forget() {
+  FFilter = TFilter();
+  FShown = 0;
+}
+
+} // namespace kydemo

@@ -1,0 +1,213 @@
+// The filter's language without a window: which records each expression
+// keeps, what a malformed one says, and that every filter's text reads back
+// as the same filter.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "csv_document.h"
+#include "csv_text.h"
+#include "filter.h"
+
+namespace kydemo {
+namespace {
+
+// Records as the document hands them over, kept in file order.
+class TLoadedRecords : public TRecordFields {
+public:
+  explicit TLoadedRecords(const std::string& Bytes) {
+    std::string Error;
+    EXPECT_TRUE(Doc.OpenBytes("people.csv", Bytes, Error)) << Error;
+    Doc.LoadAll();
+    for (TFieldRef F : Doc.Heading())
+      Names.push_back(FieldText(Doc.Data(), F));
+    TRecordChunk Chunk;
+    while (Doc.TakeChunk(Chunk)) {
+      uint32_t From = 0;
+      for (uint32_t End : Chunk.Ends) {
+        Rows.emplace_back(Chunk.Fields.begin() + From, Chunk.Fields.begin() + End);
+        From = End;
+      }
+    }
+  }
+  int64_t Records() const override { return int64_t(Rows.size()); }
+  int Columns() const override { return int(Names.size()); }
+  TFieldRef Field(int64_t Record, int FileCol) const override {
+    const std::vector<TFieldRef>& Row = Rows[size_t(Record)];
+    return size_t(FileCol) < Row.size() ? Row[size_t(FileCol)] : TFieldRef();
+  }
+
+  TCsvDocument Doc;
+  std::vector<std::string> Names;
+  std::vector<std::vector<TFieldRef>> Rows;
+};
+
+const char* const People = "id,name,city,amount,date,note,unit price\n"
+                           "1,Ada Lovelace,Graz,10.50,2024-01-31,first,3\n"
+                           "2,Alan Turing,Wien,200,2023-12-01,\"said \"\"hi\"\"\",4.5\n"
+                           "3,Grace Hopper,graz,-5,2024-02-29,,x\n"
+                           "4,Edsger Dijkstra,Linz,,not a date,\"a, b\",\n"
+                           "5,ada,Graz,1e3,2024-01-31T10:00,GRAZ and more,7\n"
+                           "6,Barbara Liskov,Linz\n";
+
+// The ids (first field) of the records a filter keeps.
+std::string KeptBy(const TLoadedRecords& R, const TFilter& F) {
+  const std::vector<uint8_t> Keep = MatchRecords(F, R.Doc, R);
+  std::string Out;
+  for (size_t I = 0; I < Keep.size(); ++I)
+    if (Keep[I]) Out += (Out.empty() ? "" : " ") + FieldText(R.Doc.Data(), R.Rows[I][0]);
+  return Out;
+}
+
+std::string Kept(const TLoadedRecords& R, const std::string& Text) {
+  TFilter F;
+  std::string Error;
+  if (!TFilter::Parse(Text, R.Names, F, Error)) return "error: " + Error;
+  return KeptBy(R, F);
+}
+
+TEST(FilterLanguage, KeepsTheRecordsEachExpressionDescribes) {
+  TLoadedRecords R(People);
+  const struct {
+    const char* Text;
+    const char* Kept;
+  } Cases[] = {
+      {"", "1 2 3 4 5 6"},
+      {"   ", "1 2 3 4 5 6"},
+      // Plain text: any field, letter case ignored, never across two fields.
+      {"graz", "1 3 5"},
+      {"GRAZ", "1 3 5"},
+      {"hi", "2"},
+      {"lovelace,graz", ""},
+      {"\"said \"\"hi\"\"\"", "2"},
+      {"\"graz and more\"", "5"},
+      {"ada", "1 5"},
+      // Equality is exact; a missing field of a short record is empty.
+      {"city = Graz", "1 5"},
+      {"city = graz", "3"},
+      {"city=Linz", "4 6"},
+      {"city != Graz", "2 3 4 6"},
+      {"note =", "3 6"},
+      {"note = \"\"", "3 6"},
+      {"note = \"said \"\"hi\"\"\"", "2"},
+      {"note = \"a, b\"", "4"},
+      {"note != \"\"", "1 2 4 5"},
+      {"ID = 3", "3"},
+      // Numbers by value; fields without a number never match.
+      {"amount > 100", "2 5"},
+      {"amount < 0", "3"},
+      {"amount > -10 and amount < 100", "1 3"},
+      {"amount > 10.5", "2 5"},
+      {"unit price > 4", "2 5"},
+      {"\"unit price\" < 4", "1"},
+      // ISO dates against dates; a text in a date column never matches.
+      {"date > 2024-01-01", "1 3 5"},
+      {"date < 2024-01-31", "2"},
+      {"date > 2024-01-31", "3 5"},
+      // Regular expressions anywhere in the field, case as written.
+      {"name ~ ^A", "1 2"},
+      {"name ~ (?i)^a", "1 2 5"},
+      {"name ~ \"^\\w+ \\w+$\"", "1 2 3 4 6"},
+      {"note ~ .", "1 2 4 5"},
+      {"city ~ ^(Graz|Linz)$", "1 4 5 6"},
+      // One of several values, exactly.
+      {"city in (Graz, Linz)", "1 4 5 6"},
+      {"city in (\"Graz\", \"graz\")", "1 3 5"},
+      {"note in (\"a, b\", first)", "1 4"},
+      {"city in(Wien)", "2"},
+      // Conditions together.
+      {"graz and amount > 100", "5"},
+      {"graz AND name ~ ^G", "3"},
+      {"city = Graz and city = graz", ""},
+      {"zzz", ""},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(Kept(R, C.Text), C.Kept) << "filter: " << C.Text;
+}
+
+TEST(FilterLanguage, AMalformedFilterSaysWhatIsWrong) {
+  TLoadedRecords R(People);
+  const struct {
+    const char* Text;
+    const char* Error;
+  } Cases[] = {
+      {"amt > 3", "no column \"amt\"; to find the text, put it in quotes"},
+      {"= 5", "a column name is needed before =; to find the text, put it in quotes"},
+      {"amount >", "a number is needed after >"},
+      {"amount < ", "a number is needed after <"},
+      {"amount > ten", "amount > ten: \"ten\" is neither a number nor a date"},
+      {"name ~ (", "name ~ (: missing closing parenthesis at character 2"},
+      {"name ~", "a pattern is needed after ~"},
+      {"\"graz", "a quote is not closed"},
+      {"city = \"Graz", "a quote is not closed"},
+      {"city = Gr\"az\"", "a quoted text stands alone: put the whole name or value in quotes"},
+      {"\"city\" x = Graz", "a quoted text stands alone: put the whole name or value in quotes"},
+      {"graz and", "nothing after \"and\""},
+      {"and graz", "nothing before \"and\""},
+      {"graz and  and x", "nothing between two \"and\"s"},
+      {"city in (Graz", "the list after in is not closed with )"},
+      {"city in ()", "the list after in is empty"},
+      {"city in (Graz) x", "nothing may follow the list after in"},
+  };
+  for (const auto& C : Cases) {
+    TFilter F = TFilter::Equal(0, "kept");
+    const TFilter Before = F;
+    std::string Error;
+    EXPECT_FALSE(TFilter::Parse(C.Text, R.Names, F, Error)) << C.Text;
+    EXPECT_EQ(Error, C.Error) << "filter: " << C.Text;
+    EXPECT_TRUE(F == Before) << "a failed parse changed the filter: " << C.Text;
+  }
+}
+
+TEST(FilterLanguage, AFiltersTextReadsBackAsTheSameFilter) {
+  const std::vector<std::string> Names = {"id", "unit price", "a=b", "say \"x\"", "in"};
+  const std::string Texts[] = {
+      "graz",
+      "\"rock and roll\"",
+      "\"a = b\"",
+      "id = 5 and \"unit price\" > 2.5",
+      "\"a=b\" != \"\"",
+      "\"say \"\"x\"\"\" ~ \"^a b$\"",
+      "in = 3",
+      "id in (a, \"b, c\", \"(d)\", \"\")",
+      "id < 2024-01-31",
+      "id = x=y",
+  };
+  for (const std::string& T : Texts) {
+    TFilter F, Back;
+    std::string Error;
+    ASSERT_TRUE(TFilter::Parse(T, Names, F, Error)) << T << ": " << Error;
+    const std::string Written = F.Text(Names);
+    ASSERT_TRUE(TFilter::Parse(Written, Names, Back, Error)) << Written << ": " << Error;
+    EXPECT_TRUE(Back == F) << T << " was written as " << Written;
+  }
+  TFilter F;
+  std::string Error;
+  ASSERT_TRUE(TFilter::Parse("unit price=2 and  graz", Names, F, Error));
+  EXPECT_EQ(F.Text(Names), "\"unit price\" = 2 and graz");
+}
+
+TEST(FilterLanguage, CodeBuildsEqualityAndOneOf) {
+  TLoadedRecords R(People);
+  const std::vector<std::string>& N = R.Names;
+  EXPECT_EQ(KeptBy(R, TFilter::Equal(2, "Graz")), "1 5");
+  EXPECT_EQ(TFilter::Equal(2, "Graz").Text(N), "city = Graz");
+  const TFilter Two = TFilter::OneOf(2, {"Graz", "Wien"});
+  EXPECT_EQ(KeptBy(R, Two), "1 2 5");
+  EXPECT_EQ(Two.Text(N), "city in (Graz, Wien)");
+  EXPECT_TRUE(TFilter::OneOf(2, {"Graz"}) == TFilter::Equal(2, "Graz"));
+  // Many values go through a hash set; the answer is the same.
+  std::vector<std::string> Many = {"Linz", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "Wien"};
+  EXPECT_EQ(KeptBy(R, TFilter::OneOf(2, Many)), "2 4 6");
+  TFilter Both = TFilter::Equal(2, "Graz");
+  Both.And(TFilter::Equal(1, "ada"));
+  Both.And(TFilter::Equal(2, "Graz"));
+  EXPECT_EQ(Both.Conditions().size(), 2u);
+  EXPECT_EQ(KeptBy(R, Both), "5");
+  EXPECT_EQ(Both.Text(N), "city = Graz and name = ada");
+}
+
+} // namespace
+} // namespace kydemo
