@@ -390,8 +390,12 @@ TEST_F(FrequencyTest, EscClosesWithoutFilteringAndKeysGoToTheTableWhileItShows) 
   const int MainRow = Grid->GetCurrent().Y;
   Press(win32::VK_DOWN);
   EXPECT_EQ(Table()->Grid()->GetCurrent().Y, 2);
-  // The viewer's grid given the focus (a click on it) still hands the keys on.
+  // The viewer's grid given the focus (a click on it) still hands the keys
+  // on, but those that type a character: Space marks the viewer's row.
   Grid->SetFocus();
+  Press(win32::VK_SPACE);
+  EXPECT_EQ(Grid->GetHolder()->GetMarkedCount(), 1);
+  EXPECT_EQ(Table()->Grid()->GetHolder()->GetMarkedCount(), 0);
   Press(win32::VK_DOWN);
   EXPECT_EQ(Table()->Grid()->GetCurrent().Y, 3);
   EXPECT_EQ(Grid->GetCurrent().Y, MainRow) << "the viewer's grid did not move";

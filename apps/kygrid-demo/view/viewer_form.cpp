@@ -641,7 +641,6 @@ bool TViewerForm::PromptKeyDown(vcl::Word Key) {
 }
 
 void TViewerForm::GridKeyPress(char& Key) {
-  if (Frequency()) Key = 0;
   if (FPrompt == TPrompt::None) return;
   if (static_cast<unsigned char>(Key) >= 0x20 && Key != 0x7F) SetPromptInput(FInput + Key);
   Key = 0;

@@ -23,10 +23,12 @@ constexpr vcl::TColor MarkedHeading = vcl::TColor(0x00F0D8B8);
 
 void TViewerForm::SetUpFrequency() {
   // Keys go to the table's window while it shows, also when the viewer was
-  // clicked meanwhile: the table comes back to the front with them.
+  // clicked meanwhile: the table comes back to the front with them. Keys
+  // that type a character stay the viewer's, as for every overlay.
   FKeyOrder.Add(
       TKeyTaker::Overlay, [this] { return Frequency() != nullptr; },
-      [this](vcl::Word Key, vcl::TShiftState) {
+      [this](vcl::Word Key, vcl::TShiftState Shift) {
+        if (TypesCharacter(Key, Shift)) return false;
         TFrequencyWindow* F = Frequency();
         F->Show();
         F->FocusControl(F->Grid());
