@@ -1,11 +1,13 @@
-// The CSV viewer's reading and sorting on generated records shaped like the
-// measuring file of scripts/gen-csv (ten columns, quoted notes, empty
-// quantities): indexing a whole file, and ranking by a number and a text.
+// The CSV viewer's reading, sorting and summaries on generated records
+// shaped like the measuring file of scripts/gen-csv (ten columns, quoted
+// notes, empty quantities): indexing a whole file, ranking by a number and a
+// text, sorting by two keys, and a column's summary over a million rows.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "column_summary.h"
 #include "csv_document.h"
 #include "csv_text.h"
 #include "generated_csv.h"
@@ -17,6 +19,12 @@ namespace {
 
 const std::string& Csv() {
   static const std::string Bytes = MakeCsv(200000);
+  return Bytes;
+}
+
+// As many records as the measuring file.
+const std::string& MillionCsv() {
+  static const std::string Bytes = MakeCsv(1000000);
   return Bytes;
 }
 
@@ -36,9 +44,9 @@ BENCHMARK(BM_IndexFile)->Unit(benchmark::kMillisecond);
 struct TColumn {
   TCsvDocument Doc;
   std::vector<TFieldRef> Fields;
-  explicit TColumn(int Col) {
+  explicit TColumn(int Col, const std::string& Bytes = Csv()) {
     std::string Error;
-    Doc.OpenBytes("bench.csv", Csv(), Error);
+    Doc.OpenBytes("bench.csv", Bytes, Error);
     Doc.LoadAll();
     TRecordChunk Chunk;
     while (Doc.TakeChunk(Chunk)) {
@@ -75,6 +83,43 @@ void BM_RankNotes(benchmark::State& State) {
 BENCHMARK(BM_RankAmounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankNotes)->Unit(benchmark::kMillisecond);
+
+// Amounts ranked within categories: the places of both, then the ranks.
+void BM_RankCategoryThenAmount(benchmark::State& State) {
+  TColumn Category(3), Amount(2);
+  const uint32_t N = uint32_t(Amount.Fields.size());
+  auto Values = [](const TColumn& C) {
+    return [&C](uint32_t R, std::string& Owned) {
+      return FieldView(C.Doc.Data(), C.Fields[R], Owned);
+    };
+  };
+  for (auto _ : State) {
+    auto Ranks = RankByPlaces({PlaceRecords(N, Values(Category), TColumnType::Text, false),
+                               PlaceRecords(N, Values(Amount), TColumnType::Decimal, true)});
+    benchmark::DoNotOptimize(Ranks.data());
+  }
+  State.SetItemsProcessed(int64_t(State.iterations()) * N);
+}
+BENCHMARK(BM_RankCategoryThenAmount)->Unit(benchmark::kMillisecond);
+
+// A column's summary over a million records, by column: 0 id, 1 date,
+// 2 amount, 3 category, 4 name (nearly all distinct), 5 note (quoted in a
+// tenth), 6 quantity (empty in a twentieth), 7 active, 8 ratio, 9 code.
+void BM_SummaryMillion(benchmark::State& State) {
+  const int Col = int(State.range(0));
+  TColumn C(Col, MillionCsv());
+  const std::vector<TColumnType> Types = C.Doc.ColumnTypes();
+  for (auto _ : State) {
+    TColumnSummary S = SummarizeColumn(
+        uint32_t(C.Fields.size()),
+        [&](uint32_t R, std::string& Owned) { return FieldView(C.Doc.Data(), C.Fields[R], Owned); },
+        Types[size_t(Col)]);
+    benchmark::DoNotOptimize(S.Distinct);
+  }
+  State.SetLabel(TypeName(Types[size_t(Col)]));
+  State.SetItemsProcessed(int64_t(State.iterations()) * int64_t(C.Fields.size()));
+}
+BENCHMARK(BM_SummaryMillion)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

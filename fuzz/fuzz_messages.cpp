@@ -35,17 +35,17 @@ namespace {
 constexpr int MaxSteps = 64;
 constexpr int MaxCount = 40;
 
-const int Keys[] = {win32::VK_LEFT,  win32::VK_RIGHT,    win32::VK_UP,      win32::VK_DOWN,
-                    win32::VK_PRIOR, win32::VK_NEXT,     win32::VK_HOME,    win32::VK_END,
-                    win32::VK_TAB,   win32::VK_SHIFT,    win32::VK_CONTROL, win32::VK_RETURN,
-                    win32::VK_SPACE, win32::VK_ESCAPE,   win32::VK_MENU,    win32::VK_INSERT,
-                    win32::VK_ADD,   win32::VK_SUBTRACT, win32::VK_MULTIPLY};
+const int Keys[] = {win32::VK_LEFT,  win32::VK_RIGHT,    win32::VK_UP,       win32::VK_DOWN,
+                    win32::VK_PRIOR, win32::VK_NEXT,     win32::VK_HOME,     win32::VK_END,
+                    win32::VK_TAB,   win32::VK_SHIFT,    win32::VK_CONTROL,  win32::VK_RETURN,
+                    win32::VK_SPACE, win32::VK_ESCAPE,   win32::VK_MENU,     win32::VK_INSERT,
+                    win32::VK_ADD,   win32::VK_SUBTRACT, win32::VK_MULTIPLY, win32::VK_F2};
 
 // Options that change how the grid scrolls, paints and takes input.
-const TKyGridOption Switchable[] = {kygoThumbTracking, kygoShowCurCol,  kygoShowCurRow,
-                                    kygoRowsMarking,   kygoColsMarking, kygoCellsMarking,
-                                    kygoColSizing,     kygoRowSizing,   kygoTabs,
-                                    kygoColMoving,     kygoRowMoving,   kygoSupportFixedButtons};
+const TKyGridOption Switchable[] = {
+    kygoThumbTracking, kygoShowCurCol,          kygoShowCurRow, kygoRowsMarking, kygoColsMarking,
+    kygoCellsMarking,  kygoColSizing,           kygoRowSizing,  kygoTabs,        kygoColMoving,
+    kygoRowMoving,     kygoSupportFixedButtons, kygoEditing};
 
 // What a handler throws when armed.
 struct THandlerFailure {};
@@ -211,6 +211,13 @@ void TRun::Input() {
   case 3: {
     const int Key = Keys[In.Below(int(std::size(Keys)))];
     const bool Down = In.Bool();
+    if (In.Below(4) == 0) {
+      // Typed text, which may start an edit.
+      static const char* const Texts[] = {"a", "+", " ", "\xC3\xA9", "\xD7\x90"};
+      const char* T = Texts[In.Below(int(std::size(Texts)))];
+      Note(std::string("text ") + T);
+      return Desktop.InjectText(T);
+    }
     Note("key " + std::to_string(Key) + (Down ? " down" : " up"));
     return Desktop.InjectKey(Key, Down);
   }
@@ -395,6 +402,18 @@ void TRun::Check() {
       !TopOk(Top.Y, Grid->GetFixedRows(), Grid->GetRowCount()))
     Broken += "top-left cell outside the scrollable cells\n";
   Broken += KyTest::DerivedDisagreement(*Grid);
+  if (Grid->GetEditing()) {
+    // The editor edits the current cell, a scrollable one, and covers it.
+    const TKyGridCoord E = Grid->GetEditCell();
+    vcl::TRect Shown;
+    Grid->GridRectToScreenRect(Grid->GetCurrentRect(), Shown, false);
+    const vcl::TRect At = Grid->GetEditControl()->GetBoundsRect();
+    if (!(E == Grid->GetCurrent()) || E.X < Grid->GetFixedCols() || E.Y < Grid->GetFixedRows())
+      Broken += "the editor edits another cell than the current scrollable one\n";
+    else if (Shown.Width() > 0 && Shown.Height() > 0 ? !(At == Shown)
+                                                     : At.Right > 0 && At.Bottom > 0)
+      Broken += "the editor does not cover its cell\n";
+  }
   for (int Bar : {win32::SB_HORZ, win32::SB_VERT}) {
     int Min = 0, Max = 0;
     win32::GetScrollRange(Handle(), Bar, &Min, &Max);

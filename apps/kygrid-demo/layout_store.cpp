@@ -96,9 +96,15 @@ bool ReadLine(const std::string& Line, TLayout& L, std::string& Why) {
       Why = "a sort is asc or desc";
       return false;
     }
-    std::getline(In >> std::ws, L.Sort);
-    L.Sort = Unescape(L.Sort);
-    L.Descending = Dir == "desc";
+    std::string Name;
+    std::getline(In >> std::ws, Name);
+    Name = Unescape(Name);
+    if (L.Sort.empty()) {
+      L.Sort = Name;
+      L.Descending = Dir == "desc";
+    } else {
+      L.ThenBy.push_back({Name, Dir == "desc"});
+    }
     return true;
   }
   if (Verb == "filter") {
@@ -129,6 +135,8 @@ std::string WriteLayout(const TLayout& L) {
            "\n";
   if (!L.Sort.empty())
     Out += std::string("sort ") + (L.Descending ? "desc " : "asc ") + Escape(L.Sort) + "\n";
+  for (const TSortLayout& K : L.ThenBy)
+    Out += std::string("sort ") + (K.Descending ? "desc " : "asc ") + Escape(K.Name) + "\n";
   if (L.Frozen > 0) Out += "freeze " + std::to_string(L.Frozen) + "\n";
   if (L.FontSize > 0) Out += "font " + std::to_string(L.FontSize) + "\n";
   if (!L.Heading.empty()) Out += "heading " + L.Heading + "\n";
@@ -281,6 +289,9 @@ TLayout CaptureLayout(const TCsvGrid& View) {
     L.Sort = View.ColumnName(View.SortColumn());
     L.Descending = View.SortDescending();
   }
+  for (size_t K = 1; K < View.SortKeys().size(); ++K)
+    L.ThenBy.push_back(
+        {View.ColumnName(View.SortKeys()[K].FileCol), View.SortKeys()[K].Descending});
   L.Frozen = H->GetFixedCols() - 1;
   return L;
 }
@@ -325,13 +336,22 @@ bool ApplyLayout(TCsvGrid& View, const TLayout& L, std::string& Error) {
   if (int(Hide.size()) >= View.FileColumns()) Hide.pop_back();
   for (TKyCellsVector* V : Hide)
     V->SetVisible(false);
-  int S = -1;
-  for (int F = 0; F < View.FileColumns() && !L.Sort.empty(); ++F)
-    if (View.ColumnName(F) == L.Sort) {
-      S = F;
-      break;
-    }
-  if (S >= 0) View.SetSortMark(S, L.Descending);
+  // Sort keys by name; a name the file lacks, or a column named twice, is
+  // passed over.
+  std::vector<TSortKey> Keys;
+  auto AddKey = [&](const std::string& Name, bool Descending) {
+    for (int F = 0; F < View.FileColumns() && !Name.empty(); ++F)
+      if (View.ColumnName(F) == Name) {
+        for (const TSortKey& K : Keys)
+          if (K.FileCol == F) return;
+        Keys.push_back({F, Descending});
+        return;
+      }
+  };
+  AddKey(L.Sort, L.Descending);
+  for (const TSortLayout& K : L.ThenBy)
+    AddKey(K.Name, K.Descending);
+  if (!Keys.empty()) View.SetSortKeys(Keys);
   FreezeColumns(View, L.Frozen);
   G->InvalidateGrid();
   return true;

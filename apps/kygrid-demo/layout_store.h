@@ -4,7 +4,7 @@
 //
 //   kygrid-demo layout 1
 //   column WIDTH VISIBLE NAME      one line a column, in screen order
-//   sort asc|desc NAME
+//   sort asc|desc NAME             one line a sort key, the first deciding first
 //   freeze N                       the first N columns in screen order stay put
 //   font POINTS                    the cells' font size, when not the default
 //   heading yes|no                 chosen by hand; told from the file without
@@ -24,15 +24,22 @@ struct TColumnLayout {
   bool operator==(const TColumnLayout&) const = default;
 };
 
+struct TSortLayout {
+  std::string Name;
+  bool Descending = false;
+  bool operator==(const TSortLayout&) const = default;
+};
+
 struct TLayout {
   std::vector<TColumnLayout> Columns;
-  std::string Sort;
+  std::string Sort; // the first sort key
   bool Descending = false;
   // "yes" or "no" when the heading was chosen by hand, else empty.
   std::string Heading;
-  int Frozen = 0;     // columns frozen, hidden ones among them
-  int FontSize = 0;   // 0: the default
-  std::string Filter; // the filter's text; empty for none
+  int Frozen = 0;                    // columns frozen, hidden ones among them
+  int FontSize = 0;                  // 0: the default
+  std::string Filter;                // the filter's text; empty for none
+  std::vector<TSortLayout> ThenBy{}; // the further sort keys, in order
   bool operator==(const TLayout&) const = default;
 };
 

@@ -140,12 +140,25 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   if (Verb == "sort") {
     if (!Column(F)) return "no column \"" + Arg + "\"";
     Form.SortBy(F, Rest == "desc");
+  } else if (Verb == "thenby") {
+    if (!Column(F)) return "no column \"" + Arg + "\"";
+    std::vector<TSortKey> Keys = View.SortKeys();
+    Keys.push_back({F, Rest == "desc"});
+    Form.SortByKeys(Keys);
   } else if (Verb == "hide" || Verb == "col") {
     if (!Column(F)) return "no column \"" + Arg + "\"";
     int Col = View.GridColumnOf(F);
     if (Col < 0) return "column \"" + Arg + "\" is hidden";
     G->FocusCell(Col, std::max(G->GetCurrent().Y, View.FixedRows()), true);
     if (Verb == "hide") Form.HideCurrentColumn();
+  } else if (Verb == "summary") {
+    // The summary of a column, or of the current one.
+    if (!Arg.empty()) {
+      if (!Column(F)) return "no column \"" + Arg + "\"";
+      if (View.GridColumnOf(F) < 0) return "column \"" + Arg + "\" is hidden";
+      G->FocusCell(View.GridColumnOf(F), std::max(G->GetCurrent().Y, View.FixedRows()), true);
+    }
+    Form.ShowSummary(true);
   } else if (Verb == "showall") {
     Form.ShowAllColumns();
   } else if (Verb == "markall") {

@@ -1,6 +1,8 @@
 #pragma once
 // Scripted steps for headless pictures, one a line or separated by ';':
-//   sort COLUMN [desc]    mark FROM-TO    markall    hide COLUMN    showall
+//   sort COLUMN [desc]    thenby COLUMN [desc]   a further sort key
+//   mark FROM-TO    markall    hide COLUMN    showall
+//   summary [COLUMN]      the summary of the column (or the current one) beside the grid
 //   scroll ROW            find TEXT        goto ROW   col COLUMN     width COLUMN PIXELS
 //   lines N               N one-row scroll steps, each painted
 //   key [ctrl+][shift+][alt+]NAME   a key as the keyboard gives it (pgdn,

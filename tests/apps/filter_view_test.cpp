@@ -248,7 +248,7 @@ TEST_F(ViewerFilter, TheHeadingMenuFiltersByItsColumnAndClears) {
   EXPECT_EQ(MenuShown(), "closed") << "a data cell has no heading menu";
   RightClick(City, 0);
   EXPECT_EQ(MenuShown(), "Filter\xE2\x80\xA6 | Filter to the current value | [Clear filter] | "
-                         "Frequency table");
+                         "Summary (Ctrl+I) | Frequency table (Ctrl+Shift+F)");
   // The clicked heading's column, the current record's value.
   PickMenuRow(1);
   EXPECT_EQ(ShownIds(), "2 6");
@@ -262,9 +262,25 @@ TEST_F(ViewerFilter, TheHeadingMenuFiltersByItsColumnAndClears) {
   EXPECT_EQ(ShownIds(), "2");
   RightClick(Amount, 0);
   EXPECT_EQ(MenuShown(),
-            "Filter\xE2\x80\xA6 | Filter to the current value | Clear filter | Frequency table");
+            "Filter\xE2\x80\xA6 | Filter to the current value | Clear filter | Summary (Ctrl+I) | "
+            "Frequency table (Ctrl+Shift+F)");
   PickMenuRow(2);
   EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
+}
+
+TEST_F(ViewerFilter, TheHeadingMenuOpensTheColumnsSummaryOverTheFilteredRows) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("city = Graz");
+  RightClick(View->GridColumnOf(2), 0);
+  PickMenuRow(3);
+  ASSERT_TRUE(Form->SummaryShown());
+  EXPECT_EQ(Form->Summary()->Column(), "amount");
+  EXPECT_EQ(Form->Summary()->Summary().Rows, 3) << "only the rows the filter keeps";
+  EXPECT_EQ(Form->Summary()->Summary().Mean, 3) << "5, 1 and 3";
+  // Clearing the filter brings every row back into the figures.
+  RightClick(View->GridColumnOf(2), 0);
+  PickMenuRow(2);
+  EXPECT_EQ(Form->Summary()->Summary().Rows, 6);
 }
 
 TEST_F(ViewerFilter, WhileTheFileLoadsAFilterWaitsForTheEndAndSaysSo) {

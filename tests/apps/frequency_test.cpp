@@ -36,9 +36,9 @@ std::vector<TValueFn> ColumnsOf(const std::vector<std::vector<std::string>>& Col
 }
 
 // "first record:count" per value, most common first.
-std::string Described(const std::vector<TValueCount>& Counts) {
+std::string Described(const std::vector<TDistinctValue>& Counts) {
   std::string Out;
-  for (const TValueCount& C : Counts)
+  for (const TDistinctValue& C : Counts)
     Out += (Out.empty() ? "" : " ") + std::to_string(C.Record) + ":" + std::to_string(C.Count);
   return Out;
 }
@@ -106,7 +106,7 @@ TEST(CountValues, ManyDistinctValuesAreEachCountedOnce) {
   for (int I = 0; I < 5000; ++I)
     Values.push_back("v" + std::to_string(4999 - I));
   const std::vector<TValueFn> Columns = ColumnsOf(Texts);
-  const std::vector<TValueCount> Counts = CountValues(AllRecords(Values.size()), Columns);
+  const std::vector<TDistinctValue> Counts = CountValues(AllRecords(Values.size()), Columns);
   ASSERT_EQ(Counts.size(), 5000u);
   for (size_t I = 0; I < Counts.size(); ++I) {
     ASSERT_EQ(Counts[I].Count, 2u) << "value " << I;
@@ -133,19 +133,19 @@ TEST(CountValues, AgreeWithAPlainMapOnRandomColumns) {
     std::vector<uint32_t> Counted;
     for (uint32_t R = 0; R < Records; ++R)
       if (Rng() % 4 != 0) Counted.push_back(R);
-    std::map<std::vector<std::string>, TValueCount> Seen;
+    std::map<std::vector<std::string>, TDistinctValue> Seen;
     std::vector<std::vector<std::string>> Order;
     for (uint32_t R : Counted) {
       std::vector<std::string> Key;
       for (const auto& Column : Texts)
         Key.push_back(Column[R]);
-      auto [It, New] = Seen.try_emplace(Key, TValueCount{R, 0});
+      auto [It, New] = Seen.try_emplace(Key, TDistinctValue{R, 0});
       ++It->second.Count;
       if (New) Order.push_back(Key);
     }
     std::stable_sort(Order.begin(), Order.end(),
                      [&](const auto& A, const auto& B) { return Seen[A].Count > Seen[B].Count; });
-    std::vector<TValueCount> Expected;
+    std::vector<TDistinctValue> Expected;
     for (const auto& Key : Order)
       Expected.push_back(Seen[Key]);
     const std::vector<TValueFn> Fns = ColumnsOf(Texts);
@@ -308,7 +308,7 @@ TEST_F(FrequencyTest, TheHeadingMenuOpensTheTableOfItsColumn) {
   vcl::TPopupWindow* Menu = Form->HeadingMenu().Menu()->GetWindow();
   ASSERT_TRUE(Menu && Menu->GetVisible());
   const int Last = int(Menu->GetShownItems().size()) - 1;
-  ASSERT_EQ(Menu->GetShownItems()[size_t(Last)]->GetCaption(), "Frequency table");
+  ASSERT_EQ(Menu->GetShownItems()[size_t(Last)]->GetCaption(), "Frequency table (Ctrl+Shift+F)");
   const vcl::TRect Item = Menu->ItemRect(Last);
   const vcl::TPoint On = Menu->ClientToScreen(vcl::Point(Item.Left + 5, Item.Top + 3));
   Desktop.InjectMouseButton(0, true, On);

@@ -91,6 +91,8 @@ private:
   std::unique_ptr<TKyGrid> Grid = std::make_unique<TKyGrid>(nullptr);
   // The grid while it is destroyed too, when the handlers still reach it.
   TKyGrid* const Raw = Grid.get();
+  // Another control on the form, to take the keyboard away.
+  vcl::TEdit* const Other = new vcl::TEdit(Form.get());
   // The step's expectations, checked after it.
   KyTest::TStoreShot Before;
   std::vector<std::function<std::string()>> Expect;
@@ -107,6 +109,8 @@ private:
 CombinationWalk::CombinationWalk(unsigned Seed) : Rng(Seed) {
   Form->SetBounds(0, 0, 700, 500);
   Grid->SetParent(Form.get());
+  Other->SetParent(Form.get());
+  Other->SetBounds(0, 470, 100, 24);
   static const TKyGridOption Marking[] = {kygoRowsMarking, kygoColsMarking, kygoCellsMarking};
   TKyGridOptions O = Grid->GetOptions() + Marking[Pick(3)];
   if (Pick(2)) O = O + kygoShowCurCol;
@@ -409,6 +413,10 @@ std::string CombinationWalk::EditCell() {
     return "double click " + std::to_string(P.X) + "," + std::to_string(P.Y);
   }
   case 4:
+    if (Pick(2)) {
+      Other->SetFocus();
+      return "focus elsewhere";
+    }
     return Grid->StartEdit() ? "start edit" : "start edit refused";
   default:
     if (Pick(2)) {

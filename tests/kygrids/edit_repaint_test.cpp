@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "form_grid_fixture.h"
 #include "repaint_check.h"
@@ -116,4 +117,57 @@ TEST_F(EditRepaintTest, TheOwnerIsAskedForTheCurrentCellAfterEveryEdit) {
   Holder().GetRows(35)->SetVisible(false);
   EXPECT_EQ(Asked, 3);
   EXPECT_EQ(KyTest::StalePixels(Desktop, Handle(), "edit-asked"), "");
+}
+
+// A handler of the new cells that changes an extent while a row is appended:
+// the layout after the edit has the new extent, before the next edit too.
+TEST_F(EditRepaintTest, ExtentsChangedWhileAppendingAreLaidOut) {
+  struct Case {
+    const char* Name;
+    std::function<void(TKyCellsHolder&)> Change;
+    TKyGridCoord Cell;
+    int Left, Top;
+    int VisibleCols, VisibleRows;
+    bool Repainted; // the change repaints by itself
+  };
+  // Extents of 64 by 24 pixels and a line in a client of 400 by 300: 49
+  // pixels for row 2 put row 3 at 25 + 25 + 50 and leave room for rows 1 to
+  // 10 instead of 11; 99 for column 2 put column 3 at 65 + 65 + 100 and leave
+  // room for columns 1 to 4 instead of all five, with a horizontal bar that
+  // leaves room for rows 1 to 10.
+  auto RowHeight = [](TKyCellsHolder& H) { H.SetRowHeights(2, 49); };
+  auto RowSize = [](TKyCellsHolder& H) { H.GetRows(2)->SetSize(49); };
+  auto ColWidth = [](TKyCellsHolder& H) { H.SetColWidths(2, 99); };
+  auto ColSize = [](TKyCellsHolder& H) { H.GetCols(2)->SetSize(99); };
+  const Case Cases[] = {
+      {"a row's height", RowHeight, {1, 3}, 65, 100, 5, 10, true},
+      {"a row's own size", RowSize, {1, 3}, 65, 100, 5, 10, false},
+      {"a column's width", ColWidth, {3, 1}, 230, 25, 4, 10, true},
+      {"a column's own size", ColSize, {3, 1}, 230, 25, 4, 10, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Grid->SetOnInitCell(nullptr);
+    Holder().ChangeSize(6, 40);
+    Holder().SetRowHeights(2, 24);
+    Holder().SetColWidths(2, 64);
+    Show(400, 300);
+    Settle();
+    Holder().AddRow(true);
+    bool Changed = false;
+    Grid->SetOnInitCell([&](vcl::TObject*, TKyCell*) {
+      if (!std::exchange(Changed, true)) C.Change(Holder());
+    });
+    Holder().AddRow(true);
+    EXPECT_EQ(Grid->GetVisibleColCount(), C.VisibleCols) << "appended";
+    EXPECT_EQ(Grid->GetVisibleRowCount(), C.VisibleRows) << "appended";
+    Grid->SetOnInitCell(nullptr);
+    Holder().AddRow(true);
+    const vcl::TRect R = Grid->CellRect(C.Cell.X, C.Cell.Y);
+    EXPECT_EQ(R.Left, C.Left);
+    EXPECT_EQ(R.Top, C.Top);
+    EXPECT_EQ(Grid->GetVisibleColCount(), C.VisibleCols) << "appended again";
+    EXPECT_EQ(Grid->GetVisibleRowCount(), C.VisibleRows) << "appended again";
+    if (C.Repainted) EXPECT_EQ(KyTest::StalePixels(Desktop, Handle(), "appending-extent"), "");
+  }
 }

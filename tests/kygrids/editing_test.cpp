@@ -12,6 +12,8 @@
 #include "input_fixture.h"
 #include "kyplatform/inspect.h"
 #include "kyplatform/vcl/stdctrls.h"
+#include "pixel_oracle.h"
+#include "repaint_check.h"
 
 using namespace KyGrids;
 using namespace win32;
@@ -142,6 +144,14 @@ TEST_F(EditingTest, TheGridsOwnKeysStartNoEdit) {
   Place(1, 2);
   Tap(VK_SPACE);
   EXPECT_TRUE(Grid->GetRows(2)->GetMarked());
+  // A key the owner's handler uses up types nothing into a cell either.
+  Grid->SetOnKeyDown([](vcl::TObject*, vcl::Word& Key, vcl::TShiftState) {
+    if (Key == 'K') Key = 0;
+  });
+  Tap('K');
+  EXPECT_FALSE(Grid->GetEditing());
+  Tap('L');
+  EXPECT_TRUE(Grid->GetEditing());
 }
 
 TEST_F(EditingTest, ARefusedCommitBeepsAndKeepsTheEditorOpen) {
@@ -269,6 +279,21 @@ TEST_F(EditingTest, FocusLeavingCommits) {
   Settle();
   EXPECT_FALSE(Grid->GetEditing());
   EXPECT_EQ(TextOf(2, 2), "2,2q");
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
+  // Refused, the editor stays open without the keyboard, and takes it back.
+  Grid->SetFocus();
+  Tap(VK_F2);
+  Refuse = true;
+  Other.SetFocus();
+  Settle();
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
+  Grid->GetEditControl()->SetFocus();
+  Settle();
+  EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "");
+  Refuse = false;
+  Tap(VK_RETURN);
+  EXPECT_FALSE(Grid->GetEditing());
 }
 
 TEST_F(EditingTest, TheGridGoingAwayEndsTheEditQuietly) {
@@ -292,6 +317,140 @@ TEST_F(EditingTest, AClickOnTheScrollBarScrollsTheEditorAlong) {
   EXPECT_EQ(Grid->GetTopRow(), 2);
   EXPECT_TRUE(Grid->GetEditing());
   EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 2, 2, 2));
+}
+
+TEST_F(EditingTest, ACompositionStartsAnEditThatShowsIt) {
+  Place(2, 2);
+  Desktop.InjectComposition("\xE3\x81\xAB", 3);
+  Settle();
+  ASSERT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(Grid->GetInplaceEdit()->GetComposition(), "\xE3\x81\xAB");
+  Desktop.InjectComposition("", 0);
+  Type("\xE6\x97\xA5");
+  EXPECT_EQ(EditorText(), "\xE6\x97\xA5");
+  EXPECT_EQ(Grid->GetInplaceEdit()->GetComposition(), "");
+}
+
+// While editing, Ctrl with A, C, V, X and Z act on the editor's text, not
+// on the grid's marks or the clipboard's copy of cells.
+TEST_F(EditingTest, CtrlKeysActOnTheEditorsText) {
+  Grid->SetOptions(Grid->GetOptions() + kygoCellsMarking);
+  Place(2, 2);
+  Tap(VK_F2);
+  Tap('A', {VK_CONTROL});
+  EXPECT_EQ(Grid->GetInplaceEdit()->GetSelText(), "2,2");
+  EXPECT_EQ(Grid->GetMarkedCount(), 0);
+  Tap('X', {VK_CONTROL});
+  EXPECT_EQ(EditorText(), "");
+  EXPECT_EQ(GetClipboardText(), "2,2");
+  Tap('V', {VK_CONTROL});
+  Tap('V', {VK_CONTROL});
+  EXPECT_EQ(EditorText(), "2,22,2");
+  Tap('Z', {VK_CONTROL});
+  EXPECT_EQ(EditorText(), "2,2");
+  Tap('C', {VK_CONTROL});
+  Tap(VK_RETURN);
+  EXPECT_EQ(TextOf(2, 2), "2,2");
+}
+
+TEST_F(EditingTest, TheEditorFollowsTheWindowsSizeAndARightToLeftLayout) {
+  Place(3, 3);
+  Tap(VK_F2);
+  SetClientSize(300, 200);
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(EditorBounds(), Grid->BoxRect(3, 3, 3, 3));
+  // Narrower than the cell's right edge: the editor covers what shows of it.
+  SetClientSize(230, 200);
+  EXPECT_EQ(EditorBounds(), vcl::Rect(Grid->BoxRect(3, 3, 3, 3).Left, Grid->BoxRect(3, 3, 3, 3).Top,
+                                      230, Grid->BoxRect(3, 3, 3, 3).Bottom));
+  Grid->CancelEdit();
+  Grid->SetBiDiMode(vcl::bdRightToLeft);
+  Settle();
+  Place(2, 3);
+  Tap(VK_F2);
+  EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 3, 2, 3));
+  EXPECT_GT(EditorBounds().Left, Grid->BoxRect(3, 3, 3, 3).Left);
+}
+
+TEST_F(EditingTest, ThePixelsAreRightAfterEachEditingStep) {
+  auto Clean = [this](const char* Step) {
+    EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "") << Step;
+    if (Grid->GetEditing())
+      EXPECT_EQ(KyTest::StalePixels(Desktop, Grid->GetEditControl()->GetHandle(), "stale-edit"), "")
+          << Step;
+  };
+  Place(2, 2);
+  Tap(VK_F2);
+  Clean("start");
+  Type("abc");
+  Clean("typed");
+  Tap(VK_LEFT, {VK_SHIFT});
+  Clean("selected");
+  Desktop.AdvanceTime(int(vcl::TEdit::KCaretBlinkTime));
+  Clean("blinked");
+  Grid->MoveTopLeft(1, 2);
+  Clean("scrolled");
+  Tap(VK_TAB);
+  Clean("committed");
+  Tap('Q');
+  Tap(VK_ESCAPE);
+  Clean("cancelled");
+}
+
+// An editor of the application's: the grid places, shows and ends it, and
+// leaves it the keys it claims.
+class TListEditor : public TKyCellEditor {
+public:
+  explicit TListEditor(vcl::TComponent* Owner) : Control(new vcl::TEdit(Owner)) {}
+  vcl::TWinControl* GetControl() override { return Control; }
+  std::string GetEditText() override { return Control->GetText(); }
+  void SetEditText(const std::string& Text, bool Typed) override {
+    Control->SetText(Typed ? Text : "[" + Text + "]");
+  }
+  bool ClaimsKey(vcl::Word Key, vcl::TShiftState) override {
+    if (Key != VK_DOWN) return false;
+    Control->SetText(Control->GetText() + "v");
+    return true;
+  }
+  vcl::TEdit* Control;
+};
+
+TEST_F(EditingTest, AnApplicationsEditorIsPlacedShownAndEnded) {
+  TListEditor List(Form.get());
+  Grid->SetOnGetCellEditor([&](vcl::TObject*, TKyCell*, int C, int, TKyCellEditor*& Editor) {
+    if (C == 3) Editor = &List;
+  });
+  Place(3, 2);
+  Tap(VK_F2);
+  ASSERT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(Grid->GetEditControl(), List.Control);
+  EXPECT_EQ(List.Control->GetParent(), Grid.get());
+  EXPECT_EQ(List.Control->GetBoundsRect(), Grid->BoxRect(3, 2, 3, 2));
+  EXPECT_EQ(List.Control->GetText(), "[3,2]");
+  Tap(VK_DOWN);
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(List.Control->GetText(), "[3,2]v");
+  Tap(VK_RETURN);
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_FALSE(List.Control->GetVisible());
+  EXPECT_EQ(TextOf(3, 2), "[3,2]v");
+  // Another column edits in the grid's own editor.
+  Place(4, 2);
+  Tap(VK_F2);
+  EXPECT_EQ(Grid->GetEditControl(), Grid->GetInplaceEdit());
+  Tap(VK_ESCAPE);
+  // The application's control destroyed while it edits cancels the edit.
+  Place(3, 4);
+  Tap(VK_F2);
+  Log.clear();
+  delete List.Control;
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(Grid->GetEditControl(), nullptr);
+  EXPECT_EQ(Log, (std::vector<std::string>{"End(3:4,Cancelled)"}));
+  Grid->SetOnGetCellEditor(nullptr);
+  Place(3, 5);
+  Tap(VK_F2);
+  EXPECT_EQ(Grid->GetEditControl(), Grid->GetInplaceEdit());
 }
 
 } // namespace

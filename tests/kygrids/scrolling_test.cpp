@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 #include "form_grid_fixture.h"
@@ -302,6 +303,90 @@ TEST_F(ScrollTest, FullScrollRangeGivesEveryTopRowItsOwnThumbPosition) {
   EXPECT_EQ(Bar(SB_VERT).Pos, 99979);
   Grid->SetFullScrollRange(false);
   EXPECT_EQ(Bar(SB_VERT), (TBar{0, 127, 127}));
+}
+
+// 20 columns of 64 pixels and a line in 400 pixels, one of them fixed: the
+// greatest left column is 15 and, one position per column, the range 14.
+// Whatever changes the columns, a row edit after it sets the horizontal bar
+// from the columns as they are now.
+TEST_F(ScrollTest, RowEditsSetTheHorizontalBarFromTheColumnsAsTheyAreNow) {
+  struct Case {
+    const char* Name;
+    std::function<void(TKyCustomGrid&)> Change;
+    int Range;
+  };
+  auto Holder = [](TKyCustomGrid& G) { return G.GetHolder(); };
+  const Case Cases[] = {
+      {"nothing", [](TKyCustomGrid&) {}, 14},
+      // 130 + 65 * 3 fit in the 336 pixels beside the fixed column.
+      {"the vector's own extent", [&](TKyCustomGrid& G) { Holder(G)->GetCols(19)->SetSize(129); },
+       15},
+      {"the holder's extent", [&](TKyCustomGrid& G) { Holder(G)->SetColWidths(19, 129); }, 15},
+      {"a hidden column", [&](TKyCustomGrid& G) { Holder(G)->GetCols(19)->SetVisible(false); }, 13},
+      {"a deleted column", [&](TKyCustomGrid& G) { Holder(G)->DeleteCol(19); }, 13},
+      {"an inserted column", [&](TKyCustomGrid& G) { Holder(G)->InsertCol(1, true); }, 15},
+      // Lines of 10: steps of 74 from 410, four columns beside the fixed one.
+      {"the line width", [](TKyCustomGrid& G) { G.SetGridLineWidth(10); }, 15},
+      // Steps of 101: two columns beside the fixed one; left column 18.
+      {"the default width", [](TKyCustomGrid& G) { G.SetDefaultColWidth(100); }, 17},
+      // Two fixed columns leave four scrollable ones: left column 16.
+      {"the fixed columns", [&](TKyCustomGrid& G) { Holder(G)->SetFixedCols(2); }, 14},
+      {"a wide column moved last",
+       [&](TKyCustomGrid& G) {
+         Holder(G)->SetColWidths(5, 129);
+         G.MoveColumn(5, 19);
+       },
+       15},
+  };
+  Grid->GetHolder()->SetColCount(20);
+  Grid->SetFullScrollRange(true);
+  ASSERT_EQ(Bar(SB_HORZ).Max, 14);
+  for (const Case& C : Cases) {
+    // Fresh columns for each case.
+    Grid->GetHolder()->SetFixedCols(1);
+    Grid->GetHolder()->SetColCount(1);
+    Grid->SetGridLineWidth(1);
+    Grid->SetDefaultColWidth(64);
+    Grid->GetHolder()->SetColCount(20);
+    C.Change(*Grid);
+    Grid->GetHolder()->AddRow(true);
+    EXPECT_EQ(Bar(SB_HORZ).Max, C.Range) << C.Name << ", appended";
+    Grid->GetHolder()->InsertRow(2, true);
+    EXPECT_EQ(Bar(SB_HORZ).Max, C.Range) << C.Name << ", inserted";
+    Grid->GetHolder()->DeleteRow(2);
+    Grid->GetHolder()->DeleteRow(Grid->GetHolder()->GetRowCount() - 1);
+  }
+}
+
+// Rows of random heights, zero among them, in windows of random heights:
+// after each append or insertion the vertical bar is what the rows laid out
+// afresh give.
+TEST_F(ScrollTest, AddedRowsSetTheVerticalBarAsAFreshLayoutDoes) {
+  std::mt19937 Random(7);
+  auto Pick = [&](int Low, int High) { return std::uniform_int_distribution(Low, High)(Random); };
+  Grid->SetFullScrollRange(true);
+  for (int Round = 0; Round < 40; ++Round) {
+    Grid->SetDefaultRowHeight(Pick(0, 4) == 0 ? 0 : Pick(1, 60));
+    Grid->GetHolder()->SetRowCount(Pick(1, 40));
+    for (int R = 0; R < Grid->GetRowCount(); ++R)
+      Grid->GetHolder()->GetRows(R)->SetSize(Pick(0, 3) == 0 ? 0 : Pick(1, 80));
+    SetClientSize(400, Pick(30, 400));
+    Grid->UpdateScrollRange();
+    for (int Step = 0; Step < 20; ++Step) {
+      if (Pick(0, 1) == 0)
+        Grid->GetHolder()->AddRow(true);
+      else
+        Grid->GetHolder()->InsertRow(Pick(0, Grid->GetRowCount() - 1), true);
+      const int Added = Bar(SB_VERT).Max;
+      // Any change of a row makes the next plan walk them all.
+      TKyCellsVector* First = Grid->GetHolder()->GetRows(0);
+      const int Height = First->GetSize();
+      First->SetSize(Height + 1);
+      First->SetSize(Height);
+      Grid->UpdateScrollRange();
+      ASSERT_EQ(Added, Bar(SB_VERT).Max) << "round " << Round << ", step " << Step;
+    }
+  }
 }
 
 TEST_F(ScrollTest, RightToLeftMirrorsTheHorizontalBar) {

@@ -33,8 +33,10 @@ std::string_view Trim(std::string_view S) {
 
 // Ranks from keys sorted in place: each key carries its record, so the sort
 // walks one contiguous array instead of chasing records.
+// With Places, also the place of each record's value, equal values sharing one.
 template <class TKey, class TLess>
-std::vector<uint32_t> RankKeys(std::vector<TKey>& Keys, bool Descending, TLess Less) {
+std::vector<uint32_t> RankKeys(std::vector<TKey>& Keys, bool Descending, TLess Less,
+                               std::vector<uint32_t>* Places = nullptr) {
   std::sort(Keys.begin(), Keys.end(), [&](const TKey& A, const TKey& B) {
     if (A.Empty != B.Empty) return B.Empty;
     if (!A.Empty) {
@@ -46,6 +48,16 @@ std::vector<uint32_t> RankKeys(std::vector<TKey>& Keys, bool Descending, TLess L
   std::vector<uint32_t> Rank(Keys.size());
   for (uint32_t I = 0; I < Keys.size(); ++I)
     Rank[Keys[I].Record] = I;
+  if (Places) {
+    Places->assign(Keys.size(), 0);
+    uint32_t P = 0;
+    for (uint32_t I = 1; I < Keys.size(); ++I) {
+      const TKey &A = Keys[I - 1], &B = Keys[I];
+      const bool Same = A.Empty || B.Empty ? A.Empty == B.Empty : !Less(A, B) && !Less(B, A);
+      P += !Same;
+      (*Places)[B.Record] = P;
+    }
+  }
   return Rank;
 }
 
@@ -83,8 +95,8 @@ std::vector<uint32_t> RankByKey(const std::vector<uint64_t>& Key) {
   return Next;
 }
 
-std::vector<uint32_t> RankNumbers(uint32_t Count, const TValueFn& Values, bool Descending) {
-  // Empty values take the largest key, so they come last either way.
+// Empty values take the largest key, so they come last either way.
+std::vector<uint64_t> NumberKeys(uint32_t Count, const TValueFn& Values, bool Descending) {
   std::vector<uint64_t> Key(Count);
   std::string Owned;
   for (uint32_t R = 0; R < Count; ++R) {
@@ -94,7 +106,11 @@ std::vector<uint32_t> RankNumbers(uint32_t Count, const TValueFn& Values, bool D
     else
       Key[R] = Descending ? ~OrderOf(Value) : OrderOf(Value);
   }
-  return RankByKey(Key);
+  return Key;
+}
+
+std::vector<uint32_t> RankNumbers(uint32_t Count, const TValueFn& Values, bool Descending) {
+  return RankByKey(NumberKeys(Count, Values, Descending));
 }
 
 // The first 24 folded bytes: most comparisons end there. Only texts longer
@@ -114,7 +130,8 @@ bool HasCapital(std::string_view S) {
   return false;
 }
 
-std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Descending) {
+std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Descending,
+                                std::vector<uint32_t>* Places = nullptr) {
   // The column's texts, copied: read only for long texts whose prefixes tie,
   // and the caller may let go of what it handed over as soon as it did.
   std::vector<TTextKey> Keys(Count);
@@ -132,13 +149,30 @@ std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Des
     size_t From = R == 0 ? 0 : Ends[R - 1];
     return std::string_view(Arena).substr(From, Ends[R] - From);
   };
-  return RankKeys(Keys, Descending, [&](const TTextKey& A, const TTextKey& B) {
-    if (A.Folded0 != B.Folded0) return A.Folded0 < B.Folded0;
-    if (A.Folded1 != B.Folded1) return A.Folded1 < B.Folded1;
-    if (A.Folded2 != B.Folded2) return A.Folded2 < B.Folded2;
-    if (A.ReadOn || B.ReadOn) return CompareText(Text(A.Record), Text(B.Record)) < 0;
-    return false;
-  });
+  return RankKeys(
+      Keys, Descending,
+      [&](const TTextKey& A, const TTextKey& B) {
+        if (A.Folded0 != B.Folded0) return A.Folded0 < B.Folded0;
+        if (A.Folded1 != B.Folded1) return A.Folded1 < B.Folded1;
+        if (A.Folded2 != B.Folded2) return A.Folded2 < B.Folded2;
+        if (A.ReadOn || B.ReadOn) return CompareText(Text(A.Record), Text(B.Record)) < 0;
+        return false;
+      },
+      Places);
+}
+
+// Ranks from 64-bit keys with equal keys sharing a place.
+std::vector<uint32_t> DensePlaces(const std::vector<uint64_t>& Key) {
+  const std::vector<uint32_t> Rank = RankByKey(Key);
+  std::vector<uint32_t> Order(Key.size()), Place(Key.size());
+  for (uint32_t R = 0; R < Rank.size(); ++R)
+    Order[Rank[R]] = R;
+  uint32_t P = 0;
+  for (size_t I = 0; I < Order.size(); ++I) {
+    if (I > 0 && Key[Order[I]] != Key[Order[I - 1]]) ++P;
+    Place[Order[I]] = P;
+  }
+  return Place;
 }
 
 } // namespace
@@ -175,6 +209,36 @@ std::vector<uint32_t> RankRecords(uint32_t Count, const TValueFn& Values, TColum
                                   bool Descending) {
   return IsNumeric(Type) ? RankNumbers(Count, Values, Descending)
                          : RankTexts(Count, Values, Descending);
+}
+
+} // namespace kydemo
+
+namespace kydemo {
+
+std::vector<uint32_t> PlaceRecords(uint32_t Count, const TValueFn& Values, TColumnType Type,
+                                   bool Descending) {
+  // Equal exactly when the sort cannot tell them apart: the same key, or
+  // both empty.
+  if (IsNumeric(Type)) return DensePlaces(NumberKeys(Count, Values, Descending));
+  std::vector<uint32_t> Places;
+  RankTexts(Count, Values, Descending, &Places);
+  return Places;
+}
+
+std::vector<uint32_t> RankByPlaces(const std::vector<std::vector<uint32_t>>& Places) {
+  if (Places.empty()) return {};
+  const size_t Count = Places[0].size();
+  std::vector<uint32_t> Combined = Places[0];
+  std::vector<uint64_t> Key(Count);
+  for (size_t K = 1; K < Places.size(); ++K) {
+    for (size_t R = 0; R < Count; ++R)
+      Key[R] = (uint64_t(Combined[R]) << 32) | Places[K][R];
+    Combined = DensePlaces(Key);
+  }
+  // The radix sort is stable: ties stay in record order.
+  for (size_t R = 0; R < Count; ++R)
+    Key[R] = Combined[R];
+  return RankByKey(Key);
 }
 
 } // namespace kydemo

@@ -22,6 +22,15 @@ using TValueFn = std::function<std::string_view(uint32_t Record, std::string& Ow
 std::vector<uint32_t> RankRecords(uint32_t Count, const TValueFn& Values, TColumnType Type,
                                   bool Descending);
 
+// Places of records in sorted order where equal values share one place:
+// Place[R] counts the distinct values sorted before record R's.
+std::vector<uint32_t> PlaceRecords(uint32_t Count, const TValueFn& Values, TColumnType Type,
+                                   bool Descending);
+
+// Ranks by several keys' places, the first key deciding first; records
+// equal on every key keep record order.
+std::vector<uint32_t> RankByPlaces(const std::vector<std::vector<uint32_t>>& Places);
+
 // Case-insensitive for ASCII letters, then by bytes: <0, 0, >0.
 int CompareText(std::string_view A, std::string_view B);
 

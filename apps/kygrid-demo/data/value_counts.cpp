@@ -70,25 +70,25 @@ void TValueIndex::Grow(size_t Size) {
   }
 }
 
-std::vector<TValueCount> CountValues(std::span<const uint32_t> Records,
-                                     std::span<const TValueFn> Columns) {
+std::vector<TDistinctValue> CountValues(std::span<const uint32_t> Records,
+                                        std::span<const TValueFn> Columns) {
   TValueIndex Index(Columns);
   for (uint32_t Record : Records)
     Index.Add(Record);
-  const std::vector<TValueCount>& Counts = Index.Counts();
+  const std::vector<TDistinctValue>& Counts = Index.Counts();
   // Placed by count, most common first; values of equal count stay in the
   // order they first came. Counts are at most the records' number, so this
   // takes one pass where a sort would compare.
   uint32_t Most = 0;
-  for (const TValueCount& C : Counts)
+  for (const TDistinctValue& C : Counts)
     Most = std::max(Most, C.Count);
   std::vector<size_t> Place(size_t(Most) + 2, 0);
-  for (const TValueCount& C : Counts)
+  for (const TDistinctValue& C : Counts)
     ++Place[size_t(Most - C.Count) + 1];
   for (size_t I = 1; I < Place.size(); ++I)
     Place[I] += Place[I - 1];
-  std::vector<TValueCount> Out(Counts.size());
-  for (const TValueCount& C : Counts)
+  std::vector<TDistinctValue> Out(Counts.size());
+  for (const TDistinctValue& C : Counts)
     Out[Place[size_t(Most - C.Count)]++] = C;
   return Out;
 }

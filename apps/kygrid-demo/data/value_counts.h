@@ -13,7 +13,7 @@
 
 namespace kydemo {
 
-struct TValueCount {
+struct TDistinctValue {
   uint32_t Record; // the first of the counted records that holds the value
   uint32_t Count;  // how many of them hold it
 };
@@ -29,7 +29,7 @@ public:
   // The number of the record's value, or -1 when it was never added.
   int64_t Find(uint32_t Record);
   // Per value number: its first record and how often it was added.
-  const std::vector<TValueCount>& Counts() const { return FCounts; }
+  const std::vector<TDistinctValue>& Counts() const { return FCounts; }
 
 private:
   // The record's value as bytes into FKey (several columns each with its
@@ -43,7 +43,7 @@ private:
   std::vector<uint32_t> FSlots; // a value's number + 1, 0 when free
   size_t FMask = 0;
   std::vector<uint64_t> FHashes;
-  std::vector<TValueCount> FCounts;
+  std::vector<TDistinctValue> FCounts;
   std::string FBytes;            // every value's key, one after another
   std::vector<uint64_t> FKeyEnd; // per value, where its key ends in FBytes
   std::string FKey;
@@ -53,7 +53,7 @@ private:
 // Most common first; equal counts in the order the values first came.
 // Values are compared exactly (case and spaces count); an empty field is a
 // value of its own.
-std::vector<TValueCount> CountValues(std::span<const uint32_t> Records,
-                                     std::span<const TValueFn> Columns);
+std::vector<TDistinctValue> CountValues(std::span<const uint32_t> Records,
+                                        std::span<const TValueFn> Columns);
 
 } // namespace kydemo

@@ -239,8 +239,8 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std
   int FileCol = int(DataIndex(Cell->GetColVector()->Data));
   if (ARow < FFixedRows) {
     Text = HeadingText(FileCol, ARow);
-    if (FileCol >= 0 && FileCol == FSortColumn && (ARow == FFixedRows - 1 || FGroupOf[FileCol] < 0))
-      Text += FSortDescending ? ArrowDown : ArrowUp;
+    if (FileCol >= 0 && (ARow == FFixedRows - 1 || FGroupOf[FileCol] < 0))
+      Text += SortMark(FileCol);
     Hor = taCenter;
     return;
   }
@@ -332,9 +332,24 @@ int TCsvGrid::NumberColumn() const {
 }
 
 void TCsvGrid::SetSortMark(int FileCol, bool Descending) {
-  FSortColumn = FileCol;
-  FSortDescending = Descending;
+  std::vector<TSortKey> Keys;
+  if (FileCol >= 0) Keys.push_back({FileCol, Descending});
+  SetSortKeys(std::move(Keys));
+}
+
+void TCsvGrid::SetSortKeys(std::vector<TSortKey> Keys) {
+  FSortKeys = std::move(Keys);
   FGrid->InvalidateGrid();
+}
+
+std::string TCsvGrid::SortMark(int FileCol) const {
+  for (size_t I = 0; I < FSortKeys.size(); ++I) {
+    if (FSortKeys[I].FileCol != FileCol) continue;
+    std::string Mark = FSortKeys[I].Descending ? ArrowDown : ArrowUp;
+    // One key needs no place.
+    return FSortKeys.size() > 1 ? Mark + std::to_string(I + 1) : Mark;
+  }
+  return {};
 }
 
 } // namespace kydemo

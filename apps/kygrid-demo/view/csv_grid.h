@@ -18,6 +18,13 @@
 
 namespace kydemo {
 
+// One key of the sort: a file column and its direction.
+struct TSortKey {
+  int FileCol = -1;
+  bool Descending = false;
+  bool operator==(const TSortKey&) const = default;
+};
+
 class TCsvGrid {
 public:
   TCsvGrid(KyGrids::TKyGrid* Grid, TCsvDocument* Doc);
@@ -69,10 +76,15 @@ public:
   void FitColumn(int FileCol);
   // Whether a file column stands under a merged upper heading.
   bool InGroup(int FileCol) const;
-  // The sort shown by an arrow in the heading; -1 for none.
-  int SortColumn() const { return FSortColumn; }
-  bool SortDescending() const { return FSortDescending; }
+  // The sort shown by arrows in the headings, the first key first; with
+  // several keys each arrow carries its place. SortColumn is the first
+  // key's column, -1 for none.
+  int SortColumn() const { return FSortKeys.empty() ? -1 : FSortKeys[0].FileCol; }
+  bool SortDescending() const { return !FSortKeys.empty() && FSortKeys[0].Descending; }
+  const std::vector<TSortKey>& SortKeys() const { return FSortKeys; }
+  // One key; a column below 0 clears the sort.
   void SetSortMark(int FileCol, bool Descending);
+  void SetSortKeys(std::vector<TSortKey> Keys);
 
 private:
   void AddColumns(int Count);
@@ -83,6 +95,8 @@ private:
   void DrawText(KyGrids::TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
                 KyGrids::TAlignment& Hor);
   std::string HeadingText(int FileCol, int ARow) const;
+  // " ▲", or " ▼2" for the second of several keys; empty when not sorted by it.
+  std::string SortMark(int FileCol) const;
   // The first records and some from all through the file.
   std::vector<int64_t> SampleRecords() const;
   // The widest text of a column among Records, its heading included.
@@ -104,8 +118,7 @@ private:
   bool FPlaceholder = false;
   TRecordChunk FChunk; // taken from the document, FChunkDone of them shown
   size_t FChunkDone = 0;
-  int FSortColumn = -1;
-  bool FSortDescending = false;
+  std::vector<TSortKey> FSortKeys;
 };
 
 } // namespace kydemo

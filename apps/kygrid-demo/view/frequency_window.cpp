@@ -181,7 +181,7 @@ std::string TFrequencyWindow::CellText(int ACol, int ARow) const {
   if (ARow == 0) return HeadingText(ACol);
   const int V = ValueOf(ARow);
   if (V < 0) return {};
-  const TValueCount& Count = FCounts[size_t(V)];
+  const TDistinctValue& Count = FCounts[size_t(V)];
   if (ACol == 0) return std::to_string(ARow);
   if (ACol < CountColumn()) return ValueText(ACol - 1, Count.Record);
   if (ACol == CountColumn()) return Grouped(Count.Count);

@@ -33,7 +33,7 @@ public:
 
   KyGrids::TKyGrid* Grid() const { return FGrid; }
   const std::vector<int>& FileColumns() const { return FFileCols; }
-  const std::vector<TValueCount>& Counts() const { return FCounts; }
+  const std::vector<TDistinctValue>& Counts() const { return FCounts; }
   uint32_t Counted() const { return FCounted; }
   // The value a grid row shows, or -1 for the heading.
   int ValueOf(int ARow) const;
@@ -79,7 +79,7 @@ private:
 
   TCsvGrid& FView;
   std::vector<int> FFileCols;
-  std::vector<TValueCount> FCounts;
+  std::vector<TDistinctValue> FCounts;
   uint32_t FCounted = 0;
   uint32_t FMostCommon = 0;
   KyGrids::TKyGrid* FGrid;   // owned by the form

@@ -41,6 +41,8 @@ std::string StatusText(const TStatus& S) {
   if (S.Row > 0) T += Bar + "row " + Grouped(S.Row) + (S.Column.empty() ? "" : ", " + S.Column);
   if (!S.Sort.empty())
     T += Bar + "sorted by " + S.Sort + (S.Descending ? ", descending" : ", ascending");
+  for (const auto& [Name, Descending] : S.ThenBy)
+    T += ", then " + Name + (Descending ? ", descending" : ", ascending");
   if (!S.Message.empty()) T += Bar + S.Message;
   if (!S.Change.empty()) T += Bar + S.Change;
   if (!S.Problem.empty()) T += Bar + S.Problem;

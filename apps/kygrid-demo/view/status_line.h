@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kydemo {
@@ -20,6 +21,8 @@ struct TStatus {
   std::string Column;              // the current column's name
   std::string Sort;                // the sorted column's name, empty for none
   bool Descending = false;
+  // Further sort keys, in order: name and whether descending.
+  std::vector<std::pair<std::string, bool>> ThenBy;
   bool Loading = false; // reading goes on; Progress says how far
   double Progress = 0;
   double LoadSeconds = 0;

@@ -101,27 +101,42 @@ bool GoToRow(TCsvGrid& View, int64_t Number) {
 }
 
 void SortRows(TCsvGrid& View, int FileCol, bool Descending) {
+  SortRows(View, std::vector<TSortKey>{{FileCol, Descending}});
+}
+
+void SortRows(TCsvGrid& View, const std::vector<TSortKey>& Keys) {
+  if (Keys.empty()) return;
   const uint32_t Count = uint32_t(View.Records());
-  std::vector<uint32_t> Rank = RankRecords(
-      Count,
-      [&](uint32_t Record, std::string& Owned) {
-        // Records come in file order: what lies behind goes back to the system.
-        if (Record % ReleaseEvery == 0 && Record > 0)
-          View.Document()->ReleaseText(View.FieldPlace(Record, FileCol).Offset());
-        return View.FieldOf(Record, FileCol, Owned);
-      },
-      View.ColumnType(FileCol), Descending);
+  auto ValuesOf = [&](int FileCol) {
+    return [&View, FileCol](uint32_t Record, std::string& Owned) {
+      // Records come in file order: what lies behind goes back to the system.
+      if (Record % ReleaseEvery == 0 && Record > 0)
+        View.Document()->ReleaseText(View.FieldPlace(Record, FileCol).Offset());
+      return View.FieldOf(Record, FileCol, Owned);
+    };
+  };
+  std::vector<uint32_t> Rank;
+  if (Keys.size() == 1) {
+    Rank = RankRecords(Count, ValuesOf(Keys[0].FileCol), View.ColumnType(Keys[0].FileCol),
+                       Keys[0].Descending);
+  } else {
+    std::vector<std::vector<uint32_t>> Places;
+    for (const TSortKey& K : Keys)
+      Places.push_back(
+          PlaceRecords(Count, ValuesOf(K.FileCol), View.ColumnType(K.FileCol), K.Descending));
+    Rank = RankByPlaces(Places);
+  }
   TKyCellsHolder* H = View.Grid()->GetHolder();
   // A record row's key is its record's rank + 1; heading and placeholder
   // rows (Data 0) sort before every record.
-  std::vector<uint64_t> Keys(size_t(H->GetRowCount()));
+  std::vector<uint64_t> RowKeys(size_t(H->GetRowCount()));
   for (int R = 0; R < H->GetRowCount(); ++R) {
     const intptr_t Data = reinterpret_cast<intptr_t>(H->GetRows(R)->Data);
-    Keys[size_t(R)] = Data > 0 ? uint64_t(Rank[size_t(Data - 1)]) + 1 : 0;
+    RowKeys[size_t(R)] = Data > 0 ? uint64_t(Rank[size_t(Data - 1)]) + 1 : 0;
   }
-  H->Sort(Keys, true);
+  H->Sort(RowKeys, true);
   View.Document()->ReleaseText();
-  View.SetSortMark(FileCol, Descending);
+  View.SetSortKeys(Keys);
 }
 
 } // namespace kydemo

@@ -41,5 +41,8 @@ bool GoToRow(TCsvGrid& View, int64_t Number);
 // Sorts the records by a file column (by its type; empty values last); the
 // current record stays current. Rows move whole.
 void SortRows(TCsvGrid& View, int FileCol, bool Descending);
+// The same by several keys, the first deciding first; records equal on
+// every key keep file order.
+void SortRows(TCsvGrid& View, const std::vector<TSortKey>& Keys);
 
 } // namespace kydemo

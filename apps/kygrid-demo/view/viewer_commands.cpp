@@ -60,6 +60,8 @@ void TViewerForm::Execute(TCommand Command) {
     return Reload();
   case TCommand::ToggleHeading:
     return ToggleHeading();
+  case TCommand::Summary:
+    return ShowSummary(!SummaryShown());
   case TCommand::Filter:
     return StartPrompt(TPrompt::Filter);
   case TCommand::FilterToValue:

@@ -40,17 +40,19 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
 
 TViewerForm::TViewerForm()
     : vcl::TForm(nullptr), FGrid(new TKyGrid(this)), FStatusBar(new TStatusBar(this)),
-      FHelp(new THelpOverlay(this)) {
+      FHelp(new THelpOverlay(this)), FSummary(new TSummaryPanel(this)) {
   SetBounds(0, 0, 1100, 700);
   FGrid->SetParent(this);
   FStatusBar->SetParent(this);
   FHelp->SetParent(this);
+  FSummary->SetParent(this);
   FDefaultFontSize = FFontSize = FGrid->GetFonts()->GetFont(kyfDefaultCellFont1NotMark)->GetSize();
   PlaceControls(GetClientWidth(), GetClientHeight());
   SetUpGrid();
   SetUpKeys();
   FHeadingMenu = std::make_unique<THeadingMenu>(this, FGrid, [this] { return FView.get(); });
   AddFilterItems();
+  AddSummaryItem();
   SetUpFrequency();
 }
 
@@ -104,7 +106,9 @@ void TViewerForm::SetUpGrid() {
 
 void TViewerForm::PlaceControls(int Width, int Height) {
   const int GridHeight = std::max(0, Height - TStatusBar::Height);
-  FGrid->SetBounds(0, 0, Width, GridHeight);
+  const int Panel = SummaryShown() ? std::min(TSummaryPanel::Width, Width / 2) : 0;
+  FGrid->SetBounds(0, 0, Width - Panel, GridHeight);
+  if (Panel > 0) FSummary->SetBounds(Width - Panel, 0, Panel, GridHeight);
   FStatusBar->SetBounds(0, GridHeight, Width, TStatusBar::Height);
   if (HelpShown()) FHelp->ShowOver(vcl::TRect{0, 0, Width, GridHeight});
 }
@@ -120,6 +124,7 @@ void TViewerForm::Open(const std::string& Path) {
   CloseFrequency();
   FColumnMarks.clear();
   FView.reset();
+  FSummaryFor = {};
   FLoaded = false;
   FSortPending = false;
   FRowFilter.Forget();
@@ -323,7 +328,7 @@ void TViewerForm::LoadingEnded() {
   // A sort chosen while reading (a heading click, the layout) waited for
   // every record.
   FSortPending = false;
-  if (FView->SortColumn() >= 0) SortBy(FView->SortColumn(), FView->SortDescending());
+  if (!FView->SortKeys().empty()) SortByKeys(FView->SortKeys());
   ApplyPendingFilter();
   if (!FFrequencyPending.empty()) OpenFrequency(std::move(FFrequencyPending));
   UpdateStatus();
@@ -351,6 +356,7 @@ void TViewerForm::SaveLayout() {
 
 void TViewerForm::UpdateStatus() {
   if (!FDoc) return;
+  RefreshSummary();
   TStatus S;
   S.File = FDoc->Name();
   if (FView) {
@@ -373,6 +379,9 @@ void TViewerForm::UpdateStatus() {
       S.Sort = FView->ShownName(FView->SortColumn());
       S.Descending = FView->SortDescending();
     }
+    for (size_t K = 1; K < FView->SortKeys().size(); ++K)
+      S.ThenBy.push_back(
+          {FView->ShownName(FView->SortKeys()[K].FileCol), FView->SortKeys()[K].Descending});
   }
   S.Loading = !FLoaded;
   S.Progress = FDoc->Progress();
@@ -420,23 +429,45 @@ void TViewerForm::SortByColumn(int FileCol) {
 
 void TViewerForm::SortBy(int FileCol, bool Descending) {
   if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  SortByKeys({{FileCol, Descending}});
+}
+
+void TViewerForm::AddSortColumn(int FileCol) {
+  if (!FView || FileCol < 0 || FileCol >= FView->FileColumns()) return;
+  std::vector<TSortKey> Keys = FView->SortKeys();
+  auto It = std::find_if(Keys.begin(), Keys.end(),
+                         [&](const TSortKey& K) { return K.FileCol == FileCol; });
+  if (It != Keys.end())
+    It->Descending = !It->Descending;
+  else
+    Keys.push_back({FileCol, false});
+  SortByKeys(Keys);
+}
+
+void TViewerForm::SortByKeys(const std::vector<TSortKey>& Keys) {
+  if (!FView || Keys.empty()) return;
+  for (const TSortKey& K : Keys)
+    if (K.FileCol < 0 || K.FileCol >= FView->FileColumns()) return;
   if (Loading()) {
     // Sorting part of the file would be undone by the rows still coming.
-    FView->SetSortMark(FileCol, Descending);
+    FView->SetSortKeys(Keys);
     FSortPending = true;
     UpdateStatus();
     return;
   }
   auto Began = std::chrono::steady_clock::now();
-  SortRows(*FView, FileCol, Descending);
+  SortRows(*FView, Keys);
   // The current record stays current, wherever the sort put it; a sort the
   // layout asks for comes before the window shows, and needs its size.
   FGrid->HandleNeeded();
   FGrid->ClampInView(FGrid->GetCurrent());
-  if (FTimings)
-    std::fprintf(stderr, "timing: sort by %s (%s) took %.3f s\n",
-                 FView->ColumnName(FileCol).c_str(), TypeName(FView->ColumnType(FileCol)),
-                 SecondsSince(Began));
+  if (FTimings) {
+    std::string Names;
+    for (const TSortKey& K : Keys)
+      Names += (Names.empty() ? "" : ", ") + FView->ColumnName(K.FileCol) + " (" +
+               TypeName(FView->ColumnType(K.FileCol)) + ")";
+    std::fprintf(stderr, "timing: sort by %s took %.3f s\n", Names.c_str(), SecondsSince(Began));
+  }
   UpdateStatus();
 }
 
@@ -447,6 +478,7 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
     // A merged upper heading stands for several columns: it sorts by none.
     const int FileCol = FView->FileColumnOf(ACol);
     if (ARow < Fixed - 1 && FView->InGroup(FileCol)) return;
+    if (win32::GetKeyState(win32::VK_SHIFT) < 0) return AddSortColumn(FileCol);
     if (win32::GetKeyState(win32::VK_CONTROL) < 0) return ToggleColumnMark(FileCol);
     return SortByColumn(FileCol);
   }
@@ -604,6 +636,13 @@ void TViewerForm::SetUpKeys() {
       [this](vcl::Word Key, vcl::TShiftState) {
         if (Key != win32::VK_ESCAPE && Key != win32::VK_F1) return false;
         ShowHelp(false);
+        return true;
+      });
+  FKeyOrder.Add(
+      TKeyTaker::Overlay, [this] { return SummaryShown(); },
+      [this](vcl::Word Key, vcl::TShiftState) {
+        if (Key != win32::VK_ESCAPE) return false;
+        ShowSummary(false);
         return true;
       });
   FKeyOrder.Add(

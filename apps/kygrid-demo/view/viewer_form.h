@@ -23,6 +23,7 @@
 #include "open_prompt.h"
 #include "row_filter.h"
 #include "status_bar.h"
+#include "summary_panel.h"
 #include "viewer_keys.h"
 
 namespace kydemo {
@@ -62,6 +63,11 @@ public:
   // A heading click: ascending, or descending when it sorts that way already.
   void SortByColumn(int FileCol);
   void SortBy(int FileCol, bool Descending);
+  // Sorts by several keys, the first deciding first.
+  void SortByKeys(const std::vector<TSortKey>& Keys);
+  // A Shift+click on a heading: the column becomes a further key, ascending,
+  // or turns round when it is a key already.
+  void AddSortColumn(int FileCol);
   // A click on a heading sorts; on a row number it makes the row current
   // (Ctrl toggles its mark, Shift marks from the current row); on the corner
   // it marks all rows or none.
@@ -114,6 +120,13 @@ public:
   void ShowHelp(bool Show);
   bool HelpShown() const;
   THelpOverlay* Help() const { return FHelp; }
+  // The summary beside the grid (viewer_summary.cpp): Ctrl+I shows or
+  // hides it, Esc hides it; it follows the current column and the rows shown.
+  void ShowSummary(bool Show);
+  // Makes a file column current (when shown) and shows its summary.
+  void ShowSummaryOf(int FileCol);
+  bool SummaryShown() const;
+  TSummaryPanel* Summary() const { return FSummary; }
   // The cells' font size in points, kept within 6..40.
   void SetFontSize(int Points);
   int FontSize() const { return FFontSize; }
@@ -171,6 +184,7 @@ private:
   void SetUpGrid();
   void SetUpKeys();
   void AddFilterItems();
+  void AddSummaryItem();
   // Binds the view to the document once its heading is known.
   void ShowDocument();
   bool PromptKeyDown(vcl::Word Key);
@@ -186,11 +200,22 @@ private:
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
   void PlaceControls(int Width, int Height);
+  // Fills the summary again when its column or the rows shown changed.
+  void RefreshSummary();
   TLayout CurrentLayout() const;
 
   KyGrids::TKyGrid* FGrid; // owned by the form
   TStatusBar* FStatusBar;  // owned by the form
   THelpOverlay* FHelp;     // owned by the form
+  TSummaryPanel* FSummary; // owned by the form
+  // What the summary was made for: the column, the rows shown, the records.
+  struct TSummaryFor {
+    int FileCol = -1;
+    int Rows = -1;
+    int64_t Records = -1;
+    bool Loaded = false;
+    bool operator==(const TSummaryFor&) const = default;
+  } FSummaryFor;
   std::unique_ptr<TCsvDocument> FDoc;
   std::unique_ptr<TCsvGrid> FView;
   std::string FProblem;

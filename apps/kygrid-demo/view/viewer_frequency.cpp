@@ -35,7 +35,8 @@ void TViewerForm::SetUpFrequency() {
         win32::SendMessageA(F->Grid()->GetHandle(), win32::WM_KEYDOWN, Key, 0);
         return true;
       });
-  HeadingMenu().AddItem("Frequency table", [this](int FileCol) { OpenFrequency({FileCol}); });
+  HeadingMenu().AddItem("Frequency table (Ctrl+Shift+F)",
+                        [this](int FileCol) { OpenFrequency({FileCol}); });
   FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell* Cell, int, int ARow, TKyGridDrawStates,
                                    const vcl::TRect& Rect, bool& CustomDraw) {
     if (!FView || ARow >= FView->FixedRows()) return;

@@ -29,6 +29,7 @@ enum class TCommand {
   FontReset,
   Reload,
   ToggleHeading,
+  Summary,
   Filter,
   FilterToValue,
   Frequency,

@@ -42,6 +42,8 @@ struct TKyGridNumbers {
   // not owned.
   vcl::TList<void*> VisibleMarkList;
   int VisibleMarkedCount = 0;
+  // Bumped by every change of an axis's order, visibility, counts or extents.
+  uint64_t ColsSerial = 0, RowsSerial = 0;
 };
 
 class TKyCellsHolder : public vcl::TPersistent {
@@ -234,6 +236,7 @@ private:
   void ExtendTo(bool IsCols, int H);
   // Writes the counts to the grid and re-projects the unions.
   void Publish(bool IsCols);
+  void ExtentsChanged(bool IsCols) { ++(IsCols ? FNumbers.ColsSerial : FNumbers.RowsSerial); }
   // Hides or shows, or inserts, without renumbering the vectors after it.
   void ChangeVisibleLazily(TKyCellsVector* Vector, bool Value);
   void InsertLazily(bool IsCols, int Index, TKyCellsVector* Vector);

@@ -106,6 +106,9 @@ protected:
   void EditStoreChangeBegins();
   // After the cell's place on the window may have changed.
   void PlaceEditor();
+  // Whether Window is the editor's (a focus moving between the grid and it
+  // changes nothing the grid shows).
+  bool IsEditorWindow(win32::HWND Window) const;
   // Ends an edit without events, for the grid's destruction.
   void EndEditQuietly();
   void EditNotification(vcl::TComponent* AComponent, vcl::TOperation Operation);

@@ -13,6 +13,8 @@
 namespace KyGrids {
 
 struct TKyXorIndicator; // grid/xor_indicator.h
+struct TKyLayoutMemo;   // grid/axis_steps.h
+struct TKySizeChange;   // grid/invalidation_steps.h
 
 class TKyCustomGrid : public vcl::TCustomControl,
                       public TKyGridEvents,
@@ -345,6 +347,8 @@ private:
   int FMovePos = 0;
   // The XOR line of a sizing or a move while it is shown (grid/xor_indicator.h).
   std::unique_ptr<TKyXorIndicator> FIndicator;
+  std::unique_ptr<TKyLayoutMemo> FLayoutMemo;
+  std::unique_ptr<TKySizeChange> FSizeChange;
   int FColOffset = 0;
   int FGridLineWidth = 0;
   // Owned; freed explicitly in the destructor's order (colours, fonts,
@@ -359,23 +363,9 @@ private:
   TBorderStyle FBorderStyle = bsSingle;
   TScrollStyle FScrollBars = ssBoth;
   vcl::TPoint FHitTest;
-  TKyGridDrawInfo FOldDrawInfo;
   // Set by the painter while a cell's text goes over the cell's own brush
   // fill, which then serves as the text's background.
   bool FTextOnFill = false;
-  int FOldColCount = 0;
-  int FOldRowCount = 0;
-  // Written by PrepareChangeSize for the matching DoChangeSize.
-  TKyGridCoord FOldCurrent;
-  TKyGridCoord FOldTopLeft;
-  TKyGridRect FOldCurrentRect;
-  // Set by the store between the two: the change added, moved or removed
-  // nothing on the other axis, nor before grid index FChangeFrom on the
-  // axis FChangeInCols names; -1 when it did not say.
-  int FChangeFrom = -1;
-  bool FChangeInCols = false;
-  // FOldDrawInfo holds the whole layout before the change.
-  bool FOldLaidOut = false;
   // Owned; the scratch bitmap each cell's image is fetched into.
   vcl::TBitmap* FImageBitmap = nullptr;
   bool FTracking = false;

@@ -32,7 +32,9 @@ TKyCellsVector::~TKyCellsVector() {
 
 void TKyCellsVector::SetSize(int Value) {
   Value = LimitExtent(Value);
-  if (FSize != Value) FSize = Value;
+  if (FSize == Value) return;
+  FSize = Value;
+  if (FHolder) FHolder->ExtentsChanged(FIsColumn);
 }
 
 // ---------------------------------------------------------------------------

@@ -99,8 +99,12 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
       Row->FCells->Insert(I.Index, NewCell(V, Row));
     }
   } else {
-    for (; I.Made < GetColCount(); ++I.Made)
-      V->FCells->Add(NewCell(FCols.List()[I.Made], V));
+    // Read once: nothing the loop calls changes them.
+    TKyCellPool& Pool = *FCellPool;
+    TKyCellsVector* const* Cols = FCols.List();
+    TKyCellList& RowCells = *V->FCells;
+    for (const int N = GetColCount(); I.Made < N; ++I.Made)
+      RowCells.Add(Pool.New(Cols[I.Made], V));
   }
   if (I.Visible) ReserveMap(I.IsCols, (I.IsCols ? FNumbers.ColCount : FNumbers.RowCount) + 1);
   Unstage.Dismiss();
@@ -156,6 +160,8 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   TKyCellsVector* V = std::exchange(Ins.Vector, nullptr);
   FUnionMarkRecomputed = false;
   InsertLazily(IsCols, Index, V);
+  // Inserted, it moves nothing before it and nothing across.
+  if (TellGrid && !Appending && AVisible) FClient->NoteChangeFrom(IsCols, V->FGridIndex);
   // Hidden, the vector changes nothing the grid shows but the marks that
   // the projection worked out afresh.
   if (!TellGrid && FUnionMarkRecomputed) FClient->InvalidateGrid();

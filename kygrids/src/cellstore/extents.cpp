@@ -62,6 +62,7 @@ void TKyCellsHolder::SetColWidths(int Index, int Value) {
   FClient->ChangeBeginning();
   FClient->ExtentChanging(true, Col->GetGridIndex(), Col->FSize, Value);
   Col->FSize = Value;
+  ExtentsChanged(true);
   FClient->ExtentChanged(true);
 }
 
@@ -73,6 +74,7 @@ void TKyCellsHolder::SetRowHeights(int Index, int Value) {
   FClient->ChangeBeginning();
   FClient->ExtentChanging(false, Row->GetGridIndex(), Row->FSize, Value);
   Row->FSize = Value;
+  ExtentsChanged(false);
   FClient->ExtentChanged(false);
 }
 

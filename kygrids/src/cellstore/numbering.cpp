@@ -94,9 +94,11 @@ void TKyCellsHolder::Publish(bool IsCols) {
   if (IsCols) {
     FNumbers.FixedCols = VisibleFixed;
     FNumbers.ColCount = Visible;
+    ++FNumbers.ColsSerial;
   } else {
     FNumbers.FixedRows = VisibleFixed;
     FNumbers.RowCount = Visible;
+    ++FNumbers.RowsSerial;
   }
   MarkStateChanged();
   if (FCellsUnions) FCellsUnions->Refresh();

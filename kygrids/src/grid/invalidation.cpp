@@ -130,19 +130,22 @@ void TKyCustomGrid::PrepareChangeSize(bool WholeRepaint) {
   // line removed in the layout it was drawn in.
   if (FGridState >= kygsRowSizing) CancelMode();
   // Before a structure change only the top-left cell is compared with.
-  FOldLaidOut = HandleAllocated() && !WholeRepaint;
-  if (FOldLaidOut) {
-    CalcDrawInfo(FOldDrawInfo);
+  FSizeChange->OldLaidOut = HandleAllocated() && !WholeRepaint;
+  const TKyGridNumbers& N = FHolder->GetGridNumbers();
+  FSizeChange->PreparedColsSerial = N.ColsSerial;
+  FSizeChange->PreparedRowsSerial = N.RowsSerial;
+  if (FSizeChange->OldLaidOut) {
+    CalcDrawInfo(FSizeChange->OldDrawInfo);
   } else if (HandleAllocated()) {
-    FOldDrawInfo.Horz.FirstGridCell = FTopLeft.X;
-    FOldDrawInfo.Vert.FirstGridCell = FTopLeft.Y;
+    FSizeChange->OldDrawInfo.Horz.FirstGridCell = FTopLeft.X;
+    FSizeChange->OldDrawInfo.Vert.FirstGridCell = FTopLeft.Y;
   }
-  FOldColCount = GetColCount();
-  FOldRowCount = GetRowCount();
-  FOldCurrent = FCurrent;
-  FOldTopLeft = FTopLeft;
-  FOldCurrentRect = FCurrentRect;
-  FChangeFrom = -1;
+  FSizeChange->OldColCount = GetColCount();
+  FSizeChange->OldRowCount = GetRowCount();
+  FSizeChange->OldCurrent = FCurrent;
+  FSizeChange->OldTopLeft = FTopLeft;
+  FSizeChange->OldCurrentRect = FCurrentRect;
+  FSizeChange->ChangeFrom = -1;
 }
 
 namespace {
@@ -164,15 +167,16 @@ TKyGridDrawInfo TKyGridInvalidation::LayoutAfterChange(const TKyCustomGrid& G) {
   TKyGridDrawInfo New;
   G.CalcFixedInfo(New);
   const TRect Client = G.GetClientRect();
-  const TKyGridDrawInfo& Before = G.FOldDrawInfo;
-  const TKyGridAxisDrawInfo& Old = G.FChangeInCols ? Before.Horz : Before.Vert;
+  const TKyGridDrawInfo& Before = G.FSizeChange->OldDrawInfo;
+  const TKyGridAxisDrawInfo& Old = G.FSizeChange->ChangeInCols ? Before.Horz : Before.Vert;
   auto Kept = [](const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B, int Extent) {
     return A.EffectiveLineWidth == B.EffectiveLineWidth && A.FixedBoundary == B.FixedBoundary &&
            A.FixedCellCount == B.FixedCellCount && A.FirstGridCell == B.FirstGridCell &&
            A.GridExtent == Extent;
   };
-  if (!G.FOldLaidOut || G.FChangeFrom < 0 || Old.LastFullVisibleCell + 1 >= G.FChangeFrom ||
-      !(G.FTopLeft == G.FOldTopLeft) || !Kept(Before.Horz, New.Horz, Client.Width()) ||
+  if (!G.FSizeChange->OldLaidOut || G.FSizeChange->ChangeFrom < 0 ||
+      Old.LastFullVisibleCell + 1 >= G.FSizeChange->ChangeFrom ||
+      !(G.FTopLeft == G.FSizeChange->OldTopLeft) || !Kept(Before.Horz, New.Horz, Client.Width()) ||
       !Kept(Before.Vert, New.Vert, Client.Height()))
     return G.CalcDrawInfo();
   for (auto [From, To] : {std::pair{&Before.Horz, &New.Horz}, {&Before.Vert, &New.Vert}}) {
@@ -180,6 +184,18 @@ TKyGridDrawInfo TKyGridInvalidation::LayoutAfterChange(const TKyCustomGrid& G) {
     To->GridBoundary = From->GridBoundary;
     To->FullVisBoundary = From->FullVisBoundary;
     To->LastFullVisibleCell = From->LastFullVisibleCell;
+  }
+  // When the store's own renumbering was all that changed the axes, this is
+  // what walking them would give: the next edit's layout starts from it.
+  const TKyGridNumbers& N = G.FHolder->GetGridNumbers();
+  const TKySizeChange& Change = *G.FSizeChange;
+  const bool Cols = G.FSizeChange->ChangeInCols;
+  if ((Cols ? N.RowsSerial == Change.PreparedRowsSerial
+            : N.ColsSerial == Change.PreparedColsSerial) &&
+      (Cols ? N.ColsSerial : N.RowsSerial) ==
+          (Cols ? Change.PreparedColsSerial : Change.PreparedRowsSerial) + 1) {
+    TKyGridAxisLayout::KeepAxis(G, true, New.Horz);
+    TKyGridAxisLayout::KeepAxis(G, false, New.Vert);
   }
   return New;
 }
@@ -200,8 +216,9 @@ void TKyGridInvalidation::RepaintFrom(TKyCustomGrid& G, const TKyGridAxisDrawInf
   // Only the ends of the axes change here. When nothing was removed (a
   // removal may cut a union block) and the first added cell lies past the
   // partly shown one in an unchanged layout, every shown cell stays as it was.
-  const bool Grew = G.GetColCount() >= G.FOldColCount && G.GetRowCount() >= G.FOldRowCount;
-  const int Unchanged = Cols ? G.FOldColCount : G.FOldRowCount;
+  const bool Grew = G.GetColCount() >= G.FSizeChange->OldColCount &&
+                    G.GetRowCount() >= G.FSizeChange->OldRowCount;
+  const int Unchanged = Cols ? G.FSizeChange->OldColCount : G.FSizeChange->OldRowCount;
   if (Grew && Unchanged > New.LastFullVisibleCell + 1 && SameShownPart(Old, New)) return;
   // The cell is taken on a line of the other axis that is shown: without
   // fixed lines its first one may be scrolled away and have no rectangle.
@@ -250,8 +267,9 @@ void TKyGridInvalidation::RefocusAfterChange(TKyCustomGrid& G) {
   KeepCurrentInGrid(G);
   if (!G.HasCurrentCell()) return;
   const TKyGridCoord C = G.FCurrent;
-  const bool Unmoved = !G.FOnFocusCell && C == G.FOldCurrent &&
-                       G.FCurrentRect == G.FOldCurrentRect && G.FTopLeft == G.FOldTopLeft &&
+  const bool Unmoved = !G.FOnFocusCell && C == G.FSizeChange->OldCurrent &&
+                       G.FCurrentRect == G.FSizeChange->OldCurrentRect &&
+                       G.FTopLeft == G.FSizeChange->OldTopLeft &&
                        TKyGridAxisLayout::AxisShowsWhole(G, true, C.X) &&
                        TKyGridAxisLayout::AxisShowsWhole(G, false, C.Y);
   if (Unmoved)
@@ -308,22 +326,22 @@ void TKyCustomGrid::DoChangeSize() {
     const bool WasDoubleBuffered = GetDoubleBuffered();
     SetDoubleBuffered(true);
     kycore::TRunOnExit Restore([&] { SetDoubleBuffered(WasDoubleBuffered); });
-    if (FStructureChanged || FTopLeft.X != FOldDrawInfo.Horz.FirstGridCell ||
-        FTopLeft.Y != FOldDrawInfo.Vert.FirstGridCell) {
+    if (FStructureChanged || FTopLeft.X != FSizeChange->OldDrawInfo.Horz.FirstGridCell ||
+        FTopLeft.Y != FSizeChange->OldDrawInfo.Vert.FirstGridCell) {
       InvalidateGrid();
       FStructureChanged = false;
-    } else if (HandleAllocated() && !FOldLaidOut) {
+    } else if (HandleAllocated() && !FSizeChange->OldLaidOut) {
       // No layout from before the change to compare with.
       InvalidateGrid();
     } else if (HandleAllocated()) {
       const TKyGridDrawInfo New = TKyGridInvalidation::LayoutAfterChange(*this);
-      TKyGridInvalidation::RepaintFrom(*this, FOldDrawInfo.Horz, New, true);
-      TKyGridInvalidation::RepaintFrom(*this, FOldDrawInfo.Vert, New, false);
+      TKyGridInvalidation::RepaintFrom(*this, FSizeChange->OldDrawInfo.Horz, New, true);
+      TKyGridInvalidation::RepaintFrom(*this, FSizeChange->OldDrawInfo.Vert, New, false);
     }
     UpdateScrollRange();
   }
   TKyGridInvalidation::RefocusAfterChange(*this);
-  SizeChanged(FOldColCount, FOldRowCount);
+  SizeChanged(FSizeChange->OldColCount, FSizeChange->OldRowCount);
 }
 
 // ---------------------------------------------------------------------------

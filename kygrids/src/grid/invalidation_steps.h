@@ -6,6 +6,24 @@
 
 namespace KyGrids {
 
+// What PrepareChangeSize writes for the matching DoChangeSize.
+struct TKySizeChange {
+  // The whole layout before the change when OldLaidOut; else only the
+  // top-left cell.
+  TKyGridDrawInfo OldDrawInfo;
+  bool OldLaidOut = false;
+  int OldColCount = 0, OldRowCount = 0;
+  TKyGridCoord OldCurrent, OldTopLeft;
+  TKyGridRect OldCurrentRect;
+  // The holder's serials then.
+  uint64_t PreparedColsSerial = 0, PreparedRowsSerial = 0;
+  // Set by the store between the two: the change added, moved or removed
+  // nothing on the other axis, nor before grid index ChangeFrom on the axis
+  // ChangeInCols names; -1 when it did not say.
+  int ChangeFrom = -1;
+  bool ChangeInCols = false;
+};
+
 // invalidation.cpp, except where noted
 struct TKyGridInvalidation {
   // The same steps as the public calls, for a layout the caller has just

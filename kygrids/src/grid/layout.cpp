@@ -3,6 +3,7 @@
 
 #include "cellstore/holder_access.h"
 #include "grid/axis_steps.h"
+#include "grid/invalidation_steps.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/win32/gdi.h"
@@ -90,6 +91,12 @@ struct TMaxTopLeftWalk {
   int S, Line, FixedBoundary;
   int64_t Pos;
   int Result;
+  // Some cell fitted; Pos after the lowest of them.
+  bool Fitted = false;
+  int64_t PosAtResult = 0;
+  // The walk stopped at a cell that did not fit.
+  bool Failed = false;
+  int FailedAt = 0;
   TMaxTopLeftWalk(const TKyGridAxisDrawInfo& Axis, int AS, int Extent)
       : S(AS), Line(Axis.EffectiveLineWidth), FixedBoundary(Axis.FixedBoundary),
         Pos(int64_t(Extent) + Axis.EffectiveLineWidth), Result(AS) {}
@@ -97,19 +104,28 @@ struct TMaxTopLeftWalk {
     Pos -= H + Line;
     if (Pos < FixedBoundary) {
       if (Result == S && Walker(S) <= 0) Result = I;
+      Failed = true;
+      FailedAt = I;
       return false;
     }
     Result = I;
+    Fitted = true;
+    PosAtResult = Pos;
     return true;
   }
 };
 
 template <class TWalker>
-int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
+TMaxTopLeftWalk WalkMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
   TMaxTopLeftWalk A(Axis, S, Axis.GridExtent);
   Walker.WalkBack(S, Axis.FixedCellCount,
                   [&](int I, int H) { return H <= 0 || A.Step(I, H, Walker); });
-  return A.Result;
+  return A;
+}
+
+template <class TWalker>
+int AxisMaxTopLeft(const TKyGridAxisDrawInfo& Axis, int S, const TWalker& Walker) {
+  return WalkMaxTopLeft(Axis, S, Walker).Result;
 }
 
 // The same for the axis's extent and for Also, in one walk.
@@ -228,6 +244,13 @@ TKyExtentReader TKyGridAxisLayout::ExtentReader(const TKyCustomGrid& G, bool Col
                                   Cols ? G.FDefaultColWidth : G.FDefaultRowHeight);
 }
 
+int TKyGridAxisLayout::LineWidth(const TKyCustomGrid& G, bool Horz) {
+  const TKyGridOptions& O = G.FOptions;
+  const bool Lines = Horz ? O.Contains(kygoFixedVertLine) || O.Contains(kygoVertLine)
+                          : O.Contains(kygoFixedHorzLine) || O.Contains(kygoHorzLine);
+  return Lines ? G.FGridLineWidth : 0;
+}
+
 void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz,
                                       TKyGridAxisDrawInfo& Axis) {
   CalcFixedAxis(G, Horz, Axis, ExtentReader(G, Horz));
@@ -235,10 +258,7 @@ void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz,
 
 void TKyGridAxisLayout::CalcFixedAxis(const TKyCustomGrid& G, bool Horz, TKyGridAxisDrawInfo& Axis,
                                       const TKyExtentReader& Reader) {
-  const TKyGridOptions& O = G.FOptions;
-  const bool Lines = Horz ? O.Contains(kygoFixedVertLine) || O.Contains(kygoVertLine)
-                          : O.Contains(kygoFixedHorzLine) || O.Contains(kygoHorzLine);
-  const int Line = Lines ? G.FGridLineWidth : 0;
+  const int Line = LineWidth(G, Horz);
   const int FixedCount = Horz ? G.GetFixedCols() : G.GetFixedRows();
   int64_t Boundary = 0;
   for (int I = 0; I < FixedCount; ++I)
@@ -278,13 +298,45 @@ void TKyCustomGrid::CalcFixedInfo(TKyGridDrawInfo& DrawInfo) const {
   TKyGridAxisLayout::CalcFixedAxis(*this, false, DrawInfo.Vert);
 }
 
+TKyLayoutMemo::TKey TKyGridAxisLayout::AxisKey(const TKyCustomGrid& G, bool Horz, int First,
+                                               int Extent) {
+  const TKyGridNumbers& N = G.FHolder->GetGridNumbers();
+  TKyLayoutMemo::TKey Key;
+  Key.Serial = Horz ? N.ColsSerial : N.RowsSerial;
+  Key.Line = LineWidth(G, Horz);
+  Key.Default = Horz ? G.FDefaultColWidth : G.FDefaultRowHeight;
+  Key.First = First;
+  Key.Extent = Extent;
+  return Key;
+}
+
+void TKyGridAxisLayout::LayOutAxis(const TKyCustomGrid& G, bool Horz, TKyGridAxisDrawInfo& Axis,
+                                   int Extent) {
+  TKyLayoutMemo::TAxis& Memo = Horz ? G.FLayoutMemo->Horz : G.FLayoutMemo->Vert;
+  const TKyLayoutMemo::TKey Key = AxisKey(G, Horz, Horz ? G.FTopLeft.X : G.FTopLeft.Y, Extent);
+  if (Memo.Valid && Memo.Key == Key) {
+    Axis = Memo.Layout;
+    return;
+  }
+  const TKyExtentReader Reader = ExtentReader(G, Horz);
+  CalcFixedAxis(G, Horz, Axis, Reader);
+  CalcAxisScrollable(Axis, Extent, Reader);
+  Memo.Valid = true;
+  Memo.Key = Key;
+  Memo.Layout = Axis;
+}
+
+void TKyGridAxisLayout::KeepAxis(const TKyCustomGrid& G, bool Horz,
+                                 const TKyGridAxisDrawInfo& Axis) {
+  TKyLayoutMemo::TAxis& Memo = Horz ? G.FLayoutMemo->Horz : G.FLayoutMemo->Vert;
+  Memo.Valid = true;
+  Memo.Key = AxisKey(G, Horz, Axis.FirstGridCell, Axis.GridExtent);
+  Memo.Layout = Axis;
+}
+
 void TKyCustomGrid::CalcDrawInfoXY(TKyGridDrawInfo& DrawInfo, int UseWidth, int UseHeight) const {
-  const TKyExtentReader Cols = TKyGridAxisLayout::ExtentReader(*this, true);
-  const TKyExtentReader Rows = TKyGridAxisLayout::ExtentReader(*this, false);
-  TKyGridAxisLayout::CalcFixedAxis(*this, true, DrawInfo.Horz, Cols);
-  TKyGridAxisLayout::CalcFixedAxis(*this, false, DrawInfo.Vert, Rows);
-  CalcAxisScrollable(DrawInfo.Horz, UseWidth, Cols);
-  CalcAxisScrollable(DrawInfo.Vert, UseHeight, Rows);
+  TKyGridAxisLayout::LayOutAxis(*this, true, DrawInfo.Horz, UseWidth);
+  TKyGridAxisLayout::LayOutAxis(*this, false, DrawInfo.Vert, UseHeight);
 }
 
 void TKyCustomGrid::CalcDrawInfo(TKyGridDrawInfo& DrawInfo) const {
@@ -305,6 +357,85 @@ int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,
   CalcFixedAxis(G, Horz, Axis, Reader);
   // Counted back from the last cell: the shown part is not needed.
   return AxisMaxTopLeft(Axis, (Horz ? G.GetColCount() : G.GetRowCount()) - 1, Reader);
+}
+
+// After an append of row N, the walk back from N is the old walk from N - 1
+// with every position lower by the new row's step: the rows that fitted
+// from the old result up still fit from the lowest whose position allows it.
+int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
+                                 const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout) {
+  if (Memo.Valid && Memo.Key == Key) return Memo.Result;
+  const TKySizeChange& Change = *G.FSizeChange;
+  const int Count = G.GetRowCount();
+  TKyLayoutMemo::TKey Before = Key;
+  Before.Serial = Change.PreparedRowsSerial;
+  // The memo is of the rows as the size change found them, which added one
+  // row at Change.ChangeFrom, after the fixed ones, and changed nothing else.
+  const bool OneMore = Memo.Valid && Memo.Key == Before && Key.Serial == Before.Serial + 1 &&
+                       !Change.ChangeInCols && Change.ChangeFrom >= G.GetFixedRows() &&
+                       Count == Memo.Count + 1 && Memo.Fitted;
+  if (OneMore && Memo.Failed && Change.ChangeFrom <= Memo.FailedAt) {
+    // Below every row the walk read: the same walk, one index up.
+    Memo.Key = Key;
+    Memo.Count = Count;
+    ++Memo.Result;
+    ++Memo.FailedAt;
+    return Memo.Result;
+  }
+  TKyGridAxisDrawInfo& Axis = Layout.Vert;
+  const TKyExtentReader Reader = ExtentReader(G, false);
+  CalcFixedAxis(G, false, Axis, Reader);
+  const int New = Count - 1;
+  const bool Appended = OneMore && Change.ChangeFrom == New;
+  const int Line = Axis.EffectiveLineWidth;
+  const int Step = Appended ? Reader(New) + Line : 0;
+  const int64_t Fixed = Axis.FixedBoundary;
+  if (Appended && Step > Line) {
+    // The new row alone: what is left of the extent after it.
+    const int64_t Start = int64_t(Key.Extent) + Line - Step;
+    int Result = New;
+    int64_t Pos = Start;
+    bool Failed = Start < Fixed;
+    int FailedAt = New;
+    if (Start >= Fixed) {
+      int I = Memo.Result;
+      int64_t P = Memo.PosAtResult;
+      Failed = Memo.Failed;
+      FailedAt = Memo.FailedAt;
+      // Up from the old result to the lowest row that still fits.
+      while (I < New && P - Step < Fixed) {
+        P += Reader(I) + Line;
+        Failed = true;
+        FailedAt = I++;
+        while (I < New && Reader(I) <= 0)
+          ++I;
+      }
+      if (I < New) {
+        Result = I;
+        Pos = P - Step;
+      }
+    }
+    Memo.Valid = true;
+    Memo.Key = Key;
+    Memo.Count = Count;
+    Memo.Result = Result;
+    Memo.Fitted = Start >= Fixed;
+    Memo.PosAtResult = Pos;
+    Memo.Failed = Failed;
+    Memo.FailedAt = FailedAt;
+    return Result;
+  }
+  Axis.GridExtent = Key.Extent;
+  const TMaxTopLeftWalk W = WalkMaxTopLeft(Axis, New, Reader);
+  Memo.Valid = true;
+  Memo.Key = Key;
+  Memo.Count = Count;
+  Memo.Result = W.Result;
+  Memo.Fitted = W.Fitted;
+  Memo.PosAtResult = W.PosAtResult;
+  Memo.Failed = W.Failed;
+  Memo.FailedAt = W.FailedAt;
+  return W.Result;
 }
 
 int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,

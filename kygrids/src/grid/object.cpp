@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cellstore/holder_access.h"
+#include "grid/axis_steps.h"
 #include "grid/invalidation_steps.h"
 #include "grid/store_client.h"
 #include "grid/xor_indicator.h"
@@ -22,6 +23,8 @@ TKyCustomGrid::TKyCustomGrid(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwn
   else
     SetControlStyle({vcl::csCaptureMouse, vcl::csFramed, vcl::csOpaque, vcl::csDoubleClicks});
   FIndicator = std::make_unique<TKyXorIndicator>();
+  FLayoutMemo = std::make_unique<TKyLayoutMemo>();
+  FSizeChange = std::make_unique<TKySizeChange>();
   FImageBitmap = new vcl::TBitmap;
   FKeyMarking = false;
   FTrackCol = -1;

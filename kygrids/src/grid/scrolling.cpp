@@ -56,11 +56,16 @@ bool ScrollAmount(const TKyGridAxisDrawInfo& Axis, int OldIndex, int NewIndex, i
 // ---------------------------------------------------------------------------
 // Ranges and positions
 
-TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollStyle Bars) {
+TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollStyle Bars,
+                                                TBarRange* Read) {
   const win32::HWND Handle = G.GetWindowHandle();
   auto BarShown = [&](int Bar, bool Allowed) {
-    int Min = 0, Max = 0;
-    return Allowed && win32::GetScrollRange(Handle, Bar, &Min, &Max) && Min != Max;
+    if (!Allowed) return false;
+    TBarRange R;
+    R.Read = true;
+    R.Ok = win32::GetScrollRange(Handle, Bar, &R.Min, &R.Max);
+    if (Read) Read[Bar == win32::SB_HORZ ? 0 : 1] = R;
+    return R.Ok && R.Min != R.Max;
   };
   TKyScrollInput In;
   const TRect Client = G.GetClientRect();
@@ -79,14 +84,26 @@ TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollS
   In.TopLeft = G.FTopLeft;
   In.FullRange = G.FFullScrollRange;
   TKyGridDrawInfo Layout;
+  TKyLayoutMemo::TMaxLeft& Memo = G.FLayoutMemo->MaxLeft;
   auto MaxLeft = [&](int Extent, int AlsoExtent, int& AlsoResult) {
-    Layout.Horz.GridExtent = Extent;
-    if (AlsoExtent == Extent) return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout);
-    return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, AlsoResult);
+    TKyLayoutMemo::TKey Key = TKyGridAxisLayout::AxisKey(G, true, 0, Extent);
+    Key.AlsoExtent = AlsoExtent;
+    if (!Memo.Valid || !(Memo.Key == Key)) {
+      Layout.Horz.GridExtent = Extent;
+      Memo.Valid = false;
+      Memo.Result =
+          AlsoExtent == Extent
+              ? TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout)
+              : TKyGridAxisLayout::CalcAxisMaxTopLeft(G, true, Layout, AlsoExtent, Memo.AlsoResult);
+      Memo.Key = Key;
+      Memo.Valid = true;
+    }
+    if (AlsoExtent != Extent) AlsoResult = Memo.AlsoResult;
+    return Memo.Result;
   };
   auto MaxTop = [&](int Extent) {
-    Layout.Vert.GridExtent = Extent;
-    return TKyGridAxisLayout::CalcAxisMaxTopLeft(G, false, Layout);
+    const TKyLayoutMemo::TKey Key = TKyGridAxisLayout::AxisKey(G, false, 0, Extent);
+    return TKyGridAxisLayout::MaxTopRow(G, G.FLayoutMemo->MaxTop, Key, Layout);
   };
   return PlanScrollBars(In, MaxLeft, MaxTop);
 }
@@ -102,7 +119,8 @@ void TKyCustomGrid::UpdateScrollRange() {
   }
   const TKyGridCoord OldTopLeft = FTopLeft;
   const TScrollStyle Bars = FScrollBars;
-  TKyScrollPlan Plan = TKyGridScrolling::PlanScrollRange(*this, Bars);
+  TKyGridScrolling::TBarRange Read[2];
+  TKyScrollPlan Plan = TKyGridScrolling::PlanScrollRange(*this, Bars, Read);
   bool Known = false;
   {
     // Showing or hiding a bar resizes the window, which comes back here
@@ -110,18 +128,20 @@ void TKyCustomGrid::UpdateScrollRange() {
     kycore::TRestoreOnExit<TScrollStyle> Hold(FScrollBars, ssNone);
     kycore::TRestoreOnExit<bool> Setting(FSettingRanges, true);
     for (int Pass = 0;; ++Pass) {
+      // The plan's reading of a bar holds until a bar is set.
       bool RangeSet = false;
       if (AllowsHorz(Bars))
-        TKyGridScrolling::SetAxisScrollRange(*this, true, Plan.HorzRange, RangeSet);
+        TKyGridScrolling::SetAxisScrollRange(*this, true, Plan.HorzRange, RangeSet, &Read[0]);
       if (AllowsVert(Bars))
-        TKyGridScrolling::SetAxisScrollRange(*this, false, Plan.VertRange, RangeSet);
+        TKyGridScrolling::SetAxisScrollRange(*this, false, Plan.VertRange, RangeSet,
+                                             RangeSet ? nullptr : &Read[1]);
       // No bar changed: the client size is the one planned from.
       if (!RangeSet) {
         Known = Plan.MaxKnown && Plan.FromWidth == Plan.Width && Plan.FromHeight == Plan.Height;
         break;
       }
       if (Pass == 1) break;
-      Plan = TKyGridScrolling::PlanScrollRange(*this, Bars);
+      Plan = TKyGridScrolling::PlanScrollRange(*this, Bars, Read);
     }
     // Pulled back only to the greatest top-left of the final layout.
     // An axis without cells answers -1; its top-left stays at 0.
@@ -146,16 +166,21 @@ void TKyCustomGrid::UpdateScrollRange() {
 }
 
 // Sets one bar's range unless it already has it and shows as it should.
-void TKyGridScrolling::SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range, bool& RangeSet) {
+void TKyGridScrolling::SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range, bool& RangeSet,
+                                          const TBarRange* Known) {
   const win32::HWND Handle = G.GetWindowHandle();
   const int Bar = Horz ? win32::SB_HORZ : win32::SB_VERT;
   // The same range on a bar shown as it should be changes nothing: the
   // position is already within it and the grid's calls always redraw.
-  int Min = 0, Max = 0;
+  TBarRange R;
+  if (Known && Known->Read) {
+    R = *Known;
+  } else {
+    R.Ok = win32::GetScrollRange(Handle, Bar, &R.Min, &R.Max);
+  }
   const uint32_t Shown = uint32_t(win32::GetWindowLongPtrA(Handle, win32::GWL_STYLE)) &
                          uint32_t(Horz ? win32::WS_HSCROLL : win32::WS_VSCROLL);
-  if (!win32::GetScrollRange(Handle, Bar, &Min, &Max) || Min != 0 || Max != Range ||
-      (Shown != 0) != (Range > 0)) {
+  if (!R.Ok || R.Min != 0 || R.Max != Range || (Shown != 0) != (Range > 0)) {
     win32::SetScrollRange(Handle, Bar, 0, Range, true);
     RangeSet = true;
   }

@@ -24,8 +24,8 @@ public:
   void FinishChangeSize() override { G.DoChangeSize(); }
   void NoteStructureChange() override { G.FStructureChanged = true; }
   void NoteChangeFrom(bool IsCols, int GridIndex) override {
-    G.FChangeInCols = IsCols;
-    G.FChangeFrom = GridIndex;
+    G.FSizeChange->ChangeInCols = IsCols;
+    G.FSizeChange->ChangeFrom = GridIndex;
   }
   void ExtentChanging(bool IsCols, int Index, int OldSize, int NewSize) override {
     if (IsCols)

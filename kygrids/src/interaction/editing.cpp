@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "kygrids/grid.h"
@@ -36,8 +37,10 @@ struct TKyEditSession {
   TKyGridCoord Cell = GridCoord(-1, -1);
   bool Active = false;
   bool InEvent = false;
-  // The character of a key the grid has acted on goes nowhere.
-  bool SwallowGridChar = false;
+  // The last key-down was used (by the grid's own keys or the owner's
+  // handler): its character starts no edit.
+  bool KeyUsed = false;
+  // The character of a key that ended an edit goes nowhere.
   bool SwallowEditorChar = false;
 };
 
@@ -148,8 +151,8 @@ bool TKyGridEditSteps::Start(TKyCustomGrid& G, const std::string* Typed) {
     Control->FreeNotification(&G);
     Custom->SetEditText(Text, Typed != nullptr);
   } else {
-    S.OwnEdit->SetFont(G.GetFont());
-    S.OwnEdit->SetParentFont(true);
+    // The text keeps the look it has in the cell.
+    S.OwnEdit->SetFont(G.GetFonts()->GetFont(kyfDefaultCellFont1NotMark));
     S.OwnEdit->SetText(Text);
   }
   S.Custom = Custom;
@@ -220,9 +223,18 @@ void TKyGridEditSteps::EditorMessage(TKyCustomGrid& G, vcl::TWinControl* Control
     const HWND To = reinterpret_cast<HWND>(M.WParam);
     const HWND Own = Control->GetWindowHandle();
     // Focus going to a window inside the editor (a list's drop-down) stays in the edit.
-    if (Editing && !(To && Own && (To == Own || IsChild(Own, To)))) Commit(G);
+    const bool Inside = To && Own && (To == Own || IsChild(Own, To));
+    if (!Editing || Inside || Control->GetComponentState().Contains(vcl::csDestroying)) return;
+    // Focus leaving the grid altogether changes how the grid shows.
+    if (To != G.GetWindowHandle()) G.InvalidateGrid();
+    Commit(G);
     return;
   }
+  case WM_SETFOCUS:
+    PassOn(S, Control, M);
+    // From outside the grid: the grid shows as focused again.
+    if (Editing && reinterpret_cast<HWND>(M.WParam) != G.GetWindowHandle()) G.InvalidateGrid();
+    return;
   default:
     break;
   }
@@ -314,10 +326,9 @@ bool TKyGridEditing::EditGridMessage(vcl::TMessage& Message) {
   case WM_CHAR:
   case WM_UNICHAR: {
     if (Message.Msg == WM_UNICHAR && Message.WParam == UNICODE_NOCHAR) return false;
-    if (S.SwallowGridChar) {
-      S.SwallowGridChar = false;
-      return true;
-    }
+    // The character of a key already used starts no edit; it goes on to
+    // the owner's key-press handler as before.
+    if (std::exchange(S.KeyUsed, false)) return false;
     const uint32_t C = uint32_t(Message.WParam);
     const bool Printable = C >= 0x20 && C != 0x7F && (Message.Msg == WM_UNICHAR || C < 0x80);
     if (!Printable || S.Active || !G.GetOptions().Contains(kygoEditing)) return false;
@@ -325,8 +336,17 @@ bool TKyGridEditing::EditGridMessage(vcl::TMessage& Message) {
     win32::AppendUtf8(Text, C);
     return StartEdit(Text);
   }
-  case WM_GETDLGCODE:
-    return false;
+  case WM_IME_COMPOSITION: {
+    // Composing starts an edit, which shows what is composed.
+    std::string Composed;
+    GetCompositionText(&Composed, nullptr);
+    if (Composed.empty() || S.Active || !G.GetOptions().Contains(kygoEditing)) return false;
+    if (!StartEdit(std::string())) return false;
+    if (S.Control->HandleAllocated())
+      SendMessageA(S.Control->GetWindowHandle(), WM_IME_COMPOSITION, Message.WParam,
+                   Message.LParam);
+    return true;
+  }
   default:
     return false;
   }
@@ -335,17 +355,16 @@ bool TKyGridEditing::EditGridMessage(vcl::TMessage& Message) {
 bool TKyGridEditing::EditKeyDown(Word& Key, TShiftState Shift) {
   using namespace win32;
   TKyEditSession& S = *FEdit;
-  // A key that types a character the grid's own keys use: its character
-  // goes nowhere, so it starts no edit.
-  S.SwallowGridChar = Key == VK_SPACE || Key == VK_MULTIPLY || Key == VK_ADD ||
-                      Key == VK_SUBTRACT || Shift.Contains(vcl::ssCtrl) ||
-                      Shift.Contains(vcl::ssAlt);
+  // The character of a key the grid's own keys use, or of one the owner's
+  // handler used up, goes nowhere, so it starts no edit.
+  S.KeyUsed =
+      Key == 0 || Key == VK_SPACE || Key == VK_MULTIPLY || Key == VK_ADD || Key == VK_SUBTRACT;
   const bool Plain =
       !Shift.Contains(vcl::ssCtrl) && !Shift.Contains(vcl::ssAlt) && !Shift.Contains(vcl::ssShift);
   if (!Plain || (Key != VK_F2 && Key != VK_RETURN)) return false;
   if (!StartEdit()) return false;
   // The Return's character goes to the grid, not into the editor.
-  S.SwallowGridChar = Key == VK_RETURN;
+  S.KeyUsed = Key == VK_RETURN;
   Key = 0;
   return true;
 }
@@ -391,6 +410,12 @@ void TKyGridEditing::PlaceEditor() {
   S.Control->SetBounds(Shown.Left, Shown.Top, Shown.Width(), Shown.Height());
 }
 
+bool TKyGridEditing::IsEditorWindow(win32::HWND Window) const {
+  const vcl::TWinControl* C = FEdit->Control;
+  return Window && C && C->GetWindowHandle() &&
+         (C->GetWindowHandle() == Window || win32::IsChild(C->GetWindowHandle(), Window));
+}
+
 void TKyGridEditing::EndEditQuietly() {
   TKyEditSession& S = *FEdit;
   S.Active = false;
@@ -414,9 +439,12 @@ void TKyGridEditing::EditNotification(vcl::TComponent* AComponent, vcl::TOperati
   if (S.Control != AComponent) return;
   const bool WasActive = S.Active;
   S.Active = false;
+  TKyCustomGrid& G = TKyGridEditSteps::Grid(*this);
+  const win32::HWND Own = S.Control->GetWindowHandle(), Focus = win32::GetFocus();
+  if (WasActive && Own && Focus && (Focus == Own || win32::IsChild(Own, Focus)) && G.CanFocus())
+    G.SetFocus();
   S.Control = nullptr;
   S.Custom = nullptr;
-  TKyCustomGrid& G = TKyGridEditSteps::Grid(*this);
   if (WasActive) TKyGridEditSteps::FireEndEdit(G, S.Cell, kyeeCancelled);
 }
 

@@ -93,13 +93,14 @@ bool TKyCustomGrid::DoMouseWheelUp(vcl::TShiftState Shift, const vcl::TPoint& Mo
 
 void TKyGridMessages::WMSetFocus(TKyCustomGrid& G, vcl::TMessage& Message) {
   G.vcl::TCustomControl::Dispatch(Message);
-  G.InvalidateGrid();
+  // Back from the cell editor, which had the keyboard for the grid.
+  if (!G.IsEditorWindow(reinterpret_cast<win32::HWND>(Message.WParam))) G.InvalidateGrid();
   if (G.FOnChangeFocus) G.FOnChangeFocus(&G);
 }
 
 void TKyGridMessages::WMKillFocus(TKyCustomGrid& G, vcl::TMessage& Message) {
   G.vcl::TCustomControl::Dispatch(Message);
-  G.InvalidateGrid();
+  if (!G.IsEditorWindow(reinterpret_cast<win32::HWND>(Message.WParam))) G.InvalidateGrid();
   if (G.FOnChangeFocus) G.FOnChangeFocus(&G);
 }
 

@@ -42,7 +42,10 @@ TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner), FMeasure(std::make_un
   SetBounds(0, 0, 121, 21);
 }
 
-TEdit::~TEdit() = default;
+TEdit::~TEdit() {
+  // Whoever took over its messages lets go while the text is still there.
+  BeforeDestruction();
+}
 
 void TEdit::SetText(const std::string& Value) {
   FText = OneLine(Value);

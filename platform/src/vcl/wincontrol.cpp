@@ -16,6 +16,10 @@ bool IsKeyMsg(win32::MSG& Msg); // wincontrol_messages.cpp
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+  // Those who asked hear of the end before the window goes, so that
+  // nothing its going sends (a loss of focus) reaches them about a control
+  // that is no longer whole.
+  BeforeDestruction();
   if (TCustomForm* Form = GetParentForm(this)) Form->ForgetControl(this);
   // Children go with their parent, last first.
   while (!FControls.empty())
