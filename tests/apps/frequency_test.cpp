@@ -178,7 +178,7 @@ protected:
     TKyGrid* G = Table()->Grid();
     for (int Row = 1; Row < G->GetRowCount(); ++Row) {
       std::string Line;
-      for (int Col = 1; Col < G->GetColCount() - 1; ++Col)
+      for (int Col = 1; Col < G->GetColCount(); ++Col)
         Line += (Col > 1 ? "|" : "") + Table()->CellText(Col, Row);
       Out.push_back(Line);
     }
@@ -473,17 +473,18 @@ TEST_F(ViewerTest, AScriptedFrequencyTableShowsItsBarsOverTheViewer) {
     return Picture.Pixel(X + Origin.X - FormOrigin.X, Y + Origin.Y - FormOrigin.Y);
   };
   constexpr uint32_t Bar = 0x003078C0;
-  // The bar column is 220 pixels wide with 4 of room each side: music's bar
-  // fills the 212, sports' 212 * 351 / 391 = 190 of them.
+  // The percent column is 280 pixels wide; with 4 of room each side and 56
+  // for the percentage, music's bar fills 216, sports' 216 * 351 / 391 = 193.
   const int BarCol = G->GetColCount() - 1;
+  ASSERT_EQ(Table->CellText(BarCol, 0), "percent");
   const vcl::TRect Music = G->CellRect(BarCol, 1), Sports = G->CellRect(BarCol, 8);
   const int MusicY = (Music.Top + Music.Bottom) / 2, SportsY = (Sports.Top + Sports.Bottom) / 2;
   EXPECT_NE(Pixel(Music.Left + 3, MusicY), Bar);
   EXPECT_EQ(Pixel(Music.Left + 4, MusicY), Bar);
-  EXPECT_EQ(Pixel(Music.Left + 215, MusicY), Bar);
-  EXPECT_NE(Pixel(Music.Left + 216, MusicY), Bar);
-  EXPECT_EQ(Pixel(Sports.Left + 193, SportsY), Bar);
-  EXPECT_NE(Pixel(Sports.Left + 194, SportsY), Bar);
+  EXPECT_EQ(Pixel(Music.Left + 219, MusicY), Bar);
+  EXPECT_NE(Pixel(Music.Left + 220, MusicY), Bar);
+  EXPECT_EQ(Pixel(Sports.Left + 196, SportsY), Bar);
+  EXPECT_NE(Pixel(Sports.Left + 197, SportsY), Bar);
   EXPECT_NE(Pixel(Sports.Left + 100, Sports.Top + 2), Bar) << "the bar keeps off the lines";
 }
 

@@ -20,8 +20,9 @@ constexpr const char* ArrowDown = " \xE2\x96\xBC"; // U+25BC
 constexpr const char* EmptyValue = "(empty)";
 constexpr size_t DisplayLimit = 200;
 constexpr int RowHeight = 22, TextInset = 4, BarInset = 4;
-constexpr int NumberWidth = 64, ValueWidth = 200, CountWidth = 90, PercentWidth = 70,
-              BarWidth = 220;
+constexpr int NumberWidth = 64, ValueWidth = 200, CountWidth = 90, PercentWidth = 280;
+// The percentage stands at the right of its cell, the bar left of it.
+constexpr int PercentRoom = 56;
 constexpr int FooterHeight = 24, Margin = 40;
 constexpr vcl::TColor BarColor = vcl::TColor(0x00C07830);
 constexpr vcl::TColor FooterFace = vcl::TColor(0x00EFEBE7);
@@ -113,7 +114,7 @@ void TFrequencyWindow::SetUpGrid() {
 
 void TFrequencyWindow::FillGrid() {
   TKyCellsHolder* H = FGrid->GetHolder();
-  const int Columns = CountColumn() + 3;
+  const int Columns = CountColumn() + 2;
   // A table without values keeps one hidden row: the grid then has no
   // current cell.
   const int Rows = 1 + std::max<int>(1, int(FCounts.size()));
@@ -128,7 +129,6 @@ void TFrequencyWindow::FillGrid() {
     H->SetColWidths(C, ValueWidth);
   H->SetColWidths(CountColumn(), CountWidth);
   H->SetColWidths(CountColumn() + 1, PercentWidth);
-  H->SetColWidths(CountColumn() + 2, BarWidth);
   FSortCol = CountColumn();
   FSortDescending = true;
   FGrid->Initialize();
@@ -210,12 +210,12 @@ void TFrequencyWindow::DrawText(int ACol, int ARow, vcl::TRect& Rect, std::strin
 
 void TFrequencyWindow::DrawBar(int ACol, int ARow, const vcl::TRect& Rect, bool& CustomDraw) {
   const int V = ValueOf(ARow);
-  if (ACol != CountColumn() + 2 || V < 0 || FMostCommon == 0) return;
+  if (ACol != CountColumn() + 1 || V < 0 || FMostCommon == 0) return;
   // The cell's own colours first, then the bar over them, as long as the
-  // most common value's bar is the whole cell.
+  // most common value's bar is the room the percentage leaves.
   vcl::TCanvas* C = FGrid->GetCanvas();
   C->FillRect(Rect);
-  const int Room = std::max(0, Rect.Width() - 2 * BarInset);
+  const int Room = std::max(0, Rect.Width() - 2 * BarInset - PercentRoom);
   const int Length = int(int64_t(Room) * FCounts[size_t(V)].Count / FMostCommon);
   const vcl::TColor Was = C->GetBrush()->GetColor();
   C->GetBrush()->SetColor(BarColor);

@@ -1,10 +1,10 @@
 #pragma once
 // The frequency table: a window over the viewer with a grid of the distinct
 // values of one column, or of several together, each with its count, its
-// share of the counted rows and a bar drawn in the cell. Vocabulary: a
+// share of the counted rows with a bar drawn in that cell. Vocabulary: a
 // *value* is one distinct value (a row of the table), named by the first
 // counted record that holds it; the table's grid columns are the number
-// column, one per counted file column, then count, percent and the bar.
+// column, one per counted file column, then count and percent (with the bar).
 // Row vectors carry their value's index + 1 in Data; texts are made from the
 // records as cells are drawn.
 
@@ -37,11 +37,11 @@ public:
   uint32_t Counted() const { return FCounted; }
   // The value a grid row shows, or -1 for the heading.
   int ValueOf(int ARow) const;
-  // The text of a cell as it is drawn (the bar column has none).
+  // The text of a cell as it is drawn.
   std::string CellText(int ACol, int ARow) const;
 
   // Sorts by a grid column: a value column by its values (by the column's
-  // type), the count, percent and bar columns by count.
+  // type), the count and percent columns by count.
   void SortBy(int ACol, bool Descending);
   int SortColumn() const { return FSortCol; }
   bool SortDescending() const { return FSortDescending; }
