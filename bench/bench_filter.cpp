@@ -4,11 +4,14 @@
 // iteration puts a filter in force; the clearing is timed on its own.
 //
 //   bench_filter --benchmark_filter=Equal          one condition on a column
-//   valgrind --tool=callgrind --toggle-collect='*RunFilter*' bench_filter
-//     --benchmark_filter='Equal' --benchmark_min_time=1x   (one line)
+//   bench_filter --once='category = cat07'          puts it in force once, then
+//                                                   clears it, for callgrind:
+//   valgrind --tool=callgrind --toggle-collect='*RunFilter*' bench_filter --once=...
+//   (and '*RunClearFilter*' for the clearing)
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "generated_viewer.h"
@@ -93,4 +96,20 @@ BENCHMARK(BM_ClearFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::string Once = "--once=";
+  for (int I = 1; I < argc; ++I) {
+    const std::string Arg = argv[I];
+    if (Arg.rfind(Once, 0) != 0) continue;
+    TViewerForm& Form = *File().Form;
+    RunFilter(Form, Arg.substr(Once.size()));
+    std::printf("kept %lld of %d records\n", static_cast<long long>(Form.RowFilter().Shown()),
+                Records);
+    RunClearFilter(Form);
+    return Form.RowFilter().Active() ? 1 : 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

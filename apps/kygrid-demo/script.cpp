@@ -9,6 +9,7 @@
 #include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/windows.h"
 
+#include "edit_script.h"
 #include "viewer_actions.h"
 #include "viewer_form.h"
 
@@ -137,6 +138,10 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   };
   int F = -1;
   int64_t N = 0, M = 0;
+  // Rows count as the grid shows them: a filter or a deletion leaves fewer
+  // than the file's records.
+  const int64_t ShownRows = G->GetRowCount() - View.FixedRows();
+  if (std::string Error; PlayEditStep(Form, Verb, Arg, Rest, Error)) return Error;
   if (Verb == "sort") {
     if (!Column(F)) return "no column \"" + Arg + "\"";
     Form.SortBy(F, Rest == "desc");
@@ -149,6 +154,7 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
     if (!Column(F)) return "no column \"" + Arg + "\"";
     int Col = View.GridColumnOf(F);
     if (Col < 0) return "column \"" + Arg + "\" is hidden";
+    if (ShownRows <= 0) return "no row shown to stand on";
     G->FocusCell(Col, std::max(G->GetCurrent().Y, View.FixedRows()), true);
     if (Verb == "hide") Form.HideCurrentColumn();
   } else if (Verb == "summary") {
@@ -166,12 +172,12 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   } else if (Verb == "mark") {
     size_t Dash = Arg.find('-');
     if (Dash == std::string::npos || !ToNumber(Arg.substr(0, Dash), N) ||
-        !ToNumber(Arg.substr(Dash + 1), M) || N < 1 || M < N || M > View.Records())
+        !ToNumber(Arg.substr(Dash + 1), M) || N < 1 || M < N || M > ShownRows)
       return "no rows \"" + Arg + "\"";
     for (int64_t R = N; R <= M; ++R)
       G->GetRows(int(View.FixedRows() + R - 1))->SetMarked(true);
   } else if (Verb == "scroll" || Verb == "goto") {
-    if (!ToNumber(Arg, N) || N < 1 || N > View.Records()) return "no row \"" + Arg + "\"";
+    if (!ToNumber(Arg, N) || N < 1 || N > ShownRows) return "no row \"" + Arg + "\"";
     if (Verb == "goto")
       GoToRow(View, N);
     else

@@ -100,6 +100,24 @@ TEST(ColumnSummary, FiguresOfEachType) {
        0,
        0,
        "2.5:2 1.5:1 10:1"},
+      // Numbers are one value when equal, however written: 4/3; squares
+      // 1/9+1/9+4/9 over 2 = 1/3.
+      {"numbers equal by value",
+       {"1", "1.0", "2"},
+       TColumnType::Decimal,
+       0,
+       2,
+       0,
+       1,
+       2,
+       1.3333333333333333,
+       1,
+       0.5773503,
+       "",
+       "",
+       0,
+       0,
+       "1:2 2:1"},
       // A text in a column taken for numbers is counted, not averaged.
       {"number column with a text",
        {"1", "x", "3"},
@@ -268,6 +286,34 @@ TEST(ColumnSummary, FiguresAndDates) {
     EXPECT_EQ(DayNumber(D.Date), D.Day) << D.Date;
     EXPECT_EQ(DateOfDay(D.Day), D.Date) << D.Day;
   }
+}
+
+} // namespace
+} // namespace kydemo
+
+namespace kydemo {
+namespace {
+
+// Values near the largest double, of both signs, span more than a double
+// holds; an infinity sorts but has no place in a mean.
+TEST(ColumnSummary, HugeAndInfiniteNumbers) {
+  const std::vector<std::string> Values = {"1e308", "-1e308", "inf", "0"};
+  const TColumnSummary S = SummarizeColumn(
+      uint32_t(Values.size()),
+      [&](uint32_t I, std::string&) { return std::string_view(Values[I]); }, TColumnType::Decimal);
+  EXPECT_EQ(S.Unread, 1);
+  EXPECT_EQ(S.Distinct, 4);
+  EXPECT_DOUBLE_EQ(S.Min, -1e308);
+  EXPECT_DOUBLE_EQ(S.Max, 1e308);
+  EXPECT_DOUBLE_EQ(S.Mean, 0);
+  EXPECT_DOUBLE_EQ(S.Median, 0);
+  // Squares 1e616 * 2 over 2: 1e308.
+  EXPECT_DOUBLE_EQ(S.StdDev, 1e308);
+  ASSERT_EQ(S.Bars.size(), 20u);
+  EXPECT_EQ(S.Bars.front().Count, 1);
+  EXPECT_EQ(S.Bars[10].Count, 1) << "0 in the middle bar";
+  EXPECT_EQ(S.Bars.back().Count, 1);
+  EXPECT_DOUBLE_EQ(S.Bars[10].From, 0);
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "csv_document.h"
 #include "csv_text.h"
 #include "filter.h"
+#include "text_search.h"
 
 namespace kydemo {
 namespace {
@@ -207,6 +209,59 @@ TEST(FilterLanguage, CodeBuildsEqualityAndOneOf) {
   EXPECT_EQ(Both.Conditions().size(), 2u);
   EXPECT_EQ(KeptBy(R, Both), "5");
   EXPECT_EQ(Both.Text(N), "city = Graz and name = ada");
+}
+
+// Plain text reads only the records whose bytes hold the needle: it must
+// keep exactly what a search of every field's value keeps, whatever the
+// quotes, delimiters, line breaks and short records around it.
+TEST(FilterLanguage, PlainTextKeepsWhatAFieldByFieldSearchKeeps) {
+  std::mt19937 Rng(20270103);
+  auto Pick = [&](size_t N) { return size_t(Rng() % N); };
+  const std::string Letters = "aAbBc ,\"x\n";
+  auto Value = [&] {
+    std::string V;
+    for (size_t I = 0, N = Pick(6); I < N; ++I)
+      V += Letters[Pick(Letters.size())];
+    return V;
+  };
+  auto Quoted = [](const std::string& V) {
+    if (V.find_first_of(",\"\n") == std::string::npos) return V;
+    std::string Out = "\"";
+    for (char C : V)
+      Out += C == '"' ? std::string("\"\"") : std::string(1, C);
+    return Out + "\"";
+  };
+  for (int File = 0; File < 150; ++File) {
+    std::string Bytes = "c1,c2,c3,c4\n";
+    for (size_t R = 0, N = 1 + Pick(12); R < N; ++R) {
+      for (size_t F = 0, Fields = 1 + Pick(4); F < Fields; ++F)
+        Bytes += (F ? "," : "") + Quoted(Value());
+      Bytes += "\n";
+    }
+    TLoadedRecords Records(Bytes);
+    for (int Try = 0; Try < 12; ++Try) {
+      std::string Needle;
+      for (size_t I = 0, N = 1 + Pick(3); I < N; ++I)
+        Needle += Letters[Pick(Letters.size() - 1)];
+      std::string Typed = "\"";
+      for (char C : Needle)
+        Typed += C == '"' ? std::string("\"\"") : std::string(1, C);
+      TFilter F;
+      std::string Error;
+      ASSERT_TRUE(TFilter::Parse(Typed + "\"", Records.Names, F, Error)) << Typed << Error;
+      const std::vector<uint8_t> Keep = MatchRecords(F, Records.Doc, Records);
+      ASSERT_EQ(Keep.size(), Records.Rows.size());
+      for (size_t R = 0; R < Records.Rows.size(); ++R) {
+        bool Holds = false;
+        for (TFieldRef Field : Records.Rows[R]) {
+          const std::string Text = FoldAscii(FieldText(Records.Doc.Data(), Field));
+          Holds = Holds || Text.find(FoldAscii(Needle)) != std::string::npos;
+        }
+        EXPECT_EQ(Keep[R] == 1, Holds) << "record " << R << " needle [" << Needle << "] in\n"
+                                       << Bytes;
+      }
+    }
+  }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include "kyplatform/vcl/menus.h"
 #include "kyplatform/win32/windows.h"
+#include "layout_store.h"
+#include "script.h"
 #include "status_line.h"
 #include "viewer_fixture.h"
 
@@ -178,7 +180,7 @@ TEST_F(ViewerFilter, CtrlLKeepsTheCurrentValueBesidesTheFilter) {
       << Line();
 }
 
-TEST_F(ViewerFilter, MarksAndTheSortSurviveFilteringAndClearing) {
+TEST_F(ViewerFilter, MarksTheSortAndTheColumnsSurviveFilteringAndClearing) {
   OpenText("towns.csv", Towns);
   Form->SortBy(2, true);
   EXPECT_EQ(ShownIds(), "4 2 1 5 6 3");
@@ -186,17 +188,25 @@ TEST_F(ViewerFilter, MarksAndTheSortSurviveFilteringAndClearing) {
   Grid->GetRows(Grid->GetCurrent().Y)->SetMarked(true);
   GoToId(3);
   Grid->GetRows(Grid->GetCurrent().Y)->SetMarked(true);
+  // The columns as the user left them: moved, sized, one hidden.
+  Grid->GetHolder()->DoMoveColumn(View->ColumnVector(2)->GetHolderIndex(), 1);
+  Grid->SetColWidths(View->GridColumnOf(0), 97);
+  View->ColumnVector(1)->SetVisible(false);
+  const TLayout Columns = CaptureLayout(*View);
   TypeFilter("city = Graz");
   EXPECT_EQ(ShownIds(), "1 5 3");
   EXPECT_NE(Line().find("1 marked (1 more filtered out)"), std::string::npos) << Line();
+  EXPECT_TRUE(CaptureLayout(*View) == Columns) << "filtering kept the columns";
   // Copying takes the marked rows the filter shows.
   Key('C', true);
-  EXPECT_EQ(Form->Copied(), "id\tcity\tamount\n3\tGraz\t1\n");
+  EXPECT_EQ(Form->Copied(), "amount\tid\n1\t3\n");
   // A sort under a filter keeps it.
   Form->SortBy(2, false);
   EXPECT_EQ(ShownIds(), "3 5 1");
+  Form->SortBy(2, true);
   TypeFilter("");
-  EXPECT_EQ(ShownIds(), "3 6 5 1 2 4");
+  EXPECT_EQ(ShownIds(), "4 2 1 5 6 3");
+  EXPECT_TRUE(CaptureLayout(*View) == Columns) << "clearing kept the columns";
   EXPECT_NE(Line().find("2 marked"), std::string::npos) << Line();
   EXPECT_TRUE(View->RecordRow(3)->GetMarked());
   EXPECT_TRUE(View->RecordRow(2)->GetMarked());
@@ -277,6 +287,10 @@ TEST_F(ViewerFilter, TheHeadingMenuOpensTheColumnsSummaryOverTheFilteredRows) {
   EXPECT_EQ(Form->Summary()->Column(), "amount");
   EXPECT_EQ(Form->Summary()->Summary().Rows, 3) << "only the rows the filter keeps";
   EXPECT_EQ(Form->Summary()->Summary().Mean, 3) << "5, 1 and 3";
+  // Another filter that keeps as many rows, other ones: 5, 7 and 9.
+  TypeFilter("amount > 4");
+  EXPECT_EQ(Form->Summary()->Summary().Rows, 3);
+  EXPECT_EQ(Form->Summary()->Summary().Mean, 7) << "5, 7 and 9";
   // Clearing the filter brings every row back into the figures.
   RightClick(View->GridColumnOf(2), 0);
   PickMenuRow(2);
@@ -314,6 +328,28 @@ TEST_F(ViewerFilter, WhileTheFileLoadsAFilterWaitsForTheEndAndSaysSo) {
   EXPECT_EQ(Status().Message, "");
   EXPECT_EQ(View->CellText(View->GridColumnOf(0), View->FixedRows()), "150000");
   EXPECT_EQ(View->CellText(View->GridColumnOf(0), View->FixedRows() + 1), "149997");
+}
+
+TEST_F(ViewerFilter, AScriptStepFiltersAndAloneClears) {
+  OpenText("towns.csv", Towns);
+  EXPECT_EQ(RunScript(*Form, "filter city = Graz and amount < 4"), std::vector<std::string>{});
+  EXPECT_EQ(ShownIds(), "3 5");
+  EXPECT_EQ(RunScript(*Form, "filter town = Graz"),
+            std::vector<std::string>{
+                "step 1: not a filter: no column \"town\"; to find the text, put it in quotes"});
+  EXPECT_EQ(ShownIds(), "3 5");
+  EXPECT_EQ(RunScript(*Form, "filter"), std::vector<std::string>{});
+  EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
+}
+
+TEST_F(ViewerFilter, ReadingTheFileAgainKeepsTheFilter) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("city != Graz");
+  Key(win32::VK_F5);
+  Form->FinishLoading();
+  View = Form->View();
+  EXPECT_EQ(ShownIds(), "2 4 6");
+  EXPECT_EQ(Status().Filter, "city != Graz");
 }
 
 } // namespace

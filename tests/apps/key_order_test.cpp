@@ -165,5 +165,18 @@ TEST_F(ViewerKeyOrder, APromptThenAnOverlayThenTheViewerThenTheGrid) {
   }
 }
 
+TEST_F(ViewerKeyOrder, NoKeyThatTypesReachesTheGridUnderAPrompt) {
+  Fresh();
+  Press('L', true, true);
+  const std::string Before = "prompt row 2 col 2 shown 3 marked 0";
+  for (int Key : CharacterKeys())
+    for (bool Shift : {false, true}) {
+      Press(Key, false, Shift);
+      std::string S = State();
+      S = S.substr(0, S.find(" typed"));
+      EXPECT_EQ(S, Before) << "key 0x" << std::hex << Key << (Shift ? " with Shift" : "");
+    }
+}
+
 } // namespace
 } // namespace kydemo

@@ -167,6 +167,39 @@ TEST_F(ViewerMultiSort, TheLayoutKeepsEveryKeyInOrder) {
   ASSERT_EQ(View->SortKeys().size(), 2u);
 }
 
+TEST_F(ViewerMultiSort, KeysChosenWhileLoadingSortAtTheEnd) {
+  // More records than the reader hands over before the window takes some:
+  // a group of ten a record, ids down within it.
+  constexpr int Records = 150000;
+  {
+    std::ofstream Out(ScratchPath("big.csv"), std::ios::binary);
+    Out << "id,group\n";
+    for (int I = 1; I <= Records; ++I)
+      Out << I << ',' << (I % 10) << '\n';
+  }
+  Form->SetBounds(0, 0, 600, 400);
+  Form->Open(ScratchPath("big.csv"));
+  Form->Show();
+  Desktop.ProcessMessages();
+  View = Form->View();
+  ASSERT_TRUE(Form->Loading()) << "the file must still be loading for this test";
+  HeadingClick("group", false);
+  HeadingClick("id", true);
+  HeadingClick("id", true);
+  EXPECT_EQ(Form->StatusBar()->GetStatus().Message, "sorting when loaded");
+  EXPECT_EQ(View->CellText(View->GridColumnOf(0), View->FixedRows()), "1") << "not sorted yet";
+  for (int I = 0; I < 100000 && Form->Loading(); ++I) {
+    Desktop.AdvanceTime(10);
+    Desktop.ProcessMessages();
+  }
+  ASSERT_FALSE(Form->Loading());
+  // Group 0 first, its largest id first: 150000, 149990, ...
+  const std::vector<std::string> All = Ids();
+  const std::vector<std::string> Top(All.begin(), All.begin() + 3);
+  EXPECT_EQ(Top, (std::vector<std::string>{"150000", "149990", "149980"}));
+  EXPECT_EQ(View->SortKeys(), (std::vector<TSortKey>{{1, false}, {0, true}}));
+}
+
 TEST(LayoutText, KeepsSeveralSortKeys) {
   TLayout L;
   L.Sort = "city";

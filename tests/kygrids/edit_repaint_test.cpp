@@ -168,6 +168,8 @@ TEST_F(EditRepaintTest, ExtentsChangedWhileAppendingAreLaidOut) {
     EXPECT_EQ(R.Top, C.Top);
     EXPECT_EQ(Grid->GetVisibleColCount(), C.VisibleCols) << "appended again";
     EXPECT_EQ(Grid->GetVisibleRowCount(), C.VisibleRows) << "appended again";
-    if (C.Repainted) EXPECT_EQ(KyTest::StalePixels(Desktop, Handle(), "appending-extent"), "");
+    if (C.Repainted) {
+      EXPECT_EQ(KyTest::StalePixels(Desktop, Handle(), "appending-extent"), "");
+    }
   }
 }

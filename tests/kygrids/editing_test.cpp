@@ -375,9 +375,10 @@ TEST_F(EditingTest, TheEditorFollowsTheWindowsSizeAndARightToLeftLayout) {
 TEST_F(EditingTest, ThePixelsAreRightAfterEachEditingStep) {
   auto Clean = [this](const char* Step) {
     EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "") << Step;
-    if (Grid->GetEditing())
+    if (Grid->GetEditing()) {
       EXPECT_EQ(KyTest::StalePixels(Desktop, Grid->GetEditControl()->GetHandle(), "stale-edit"), "")
           << Step;
+    }
   };
   Place(2, 2);
   Tap(VK_F2);

@@ -302,6 +302,28 @@ TEST_F(UnionTest, AFixedCountThroughAUnionKeepsItsMarksAndMakesNoBlockAcrossTheB
   }
 }
 
+TEST_F(UnionTest, ASortThatTakesTheMainCellOutOfTheFixedRowsBringsTheMarkBack) {
+  Holder().SetFixedRows(1);
+  Grid->SetOptions({kygoCellsMarking});
+  Unions().Add(GridCoord(1, 1), GridCoord(1, 1), GridCoord(2, 2), true);
+  TKyCellsUnion* U = Only();
+  Cell(2, 2)->SetMarked(true);
+  Holder().SetFixedRows(2);
+  ASSERT_FALSE(U->GetMarked()) << "a union whose main cell is fixed is not marked";
+  ASSERT_TRUE(Cell(2, 2)->GetOwnMarked());
+  // The last row first: the main cell's row leaves the fixed part.
+  Holder().Sort(
+      [](void* X, void* Y) {
+        return static_cast<TKyCellsVector*>(Y)->GetHolderIndex() -
+               static_cast<TKyCellsVector*>(X)->GetHolderIndex();
+      },
+      false);
+  ASSERT_GE(U->MainCell()->GetHolderRow(), 2);
+  EXPECT_TRUE(U->GetMarked()) << "the mark is back from its cells";
+  for (int I = 0; I < U->GetCellsCount(); ++I)
+    EXPECT_TRUE(U->GetCells(I)->GetOwnMarked()) << I;
+}
+
 TEST_F(UnionTest, SizingRemovesDestroyedCellsFromUnions) {
   Unions().Add(GridCoord(6, 2), GridCoord(5, 1), GridCoord(6, 2), false); // main cell goes
   Unions().Add(GridCoord(2, 6), GridCoord(2, 6), GridCoord(2, 7), false); // one cell stays

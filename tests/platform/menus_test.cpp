@@ -213,6 +213,7 @@ TEST_F(MenuTest, AfterAClickOnTheMenuTheKeysGoWhereTheyWentBefore) {
       {"a press on the disabled item, then outside",
        [&] {
          Pick(1);
+         EXPECT_EQ(win32::GetActiveWindow(), Form->GetHandle()) << "the menu is never active";
          const TPoint Outside = Form->ClientToScreen({250, 180});
          Desktop.InjectMouseButton(0, true, Outside);
          Desktop.InjectMouseButton(0, false, Outside);

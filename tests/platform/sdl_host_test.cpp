@@ -12,6 +12,7 @@
 #include "controls_fixture.h"
 #include "kyplatform/hosts.h"
 #include "kyplatform/inspect.h"
+#include "kyplatform/vcl/menus.h"
 #include "kyplatform/win32/gdi.h"
 
 namespace KyTest {
@@ -397,6 +398,37 @@ TEST_F(SdlHostTest, FocusLostAndGainedDeactivateAndRestoreTheForm) {
   Settle();
   EXPECT_TRUE(Form->GetActive());
   EXPECT_EQ(win32::GetFocus(), Probe->GetHandle());
+}
+
+TEST_F(SdlHostTest, AMenuShowsWhereItIsPutWithoutAFrameAndLeavesTheFormActive) {
+  vcl::TPopupMenu Menu(nullptr);
+  vcl::TMenuItem Item(nullptr);
+  Item.SetCaption("Copy");
+  Menu.GetItems()->Add(&Item);
+  const struct { int X, Y; } Places[] = {{200, 150}, {40, 30}};
+  for (const auto& P : Places) {
+    Menu.Popup(P.X, P.Y);
+    Settle();
+    SDL_Window* View = SDL_GetWindowFromID(Host->GetViewId(Menu.GetWindow()->GetHandle()));
+    ASSERT_NE(View, nullptr);
+    int X = 0, Y = 0;
+    SDL_GetWindowPosition(View, &X, &Y);
+    EXPECT_EQ(X, P.X);
+    EXPECT_EQ(Y, P.Y);
+    EXPECT_TRUE(SDL_GetWindowFlags(View) & SDL_WINDOW_BORDERLESS);
+    // The desktop may hand the menu the keyboard: the form keeps it.
+    SDL_Event E{};
+    E.type = SDL_WINDOWEVENT;
+    E.window.windowID = SDL_GetWindowID(View);
+    E.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(E);
+    Settle();
+    EXPECT_TRUE(Form->GetActive());
+    EXPECT_EQ(win32::GetFocus(), Probe->GetHandle());
+    Menu.CloseUp();
+    Settle();
+  }
+  Menu.GetItems()->Remove(&Item);
 }
 
 int GTicks = 0;

@@ -273,10 +273,17 @@ std::string UnionsKeptButDerivedMarks(const TStoreShot& Before, const TStoreShot
                                       bool CellsMarking) {
   TStoreShot Kept = After;
   const bool Derived = !CellsMarking && !NoMarking(Before.Options);
+  const TAxis Cols = AxisOf(Before.Cols, Before.FixedCols);
+  const TAxis Rows = AxisOf(Before.Rows, Before.FixedRows);
   for (size_t I = 0; I < Kept.Unions.size() && I < Before.Unions.size(); ++I) {
     const TKyCell* Main = Kept.Unions[I].Main;
     const bool Fixed = Main->GetColVector()->GetFixed() || Main->GetRowVector()->GetFixed();
-    if (Derived || Fixed) Kept.Unions[I].Marked = Before.Unions[I].Marked;
+    // A union whose main cell was fixed is unmarked; out of the fixed part
+    // its mark comes back from its cells.
+    const TStoreShot::TUnion& Old = Before.Unions[I];
+    const bool WasFixed = Cols.Holder.count(Old.Main->GetColVector()) &&
+                          Rows.Holder.count(Old.Main->GetRowVector()) && MainFixed(Old, Cols, Rows);
+    if (Derived || Fixed || WasFixed) Kept.Unions[I].Marked = Before.Unions[I].Marked;
   }
   return UnionsKept(Before, Kept);
 }

@@ -100,9 +100,11 @@ std::vector<THistogramBar> EqualBars(const std::vector<double>& Values, double M
                                      bool Whole, int Most) {
   std::vector<THistogramBar> Bars;
   if (Values.empty()) return Bars;
+  // In long double: the span of two large doubles of either sign may pass
+  // the largest double.
   int N = Most;
-  double Width = (Max - Min) / Most;
-  if (Whole && Max - Min + 1 <= Most) {
+  long double Width = ((long double)Max - Min) / Most;
+  if (Whole && (long double)Max - Min + 1 <= Most) {
     N = int(Max - Min) + 1;
     Width = 1;
   } else if (Max == Min) {
@@ -111,12 +113,13 @@ std::vector<THistogramBar> EqualBars(const std::vector<double>& Values, double M
   }
   Bars.resize(size_t(N));
   for (int I = 0; I < N; ++I) {
-    Bars[size_t(I)].From = Min + Width * I;
-    Bars[size_t(I)].To = I + 1 == N ? Max : Min + Width * (I + 1);
+    Bars[size_t(I)].From = double(Min + Width * I);
+    Bars[size_t(I)].To = I + 1 == N ? Max : double(Min + Width * (I + 1));
   }
   for (double V : Values) {
-    int I = int((V - Min) / Width);
-    ++Bars[size_t(std::clamp(I, 0, N - 1))].Count;
+    const long double Place = ((long double)V - Min) / Width;
+    const int I = Place >= N ? N - 1 : int(Place);
+    ++Bars[size_t(std::max(I, 0))].Count;
   }
   return Bars;
 }
@@ -128,11 +131,12 @@ int64_t TallestOf(const std::vector<THistogramBar>& Bars) {
   return Most;
 }
 
-void SummarizeNumbers(std::vector<double>& Numbers, bool Whole, TColumnSummary& S) {
+// Numbers sorted: the median is read off, equal numbers stand together.
+void SummarizeNumbers(const std::vector<double>& Numbers, bool Whole, TColumnSummary& S) {
   if (Numbers.empty()) return;
   const size_t N = Numbers.size();
-  S.Min = *std::min_element(Numbers.begin(), Numbers.end());
-  S.Max = *std::max_element(Numbers.begin(), Numbers.end());
+  S.Min = Numbers.front();
+  S.Max = Numbers.back();
   long double Sum = 0;
   for (double V : Numbers)
     Sum += V;
@@ -140,16 +144,41 @@ void SummarizeNumbers(std::vector<double>& Numbers, bool Whole, TColumnSummary& 
   // Deviations from the mean, in a second pass: squares of large values
   // summed directly lose the spread.
   long double Squares = 0;
-  for (double V : Numbers)
-    Squares += (V - S.Mean) * (V - S.Mean);
+  for (double V : Numbers) {
+    const long double D = (long double)V - S.Mean;
+    Squares += D * D;
+  }
   S.StdDev = N > 1 ? double(std::sqrt(Squares / (N - 1))) : 0;
+  S.Median = N % 2 ? Numbers[N / 2] : (Numbers[N / 2 - 1] + Numbers[N / 2]) / 2;
   S.Bars = EqualBars(Numbers, S.Min, S.Max, Whole, NumberBars);
   for (THistogramBar& B : S.Bars)
     B.Label = FormatFigure(B.From, Whole);
-  auto Mid = Numbers.begin() + N / 2;
-  std::nth_element(Numbers.begin(), Mid, Numbers.end());
-  S.Median = *Mid;
-  if (N % 2 == 0) S.Median = (*std::max_element(Numbers.begin(), Mid) + *Mid) / 2;
+}
+
+// A value that may be among the most common: a number (of a run of equal
+// ones) or a text.
+struct TCandidate {
+  int64_t Count;
+  bool Text;
+  double Number;
+  std::string_view Value;
+};
+
+// The most common: counts down, numbers before texts, numbers by value,
+// texts in text order.
+void ChooseCommon(std::vector<TCandidate>& All, bool Whole, TColumnSummary& S) {
+  const size_t Top = std::min(CommonShown, All.size());
+  std::partial_sort(All.begin(), All.begin() + Top, All.end(),
+                    [](const TCandidate& A, const TCandidate& B) {
+                      if (A.Count != B.Count) return A.Count > B.Count;
+                      if (A.Text != B.Text) return B.Text;
+                      if (!A.Text) return A.Number < B.Number;
+                      return CompareText(A.Value, B.Value) < 0;
+                    });
+  for (size_t I = 0; I < Top; ++I)
+    S.Common.push_back(
+        {All[I].Text ? std::string(All[I].Value) : FormatFigure(All[I].Number, Whole),
+         All[I].Count});
 }
 
 void SummarizeDates(const std::vector<std::string_view>& Dates, TColumnSummary& S) {
@@ -193,14 +222,20 @@ TColumnSummary SummarizeColumn(uint32_t Count, const TValueFn& Values, TColumnTy
     if (!Owned.empty() && V.data() >= Owned.data() && V.data() <= Owned.data() + Owned.size())
       V = Kept.emplace_back(V);
     const std::string_view T = Trim(V);
-    Seen.Add(V);
     if (IsNumeric(Type)) {
+      // Numbers are told apart by value, after the loop, by sorting them.
+      // An infinity sorts, but has no place in a mean or a range.
       double Number;
-      if (SortNumber(V, Number))
+      if (SortNumber(V, Number) && std::isfinite(Number)) {
         Numbers.push_back(Number);
-      else
+      } else {
         ++S.Unread;
-    } else if (Type == TColumnType::Date) {
+        Seen.Add(V);
+      }
+      continue;
+    }
+    Seen.Add(V);
+    if (Type == TColumnType::Date) {
       if (ClassifyValue(T) == TColumnType::Date)
         Dates.push_back(T);
       else
@@ -212,17 +247,19 @@ TColumnSummary SummarizeColumn(uint32_t Count, const TValueFn& Values, TColumnTy
       AnyText = true;
     }
   }
-  std::vector<TValueCounter::TEntry>& Counted = Seen.Entries();
-  S.Distinct = int64_t(Counted.size());
-  // The most common values: counts down, ties in text order.
-  const size_t Top = std::min(CommonShown, Counted.size());
-  std::partial_sort(Counted.begin(), Counted.begin() + Top, Counted.end(),
-                    [](const auto& A, const auto& B) {
-                      if (A.Count != B.Count) return A.Count > B.Count;
-                      return CompareText(A.Value, B.Value) < 0;
-                    });
-  for (size_t I = 0; I < Top; ++I)
-    S.Common.push_back({std::string(Counted[I].Value), Counted[I].Count});
+  std::vector<TCandidate> Candidates;
+  for (const TValueCounter::TEntry& E : Seen.Entries())
+    Candidates.push_back({E.Count, true, 0, E.Value});
+  std::sort(Numbers.begin(), Numbers.end());
+  for (size_t I = 0; I < Numbers.size();) {
+    size_t End = I + 1;
+    while (End < Numbers.size() && Numbers[End] == Numbers[I])
+      ++End;
+    Candidates.push_back({int64_t(End - I), false, Numbers[I], {}});
+    I = End;
+  }
+  S.Distinct = int64_t(Candidates.size());
+  ChooseCommon(Candidates, Type == TColumnType::Integer, S);
   if (IsNumeric(Type)) {
     SummarizeNumbers(Numbers, Type == TColumnType::Integer, S);
   } else if (Type == TColumnType::Date) {

@@ -31,9 +31,9 @@ struct TColumnSummary {
   TColumnType Type = TColumnType::Empty;
   int64_t Rows = 0;
   int64_t Empty = 0;
-  int64_t Distinct = 0; // distinct non-empty texts
+  int64_t Distinct = 0; // distinct non-empty values: numbers by value, others by text
   // Numbers: over the values that read as numbers; a value that does not
-  // (a text in a column taken for numbers) is counted in Unread.
+  // (a text in a column taken for numbers, an infinity) is counted in Unread.
   int64_t Unread = 0;
   double Min = 0, Max = 0, Mean = 0, Median = 0;
   double StdDev = 0; // of a sample: over Rows - Empty - Unread - 1

@@ -190,12 +190,74 @@ int64_t TCsvGrid::RecordOf(int ARow) const {
 
 TFieldRef TCsvGrid::FieldPlace(int64_t Record, int FileCol) const {
   TKyCellsVector* Row = FRecordRows[size_t(Record)];
+  if (!Row) {
+    const std::vector<TFieldRef>& Kept = FRemoved.at(Record);
+    return size_t(FileCol) < Kept.size() ? Kept[size_t(FileCol)] : TFieldRef();
+  }
   TKyCell* Cell = Row->GetCells()->Get(FColVectors[FileCol]->GetHolderIndex());
   return TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data));
 }
 
 std::string_view TCsvGrid::FieldOf(int64_t Record, int FileCol, std::string& Owned) const {
+  if (FEdits && FEdits->Edits() > 0)
+    if (const std::string* T = FEdits->Field(TRowId::Record(Record), FileCol)) return *T;
   return CellValue(FieldPlace(Record, FileCol), Owned);
+}
+
+const std::string* TCsvGrid::Edited(const TKyCellsVector* Row, int FileCol) const {
+  if (!FEdits || FEdits->Edits() == 0) return nullptr;
+  const int64_t D = DataIndex(Row->Data);
+  if (D == -1) return nullptr;
+  return FEdits->Field(D >= 0 ? TRowId::Record(D) : TRowId::AddedRow(-D - 2), FileCol);
+}
+
+bool TCsvGrid::RowIdOf(int ARow, TRowId& Id) const {
+  if (ARow < 0 || ARow >= FGrid->GetRowCount()) return false;
+  const int64_t D = DataIndex(FGrid->GetRows(ARow)->Data);
+  if (D == -1) return false;
+  Id = D >= 0 ? TRowId::Record(D) : TRowId::AddedRow(-D - 2);
+  return true;
+}
+
+int TCsvGrid::HolderRowOf(TRowId Id) const {
+  if (!Id.IsAdded()) {
+    TKyCellsVector* Row = FRecordRows[size_t(Id.Record())];
+    return Row ? Row->GetHolderIndex() : -1;
+  }
+  auto It = FAddedRows.find(Id.Added());
+  return It == FAddedRows.end() ? -1 : It->second->GetHolderIndex();
+}
+
+void TCsvGrid::RemoveRow(TRowId Id) {
+  const int Holder = HolderRowOf(Id);
+  if (Holder < 0) return;
+  if (Id.IsAdded()) {
+    FAddedRows.erase(Id.Added());
+  } else {
+    std::vector<TFieldRef>& Kept = FRemoved[Id.Record()];
+    for (int F = 0; F < FileColumns(); ++F)
+      Kept.push_back(FieldPlace(Id.Record(), F));
+    FRecordRows[size_t(Id.Record())] = nullptr;
+  }
+  FGrid->GetHolder()->DeleteRow(Holder);
+}
+
+void TCsvGrid::PlaceRow(TRowId Id, int HolderRow) {
+  if (HolderRowOf(Id) >= 0) return;
+  TKyCellsHolder* H = FGrid->GetHolder();
+  TKyCellsVector* Row = H->InsertRow(std::clamp(HolderRow, FFixedRows, H->GetRowCount()), true);
+  if (Id.IsAdded()) {
+    Row->Data = reinterpret_cast<void*>(static_cast<intptr_t>(-(Id.Added() + 1)));
+    FAddedRows[Id.Added()] = Row;
+    return;
+  }
+  Row->Data = IndexData(Id.Record());
+  auto It = FRemoved.find(Id.Record());
+  for (int F = 0; It != FRemoved.end() && F < FileColumns() && F < int(It->second.size()); ++F)
+    Row->GetCells()->Get(FColVectors[F]->GetHolderIndex())->Data =
+        reinterpret_cast<void*>(It->second[size_t(F)].Bits());
+  FRecordRows[size_t(Id.Record())] = Row;
+  if (It != FRemoved.end()) FRemoved.erase(It);
 }
 
 std::string_view TCsvGrid::CellValue(TFieldRef F, std::string& Owned) const {
@@ -223,8 +285,11 @@ std::string TCsvGrid::ShownName(int FileCol) const {
 std::string TCsvGrid::CellText(int ACol, int ARow) const {
   int FileCol = FileColumnOf(ACol);
   if (ARow < FFixedRows) return FileCol < 0 ? std::string("#") : ColumnName(FileCol);
-  if (RecordOf(ARow) < 0) return {};
+  TRowId Id;
+  if (!RowIdOf(ARow, Id)) return {};
   if (FileCol < 0) return std::to_string(ARow - FFixedRows + 1);
+  if (const std::string* T = Edited(FGrid->GetRows(ARow), FileCol)) return *T;
+  if (Id.IsAdded()) return {};
   TKyCell* Cell = FGrid->GetCells(ACol, ARow);
   std::string Owned;
   return std::string(
@@ -250,6 +315,12 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std
     return;
   }
   if (Cell->GetRowVector()->Data == nullptr) return;
+  if (const std::string* T = Edited(Cell->GetRowVector(), FileCol)) {
+    Text = DisplayText(*T, DisplayLimit);
+    if (IsNumeric(ColumnType(FileCol))) Hor = taRightJustify;
+    return;
+  }
+  if (DataIndex(Cell->GetRowVector()->Data) < 0) return;
   const TFieldRef F = TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data));
   if (!FDoc->Intact(F)) {
     Text = GoneMark;

@@ -5,15 +5,19 @@
 // column + 1 in Data (0 for the row-number column), its row vectors their
 // record + 1 (0 for heading rows and the placeholder row of a file without
 // records), and each cell the place of its field in the file. No text is
-// copied: cells point into the mapping.
+// copied: cells point into the mapping. Rows added in the viewer carry
+// -(added row + 1) in Data; their cells and the edited fields of records
+// take their text from the edits.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "KyGrids.h"
 #include "column_types.h"
 #include "csv_document.h"
+#include "edit_model.h"
 #include "heading_groups.h"
 
 namespace kydemo {
@@ -55,9 +59,23 @@ public:
   // The grid column that shows a file column, or -1 while it is hidden.
   int GridColumnOf(int FileCol) const;
   KyGrids::TKyCellsVector* ColumnVector(int FileCol) const { return FColVectors[FileCol]; }
+  // Null while the record's row is deleted.
   KyGrids::TKyCellsVector* RecordRow(int64_t Record) const { return FRecordRows[size_t(Record)]; }
-  // The record a grid row shows, or -1 for heading and placeholder rows.
+  // The record a grid row shows, or a negative number for heading,
+  // placeholder and added rows.
   int64_t RecordOf(int ARow) const;
+  // The edits whose texts the cells show; null for none.
+  void SetEdits(const TEditModel* Edits) { FEdits = Edits; }
+  // The record or added row a grid row shows; false for heading and
+  // placeholder rows.
+  bool RowIdOf(int ARow, TRowId& Id) const;
+  // Takes a row out of the holder; a record's fields are kept for writing
+  // and for putting it back.
+  void RemoveRow(TRowId Id);
+  // Puts a row back (or an added row in) at a holder index.
+  void PlaceRow(TRowId Id, int HolderRow);
+  // The holder index of a row, -1 while it is out.
+  int HolderRowOf(TRowId Id) const;
   // The exact text of a cell (copy, find); heading cells give their names.
   std::string CellText(int ACol, int ARow) const;
   TFieldRef FieldPlace(int64_t Record, int FileCol) const;
@@ -102,6 +120,7 @@ private:
   // The widest text of a column among Records, its heading included.
   int ContentWidth(vcl::TCanvas* Canvas, int FileCol, const std::vector<int64_t>& Records) const;
   std::string_view CellValue(TFieldRef F, std::string& Owned) const;
+  const std::string* Edited(const KyGrids::TKyCellsVector* Row, int FileCol) const;
 
   KyGrids::TKyGrid* FGrid;
   TCsvDocument* FDoc;
@@ -111,6 +130,9 @@ private:
   std::vector<int> FGroupOf; // per file column, index into FGroups or -1
   std::vector<KyGrids::TKyCellsVector*> FColVectors;
   std::vector<KyGrids::TKyCellsVector*> FRecordRows;
+  std::map<int64_t, std::vector<TFieldRef>> FRemoved; // fields of records whose rows are out
+  std::map<int64_t, KyGrids::TKyCellsVector*> FAddedRows;
+  const TEditModel* FEdits = nullptr;
   std::vector<TColumnType> FTypes;
   // The widths the last fit gave, number column first; -1 before any.
   std::vector<int> FFitted;

@@ -40,7 +40,10 @@ TGridRecords::TGridRecords(const TCsvGrid& View) : FView(View) {
 
 TFieldRef TGridRecords::Field(int64_t Record, int FileCol) const {
   if (FileCol < 0 || FileCol >= int(FHolderCols.size())) return {};
-  TKyCellList* Cells = FView.RecordRow(Record)->GetCells();
+  // A deleted record's row is out of the grid; its fields are kept.
+  TKyCellsVector* Row = FView.RecordRow(Record);
+  if (!Row) return FView.FieldPlace(Record, FileCol);
+  TKyCellList* Cells = Row->GetCells();
   return TFieldRef::FromBits(
       reinterpret_cast<uintptr_t>(Cells->Get(FHolderCols[size_t(FileCol)])->Data));
 }
@@ -56,6 +59,9 @@ void TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter) {
   const int64_t Current = G->HasCurrentCell() ? View.RecordOf(Was.Y) : -1;
   std::vector<uint8_t> Keep;
   if (!Filter.Empty()) Keep = MatchRecords(Filter, *View.Document(), TGridRecords(View));
+  // Deleted records are shown by no filter.
+  for (int64_t R = 0; R < N && !Keep.empty(); ++R)
+    if (!View.RecordRow(R)) Keep[size_t(R)] = 0;
   FShown = Filter.Empty() ? N : int64_t(std::count(Keep.begin(), Keep.end(), uint8_t(1)));
   if (FShown == N) {
     H->SetVisibleAllRows();
@@ -63,7 +69,7 @@ void TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter) {
     TKyVectorList Hide;
     Hide.SetCapacity(int(N - FShown));
     for (int64_t R = 0; R < N; ++R)
-      if (!Keep[size_t(R)]) Hide.Add(View.RecordRow(R));
+      if (!Keep[size_t(R)] && View.RecordRow(R)) Hide.Add(View.RecordRow(R));
     H->SetVisibleRowsRange(&Hide, true);
   }
   View.Document()->ReleaseText();

@@ -43,6 +43,7 @@ std::string StatusText(const TStatus& S) {
     T += Bar + "sorted by " + S.Sort + (S.Descending ? ", descending" : ", ascending");
   for (const auto& [Name, Descending] : S.ThenBy)
     T += ", then " + Name + (Descending ? ", descending" : ", ascending");
+  if (!S.Edits.empty()) T += Bar + S.Edits;
   if (!S.Message.empty()) T += Bar + S.Message;
   if (!S.Change.empty()) T += Bar + S.Change;
   if (!S.Problem.empty()) T += Bar + S.Problem;

@@ -32,6 +32,7 @@ struct TStatus {
   std::string Message;    // the answer to the last action ("not found"), also
                           // while the prompt is open
   std::string Change;     // what happened to the file on disk since it was read
+  std::string Edits;      // "3 edits not saved", empty when all are saved
   bool Streaming = false; // standard input: no end known, BytesRead so far
   int64_t BytesRead = 0;
 };

@@ -137,7 +137,7 @@ void TSummaryPanel::Paint() {
              std::string(Filtered ? "over the " + Count(FSummary.Rows) + " rows shown of " +
                                         Count(FTotal) + "; "
                                   : "") +
-                 "every figure exact; Esc closes");
+                 "every count exact; Esc closes");
   Y += 2 * LineHeight;
   const vcl::TRect Chart = ChartRect();
   if (FSummary.Bars.empty() || Chart.Height() < 2 * LineHeight) return;

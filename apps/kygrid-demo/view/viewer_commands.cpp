@@ -43,6 +43,7 @@ void TViewerForm::Execute(TCommand Command) {
   case TCommand::Jump:
     return StartPrompt(TPrompt::Jump);
   case TCommand::Open:
+    if (!MayDiscardEdits(Command)) return;
     return StartPrompt(TPrompt::Open);
   case TCommand::HideColumn:
     return HideCurrentColumn();
@@ -57,8 +58,10 @@ void TViewerForm::Execute(TCommand Command) {
   case TCommand::Help:
     return ShowHelp(!HelpShown());
   case TCommand::Reload:
+    if (!MayDiscardEdits(Command)) return;
     return Reload();
   case TCommand::ToggleHeading:
+    if (!MayDiscardEdits(Command)) return;
     return ToggleHeading();
   case TCommand::Summary:
     return ShowSummary(!SummaryShown());
@@ -68,6 +71,15 @@ void TViewerForm::Execute(TCommand Command) {
     return FilterToCurrentValue();
   case TCommand::Frequency:
     return OpenFrequency();
+  case TCommand::Save:
+  case TCommand::SaveAs:
+  case TCommand::SaveView:
+  case TCommand::Undo:
+  case TCommand::Redo:
+  case TCommand::Paste:
+  case TCommand::AddRow:
+  case TCommand::DeleteRows:
+    return ExecuteEdit(Command);
   case TCommand::Quit:
   case TCommand::Close:
     return CloseWindow();

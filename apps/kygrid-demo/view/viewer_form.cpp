@@ -76,6 +76,7 @@ void TViewerForm::SetUpGrid() {
   FGrid->SetOnKeyDown(
       [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState Shift) { GridKeyDown(Key, Shift); });
   FGrid->SetOnKeyPress([this](vcl::TObject*, char& Key) { GridKeyPress(Key); });
+  SetUpCellEditing();
   FGrid->SetOnFixedCellClick(
       [this](vcl::TObject*, TKyCell*, int ACol, int ARow) { FixedCellClick(ACol, ARow); });
   // The grid has no event after the current cell moved: the status line
@@ -123,6 +124,7 @@ void TViewerForm::Open(const std::string& Path) {
   FGrid->SetOnBeforeDrawCell(nullptr);
   CloseFrequency();
   FColumnMarks.clear();
+  FEdits.reset();
   FView.reset();
   FSummaryFor = {};
   FLoaded = false;
@@ -248,7 +250,8 @@ void TViewerForm::ToggleHeading() {
 
 void TViewerForm::CheckFile() {
   if (!FDoc) return;
-  const TFileChange Change = FDoc->CheckFile();
+  // After a save here the file on disk is the one written, not the one read.
+  const TFileChange Change = FEdits ? FEdits->Saver().Check() : FDoc->CheckFile();
   if (Change == TFileChange::None) return;
   std::string Text = DescribeChange(Change);
   if (Text == FChange) return;
@@ -331,6 +334,7 @@ void TViewerForm::LoadingEnded() {
   if (!FView->SortKeys().empty()) SortByKeys(FView->SortKeys());
   ApplyPendingFilter();
   if (!FFrequencyPending.empty()) OpenFrequency(std::move(FFrequencyPending));
+  StartEditing();
   UpdateStatus();
 }
 
@@ -358,9 +362,9 @@ void TViewerForm::UpdateStatus() {
   if (!FDoc) return;
   RefreshSummary();
   TStatus S;
-  S.File = FDoc->Name();
+  S.File = FEdits ? FEdits->FileName() : FDoc->Name();
   if (FView) {
-    S.Rows = FView->Records();
+    S.Rows = FView->Records() + (FEdits ? FEdits->Model().RowsAdded() : 0);
     S.Columns = FView->FileColumns();
     for (int F = 0; F < FView->FileColumns(); ++F)
       if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
@@ -397,6 +401,7 @@ void TViewerForm::UpdateStatus() {
                                             : "";
   if (S.Message.empty() && !FFrequencyPending.empty()) S.Message = "frequency table when loaded";
   S.Change = FChange;
+  if (FEdits) S.Edits = FEdits->Summary();
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
     S.Message = "unpacking";
   switch (FPrompt) {
@@ -411,6 +416,12 @@ void TViewerForm::UpdateStatus() {
     break;
   case TPrompt::Jump:
     S.Prompt = "Go to column (Tab: next, Enter: done): ";
+    break;
+  case TPrompt::SaveAs:
+    S.Prompt = "Save as (Enter: save, Esc: cancel): ";
+    break;
+  case TPrompt::SaveView:
+    S.Prompt = "Save as shown to (Enter: save, Esc: cancel): ";
     break;
   case TPrompt::Filter:
     S.Prompt = "Filter (Enter: apply, empty: clear, Esc: keep the old): ";
@@ -533,9 +544,9 @@ void TViewerForm::ShowAllColumns() {
 void TViewerForm::MarkAll() {
   if (!FView) return;
   // Only records: a file without any has nothing to mark; under a filter
-  // only those it shows.
+  // only those it shows; deleted ones have no row.
   for (int64_t R = 0; R < FView->Records(); ++R)
-    if (TKyCellsVector* Row = FView->RecordRow(R); Row->GetVisible()) Row->SetMarked(true);
+    if (TKyCellsVector* Row = FView->RecordRow(R); Row && Row->GetVisible()) Row->SetMarked(true);
   UpdateStatus();
 }
 
@@ -603,6 +614,8 @@ void TViewerForm::AnswerPrompt() {
   } else if (FPrompt == TPrompt::Open) {
     FPrompt = TPrompt::None;
     if (!FInput.empty()) return Open(ExpandHome(FInput));
+  } else if (FPrompt == TPrompt::SaveAs || FPrompt == TPrompt::SaveView) {
+    return AnswerSavePrompt();
   }
   UpdateStatus();
 }
@@ -618,6 +631,7 @@ void TViewerForm::GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift) {
   if (Key == win32::VK_SHIFT || Key == win32::VK_CONTROL || Key == win32::VK_MENU) return;
   // An answer stays until the next key; the key's own action may give another.
   FMessage.clear();
+  NoteKey(FindBinding(Key, Shift));
   if (FKeyOrder.KeyDown(Key, Shift) != TKeyTaker::Grid) Key = 0;
 }
 
@@ -674,6 +688,10 @@ bool TViewerForm::PromptKeyDown(vcl::Word Key) {
   case win32::VK_DOWN:
     PromptStep(Key == win32::VK_UP);
     return true;
+  // The grid asks for Tab while it edits cells: it comes as a key then.
+  case win32::VK_TAB:
+    PromptTab(win32::GetKeyState(win32::VK_SHIFT) < 0);
+    return true;
   default:
     return false;
   }
@@ -699,7 +717,7 @@ void TViewerForm::Dispatch(vcl::TMessage& Message) {
     std::string Path(win32::DragQueryFileA(Drop, 0, nullptr, 0), '\0');
     win32::DragQueryFileA(Drop, 0, Path.data(), win32::UINT(Path.size() + 1));
     win32::DragFinish(Drop);
-    if (!Path.empty()) Open(Path);
+    if (!Path.empty() && MayDiscardEdits(TCommand::Open)) Open(Path);
     return;
   }
   // Tab is a dialog key, which the form would take before the grid sees it.
@@ -710,6 +728,7 @@ void TViewerForm::Dispatch(vcl::TMessage& Message) {
     return;
   }
   if (Message.Msg == win32::WM_CLOSE) {
+    if (!MayDiscardEdits(TCommand::Quit)) return;
     // Closing keeps the layout and ends the loop; without one (pictures,
     // tests) the window only goes.
     SaveLayout();

@@ -24,6 +24,7 @@
 #include "row_filter.h"
 #include "status_bar.h"
 #include "summary_panel.h"
+#include "viewer_edits.h"
 #include "viewer_keys.h"
 
 namespace kydemo {
@@ -76,7 +77,7 @@ public:
   void ShowAllColumns();
   void MarkAll();
   void Copy();
-  enum class TPrompt { None, Find, GoTo, Open, Jump, Filter };
+  enum class TPrompt { None, Find, GoTo, Open, Jump, Filter, SaveAs, SaveView };
   void StartPrompt(TPrompt Kind);
   TPrompt Prompt() const { return FPrompt; }
   // Carries out what the prompt holds: find the next match, go to the row,
@@ -177,6 +178,14 @@ public:
   // Brings the status line up to date with the grid.
   void UpdateStatus();
 
+  // Editing (viewer_edit_commands.cpp); no edits while the file loads.
+  TViewerEdits* Edits() const { return FEdits.get(); }
+  // The answer to a command, in the status line until the next key.
+  void Say(const std::string& Text);
+  // False, having said so, when unsaved edits would be lost; the same
+  // command again goes on.
+  bool MayDiscardEdits(TCommand Command);
+
   void Dispatch(vcl::TMessage& Message) override;
 
 private:
@@ -199,6 +208,15 @@ private:
   void UseLayoutFilter();
   void GridKeyDown(vcl::Word& Key, vcl::TShiftState Shift);
   void GridKeyPress(char& Key);
+  void ExecuteEdit(TCommand Command);
+  void AnswerSavePrompt();
+  // Edits become possible once every record is in the grid.
+  void StartEditing();
+  void SetEditMarks();
+  // The grid's in-place editor, bound to the edits.
+  void SetUpCellEditing();
+  // Another key than the one a question about unsaved edits waits for.
+  void NoteKey(const TKeyBinding* Binding);
   void PlaceControls(int Width, int Height);
   // Fills the summary again when its column or the rows shown changed.
   void RefreshSummary();
@@ -208,16 +226,22 @@ private:
   TStatusBar* FStatusBar;  // owned by the form
   THelpOverlay* FHelp;     // owned by the form
   TSummaryPanel* FSummary; // owned by the form
-  // What the summary was made for: the column, the rows shown, the records.
+  // What the summary was made for: the column, the rows shown (how many and
+  // by which filter), the records.
   struct TSummaryFor {
     int FileCol = -1;
     int Rows = -1;
+    std::string Filter;
     int64_t Records = -1;
     bool Loaded = false;
     bool operator==(const TSummaryFor&) const = default;
   } FSummaryFor;
   std::unique_ptr<TCsvDocument> FDoc;
   std::unique_ptr<TCsvGrid> FView;
+  std::unique_ptr<TViewerEdits> FEdits; // goes before FView
+  std::optional<TCommand> FDiscardAsked;
+  bool FSaveQueued = false; // Ctrl+S while loading
+  bool FEditMarks = false;  // the grid draws the marks of edited cells
   std::string FProblem;
   std::string FMessage;
   std::string FCopied;

@@ -10,7 +10,6 @@ namespace {
 
 using namespace win32;
 
-// Ctrl+Plus and Ctrl+Minus stay free for adding and deleting rows.
 constexpr TKeyBinding Bindings[] = {
     {VK_F1, false, false, false, TCommand::Help, "shows this help (Esc or F1 closes it)"},
     {'O', true, false, false, TCommand::Open,
@@ -45,6 +44,21 @@ constexpr TKeyBinding Bindings[] = {
     {'0', true, false, false, TCommand::FontReset, "resets the font size"},
     {'W', true, false, false, TCommand::Close, "closes the window, keeping the layout"},
     {'Q', true, false, false, TCommand::Quit, "quits, keeping the layout"},
+    {'S', true, false, false, TCommand::Save, "saves the edits into the file"},
+    {'S', true, true, false, TCommand::SaveAs, "saves to a file typed in the status line"},
+    // Ctrl+Alt+S is AltGr+S, which types a character on many keyboards.
+    {'S', false, false, true, TCommand::SaveView,
+     "saves the rows and columns as shown, in their order, to a typed file"},
+    {'Z', true, false, false, TCommand::Undo, "undoes the last edit"},
+    {'Y', true, false, false, TCommand::Redo, "redoes what was undone"},
+    {'V', true, false, false, TCommand::Paste,
+     "pastes tab-separated text into the cells from the current one"},
+    {VK_OEM_PLUS, true, false, false, TCommand::AddRow, "adds a row after the current one"},
+    {VK_ADD, true, false, false, TCommand::AddRow, "adds a row after the current one"},
+    {VK_OEM_MINUS, true, false, false, TCommand::DeleteRows,
+     "deletes the marked rows, or the current one"},
+    {VK_SUBTRACT, true, false, false, TCommand::DeleteRows,
+     "deletes the marked rows, or the current one"},
 };
 
 // What the grid and the mouse do, for the help; the grid handles these itself.
@@ -64,6 +78,7 @@ const THelpLine OtherLines[] = {
     {"drag a heading line", "sizes the column"},
     {"right drag a heading", "moves the column"},
     {"drop a file", "opens it"},
+    {"F2, Enter or typing", "edits the current cell (Enter commits, Tab goes right, Esc cancels)"},
 };
 
 std::string KeyName(const TKeyBinding& B) {
@@ -72,7 +87,18 @@ std::string KeyName(const TKeyBinding& B) {
   if (B.Shift) Out += "Shift+";
   if (B.Alt) Out += "Alt+";
   if (B.Key >= VK_F1 && B.Key <= VK_F1 + 11) return Out + "F" + std::to_string(B.Key - VK_F1 + 1);
-  return Out + char(B.Key);
+  switch (B.Key) {
+  case VK_OEM_PLUS:
+    return Out + "Plus";
+  case VK_ADD:
+    return Out + "Num +";
+  case VK_OEM_MINUS:
+    return Out + "Minus";
+  case VK_SUBTRACT:
+    return Out + "Num -";
+  default:
+    return Out + char(B.Key);
+  }
 }
 
 } // namespace

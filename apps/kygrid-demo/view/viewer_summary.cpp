@@ -49,7 +49,7 @@ void TViewerForm::RefreshSummary() {
   if (FileCol < 0 && FGrid->GetColCount() > FGrid->GetFixedCols())
     FileCol = FView->FileColumnOf(FGrid->GetFixedCols());
   if (FileCol < 0) return;
-  const TSummaryFor For{FileCol, FGrid->GetRowCount(), FView->Records(), FLoaded};
+  const TSummaryFor For{FileCol, FGrid->GetRowCount(), FilterText(), FView->Records(), FLoaded};
   if (For == FSummaryFor) return;
   FSummaryFor = For;
   const std::string Name = FView->ShownName(FileCol);

@@ -120,6 +120,8 @@ private:
   // A column's chunks in the holder's cell pool, -1 before its first cell.
   int FPoolBucket = -1;
   TKyCellList* FCells;
+  // A row's own list, which FCells names unless the row was given one.
+  TKyCellList FRowCells;
   // For a row: the holder's column order its cells stand in (read through
   // Cells()).
   mutable uint64_t FColOrder = 0;

@@ -22,11 +22,12 @@ const char* const SStoreChanging =
 TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible,
                                int ASize, TKyCellList* ACells)
     : FHolder(AHolder), FIsColumn(AIsColumn), FFixed(AFixed), FVisible(AVisible), FSize(ASize),
-      FCells(ACells), FColOrder(AHolder ? AHolder->FColOrder : 0) {}
+      FCells(ACells || AIsColumn ? ACells : &FRowCells),
+      FColOrder(AHolder ? AHolder->FColOrder : 0) {}
 
 TKyCellsVector::~TKyCellsVector() {
   KY_CHECK(!FCells || FCells->Count() == 0);
-  delete FCells;
+  if (FCells != &FRowCells) delete FCells;
   if (FIsColumn) FHolder->FCellPool->CloseBucket(this);
 }
 

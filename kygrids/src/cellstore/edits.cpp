@@ -78,12 +78,11 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
   I.OldCapacity = List.Capacity();
   kycore::TRunOnExit Unstage([&] { UnstageInsertion(I); });
   const int Fixed = I.IsCols ? FFixedCols : FFixedRows;
-  auto Cells = I.IsCols ? nullptr : std::make_unique<TKyCellList>();
-  if (Cells) Cells->SetCapacity(GetColCount());
+  // A row comes with its own cell list.
   I.Vector = new TKyCellsVector(this, I.IsCols, I.Index < Fixed, I.Visible,
-                                FClient->DefaultExtent(I.IsCols), Cells.get());
-  Cells.release();
+                                FClient->DefaultExtent(I.IsCols), nullptr);
   TKyCellsVector* V = I.Vector;
+  if (!I.IsCols) V->FCells->SetCapacity(GetColCount());
   // Every list grows before anything is put in, so a failed allocation
   // leaves the store as it was.
   if (List.Count() == List.Capacity())

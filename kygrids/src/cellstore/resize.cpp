@@ -123,11 +123,10 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
         new TKyCellsVector(this, true, false, true, FClient->DefaultExtent(true), nullptr));
   S.NewRows.reserve(size_t(NewRows));
   for (int I = 0; I < NewRows; ++I) {
-    auto Cells = std::make_unique<TKyCellList>();
-    Cells->SetCapacity(S.Cols);
+    // A row comes with its own cell list; UnstageSizing takes it back.
     S.NewRows.push_back(
-        new TKyCellsVector(this, false, false, true, FClient->DefaultExtent(false), Cells.get()));
-    Cells.release();
+        new TKyCellsVector(this, false, false, true, FClient->DefaultExtent(false), nullptr));
+    S.NewRows.back()->FCells->SetCapacity(S.Cols);
   }
   if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
   if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);

@@ -44,6 +44,7 @@ struct TKyLayoutMemo {
     // The walk stopped at row FailedAt, which did not fit.
     bool Failed = false;
     int FailedAt = 0;
+    int FixedBoundary = 0;
   } MaxTop;
 };
 
@@ -71,7 +72,7 @@ struct TKyGridAxisLayout {
   // The greatest top row for Key's extent, from the memo when it holds it or
   // the rows before the one the current size change added; Memo is kept.
   static int MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
-                       const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout);
+                       const TKyLayoutMemo::TKey& Key);
   // The same, and in the same walk the index for the axis's extent AlsoExtent.
   static int CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz, TKyGridDrawInfo& Layout,
                                 int AlsoExtent, int& AlsoResult);
@@ -93,6 +94,8 @@ struct TKyGridScrolling {
   struct TBarRange {
     bool Read = false, Ok = false;
     int Min = 0, Max = 0;
+    // The window's style then.
+    uint32_t Style = 0;
   };
   // What the bars should show (scroll_plan.h), for the style Bars; Read,
   // when given, gets the ranges of the horizontal and the vertical bar.

@@ -164,38 +164,50 @@ bool SameShownPart(const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B) {
 // the fixed part are as they were. Every other way of changing a shown
 // extent repaints the whole grid.
 TKyGridDrawInfo TKyGridInvalidation::LayoutAfterChange(const TKyCustomGrid& G) {
+  TKySizeChange& Change = *G.FSizeChange;
+  const TRect Client = G.GetClientRect();
+  // Nothing runs between here and the scroll plan that could resize the window.
+  Change.ClientKnown = true;
+  Change.Client = Client;
+  const TKyGridDrawInfo& Before = Change.OldDrawInfo;
+  const bool Cols = Change.ChangeInCols;
+  const TKyGridAxisDrawInfo& Old = Cols ? Before.Horz : Before.Vert;
+  if (!Change.OldLaidOut || Change.ChangeFrom < 0 ||
+      Old.LastFullVisibleCell + 1 >= Change.ChangeFrom || !(G.FTopLeft == Change.OldTopLeft))
+    return G.CalcDrawInfo();
+  // The store's own renumbering was all that changed the axes: the fixed
+  // parts are as they were unless the lines changed.
+  const TKyGridNumbers& N = G.FHolder->GetGridNumbers();
+  const bool OwnChangeOnly = (Cols ? N.RowsSerial == Change.PreparedRowsSerial
+                                   : N.ColsSerial == Change.PreparedColsSerial) &&
+                             (Cols ? N.ColsSerial : N.RowsSerial) ==
+                                 (Cols ? Change.PreparedColsSerial : Change.PreparedRowsSerial) + 1;
+  if (OwnChangeOnly && Before.Horz.EffectiveLineWidth == TKyGridAxisLayout::LineWidth(G, true) &&
+      Before.Vert.EffectiveLineWidth == TKyGridAxisLayout::LineWidth(G, false)) {
+    if (Before.Horz.GridExtent != Client.Width() || Before.Vert.GridExtent != Client.Height())
+      return G.CalcDrawInfo();
+    TKyGridDrawInfo New = Before;
+    New.Horz.GridCellCount = G.GetColCount();
+    New.Vert.GridCellCount = G.GetRowCount();
+    // This is also what walking the changed axis would give: the next
+    // edit's layout starts from it (the other one is kept as it was).
+    TKyGridAxisLayout::KeepAxis(G, Cols, Cols ? New.Horz : New.Vert);
+    return New;
+  }
   TKyGridDrawInfo New;
   G.CalcFixedInfo(New);
-  const TRect Client = G.GetClientRect();
-  const TKyGridDrawInfo& Before = G.FSizeChange->OldDrawInfo;
-  const TKyGridAxisDrawInfo& Old = G.FSizeChange->ChangeInCols ? Before.Horz : Before.Vert;
   auto Kept = [](const TKyGridAxisDrawInfo& A, const TKyGridAxisDrawInfo& B, int Extent) {
     return A.EffectiveLineWidth == B.EffectiveLineWidth && A.FixedBoundary == B.FixedBoundary &&
            A.FixedCellCount == B.FixedCellCount && A.FirstGridCell == B.FirstGridCell &&
            A.GridExtent == Extent;
   };
-  if (!G.FSizeChange->OldLaidOut || G.FSizeChange->ChangeFrom < 0 ||
-      Old.LastFullVisibleCell + 1 >= G.FSizeChange->ChangeFrom ||
-      !(G.FTopLeft == G.FSizeChange->OldTopLeft) || !Kept(Before.Horz, New.Horz, Client.Width()) ||
-      !Kept(Before.Vert, New.Vert, Client.Height()))
+  if (!Kept(Before.Horz, New.Horz, Client.Width()) || !Kept(Before.Vert, New.Vert, Client.Height()))
     return G.CalcDrawInfo();
   for (auto [From, To] : {std::pair{&Before.Horz, &New.Horz}, {&Before.Vert, &New.Vert}}) {
     To->GridExtent = From->GridExtent;
     To->GridBoundary = From->GridBoundary;
     To->FullVisBoundary = From->FullVisBoundary;
     To->LastFullVisibleCell = From->LastFullVisibleCell;
-  }
-  // When the store's own renumbering was all that changed the axes, this is
-  // what walking them would give: the next edit's layout starts from it.
-  const TKyGridNumbers& N = G.FHolder->GetGridNumbers();
-  const TKySizeChange& Change = *G.FSizeChange;
-  const bool Cols = G.FSizeChange->ChangeInCols;
-  if ((Cols ? N.RowsSerial == Change.PreparedRowsSerial
-            : N.ColsSerial == Change.PreparedColsSerial) &&
-      (Cols ? N.ColsSerial : N.RowsSerial) ==
-          (Cols ? Change.PreparedColsSerial : Change.PreparedRowsSerial) + 1) {
-    TKyGridAxisLayout::KeepAxis(G, true, New.Horz);
-    TKyGridAxisLayout::KeepAxis(G, false, New.Vert);
   }
   return New;
 }
@@ -325,7 +337,10 @@ void TKyCustomGrid::DoChangeSize() {
   {
     const bool WasDoubleBuffered = GetDoubleBuffered();
     SetDoubleBuffered(true);
-    kycore::TRunOnExit Restore([&] { SetDoubleBuffered(WasDoubleBuffered); });
+    kycore::TRunOnExit Restore([&] {
+      SetDoubleBuffered(WasDoubleBuffered);
+      FSizeChange->ClientKnown = false;
+    });
     if (FStructureChanged || FTopLeft.X != FSizeChange->OldDrawInfo.Horz.FirstGridCell ||
         FTopLeft.Y != FSizeChange->OldDrawInfo.Vert.FirstGridCell) {
       InvalidateGrid();

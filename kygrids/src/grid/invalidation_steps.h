@@ -22,6 +22,9 @@ struct TKySizeChange {
   // ChangeInCols names; -1 when it did not say.
   int ChangeFrom = -1;
   bool ChangeInCols = false;
+  // DoChangeSize's client rectangle, for the scroll plan that follows it.
+  bool ClientKnown = false;
+  vcl::TRect Client;
 };
 
 // invalidation.cpp, except where noted

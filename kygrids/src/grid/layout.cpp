@@ -363,7 +363,7 @@ int TKyGridAxisLayout::CalcAxisMaxTopLeft(const TKyCustomGrid& G, bool Horz,
 // with every position lower by the new row's step: the rows that fitted
 // from the old result up still fit from the lowest whose position allows it.
 int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop& Memo,
-                                 const TKyLayoutMemo::TKey& Key, TKyGridDrawInfo& Layout) {
+                                 const TKyLayoutMemo::TKey& Key) {
   if (Memo.Valid && Memo.Key == Key) return Memo.Result;
   const TKySizeChange& Change = *G.FSizeChange;
   const int Count = G.GetRowCount();
@@ -382,14 +382,13 @@ int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop&
     ++Memo.FailedAt;
     return Memo.Result;
   }
-  TKyGridAxisDrawInfo& Axis = Layout.Vert;
   const TKyExtentReader Reader = ExtentReader(G, false);
-  CalcFixedAxis(G, false, Axis, Reader);
   const int New = Count - 1;
+  // The fixed rows come before the one added: their part is as it was.
   const bool Appended = OneMore && Change.ChangeFrom == New;
-  const int Line = Axis.EffectiveLineWidth;
+  const int Line = Key.Line;
   const int Step = Appended ? Reader(New) + Line : 0;
-  const int64_t Fixed = Axis.FixedBoundary;
+  const int64_t Fixed = Memo.FixedBoundary;
   if (Appended && Step > Line) {
     // The new row alone: what is left of the extent after it.
     const int64_t Start = int64_t(Key.Extent) + Line - Step;
@@ -425,8 +424,11 @@ int TKyGridAxisLayout::MaxTopRow(const TKyCustomGrid& G, TKyLayoutMemo::TMaxTop&
     Memo.FailedAt = FailedAt;
     return Result;
   }
+  TKyGridAxisDrawInfo Axis;
+  CalcFixedAxis(G, false, Axis, Reader);
   Axis.GridExtent = Key.Extent;
   const TMaxTopLeftWalk W = WalkMaxTopLeft(Axis, New, Reader);
+  Memo.FixedBoundary = Axis.FixedBoundary;
   Memo.Valid = true;
   Memo.Key = Key;
   Memo.Count = Count;

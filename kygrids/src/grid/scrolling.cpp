@@ -10,6 +10,7 @@
 // (FColOffset, range 0..width - window).
 
 #include "grid/axis_steps.h"
+#include "grid/invalidation_steps.h"
 #include "grid/message_handlers.h"
 #include "grid/scroll_plan.h"
 #include "grid/xor_indicator.h"
@@ -59,16 +60,22 @@ bool ScrollAmount(const TKyGridAxisDrawInfo& Axis, int OldIndex, int NewIndex, i
 TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollStyle Bars,
                                                 TBarRange* Read) {
   const win32::HWND Handle = G.GetWindowHandle();
+  const uint32_t Style =
+      Read ? uint32_t(win32::GetWindowLongPtrA(Handle, win32::GWL_STYLE)) : uint32_t(0);
   auto BarShown = [&](int Bar, bool Allowed) {
     if (!Allowed) return false;
     TBarRange R;
     R.Read = true;
+    R.Style = Style;
     R.Ok = win32::GetScrollRange(Handle, Bar, &R.Min, &R.Max);
     if (Read) Read[Bar == win32::SB_HORZ ? 0 : 1] = R;
     return R.Ok && R.Min != R.Max;
   };
   TKyScrollInput In;
-  const TRect Client = G.GetClientRect();
+  TKySizeChange& Change = *G.FSizeChange;
+  const TRect Client = Change.ClientKnown ? Change.Client : G.GetClientRect();
+  // Setting a bar may resize the window: a second plan asks again.
+  Change.ClientKnown = false;
   In.Width = Client.Width();
   In.Height = Client.Height();
   In.BarWidth = win32::GetSystemMetrics(win32::SM_CXVSCROLL);
@@ -83,12 +90,12 @@ TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollS
   if (In.SingleCol) In.SingleColWidth = G.GetColWidths(0);
   In.TopLeft = G.FTopLeft;
   In.FullRange = G.FFullScrollRange;
-  TKyGridDrawInfo Layout;
   TKyLayoutMemo::TMaxLeft& Memo = G.FLayoutMemo->MaxLeft;
   auto MaxLeft = [&](int Extent, int AlsoExtent, int& AlsoResult) {
     TKyLayoutMemo::TKey Key = TKyGridAxisLayout::AxisKey(G, true, 0, Extent);
     Key.AlsoExtent = AlsoExtent;
     if (!Memo.Valid || !(Memo.Key == Key)) {
+      TKyGridDrawInfo Layout;
       Layout.Horz.GridExtent = Extent;
       Memo.Valid = false;
       Memo.Result =
@@ -103,7 +110,7 @@ TKyScrollPlan TKyGridScrolling::PlanScrollRange(const TKyCustomGrid& G, TScrollS
   };
   auto MaxTop = [&](int Extent) {
     const TKyLayoutMemo::TKey Key = TKyGridAxisLayout::AxisKey(G, false, 0, Extent);
-    return TKyGridAxisLayout::MaxTopRow(G, G.FLayoutMemo->MaxTop, Key, Layout);
+    return TKyGridAxisLayout::MaxTopRow(G, G.FLayoutMemo->MaxTop, Key);
   };
   return PlanScrollBars(In, MaxLeft, MaxTop);
 }
@@ -177,9 +184,9 @@ void TKyGridScrolling::SetAxisScrollRange(TKyCustomGrid& G, bool Horz, int Range
     R = *Known;
   } else {
     R.Ok = win32::GetScrollRange(Handle, Bar, &R.Min, &R.Max);
+    R.Style = uint32_t(win32::GetWindowLongPtrA(Handle, win32::GWL_STYLE));
   }
-  const uint32_t Shown = uint32_t(win32::GetWindowLongPtrA(Handle, win32::GWL_STYLE)) &
-                         uint32_t(Horz ? win32::WS_HSCROLL : win32::WS_VSCROLL);
+  const uint32_t Shown = R.Style & uint32_t(Horz ? win32::WS_HSCROLL : win32::WS_VSCROLL);
   if (!R.Ok || R.Min != 0 || R.Max != Range || (Shown != 0) != (Range > 0)) {
     win32::SetScrollRange(Handle, Bar, 0, Range, true);
     RangeSet = true;
@@ -196,12 +203,11 @@ void TKyGridScrolling::UpdateScrollPos(TKyCustomGrid& G, const TKyGridCoord* Kno
   if (!G.HandleAllocated() || G.FScrollBars == ssNone) return;
   // The positions need only the fixed part and the client extents, and
   // with the greatest top-left known only the single column's fixed part.
-  TKyGridDrawInfo DrawInfo;
   TKyGridCoord Max;
   if (KnownMax) {
     Max = *KnownMax;
-    if (G.GetColCount() == 1) TKyGridAxisLayout::CalcFixedAxis(G, true, DrawInfo.Horz);
   } else {
+    TKyGridDrawInfo DrawInfo;
     G.CalcFixedInfo(DrawInfo);
     DrawInfo.Horz.GridExtent = Width;
     DrawInfo.Vert.GridExtent = Height;
@@ -209,8 +215,10 @@ void TKyGridScrolling::UpdateScrollPos(TKyCustomGrid& G, const TKyGridCoord* Kno
   }
   if (AllowsHorz(G.FScrollBars)) {
     if (G.GetColCount() == 1) {
-      const int W = G.GetColWidths(DrawInfo.Horz.FirstGridCell);
-      const int S = Width - DrawInfo.Horz.FixedBoundary;
+      TKyGridAxisDrawInfo Horz;
+      TKyGridAxisLayout::CalcFixedAxis(G, true, Horz);
+      const int W = G.GetColWidths(Horz.FirstGridCell);
+      const int S = Width - Horz.FixedBoundary;
       // The window grew: the column's end must not stop short of its edge.
       if (G.FColOffset > 0 && W - G.FColOffset < S)
         MoveColOffset(G, vcl::Max(W - S, 0));

@@ -59,8 +59,9 @@ void TKyXorIndicator::Draw(TKyCustomGrid& G) {
   Pen->SetStyle(I.Style);
   Pen->SetMode(vcl::pmXor);
   Pen->SetWidth(I.Width);
-  Canvas->GetBrush()->SetStyle(I.BrushStyle);
+  // A colour makes the brush solid: the style comes after it.
   Canvas->GetBrush()->SetColor(I.BrushColor);
+  Canvas->GetBrush()->SetStyle(I.BrushStyle);
   Canvas->MoveTo(I.From.X, I.From.Y);
   Canvas->LineTo(I.To.X, I.To.Y);
 }

@@ -87,7 +87,6 @@ void TPopupMenu::Popup(int X, int Y) {
     if (FItems->GetItems(I)->GetVisible()) Shown.push_back(FItems->GetItems(I));
   if (Shown.empty()) return;
   if (!FWindow) FWindow = std::make_unique<TPopupWindow>(this);
-  if (!FWindow->GetVisible()) FFocusBefore = win32::GetFocus();
   FWindow->Show(Point(X, Y), std::move(Shown));
   if (TApplication* App = TApplication::Current()) App->SetShownMenu(this);
 }
@@ -98,14 +97,6 @@ void TPopupMenu::CloseUp() {
     App->SetShownMenu(nullptr);
   FWindow->SetVisible(false);
   if (win32::GetCapture() == FWindow->GetWindowHandle()) win32::ReleaseCapture();
-  // A press on the menu made it the active window with the keys; hidden,
-  // it would keep them from the window the user goes back to.
-  const win32::HWND Focus = win32::GetFocus();
-  const win32::HWND Menu = FWindow->GetWindowHandle();
-  if (Focus && (Focus == Menu || win32::IsChild(Menu, Focus)) && FFocusBefore &&
-      win32::IsWindow(FFocusBefore))
-    win32::SetFocus(FFocusBefore);
-  FFocusBefore = nullptr;
 }
 
 TPopupWindow::TPopupWindow(TPopupMenu* Menu) : TCustomControl(nullptr), FMenu(Menu) {
@@ -116,6 +107,8 @@ TPopupWindow::TPopupWindow(TPopupMenu* Menu) : TCustomControl(nullptr), FMenu(Me
 void TPopupWindow::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
   Params.Style = win32::WS_POPUP | win32::WS_BORDER;
+  // The window the menu was opened on stays active and keeps the keys.
+  Params.ExStyle |= win32::WS_EX_TOOLWINDOW | win32::WS_EX_NOACTIVATE;
 }
 
 TRect TPopupWindow::ItemRect(int Index) const {

@@ -118,7 +118,9 @@ bool ResolveButton(TWindowState& S, const TQueued& Q, MSG& Out) {
   int Hit = HTNOWHERE;
   HWND Target = MouseTarget(S, Q.Msg.pt, Q.Down ? Base : Base + 1, Hit);
   if (!Target) return false;
-  if (Q.Down && TopLevelOf(Target) != S.Active) {
+  const HWND Top = TopLevelOf(Target);
+  if (Q.Down && Top != S.Active &&
+      !(DWORD(GetWindowLongPtrA(Top, GWL_EXSTYLE)) & WS_EX_NOACTIVATE)) {
     SetActiveWindow(Target);
     if (!IsWindow(Target)) return false;
   }

@@ -83,8 +83,6 @@ protected:
 private:
   std::unique_ptr<TMenuItem> FItems;
   std::unique_ptr<TPopupWindow> FWindow;
-  // Where the keys went before the menu showed; they go back there.
-  win32::HWND FFocusBefore = nullptr;
   bool FAutoPopup = true;
   TComponent* FPopupComponent = nullptr;
   TNotifyEvent FOnPopup;

@@ -95,6 +95,11 @@ constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_HSCROLL = 0x00100000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+// A small window of its own (a menu): the host shows it where it is put,
+// without a frame.
+constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+// A press on it does not make it the active window: the keys stay where they were.
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
@@ -222,6 +227,8 @@ constexpr int VK_NUMPAD0 = 0x60;
 constexpr int VK_MULTIPLY = 0x6A;
 constexpr int VK_ADD = 0x6B;
 constexpr int VK_SUBTRACT = 0x6D;
+constexpr int VK_OEM_PLUS = 0xBB; // the key of '=' and '+' on US keyboards
+constexpr int VK_OEM_MINUS = 0xBD;
 constexpr int VK_DECIMAL = 0x6E;
 constexpr int VK_DIVIDE = 0x6F;
 constexpr int VK_F1 = 0x70;

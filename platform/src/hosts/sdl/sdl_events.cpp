@@ -26,6 +26,10 @@ void InvalidateTree(HWND Handle) {
   RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+bool NoActivate(HWND H) {
+  return DWORD(GetWindowLongPtrA(H, GWL_EXSTYLE)) & WS_EX_NOACTIVATE;
+}
+
 } // namespace
 
 TSdlHostImpl::TView* TSdlHostImpl::ViewOfId(Uint32 WindowId, HWND& Handle) {
@@ -96,6 +100,8 @@ void TSdlHostImpl::TranslateWindowEvent(const SDL_WindowEvent& E) {
     SetWindowPos(H, nullptr, 0, 0, E.data1, E.data2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   case SDL_WINDOWEVENT_MOVED:
+    V->Left = E.data1;
+    V->Top = E.data2;
     SetWindowPos(H, nullptr, E.data1, E.data2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   case SDL_WINDOWEVENT_EXPOSED:
@@ -108,15 +114,22 @@ void TSdlHostImpl::TranslateWindowEvent(const SDL_WindowEvent& E) {
     return;
   case SDL_WINDOWEVENT_FOCUS_GAINED:
     MatchModifiers(Uint16(SDL_GetModState()), -1);
-    if (GetActiveWindow() != H) SetActiveWindow(H);
+    // A menu never becomes the active window, whatever the desktop says.
+    if (GetActiveWindow() != H && !NoActivate(H)) SetActiveWindow(H);
     return;
-  case SDL_WINDOWEVENT_FOCUS_LOST:
+  case SDL_WINDOWEVENT_FOCUS_LOST: {
+    if (GetActiveWindow() != H) return;
+    // Showing a menu hands it the desktop's focus for a moment: the keys
+    // stay with this window.
+    HWND To = nullptr;
+    SDL_Window* Now = SDL_GetKeyboardFocus();
+    if (Now && ViewOfId(SDL_GetWindowID(Now), To) && (To == H || NoActivate(To))) return;
     // Keys held now are released where this program cannot see them.
     MatchModifiers(0, -1);
-    if (GetActiveWindow() != H) return;
     SetFocus(nullptr);
     SetActiveWindow(nullptr);
     return;
+  }
   case SDL_WINDOWEVENT_CLOSE:
     PostMessageA(H, WM_CLOSE, 0, 0);
     return;

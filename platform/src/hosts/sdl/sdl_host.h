@@ -62,6 +62,9 @@ private:
     // pushed to SDL only when it differs from this.
     int Width = 0;
     int Height = 0;
+    // Where a menu's view was put last (forms go where SDL puts them).
+    int Left = 0;
+    int Top = 0;
     bool Shown = false;
     bool Dirty = true;
     std::string Title;

@@ -18,6 +18,10 @@ namespace {
 // More bands than this go to SDL as their bounding box.
 constexpr size_t KMaxPresentRects = 32;
 
+bool IsToolWindow(HWND Handle) {
+  return DWORD(GetWindowLongPtrA(Handle, GWL_EXSTYLE)) & WS_EX_TOOLWINDOW;
+}
+
 std::string TitleOf(HWND Handle, const std::string& Fallback) {
   std::string Text(size_t(GetWindowTextLengthA(Handle)) + 1, '\0');
   Text.resize(size_t(GetWindowTextA(Handle, Text.data(), int(Text.size()))));
@@ -112,6 +116,11 @@ void TSdlHostImpl::MatchView(HWND Handle, TView& View, bool Visible) {
     View.Height = Ht;
     View.Dirty = true;
   }
+  if (IsToolWindow(Handle) && (R.Left != View.Left || R.Top != View.Top)) {
+    SDL_SetWindowPosition(View.Window, R.Left, R.Top);
+    View.Left = R.Left;
+    View.Top = R.Top;
+  }
   std::string Title = TitleOf(Handle, FTitle);
   if (Title != View.Title) {
     SDL_SetWindowTitle(View.Window, Title.c_str());
@@ -121,6 +130,10 @@ void TSdlHostImpl::MatchView(HWND Handle, TView& View, bool Visible) {
     View.Shown = Visible;
     View.Dirty = Visible;
     Visible ? SDL_ShowWindow(View.Window) : SDL_HideWindow(View.Window);
+    // The desktop gives a menu shown the keyboard; the keys belong to the
+    // window it was opened on.
+    if (Visible && IsToolWindow(Handle))
+      if (SDL_Window* Active = GetView(GetActiveWindow())) SDL_SetWindowInputFocus(Active);
   }
 }
 
@@ -129,13 +142,17 @@ void TSdlHostImpl::MakeView(HWND Handle) {
   GetWindowRect(Handle, &R);
   int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
   std::string Title = TitleOf(Handle, FTitle);
-  // A window of its own goes where the desktop puts new windows; an owned
-  // one where its program placed it, over its owner.
-  SDL_Window* OwnerView = GetView(GetWindow(Handle, GW_OWNER));
+  // A menu shows where it was put, without a frame, and takes no focus; an
+  // owned form where its program placed it, over its owner; a form of its
+  // own goes where the desktop's window manager puts it.
+  const bool Tool = IsToolWindow(Handle);
+  SDL_Window* OwnerView = Tool ? nullptr : GetView(GetWindow(Handle, GW_OWNER));
   const int X = OwnerView ? R.Left : SDL_WINDOWPOS_CENTERED;
   const int Y = OwnerView ? R.Top : SDL_WINDOWPOS_CENTERED;
   SDL_Window* Window =
-      SDL_CreateWindow(Title.c_str(), X, Y, W, Ht, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+      Tool ? SDL_CreateWindow(Title.c_str(), R.Left, R.Top, W, Ht,
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_HIDDEN)
+           : SDL_CreateWindow(Title.c_str(), X, Y, W, Ht, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!Window) {
     SDL_Log("cannot open a window: %s", SDL_GetError());
     return;
@@ -145,6 +162,9 @@ void TSdlHostImpl::MakeView(HWND Handle) {
   V.Width = W;
   V.Height = Ht;
   V.Title = Title;
+  V.Left = R.Left;
+  V.Top = R.Top;
+  if (Tool) return;
   // The window manager keeps an owned view in front of its owner's.
   if (OwnerView) SDL_SetWindowModalFor(Window, OwnerView);
   // The window takes the place SDL gave its view.
