@@ -316,5 +316,14 @@ TEST(ColumnSummary, HugeAndInfiniteNumbers) {
   EXPECT_DOUBLE_EQ(S.Bars[10].From, 0);
 }
 
+TEST(ColumnSummary, TheMedianOfTwoLargestDoubles) {
+  const std::vector<std::string> Values = {"1.7e308", "1.7e308"};
+  const TColumnSummary S = SummarizeColumn(
+      2, [&](uint32_t I, std::string&) { return std::string_view(Values[I]); },
+      TColumnType::Decimal);
+  EXPECT_DOUBLE_EQ(S.Median, 1.7e308);
+  EXPECT_DOUBLE_EQ(S.Mean, 1.7e308);
+}
+
 } // namespace
 } // namespace kydemo

@@ -179,6 +179,23 @@ TEST_F(ViewerEdit, UndoAndRedoWorkAcrossAFilter) {
   EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,bob,11\r\n");
 }
 
+TEST_F(ViewerEdit, AFilterSeesTheEditedTexts) {
+  OpenText("a.csv", File);
+  Steps("edit 2 name zed; edit 3 name bob");
+  const struct {
+    const char* Filter;
+    std::vector<std::string> Ids;
+  } Cases[] = {
+      {"name = zed", {"2"}}, {"name = bob", {"3"}}, {"zed", {"2"}}, {"bob", {"3"}}, {"cy", {}}};
+  for (const auto& C : Cases) {
+    Steps(std::string("filter ") + C.Filter);
+    std::vector<std::string> Ids;
+    for (int R = View->FixedRows(); R < Grid->GetRowCount(); ++R)
+      Ids.push_back(View->CellText(1, R));
+    EXPECT_EQ(Ids, C.Ids) << C.Filter;
+  }
+}
+
 TEST_F(ViewerEdit, RowsAddedAndDeletedThroughKeysLandInFileOrder) {
   OpenText("a.csv", File);
   Form->SortBy(2, false); // bob, cy, ann
@@ -189,6 +206,17 @@ TEST_F(ViewerEdit, RowsAddedAndDeletedThroughKeysLandInFileOrder) {
   Grid->FocusCell(1, Grid->GetCurrent().Y, true);
   Press('V', true);
   EXPECT_EQ(Message(), "pasted 2 cells");
+  // An added row is copied and found like the others.
+  Grid->GetRows(RowOfId("9"))->SetMarked(true);
+  Press('C', true);
+  EXPECT_EQ(Form->Copied(), "id\tname\tscore\n9\tnew\t\n");
+  Grid->GetHolder()->ClearMark();
+  Grid->FocusCell(1, RowOfId("1"), true);
+  Press('F', true);
+  Form->SetPromptInput("new");
+  Press(win32::VK_RETURN);
+  Press(win32::VK_ESCAPE);
+  EXPECT_EQ(Grid->GetCurrent().Y, RowOfId("9"));
   Grid->FocusCell(1, RowOfId("3"), true);
   Press(win32::VK_SUBTRACT, true);
   EXPECT_EQ(Message(), "1 row deleted");

@@ -124,6 +124,7 @@ TEST_F(EditRepaintTest, TheOwnerIsAskedForTheCurrentCellAfterEveryEdit) {
 TEST_F(EditRepaintTest, ExtentsChangedWhileAppendingAreLaidOut) {
   struct Case {
     const char* Name;
+    bool AppendCols; // else rows
     std::function<void(TKyCellsHolder&)> Change;
     TKyGridCoord Cell;
     int Left, Top;
@@ -133,36 +134,42 @@ TEST_F(EditRepaintTest, ExtentsChangedWhileAppendingAreLaidOut) {
   // Extents of 64 by 24 pixels and a line in a client of 400 by 300: 49
   // pixels for row 2 put row 3 at 25 + 25 + 50 and leave room for rows 1 to
   // 10 instead of 11; 99 for column 2 put column 3 at 65 + 65 + 100 and leave
-  // room for columns 1 to 4 instead of all five, with a horizontal bar that
-  // leaves room for rows 1 to 10.
+  // room for columns 1 to 4 instead of 1 to 5. Of six columns all fit until
+  // then, and the horizontal bar that comes leaves room for rows 1 to 10; of
+  // twelve, appended to, the bar is there from the start.
   auto RowHeight = [](TKyCellsHolder& H) { H.SetRowHeights(2, 49); };
   auto RowSize = [](TKyCellsHolder& H) { H.GetRows(2)->SetSize(49); };
   auto ColWidth = [](TKyCellsHolder& H) { H.SetColWidths(2, 99); };
   auto ColSize = [](TKyCellsHolder& H) { H.GetCols(2)->SetSize(99); };
   const Case Cases[] = {
-      {"a row's height", RowHeight, {1, 3}, 65, 100, 5, 10, true},
-      {"a row's own size", RowSize, {1, 3}, 65, 100, 5, 10, false},
-      {"a column's width", ColWidth, {3, 1}, 230, 25, 4, 10, true},
-      {"a column's own size", ColSize, {3, 1}, 230, 25, 4, 10, false},
+      {"rows, a row's height", false, RowHeight, {1, 3}, 65, 100, 5, 10, true},
+      {"rows, a row's own size", false, RowSize, {1, 3}, 65, 100, 5, 10, false},
+      {"rows, a column's width", false, ColWidth, {3, 1}, 230, 25, 4, 10, true},
+      {"rows, a column's own size", false, ColSize, {3, 1}, 230, 25, 4, 10, false},
+      {"columns, a row's height", true, RowHeight, {1, 3}, 65, 100, 5, 10, true},
+      {"columns, a row's own size", true, RowSize, {1, 3}, 65, 100, 5, 10, false},
+      {"columns, a column's width", true, ColWidth, {3, 1}, 230, 25, 4, 11, true},
+      {"columns, a column's own size", true, ColSize, {3, 1}, 230, 25, 4, 11, false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     Grid->SetOnInitCell(nullptr);
-    Holder().ChangeSize(6, 40);
+    Holder().ChangeSize(C.AppendCols ? 12 : 6, 40);
     Holder().SetRowHeights(2, 24);
     Holder().SetColWidths(2, 64);
     Show(400, 300);
     Settle();
-    Holder().AddRow(true);
+    auto Append = [&] { C.AppendCols ? Holder().AddCol(true) : Holder().AddRow(true); };
+    Append();
     bool Changed = false;
     Grid->SetOnInitCell([&](vcl::TObject*, TKyCell*) {
       if (!std::exchange(Changed, true)) C.Change(Holder());
     });
-    Holder().AddRow(true);
+    Append();
     EXPECT_EQ(Grid->GetVisibleColCount(), C.VisibleCols) << "appended";
     EXPECT_EQ(Grid->GetVisibleRowCount(), C.VisibleRows) << "appended";
     Grid->SetOnInitCell(nullptr);
-    Holder().AddRow(true);
+    Append();
     const vcl::TRect R = Grid->CellRect(C.Cell.X, C.Cell.Y);
     EXPECT_EQ(R.Left, C.Left);
     EXPECT_EQ(R.Top, C.Top);

@@ -98,6 +98,7 @@ TEST_F(EditingTest, KeysThatEndAnEdit) {
       {"Up", VK_UP, {}, GridCoord(3, 4), true},
       {"Down", VK_DOWN, {}, GridCoord(3, 6), true},
       {"PgDn", VK_NEXT, {}, GridCoord(3, 5 + 10), true},
+      {"PgUp", VK_PRIOR, {}, GridCoord(3, 1), true},
       {"Escape", VK_ESCAPE, {}, GridCoord(3, 5), false},
   };
   for (const TCase& C : Cases) {
@@ -112,6 +113,23 @@ TEST_F(EditingTest, KeysThatEndAnEdit) {
     EXPECT_EQ(GetFocus(), Handle()) << C.Name;
     Grid->MoveTopLeft(1, 1);
   }
+}
+
+// A text the editor cannot show byte for byte (malformed UTF-8) comes back
+// as it was when it is committed unchanged; a line break in it stays.
+TEST_F(EditingTest, AnUnchangedCommitGivesBackTheBytesAsTheyWere) {
+  const std::string Raw = std::string("caf\xE9 ") + "line\r\nnext";
+  Stored[Coord(2, 2)] = Raw;
+  Place(2, 2);
+  Tap(VK_F2);
+  EXPECT_EQ(EditorText(), "caf\xEF\xBF\xBD line\r\nnext");
+  Tap(VK_RETURN);
+  EXPECT_EQ(TextOf(2, 2), Raw);
+  Place(2, 2);
+  Tap(VK_F2);
+  Type("!");
+  Tap(VK_RETURN);
+  EXPECT_EQ(TextOf(2, 2), "caf\xEF\xBF\xBD line\r\nnext!");
 }
 
 TEST_F(EditingTest, TypingStartsWithTheCharacterInPlaceOfTheText) {
@@ -213,6 +231,23 @@ TEST_F(EditingTest, TheEditorCoversTheCellAndFollowsScrolling) {
   Grid->MoveTopLeft(1, 1);
   Settle();
   EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 3, 2, 3));
+}
+
+// A press on a heading's sizing line commits first; the sizing then runs
+// as without an edit.
+TEST_F(EditingTest, SizingAColumnWithTheMouseCommitsFirst) {
+  Grid->SetOptions(Grid->GetOptions() + kygoColSizing);
+  Place(2, 3);
+  Tap(VK_F2);
+  Type("w");
+  const vcl::TRect Heading = Grid->CellRect(2, 0);
+  const int Width = Grid->GetColWidths(2);
+  Press(vcl::Point(Heading.Right, Heading.Top + 5));
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(TextOf(2, 3), "2,3w");
+  Move(vcl::Point(Heading.Right + 30, Heading.Top + 5));
+  Release(vcl::Point(Heading.Right + 30, Heading.Top + 5));
+  EXPECT_EQ(Grid->GetColWidths(2), Width + 30);
 }
 
 TEST_F(EditingTest, TheEditorCoversAMergedBlock) {
@@ -353,6 +388,26 @@ TEST_F(EditingTest, CtrlKeysActOnTheEditorsText) {
   EXPECT_EQ(TextOf(2, 2), "2,2");
 }
 
+// Keys the editor does not use and that type nothing reach the owner's
+// handler; those it uses and typing keys do not.
+TEST_F(EditingTest, KeysTheEditorLeavesReachTheOwnersHandler) {
+  std::vector<int> Seen;
+  Grid->SetOnKeyDown([&](vcl::TObject*, vcl::Word& Key, vcl::TShiftState) {
+    if (Key != VK_CONTROL && Key != VK_SHIFT && Key != VK_MENU) Seen.push_back(Key);
+  });
+  Place(2, 2);
+  Tap(VK_F2);
+  Seen.clear();
+  Tap('S', {VK_CONTROL});
+  Tap(VK_F5);
+  Tap('C', {VK_CONTROL});
+  Tap('Q');
+  Tap(VK_LEFT);
+  EXPECT_EQ(Seen, (std::vector<int>{'S', VK_F5}));
+  EXPECT_TRUE(Grid->GetEditing());
+  EXPECT_EQ(EditorText(), "2,2q");
+}
+
 TEST_F(EditingTest, TheEditorFollowsTheWindowsSizeAndARightToLeftLayout) {
   Place(3, 3);
   Tap(VK_F2);
@@ -452,6 +507,22 @@ TEST_F(EditingTest, AnApplicationsEditorIsPlacedShownAndEnded) {
   Place(3, 5);
   Tap(VK_F2);
   EXPECT_EQ(Grid->GetEditControl(), Grid->GetInplaceEdit());
+}
+
+// The grid going away leaves the application's control to the application,
+// unhooked, even while it edits.
+TEST_F(EditingTest, TheGridGoingAwayLeavesTheApplicationsControl) {
+  TListEditor List(Form.get());
+  Grid->SetOnGetCellEditor(
+      [&](vcl::TObject*, TKyCell*, int, int, TKyCellEditor*& Editor) { Editor = &List; });
+  Place(3, 2);
+  Tap(VK_F2);
+  ASSERT_EQ(Grid->GetEditControl(), List.Control);
+  Grid.reset();
+  EXPECT_EQ(List.Control->GetParent(), nullptr);
+  EXPECT_FALSE(List.Control->GetWindowProc());
+  List.Control->SetText("still here");
+  EXPECT_EQ(List.Control->GetText(), "still here");
 }
 
 } // namespace

@@ -320,6 +320,29 @@ TEST_F(EditTest, RowsFollowColumnMovesWhateverReadsThemNext) {
   }
 }
 
+// A row keeps the low 32 bits of the count of column moves it stands in.
+// Rows left unread for 2^32 moves must not look in order.
+TEST_F(EditTest, RowsFollowColumnMovesAfterBillionsOfMovesUnread) {
+  Holder().ChangeSize(5, 5);
+  Name();
+  for (int R = 0; R < 5; ++R)
+    for (int Col = 0; Col < 5; ++Col)
+      Holder().GetCells(Col, R)->Data = &Letters[Col];
+  const uint64_t Half = (uint64_t(1) << 31) - 1;
+  TKyTestAccess::SkipColumnMoves(&Holder(), Half);
+  TKyTestAccess::SkipColumnMoves(&Holder(), Half);
+  Holder().DoMoveColumn(1, 3); // ACDBE, 2^32 - 1 moves made
+  Holder().DoMoveColumn(1, 3); // ADBCE, 2^32 moves made
+  EXPECT_EQ(Order(true), "ADBCE");
+  Check("after the moves");
+  for (int R = 0; R < 5; ++R) {
+    std::string Got;
+    for (int Col = 0; Col < 5; ++Col)
+      Got += *static_cast<char*>(Holder().GetRows(R)->GetCells()->Get(Col)->Data);
+    EXPECT_EQ(Got, "ADBCE") << "row " << R;
+  }
+}
+
 // Cells marked before column moves are listed in the new holder order,
 // though no row was read in between.
 TEST_F(EditTest, MarkedCellsAreListedInTheOrderOfMovedColumns) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <climits>
@@ -13,6 +14,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "KyGrids.h"
 #include "failing_new.h"
@@ -213,3 +215,46 @@ TEST(SizingMemory, ShrinkingEitherAxisGivesTheCellsBack) {
     EXPECT_EQ(KyTest::StoreViolations(*G), "") << C.Name;
   }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
+size_t HeapInUse() {
+  const struct mallinfo2 M = mallinfo2();
+  return M.uordblks + M.hblkhd;
+}
+
+} // namespace
+
+// What a row of ten columns costs on the heap: its ten cells of 20 bytes, one
+// slot for the row object (56), its cell list (16) and the list's items (80),
+// its place in the row list (8) and the map (4). Rows sorted out of their
+// creation order, some deleted, give everything back when the store shrinks.
+TEST(SizingMemory, ARowTakesItsCellsAndLittleMore) {
+  constexpr int Rows = 100000;
+  auto G = std::make_unique<TKyGrid>(nullptr);
+  TKyCellsHolder& H = *G->GetHolder();
+  H.ChangeSize(10, 5);
+  const size_t Small = HeapInUse();
+  H.ChangeSize(10, 5 + Rows);
+  const size_t PerRow = (HeapInUse() - Small) / Rows;
+  EXPECT_LE(PerRow, 370u);
+  EXPECT_GE(PerRow, 360u);
+  // Every row finds its chunk again from wherever the sort put it.
+  {
+    std::vector<uint64_t> Keys(size_t(H.GetRowCount()));
+    for (size_t R = 0; R < Keys.size(); ++R)
+      Keys[R] = (R * 7919) % Keys.size();
+    H.Sort(Keys, true);
+  }
+  for (int R = H.GetRowCount() - 1; R > 5; R -= 97)
+    H.DeleteRow(R);
+  EXPECT_EQ(KyTest::StoreViolations(*G), "");
+  const size_t Sorted = HeapInUse();
+  H.ChangeSize(10, 5);
+  // What stays is room of the map and the lists, not the rows (15 MB) nor
+  // the cells (20 MB).
+  EXPECT_LE(HeapInUse(), Small + (2u << 20)) << "before " << Small << " sorted " << Sorted;
+  EXPECT_EQ(KyTest::StoreViolations(*G), "");
+}
+#endif

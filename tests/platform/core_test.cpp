@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -132,6 +134,88 @@ TEST(List, CapacityGrowthAndExactSizing) {
   L.SetCapacity(30);
   EXPECT_EQ(L.Capacity(), 30);
   EXPECT_THROW(L.SetCapacity(29), EListError);
+}
+
+// A list that uses the room after it: within the room nothing is allocated
+// and the room holds the items; past it the items move to a block of the
+// list's own and the room is not written again.
+TEST(List, TrailingRoomHoldsTheItemsUntilTheListOutgrowsIt) {
+  struct TWithRoom {
+    TList<int> List;
+    int Room[4] = {-1, -1, -1, -1};
+  };
+  struct Case {
+    const char* Name;
+    int Adds;         // items 0, 1, ... added after taking the room
+    int SetTo;        // then a capacity set, or -1
+    int AddsAfter;    // then more items added
+    bool InRoom;      // the items are in the room afterwards
+    int Capacity;     // afterwards
+    int RoomAfter[4]; // what the room holds afterwards
+  };
+  const Case Cases[] = {
+      {"fills the room", 4, -1, 0, true, 4, {0, 1, 2, 3}},
+      {"outgrows it", 4, -1, 1, false, 8, {0, 1, 2, 3}},
+      {"shrinks within it", 2, 2, 0, true, 2, {0, 1, -1, -1}},
+      {"cleared", 0, 0, 0, false, 0, {-1, -1, -1, -1}},
+      {"grows past it by a capacity", 2, 6, 3, false, 6, {0, 1, -1, -1}},
+  };
+  for (const Case& C : Cases) {
+    auto W = std::make_unique<TWithRoom>();
+    W->List.UseTrailingRoom(4);
+    EXPECT_EQ(W->List.List(), W->Room) << C.Name;
+    for (int I = 0; I < C.Adds; ++I)
+      W->List.Add(I);
+    if (C.SetTo >= 0) W->List.SetCapacity(C.SetTo);
+    for (int I = 0; I < C.AddsAfter; ++I)
+      W->List.Add(C.Adds + I);
+    EXPECT_EQ(W->List.InTrailingRoom(), C.InRoom) << C.Name;
+    EXPECT_EQ(W->List.Capacity(), C.Capacity) << C.Name;
+    ASSERT_EQ(W->List.Count(), C.Adds + C.AddsAfter) << C.Name;
+    for (int I = 0; I < W->List.Count(); ++I)
+      EXPECT_EQ(W->List[I], I) << C.Name << " item " << I;
+    for (int I = 0; I < 4; ++I)
+      EXPECT_EQ(W->Room[I], C.RoomAfter[I]) << C.Name << " room " << I;
+  }
+  TList<int> Full;
+  Full.Add(1);
+  EXPECT_THROW(Full.UseTrailingRoom(4), EListError);
+}
+
+// SetCapacityInRoom brings a list back into its room whenever the capacity
+// fits there, so a list shrunk or grown past its room and back needs no block.
+TEST(List, ACapacityWithinTheRoomBringsTheItemsBack) {
+  struct TWithRoom {
+    TList<int> List;
+    int Room[4] = {-1, -1, -1, -1};
+  };
+  struct Case {
+    const char* Name;
+    int Adds;     // after taking the room
+    int First;    // a capacity set by SetCapacity
+    int Then;     // then by SetCapacityInRoom
+    bool InRoom;  // afterwards
+    int Capacity; // afterwards
+  };
+  const Case Cases[] = {
+      {"shrunk, grown again", 1, 1, 4, true, 4},
+      {"emptied, grown again", 0, 0, 3, true, 3},
+      {"grown past, shrunk back", 2, 6, 4, true, 4},
+      {"grown past, kept past", 2, 6, 5, false, 5},
+  };
+  for (const Case& C : Cases) {
+    auto W = std::make_unique<TWithRoom>();
+    W->List.UseTrailingRoom(4);
+    for (int I = 0; I < C.Adds; ++I)
+      W->List.Add(10 + I);
+    W->List.SetCapacity(C.First);
+    W->List.SetCapacityInRoom(C.Then, 4);
+    EXPECT_EQ(W->List.InTrailingRoom(), C.InRoom) << C.Name;
+    EXPECT_EQ(W->List.Capacity(), C.Capacity) << C.Name;
+    ASSERT_EQ(W->List.Count(), C.Adds) << C.Name;
+    for (int I = 0; I < C.Adds; ++I)
+      EXPECT_EQ(W->List[I], 10 + I) << C.Name << " item " << I;
+  }
 }
 
 TEST(List, IndexErrorsNameTheIndex) {

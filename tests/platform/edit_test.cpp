@@ -187,7 +187,7 @@ TEST_F(EditTest, MultibyteTextArrivesWholeByEveryRoad) {
   EXPECT_EQ(State(), "\xEF\xBF\xBD|");
   Edit->SetText(std::string("a\xFF", 2) + std::string(1, '\0') + "b\nnext");
   EXPECT_EQ(Edit->GetText(), "a\xEF\xBF\xBD\xEF\xBF\xBD"
-                             "b");
+                             "b\nnext");
   // Keys typed through the keyboard.
   Set("|");
   Tap('H', {VK_SHIFT});
@@ -344,6 +344,38 @@ TEST_F(EditTest, ACaretNeverStandsInsideACharacter) {
           << "round " << Round << " offset " << E << " in " << T;
     }
   }
+}
+
+// The picture: the selection in the highlight colour while focused, the
+// caret a line of the text colour that comes and goes.
+TEST_F(EditTest, TheSelectionAndTheCaretShow) {
+  auto PixelAt = [this](int X, int Y) {
+    Edit->Update();
+    const TSurface* S = GetWindowSurface(Edit->GetHandle());
+    const TPoint O = GetClientOrigin(Edit->GetHandle());
+    return S->Pixel(O.X + X, O.Y + Y);
+  };
+  auto CountIn = [&](int X0, int X1, uint32_t Color) {
+    int N = 0;
+    for (int X = X0; X < X1; ++X)
+      for (int Y = 2; Y < 22; ++Y)
+        N += PixelAt(X, Y) == Color;
+    return N;
+  };
+  const uint32_t Highlight = ColorRefToPixel(GetSysColor(COLOR_HIGHLIGHT));
+  const uint32_t Text = ColorRefToPixel(GetSysColor(COLOR_WINDOWTEXT));
+  Set("wide text|");
+  const int End = Edit->GetCaretX();
+  EXPECT_EQ(CountIn(0, 200, Highlight), 0);
+  Tap('A', {VK_CONTROL});
+  // The selection's box is mostly highlight, its glyphs aside.
+  EXPECT_GT(CountIn(vcl::TEdit::KMargin, End, Highlight), (End - vcl::TEdit::KMargin) * 20 / 2);
+  Set("wide text|");
+  ASSERT_TRUE(Edit->GetCaretShown());
+  EXPECT_GE(CountIn(End, End + 1, Text), 10);
+  Desktop.AdvanceTime(vcl::TEdit::KCaretBlinkTime);
+  ASSERT_FALSE(Edit->GetCaretShown());
+  EXPECT_EQ(CountIn(End, End + 1, Text), 0);
 }
 
 } // namespace

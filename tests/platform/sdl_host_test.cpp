@@ -13,6 +13,7 @@
 #include "kyplatform/hosts.h"
 #include "kyplatform/inspect.h"
 #include "kyplatform/vcl/menus.h"
+#include "kyplatform/vcl/stdctrls.h"
 #include "kyplatform/win32/gdi.h"
 
 namespace KyTest {
@@ -251,6 +252,32 @@ TEST_F(SdlHostTest, TypedTextComesOnceAsCharactersAndControlKeysStillTypeTheirs)
   Settle();
   EXPECT_EQ(Take(), (Lines{"P.KeyDown 81 -", "P.KeyPress 113", "P.KeyDown 13 -", "P.KeyPress 13",
                            "P.KeyPress -61", "P.KeyPress -87"}));
+}
+
+// An edit gets typed text as whole characters and shows a composition at
+// its caret until the composed text arrives.
+TEST_F(SdlHostTest, TextAndCompositionReachAnEditWhole) {
+  auto* Edit = new vcl::TEdit(Form.get());
+  Edit->SetParent(Form.get());
+  Edit->SetBounds(10, 60, 150, 24);
+  Edit->SetFocus();
+  Settle();
+  SDL_Event E{};
+  E.type = SDL_TEXTEDITING;
+  E.edit.windowID = ViewId();
+  SDL_strlcpy(E.edit.text, "\xE3\x81\xAB\xE3\x81\xBB", sizeof(E.edit.text));
+  E.edit.start = 1;
+  Push(E);
+  Settle();
+  EXPECT_EQ(Edit->GetComposition(), "\xE3\x81\xAB\xE3\x81\xBB");
+  EXPECT_EQ(Edit->GetText(), "");
+  E.edit.text[0] = 0;
+  E.edit.start = 0;
+  Push(E);
+  PushText("\xE6\x97\xA5\xE6\x9C\xAC");
+  Settle();
+  EXPECT_EQ(Edit->GetComposition(), "");
+  EXPECT_EQ(Edit->GetText(), "\xE6\x97\xA5\xE6\x9C\xAC");
 }
 
 TEST_F(SdlHostTest, ResizeGivesTheFormItsNewSizeAndWMSize) {

@@ -20,6 +20,10 @@ int64_t TKyTestAccess::CellPoolBytes(const TKyCellsHolder* Holder) {
   return Holder->FCellPool->ChunkBytes();
 }
 
+void TKyTestAccess::SkipColumnMoves(TKyCellsHolder* Holder, uint64_t N) {
+  Holder->CountColumnMoves(N);
+}
+
 int TKyTestAccess::VectorListCapacity(const TKyCellsHolder* Holder, bool Cols) {
   return Cols ? Holder->FCols.Capacity() : Holder->FRows.Capacity();
 }

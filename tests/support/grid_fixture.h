@@ -26,6 +26,9 @@ struct TKyTestAccess {
   static int VectorListCapacity(const TKyCellsHolder* Holder, bool Cols);
   // Bytes the holder's cells take in its pool, free slots included.
   static int64_t CellPoolBytes(const TKyCellsHolder* Holder);
+  // As if N (below 2^31) column moves that kept the order had been made,
+  // none of which read a row.
+  static void SkipColumnMoves(TKyCellsHolder* Holder, uint64_t N);
 };
 
 } // namespace KyGrids

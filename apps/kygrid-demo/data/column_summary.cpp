@@ -149,7 +149,8 @@ void SummarizeNumbers(const std::vector<double>& Numbers, bool Whole, TColumnSum
     Squares += D * D;
   }
   S.StdDev = N > 1 ? double(std::sqrt(Squares / (N - 1))) : 0;
-  S.Median = N % 2 ? Numbers[N / 2] : (Numbers[N / 2 - 1] + Numbers[N / 2]) / 2;
+  S.Median =
+      N % 2 ? Numbers[N / 2] : double(((long double)Numbers[N / 2 - 1] + Numbers[N / 2]) / 2);
   S.Bars = EqualBars(Numbers, S.Min, S.Max, Whole, NumberBars);
   for (THistogramBar& B : S.Bars)
     B.Label = FormatFigure(B.From, Whole);

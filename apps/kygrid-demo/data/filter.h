@@ -80,6 +80,10 @@ public:
   virtual int64_t Records() const = 0;
   virtual int Columns() const = 0;
   virtual TFieldRef Field(int64_t Record, int FileCol) const = 0;
+  // The text an edit gave a field, or null for the file's own; and the
+  // records holding such fields, in file order.
+  virtual const std::string* Edited(int64_t /*Record*/, int /*FileCol*/) const { return nullptr; }
+  virtual std::vector<int64_t> EditedRecords() const { return {}; }
 };
 
 // Keep[R] is 1 for each record the filter keeps. Field texts come from the

@@ -23,6 +23,7 @@ class TFieldReader {
 public:
   TFieldReader(const TCsvDocument& Doc, const TRecordFields& Fields) : FDoc(Doc), FFields(Fields) {}
   std::string_view Value(int64_t Record, int FileCol) {
+    if (const std::string* T = FFields.Edited(Record, FileCol)) return *T;
     const TFieldRef F = FFields.Field(Record, FileCol);
     if (!FDoc.Intact(F)) return {};
     return FieldView(FDoc.Data(), F, FOwned);
@@ -81,6 +82,9 @@ void KeepText(const std::string& Needle, const TCsvDocument& Doc, const TRecordF
     if (R + 1 >= N) break;
     From = Data + Starts[R + 1];
   }
+  // The scan sees the file's bytes; an edited record is read as it is now.
+  for (int64_t E : Fields.EditedRecords())
+    if (E >= 0 && size_t(E) < N) Found[size_t(E)] = HoldsText(Reader, E, Columns, Folded);
   for (size_t I = 0; I < N; ++I)
     Keep[I] &= Found[I];
 }

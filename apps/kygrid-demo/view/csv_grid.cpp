@@ -23,6 +23,8 @@ constexpr const char* ArrowUp = " \xE2\x96\xB2";   // U+25B2
 constexpr const char* GoneMark = "\xE2\x9A\xA0";   // U+26A0, a cell whose bytes are gone
 constexpr const char* ArrowDown = " \xE2\x96\xBC"; // U+25BC
 constexpr int SampleRows = 200;
+// Sample records read between two hand-backs of the file's pages.
+constexpr size_t FitBatch = 16;
 // A cell shows no more characters than fit many times over its widest width;
 // a field of megabytes is not laid out whole.
 constexpr size_t DisplayLimit = 1000;
@@ -382,6 +384,20 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
   TMeasure Measure(FGrid);
   vcl::TCanvas* Canvas = Measure.Canvas();
   const std::vector<int64_t> Sample = SampleRecords();
+  // A read through the mapping maps the file's whole cached folio, often
+  // hundreds of kilobytes: the sample is read in batches whose pages go back
+  // after each, or a fit would map half of a large file.
+  std::vector<int> Widths(size_t(FileColumns()), 0);
+  // Once at least: the headings count without records.
+  size_t From = 0;
+  do {
+    const size_t To = std::min(Sample.size(), From + FitBatch);
+    const std::vector<int64_t> Batch(Sample.begin() + From, Sample.begin() + To);
+    for (int F = 0; F < FileColumns(); ++F)
+      Widths[size_t(F)] = std::max(Widths[size_t(F)], ContentWidth(Canvas, F, Batch));
+    FDoc->ReleaseText();
+    From = To;
+  } while (From < Sample.size());
   FFitted.resize(FileColumns() + 1, -1);
   auto Fit = [&](TKyCellsVector* V, int& Fitted, int Width) {
     if (KeepChanged && V->GetSize() != Fitted) return;
@@ -391,7 +407,7 @@ void TCsvGrid::FitColumnWidths(bool KeepChanged) {
     FGrid->GetHolder()->SetColWidths(V->GetHolderIndex(), Fitted);
   };
   for (int F = 0; F < FileColumns(); ++F)
-    Fit(FColVectors[F], FFitted[F + 1], ContentWidth(Canvas, F, Sample));
+    Fit(FColVectors[F], FFitted[F + 1], Widths[size_t(F)]);
   Fit(FGrid->GetHolder()->GetCols(NumberColumn()), FFitted[0], ContentWidth(Canvas, -1, {}));
 }
 

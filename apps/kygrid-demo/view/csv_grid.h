@@ -10,6 +10,7 @@
 // take their text from the edits.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,9 +67,15 @@ public:
   int64_t RecordOf(int ARow) const;
   // The edits whose texts the cells show; null for none.
   void SetEdits(const TEditModel* Edits) { FEdits = Edits; }
+  const TEditModel* Edits() const { return FEdits; }
   // The record or added row a grid row shows; false for heading and
   // placeholder rows.
   bool RowIdOf(int ARow, TRowId& Id) const;
+  // Whether a grid row shows a record or an added row.
+  bool DataRow(int ARow) const {
+    TRowId Id;
+    return RowIdOf(ARow, Id);
+  }
   // Takes a row out of the holder; a record's fields are kept for writing
   // and for putting it back.
   void RemoveRow(TRowId Id);
@@ -129,7 +136,9 @@ private:
   std::vector<THeadingGroup> FGroups;
   std::vector<int> FGroupOf; // per file column, index into FGroups or -1
   std::vector<KyGrids::TKyCellsVector*> FColVectors;
-  std::vector<KyGrids::TKyCellsVector*> FRecordRows;
+  // Grows in blocks: a doubling vector would copy every entry and keep up
+  // to twice the room while millions of records come in.
+  std::deque<KyGrids::TKyCellsVector*> FRecordRows;
   std::map<int64_t, std::vector<TFieldRef>> FRemoved; // fields of records whose rows are out
   std::map<int64_t, KyGrids::TKyCellsVector*> FAddedRows;
   const TEditModel* FEdits = nullptr;

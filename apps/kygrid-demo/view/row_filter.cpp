@@ -48,6 +48,16 @@ TFieldRef TGridRecords::Field(int64_t Record, int FileCol) const {
       reinterpret_cast<uintptr_t>(Cells->Get(FHolderCols[size_t(FileCol)])->Data));
 }
 
+const std::string* TGridRecords::Edited(int64_t Record, int FileCol) const {
+  const TEditModel* E = FView.Edits();
+  return E && E->Edits() > 0 ? E->Field(TRowId::Record(Record), FileCol) : nullptr;
+}
+
+std::vector<int64_t> TGridRecords::EditedRecords() const {
+  const TEditModel* E = FView.Edits();
+  return E && E->Edits() > 0 ? E->TouchedRecords() : std::vector<int64_t>();
+}
+
 void TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter) {
   const int64_t N = View.Records();
   FFilter = Filter;

@@ -26,6 +26,8 @@ public:
   int64_t Records() const override { return FView.Records(); }
   int Columns() const override { return int(FHolderCols.size()); }
   TFieldRef Field(int64_t Record, int FileCol) const override;
+  const std::string* Edited(int64_t Record, int FileCol) const override;
+  std::vector<int64_t> EditedRecords() const override;
 
 private:
   const TCsvGrid& FView;

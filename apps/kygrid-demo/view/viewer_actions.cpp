@@ -33,7 +33,7 @@ std::string CopyText(const TCsvGrid& View, int64_t* Rows) {
   bool Any = false;
   int64_t Copied = 0;
   for (int Row = Fixed; Row < G->GetRowCount(); ++Row) {
-    if (!G->GetRows(Row)->GetMarked() || View.RecordOf(Row) < 0) continue;
+    if (!G->GetRows(Row)->GetMarked() || !View.DataRow(Row)) continue;
     if (!Any) {
       for (int Col = 1; Col < G->GetColCount(); ++Col)
         Out += (Col > 1 ? "\t" : "") + TsvField(View.ColumnName(View.FileColumnOf(Col)));
@@ -48,7 +48,7 @@ std::string CopyText(const TCsvGrid& View, int64_t* Rows) {
   if (Rows) *Rows = Copied;
   if (Any) return Out;
   TKyGridCoord C = G->GetCurrent();
-  if (C.X < 0 || C.Y < 0 || (C.Y >= Fixed && View.RecordOf(C.Y) < 0)) return {};
+  if (C.X < 0 || C.Y < 0 || (C.Y >= Fixed && !View.DataRow(C.Y))) return {};
   return View.CellText(C.X, C.Y);
 }
 
@@ -57,7 +57,7 @@ std::string CopyColumnText(const TCsvGrid& View, int ACol) {
   if (ACol < 1 || ACol >= G->GetColCount()) return {};
   std::string Out = TsvField(View.ColumnName(View.FileColumnOf(ACol))) + '\n';
   for (int Row = View.FixedRows(); Row < G->GetRowCount(); ++Row)
-    if (View.RecordOf(Row) >= 0) Out += TsvField(View.CellText(ACol, Row)) + '\n';
+    if (View.DataRow(Row)) Out += TsvField(View.CellText(ACol, Row)) + '\n';
   return Out;
 }
 
@@ -83,9 +83,13 @@ TFound FindNext(TCsvGrid& View, const std::string& Needle) {
   for (int64_t Step = 1; Step <= Cells; ++Step) {
     int64_t I = (Start + Step) % Cells;
     int Row = Fixed + int(I / DataCols), Col = 1 + int(I % DataCols);
-    int64_t Record = View.RecordOf(Row);
-    if (Record < 0) continue;
-    if (!ContainsFolded(View.FieldOf(Record, View.FileColumnOf(Col), Owned), Folded)) continue;
+    TRowId Id;
+    if (!View.RowIdOf(Row, Id)) continue;
+    // An added row's text is all in the edits.
+    const std::string_view Text = Id.IsAdded()
+                                      ? std::string_view(Owned = View.CellText(Col, Row))
+                                      : View.FieldOf(Id.Record(), View.FileColumnOf(Col), Owned);
+    if (!ContainsFolded(Text, Folded)) continue;
     G->FocusCell(Col, Row, true);
     return Start + Step >= Cells ? TFound::Wrapped : TFound::Yes;
   }
@@ -95,7 +99,7 @@ TFound FindNext(TCsvGrid& View, const std::string& Needle) {
 bool GoToRow(TCsvGrid& View, int64_t Number) {
   TKyGrid* G = View.Grid();
   int64_t Row = View.FixedRows() + Number - 1;
-  if (Number < 1 || Row >= G->GetRowCount() || View.RecordOf(int(Row)) < 0) return false;
+  if (Number < 1 || Row >= G->GetRowCount() || !View.DataRow(int(Row))) return false;
   G->FocusCell(std::max(G->GetCurrent().X, 1), int(Row), true);
   return true;
 }

@@ -296,6 +296,8 @@ void TViewerForm::Pump() {
     Now += Took;
     if (Took > PumpBudget / 2 && FPumpSlice > MinPumpSlice) FPumpSlice /= 2;
     if (Took < PumpBudget / 8 && FPumpSlice < MaxPumpSlice) FPumpSlice *= 2;
+    // A slice like the last would end past the budget: the window goes first.
+    if (Now + Took > Until) break;
   }
   FLongestPump = std::max(FLongestPump, SecondsSince(Began));
   FPumping = false;

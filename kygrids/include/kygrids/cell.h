@@ -7,10 +7,13 @@
 
 namespace KyGrids {
 
-// One cell. Kept to 24 bytes and carved from the holder's pool, since a grid
-// holds millions of them; for that reason it has no virtual table. Its column
-// is named by the pool bucket that column's cells come from, and its union
-// (few cells have one) is kept by the holder.
+// One cell. Kept to 20 bytes and carved from the holder's pool, since a grid
+// holds millions of them; for that reason it has no virtual table and is
+// packed to 4-byte alignment (Data and the row are read unaligned, which
+// costs nothing on the machines we build for). Its column is named by the
+// pool bucket that column's cells come from, and its union (few cells have
+// one) is kept by the holder.
+#pragma pack(push, 4)
 class TKyCell {
 public:
   TKyCell(TKyCellsVector* ARowVector, uint32_t AColBucket)
@@ -59,13 +62,12 @@ private:
 
   TKyCellsVector* FRowVector;
   // The pool bucket of the cell's column, which names the column.
-  uint32_t FColBucket;
-  // Which pool chunk the cell was carved from.
-  uint32_t FChunk : 24 = 0;
+  uint32_t FColBucket : 30;
   uint32_t FMarked : 1 = 0;
   // The holder has a union link for the cell.
   uint32_t FInUnion : 1 = 0;
 };
+#pragma pack(pop)
 
 class TKyCellsVector : public vcl::TObject {
 public:
@@ -96,6 +98,7 @@ private:
   friend class TKyCell;
   friend class TKyCellsHolder;
   friend class TKyCellPool;
+  friend class TKyRowPool;
   friend class TKyCellsUnion;
   friend class TKyCellsUnions;
   friend struct TKyTestAccess;
@@ -117,14 +120,18 @@ private:
   // Visible vectors of this kind before this one in holder order; lets a
   // renumbering start in the middle.
   int FVisibleBefore = 0;
-  // A column's chunks in the holder's cell pool, -1 before its first cell.
-  int FPoolBucket = -1;
+  union {
+    // A column's chunks in the holder's cell pool, -1 before its first cell.
+    int FPoolBucket = -1;
+    // A row: the low bits of the holder's column order its cells stand in
+    // (read through Cells()). The holder keeps every row less than 2^31
+    // moves behind, so the low bits tell.
+    mutable uint32_t FColOrder;
+  };
   TKyCellList* FCells;
-  // A row's own list, which FCells names unless the row was given one.
+  // A row's own list, which FCells names unless the row was given one. Last,
+  // so that room for its items can follow the row (the holder's row pool).
   TKyCellList FRowCells;
-  // For a row: the holder's column order its cells stand in (read through
-  // Cells()).
-  mutable uint64_t FColOrder = 0;
 };
 
 inline int TKyCell::GetHolderCol() const {

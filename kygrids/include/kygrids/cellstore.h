@@ -199,6 +199,12 @@ private:
   std::vector<int> FLoadedRowHeights;
   // --------------------------------------------------------------------------
   inline TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
+  // Columns come from the heap, rows with their cell lists from the row
+  // pool; a new row has an empty list of room ACols.
+  TKyCellsVector* NewRowVector(bool AFixed, bool AVisible, int ACols);
+  void FreeVector(TKyCellsVector* Vector) noexcept;
+  // Room for ACols cells in Row's list, in its slot where the slot has it.
+  void GrowCellList(TKyCellsVector* Row, int ACols);
   void DestroyCell(TKyCell* Cell);
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
@@ -344,6 +350,7 @@ private:
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;
   std::unique_ptr<TKyCellPool> FCellPool;
+  std::unique_ptr<TKyRowPool> FRowPool;
   // The union and block index of every cell that belongs to a union.
   struct TUnionLink {
     TKyCellsUnion* Union;
@@ -356,7 +363,11 @@ private:
   // Moving a column renumbers the columns only; each row's cells follow
   // the next time its list is read, so a move costs nothing per row.
   // FColOrder counts the moves; a row whose own count differs is behind.
+  // Rows keep the count's low 32 bits: every 2^31 moves all rows are put
+  // in order, so none falls 2^32 moves behind and looks in order.
   uint64_t FColOrder = 0;
+  // Counts N (below 2^31) column moves.
+  void CountColumnMoves(uint64_t N);
   // Some row may be behind.
   bool FRowsBehind = false;
   // Room for one cell per pool bucket, made at each move, so that putting
@@ -368,7 +379,7 @@ private:
 };
 
 inline TKyCellList* TKyCellsVector::Cells() const {
-  if (FCells && FColOrder != FHolder->FColOrder) FHolder->PutInColumnOrder(this);
+  if (FCells && FColOrder != uint32_t(FHolder->FColOrder)) FHolder->PutInColumnOrder(this);
   return FCells;
 }
 

@@ -3,6 +3,10 @@
 // one-line editor or a control an application supplies, placed over the
 // current cell (a merged block's whole rectangle).
 //
+// While an edit runs, the editor has the keyboard; a key it leaves alone
+// that types nothing (with Ctrl or Alt, a function key) goes on to the
+// grid's OnKeyDown handler, so the application's commands keep working.
+//
 // Vocabulary: an edit "starts" on the current cell (F2, Enter, a typed
 // character, a double click, StartEdit); it "commits" when the grid offers
 // the editor's text to the application, which accepts or refuses it; a

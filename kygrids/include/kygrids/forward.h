@@ -23,6 +23,7 @@ class TKyCellsHolder;
 class TKyStoreClient;
 class TKyHolderAccess;
 class TKyCellPool;
+class TKyRowPool;
 class TKyGridUnion;
 class TKyCellsUnion;
 class TKyCellsUnions;

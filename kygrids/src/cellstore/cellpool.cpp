@@ -8,27 +8,19 @@
 
 namespace KyGrids {
 
-static_assert(sizeof(TKyCell) == 24,
-              "a cell is its row, its column's bucket, chunk, flags and Data");
+static_assert(sizeof(TKyCell) == 20 && alignof(TKyCell) == 4,
+              "a cell is its row, its column's bucket, flags and Data");
 
 namespace {
 
-// The chunk index a cell keeps has 24 bits.
-constexpr uint32_t KMaxChunks = 1u << 24;
-
-// Room for one more entry, growing by doubling so that many chunks cost
-// linear time.
-template <class T> void ReserveOneMore(std::vector<T>& V) {
-  if (V.size() < V.capacity()) return;
-  V.reserve(std::max<size_t>(V.capacity() * 2, 8));
-}
+// The bucket a cell names has 30 bits.
+constexpr size_t KMaxBuckets = size_t(1) << 30;
 
 } // namespace
 
 TKyCellPool::~TKyCellPool() {
   KY_CHECK(FLive == 0);
-  for (TChunk* Chunk : FChunks)
-    if (Chunk) ::operator delete(Chunk);
+  FChunks.DeleteAll();
 }
 
 uint32_t TKyCellPool::OpenBucket(TKyCellsVector* Col) {
@@ -37,6 +29,7 @@ uint32_t TKyCellPool::OpenBucket(TKyCellsVector* Col) {
     Index = FFreeBuckets.back();
     FFreeBuckets.pop_back();
   } else {
+    if (FBuckets.size() >= KMaxBuckets) throw std::bad_alloc();
     // A dropped bucket's index must find room without allocating.
     if (FFreeBuckets.capacity() < FBuckets.size() + 1)
       FFreeBuckets.reserve(std::max(FFreeBuckets.capacity() * 2, FBuckets.size() + 1));
@@ -53,31 +46,17 @@ uint32_t TKyCellPool::OpenBucket(TKyCellsVector* Col) {
 // Everything that can fail comes before the chunk joins the pool.
 void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   TBucket& B = FBuckets[BucketIndex];
-  if (FFreeIndices.empty() && FChunks.size() >= KMaxChunks) throw std::bad_alloc();
   void* Block = ::operator new(KSlotsOffset + size_t(Slots) * sizeof(TKyCell));
   kycore::TRunOnExit FreeBlock([Block] { ::operator delete(Block); });
-  // Every chunk of the bucket may come back to its Avail, and every chunk
-  // index to FFreeIndices, without allocating.
-  if (B.Avail.capacity() < size_t(B.Chunks) + 1)
-    B.Avail.reserve(std::max<size_t>(B.Avail.capacity() * 2, size_t(B.Chunks) + 1));
-  if (FFreeIndices.empty()) {
-    ReserveOneMore(FChunks);
-    if (FFreeIndices.capacity() < FChunks.size() + 1)
-      FFreeIndices.reserve(std::max(FFreeIndices.capacity() * 2, FChunks.size() + 1));
-  }
+  // Every chunk of the bucket may come back to its Avail without allocating.
+  ReserveRoom(B.Avail, size_t(B.Chunks) + 1);
+  B.ByAddress.Reserve(size_t(B.Chunks) + 1);
+  FChunks.Reserve();
   FreeBlock.Dismiss();
   TChunk* Chunk = new (Block) TChunk;
   Chunk->Slots = Slots;
   Chunk->Bucket = BucketIndex;
-  uint32_t Index;
-  if (!FFreeIndices.empty()) {
-    Index = FFreeIndices.back();
-    FFreeIndices.pop_back();
-    FChunks[Index] = Chunk;
-  } else {
-    Index = uint32_t(FChunks.size());
-    FChunks.push_back(Chunk);
-  }
+  const uint32_t Index = FChunks.Add(Chunk);
   ++FChunkCount;
   FChunkBytes += int64_t(KSlotsOffset + size_t(Slots) * sizeof(TKyCell));
   ++B.Chunks;
@@ -85,6 +64,17 @@ void TKyCellPool::NewChunk(uint32_t BucketIndex, int Slots) {
   B.Free += Slots;
   Chunk->Avail = int(B.Avail.size());
   B.Avail.push_back(Index);
+  B.ByAddress.Insert(FChunks, Index);
+}
+
+uint32_t TKyCellPool::ChunkOf(const TBucket& B, const TKyCell* Cell) const noexcept {
+  const uint32_t Index = B.ByAddress.Find(FChunks, Cell);
+  const TChunk* Chunk = FChunks[Index];
+  const auto* Bytes = reinterpret_cast<const unsigned char*>(Cell);
+  const auto* Start = reinterpret_cast<const unsigned char*>(Chunk) + KSlotsOffset;
+  KY_CHECK(Bytes >= Start && Bytes < Start + size_t(Chunk->Slots) * sizeof(TKyCell) &&
+           size_t(Bytes - Start) % sizeof(TKyCell) == 0);
+  return Index;
 }
 
 void TKyCellPool::Reserve(TKyCellsVector* Col, int Count) {
@@ -101,10 +91,10 @@ void TKyCellPool::Reserve(TKyCellsVector* Col, int Count) {
 }
 
 void TKyCellPool::Delete(TKyCell* Cell) noexcept {
-  const uint32_t Index = Cell->FChunk;
-  KY_CHECK(Index < FChunks.size() && FChunks[Index]);
+  KY_CHECK(Cell->FColBucket < FBuckets.size());
+  TBucket& B = FBuckets[Cell->FColBucket];
+  const uint32_t Index = ChunkOf(B, Cell);
   TChunk* Chunk = FChunks[Index];
-  TBucket& B = FBuckets[Chunk->Bucket];
   Cell->~TKyCell();
   TFreeSlot* Slot = reinterpret_cast<TFreeSlot*>(Cell);
   Slot->Next = Chunk->FreeList;
@@ -133,14 +123,14 @@ void TKyCellPool::ReleaseChunk(uint32_t Index) noexcept {
   const uint32_t Bucket = Chunk->Bucket;
   TBucket& B = FBuckets[Bucket];
   if (Chunk->Avail >= 0) MakeUnavailable(B, Chunk);
+  B.ByAddress.Erase(FChunks, Index);
   --B.Chunks;
   B.Slots -= Chunk->Slots;
   B.Free -= Chunk->Slots;
   FChunkBytes -= int64_t(KSlotsOffset + size_t(Chunk->Slots) * sizeof(TKyCell));
   Chunk->~TChunk();
   ::operator delete(Chunk);
-  FChunks[Index] = nullptr;
-  FFreeIndices.push_back(Index);
+  FChunks.Remove(Index);
   --FChunkCount;
   DropBucketIfDone(Bucket);
 }
@@ -171,12 +161,7 @@ void TKyCellPool::DropBucketIfDone(uint32_t BucketIndex) noexcept {
 }
 
 void TKyCellPool::ReleaseAll() noexcept {
-  for (TChunk*& Chunk : FChunks) {
-    ::operator delete(Chunk);
-    Chunk = nullptr;
-  }
-  FChunks.clear();
-  FFreeIndices.clear();
+  FChunks.DeleteAll();
   FBuckets.clear();
   FFreeBuckets.clear();
   FLive = 0;

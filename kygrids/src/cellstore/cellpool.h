@@ -16,6 +16,7 @@
 #include <new>
 #include <vector>
 
+#include "cellstore/chunk_table.h"
 #include "kygrids/cellstore.h"
 
 namespace KyGrids {
@@ -53,9 +54,12 @@ public:
   static constexpr int KMaxSlotsPerChunk = 1024;
 
 private:
+  // In a free slot, which like a cell is only 4-byte aligned.
+#pragma pack(push, 4)
   struct TFreeSlot {
     TFreeSlot* Next;
   };
+#pragma pack(pop)
   // A chunk's header; its slots follow it in the same block.
   struct TChunk {
     TFreeSlot* FreeList = nullptr;
@@ -72,6 +76,9 @@ private:
       (sizeof(TChunk) + alignof(TKyCell) - 1) / alignof(TKyCell) * alignof(TKyCell);
   struct TBucket {
     std::vector<uint32_t> Avail; // chunks with a free slot; capacity one per chunk
+    // All its chunks by address, which finds a cell's chunk; capacity one
+    // more than its chunks.
+    TKyChunksByAddress<TChunk> ByAddress;
     TKyCellsVector* Col = nullptr;
     int Chunks = 0;
     int64_t Slots = 0; // in all its chunks
@@ -85,14 +92,15 @@ private:
   }
   uint32_t OpenBucket(TKyCellsVector* Col);
   void NewChunk(uint32_t BucketIndex, int Slots);
+  // The chunk of the bucket's chunks that holds Cell.
+  uint32_t ChunkOf(const TBucket& B, const TKyCell* Cell) const noexcept;
   void ReleaseChunk(uint32_t Index) noexcept;
   // Hands back the bucket's chunks without a cell.
   void ReleaseEmpty(uint32_t Bucket) noexcept;
   void MakeUnavailable(TBucket& B, TChunk* Chunk) noexcept;
   void DropBucketIfDone(uint32_t BucketIndex) noexcept;
 
-  std::vector<TChunk*> FChunks;       // by chunk index; null once released
-  std::vector<uint32_t> FFreeIndices; // released chunk indices; capacity FChunks.size()
+  TKyChunkTable<TChunk> FChunks;
   std::vector<TBucket> FBuckets;      // by bucket index
   std::vector<uint32_t> FFreeBuckets; // dropped bucket indices; capacity FBuckets.size()
   int FLive = 0;
@@ -121,9 +129,7 @@ inline TKyCell* TKyCellPool::New(TKyCellsVector* Col, TKyCellsVector* Row) {
   ++FLive;
   --B.Free;
   if (!Chunk->FreeList && Chunk->Bump == Chunk->Slots) MakeUnavailable(B, Chunk);
-  TKyCell* Cell = new (Slot) TKyCell(Row, Bucket);
-  Cell->FChunk = Index;
-  return Cell;
+  return new (Slot) TKyCell(Row, Bucket);
 }
 
 inline TKyCell* TKyCellsHolder::NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow) {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cellstore/cellpool.h"
+#include "cellstore/rowpool.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
@@ -19,11 +20,14 @@ const char* const SStoreChanging =
 // ---------------------------------------------------------------------------
 // TKyCellsVector
 
+static_assert(sizeof(TKyCellsVector) == 72, "a row takes 72 bytes with its list, beside its cells");
+
 TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible,
                                int ASize, TKyCellList* ACells)
     : FHolder(AHolder), FIsColumn(AIsColumn), FFixed(AFixed), FVisible(AVisible), FSize(ASize),
-      FCells(ACells || AIsColumn ? ACells : &FRowCells),
-      FColOrder(AHolder ? AHolder->FColOrder : 0) {}
+      FCells(ACells || AIsColumn ? ACells : &FRowCells) {
+  if (!AIsColumn) FColOrder = uint32_t(AHolder ? AHolder->FColOrder : 0);
+}
 
 TKyCellsVector::~TKyCellsVector() {
   KY_CHECK(!FCells || FCells->Count() == 0);
@@ -42,7 +46,8 @@ void TKyCellsVector::SetSize(int Value) {
 // TKyCellsHolder: life cycle
 
 TKyCellsHolder::TKyCellsHolder(TKyCustomGrid* AGrid, TKyStoreClient* AClient)
-    : FGrid(AGrid), FClient(AClient), FCellPool(std::make_unique<TKyCellPool>()) {
+    : FGrid(AGrid), FClient(AClient), FCellPool(std::make_unique<TKyCellPool>()),
+      FRowPool(std::make_unique<TKyRowPool>()) {
   FFixedCols = 1;
   FFixedRows = 1;
   FFreeingUnions = false;
@@ -71,6 +76,7 @@ TKyCellsHolder::~TKyCellsHolder() {
   DestroyVectors(FRows, 0);
   FRows.Clear();
   FCellPool->ReleaseAll();
+  FRowPool->ReleaseAll();
   delete FCellsUnions;
   FCellsUnions = nullptr;
   std::free(FNumbers.ColsMap);
@@ -210,10 +216,37 @@ void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
   if (Vector->FCells) DestroyCells(*Vector->FCells, 0);
   if (Vector->FMarked) MarkStateChanged();
   kycore::TRunOnExit Release([&] {
-    delete Vector;
+    FreeVector(Vector);
     Gone = true;
   });
   FireFreeVector(Vector);
+}
+
+TKyCellsVector* TKyCellsHolder::NewRowVector(bool AFixed, bool AVisible, int ACols) {
+  TKyCellsVector* Row = FRowPool->New(this, FClient->DefaultExtent(false), ACols);
+  kycore::TRunOnExit Free([&] { FreeVector(Row); });
+  if (ACols > Row->FCells->Capacity()) Row->FCells->SetCapacity(ACols);
+  Row->FFixed = AFixed;
+  Row->FVisible = AVisible;
+  Free.Dismiss();
+  return Row;
+}
+
+void TKyCellsHolder::GrowCellList(TKyCellsVector* Row, int ACols) {
+  TKyCellList& Cells = *Row->FCells;
+  if (ACols > Cells.Capacity()) Cells.SetCapacityInRoom(ACols, FRowPool->RoomOf(Row));
+}
+
+void TKyCellsHolder::FreeVector(TKyCellsVector* Vector) noexcept {
+  if (Vector->FIsColumn) {
+    delete Vector;
+  } else if (FDestroyingAll) {
+    // Rows were sorted or moved: giving their slots back one by one would
+    // walk the chunks at random.
+    TKyRowPool::Destroy(Vector);
+  } else {
+    FRowPool->Delete(Vector);
+  }
 }
 
 // Destroys Vectors[FromIndex ..] in order, out of the list first as cells are.
@@ -316,7 +349,7 @@ void TKyCellsHolder::PutInColumnOrder(const TKyCellsVector* Row) const {
   TKyCellsVector* const* Cols = FCols.List();
   for (int I = 0; I < N; ++I)
     List[I] = FCellsByBucket[size_t(Cols[I]->FPoolBucket)];
-  Row->FColOrder = FColOrder;
+  Row->FColOrder = uint32_t(FColOrder);
 }
 
 void TKyCellsHolder::PutAllRowsInColumnOrder() {

@@ -78,21 +78,18 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
   I.OldCapacity = List.Capacity();
   kycore::TRunOnExit Unstage([&] { UnstageInsertion(I); });
   const int Fixed = I.IsCols ? FFixedCols : FFixedRows;
-  // A row comes with its own cell list.
-  I.Vector = new TKyCellsVector(this, I.IsCols, I.Index < Fixed, I.Visible,
-                                FClient->DefaultExtent(I.IsCols), nullptr);
+  I.Vector = I.IsCols ? new TKyCellsVector(this, true, I.Index < Fixed, I.Visible,
+                                           FClient->DefaultExtent(true), nullptr)
+                      : NewRowVector(I.Index < Fixed, I.Visible, GetColCount());
   TKyCellsVector* V = I.Vector;
-  if (!I.IsCols) V->FCells->SetCapacity(GetColCount());
   // Every list grows before anything is put in, so a failed allocation
   // leaves the store as it was.
   if (List.Count() == List.Capacity())
     List.SetCapacity(List.Count() + vcl::Max(4, List.Count() / 4));
   if (I.IsCols) {
     // Row cell lists are kept at their exact size.
-    for (int R = 0; R < GetRowCount(); ++R) {
-      TKyCellList& RowCells = *FRows.List()[R]->FCells;
-      RowCells.SetCapacity(RowCells.Count() + 1);
-    }
+    for (int R = 0; R < GetRowCount(); ++R)
+      GrowCellList(FRows.List()[R], FRows.List()[R]->FCells->Count() + 1);
     for (; I.Made < GetRowCount(); ++I.Made) {
       TKyCellsVector* Row = FRows.List()[I.Made];
       Row->FCells->Insert(I.Index, NewCell(V, Row));
@@ -130,7 +127,7 @@ void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
     Trim(*FRows.List()[R]->FCells, FRows.List()[R]->FCells->Count());
   Trim(I.IsCols ? FCols : FRows, I.OldCapacity);
   // A column's bucket closes with it; a row's cell list goes with it.
-  delete I.Vector;
+  if (I.Vector) FreeVector(I.Vector);
   I.Vector = nullptr;
 }
 
@@ -322,6 +319,15 @@ void TKyCellsHolder::DoMoveRow(int FromIndex, int ToIndex) {
   MoveVector(false, FromIndex, ToIndex);
 }
 
+void TKyCellsHolder::CountColumnMoves(uint64_t N) {
+  constexpr uint64_t KEvery = uint64_t(1) << 31;
+  KY_CHECK(N < KEvery);
+  FCellsByBucket.resize(FCellPool->BucketCount());
+  if (FColOrder % KEvery + N >= KEvery) PutAllRowsInColumnOrder();
+  FColOrder += N;
+  FRowsBehind = true;
+}
+
 void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   TKyVectorList& List = IsCols ? FCols : FRows;
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
@@ -329,10 +335,8 @@ void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
   if (FromIndex < Fixed || ToIndex < Fixed) return;
   TChangeScope Scope(*this);
   if (IsCols) {
-    FCellsByBucket.resize(FCellPool->BucketCount());
     // Rows follow when next read.
-    ++FColOrder;
-    FRowsBehind = true;
+    CountColumnMoves(1);
   }
   List.Move(FromIndex, ToIndex);
   Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));

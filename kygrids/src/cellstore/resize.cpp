@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cellstore/cellpool.h"
+#include "cellstore/rowpool.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 #include "kyplatform/core/scope.h"
@@ -122,19 +123,13 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
     S.NewCols.push_back(
         new TKyCellsVector(this, true, false, true, FClient->DefaultExtent(true), nullptr));
   S.NewRows.reserve(size_t(NewRows));
-  for (int I = 0; I < NewRows; ++I) {
-    // A row comes with its own cell list; UnstageSizing takes it back.
-    S.NewRows.push_back(
-        new TKyCellsVector(this, false, false, true, FClient->DefaultExtent(false), nullptr));
-    S.NewRows.back()->FCells->SetCapacity(S.Cols);
-  }
+  for (int I = 0; I < NewRows; ++I)
+    S.NewRows.push_back(NewRowVector(false, true, S.Cols));
   if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
   if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
   S.RowsRoomTaken = NewCols > 0 && KeptRows > 0;
-  for (int R = 0; NewCols > 0 && R < KeptRows; ++R) {
-    TKyCellList& Cells = *FRows.List()[R]->FCells;
-    if (S.Cols > Cells.Capacity()) Cells.SetCapacity(S.Cols);
-  }
+  for (int R = 0; NewCols > 0 && R < KeptRows; ++R)
+    GrowCellList(FRows.List()[R], S.Cols);
   for (int C = 0; NewRows > 0 && C < KeptCols; ++C)
     FCellPool->Reserve(FCols.List()[C], NewRows);
   for (TKyCellsVector* Col : S.NewCols)
@@ -150,7 +145,7 @@ void TKyCellsHolder::UnstageSizing(TSizing& S) noexcept {
   for (size_t I = S.ColsTaken; I < S.NewCols.size(); ++I)
     delete S.NewCols[I];
   for (size_t I = S.RowsTaken; I < S.NewRows.size(); ++I)
-    delete S.NewRows[I];
+    FreeVector(S.NewRows[I]);
   S.NewCols.clear();
   S.NewRows.clear();
   S.ColsTaken = S.RowsTaken = 0;

@@ -35,6 +35,9 @@ struct TKyEditSession {
   };
   std::vector<THooked> Hooked;
   TKyGridCoord Cell = GridCoord(-1, -1);
+  // The text the edit started with, and what the editor made of it: an
+  // editor that cleans malformed bytes must not rewrite a text left alone.
+  std::string GivenText, ShownText;
   bool Active = false;
   bool InEvent = false;
   // The last key-down was used (by the grid's own keys or the owner's
@@ -158,6 +161,8 @@ bool TKyGridEditSteps::Start(TKyCustomGrid& G, const std::string* Typed) {
   S.Custom = Custom;
   S.Control = Control;
   S.Cell = Cell;
+  S.GivenText = Text;
+  S.ShownText = EditorText(S);
   S.Active = true;
   S.SwallowEditorChar = false;
   G.PlaceEditor();
@@ -201,17 +206,29 @@ void TKyGridEditSteps::EditorMessage(TKyCustomGrid& G, vcl::TWinControl* Control
     if (Editing) M.Result |= DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS;
     return;
   case WM_KEYDOWN:
+  case WM_SYSKEYDOWN: {
     S.SwallowEditorChar = false;
-    if (Editing) {
-      const Word Key = Word(M.WParam);
-      const TShiftState Shift = vcl::KeyDataToShiftState(int(M.LParam));
-      if (!(S.Custom && S.Custom->ClaimsKey(Key, Shift)) && EndKey(G, Key, Shift)) {
-        S.SwallowEditorChar = true;
-        M.Result = 0;
-        return;
-      }
+    if (!Editing) break;
+    const Word Key = Word(M.WParam);
+    const TShiftState Shift = vcl::KeyDataToShiftState(int(M.LParam));
+    if (M.Msg == WM_KEYDOWN && !(S.Custom && S.Custom->ClaimsKey(Key, Shift)) &&
+        EndKey(G, Key, Shift)) {
+      S.SwallowEditorChar = true;
+      M.Result = 0;
+      return;
     }
-    break;
+    PassOn(S, Control, M);
+    // A key the editor left alone that types nothing (with Ctrl or Alt, a
+    // function key) reaches the owner's key handler, as without an edit.
+    const bool Types = !Shift.Contains(vcl::ssCtrl) && !Shift.Contains(vcl::ssAlt) &&
+                       !(Key >= VK_F1 && Key < VK_F1 + 24);
+    if (S.Active && M.WParam != 0 && !Types && G.FOnKeyDown) {
+      Word Left = Word(M.WParam);
+      G.FOnKeyDown(&G, Left, Shift);
+      M.WParam = Left;
+    }
+    return;
+  }
   case WM_CHAR:
     if (S.SwallowEditorChar) {
       S.SwallowEditorChar = false;
@@ -285,7 +302,8 @@ bool TKyGridEditSteps::Commit(TKyCustomGrid& G) {
   TKyEditSession& S = *G.FEdit;
   if (!S.Active) return true;
   if (S.InEvent) return false;
-  const std::string Text = EditorText(S);
+  std::string Text = EditorText(S);
+  if (Text == S.ShownText) Text = S.GivenText;
   bool Accept = true;
   if (G.FOnSetEditText)
     Guarded(G, [&] { G.FOnSetEditText(&G, CellOf(G, S.Cell), S.Cell.X, S.Cell.Y, Text, Accept); });
@@ -419,10 +437,14 @@ bool TKyGridEditing::IsEditorWindow(win32::HWND Window) const {
 void TKyGridEditing::EndEditQuietly() {
   TKyEditSession& S = *FEdit;
   S.Active = false;
+  TKyCustomGrid& G = TKyGridEditSteps::Grid(*this);
   for (const TKyEditSession::THooked& H : S.Hooked)
     if (H.Control != S.OwnEdit.get()) {
       H.Control->SetWindowProc(H.Saved);
-      H.Control->RemoveFreeNotification(&TKyGridEditSteps::Grid(*this));
+      H.Control->RemoveFreeNotification(&G);
+      // The application's control is the application's to destroy, not
+      // the grid's with its children.
+      if (H.Control->GetParent() == &G) H.Control->SetParent(nullptr);
     }
   S.Hooked.clear();
   S.OwnEdit.reset();

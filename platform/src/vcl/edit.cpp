@@ -15,18 +15,18 @@ enum class TCharClass { Space, Word, Punct };
 
 TCharClass ClassOf(std::string_view Text, int Offset) {
   const uint8_t C = uint8_t(Text[size_t(Offset)]);
-  if (C == ' ' || C == '\t') return TCharClass::Space;
+  if (C == ' ' || C == '\t' || C == '\r' || C == '\n') return TCharClass::Space;
   // Letters of other scripts count as word characters, whatever they are.
   if (C >= 0x80 || std::isalnum(C) || C == '_') return TCharClass::Word;
   return TCharClass::Punct;
 }
 
-// Valid UTF-8 up to the first line break.
-std::string OneLine(const std::string& Value) {
+// Valid UTF-8, up to the first line break when FirstLine.
+std::string CleanText(const std::string& Value, bool FirstLine) {
   std::string Out;
   Out.reserve(Value.size());
   for (size_t I = 0; I < Value.size();) {
-    if (Value[I] == '\r' || Value[I] == '\n') break;
+    if (FirstLine && (Value[I] == '\r' || Value[I] == '\n')) break;
     win32::AppendUtf8(Out, win32::NextUtf8(Value, I));
   }
   return Out;
@@ -48,7 +48,7 @@ TEdit::~TEdit() {
 }
 
 void TEdit::SetText(const std::string& Value) {
-  FText = OneLine(Value);
+  FText = CleanText(Value, false);
   FAnchor = FCaret = int(FText.size());
   FUndo.clear();
   FTyping = false;
@@ -81,7 +81,7 @@ std::string TEdit::GetSelText() const {
 }
 
 void TEdit::SetSelText(const std::string& Value) {
-  Replace(OneLine(Value), false);
+  Replace(CleanText(Value, true), false);
 }
 
 void TEdit::ClearSelection() {
@@ -99,7 +99,7 @@ void TEdit::CopyToClipboard() {
 }
 
 void TEdit::PasteFromClipboard() {
-  const std::string Pasted = OneLine(win32::GetClipboardText());
+  const std::string Pasted = CleanText(win32::GetClipboardText(), true);
   if (!Pasted.empty() || GetSelLength()) Replace(Pasted, false);
 }
 
@@ -440,7 +440,7 @@ void TEdit::CompositionChanged() {
   std::string Text;
   int Cursor = 0;
   win32::GetCompositionText(&Text, &Cursor);
-  FComposition = OneLine(Text);
+  FComposition = CleanText(Text, true);
   FCompositionCursor = std::clamp(Cursor, 0, int(FComposition.size()));
   FStopsValid = false;
   ScrollToCaret();

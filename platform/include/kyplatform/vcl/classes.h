@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -66,7 +67,9 @@ public:
   TList() = default;
   TList(const TList&) = delete;
   TList& operator=(const TList&) = delete;
-  ~TList() { std::free(FItems); }
+  ~TList() {
+    if (!InTrailingRoom()) std::free(FItems);
+  }
 
   int Count() const { return FCount; }
   int Capacity() const { return FCapacity; }
@@ -145,9 +148,34 @@ public:
     FCount = 0;
     SetCapacity(0);
   }
+  // An empty list without storage of its own takes the room for Capacity
+  // values that its owner keeps right after the list object, which saves a
+  // heap block for small lists of a known size. A capacity past that room
+  // moves the items to a block of the list's own; the room is then unused.
+  void UseTrailingRoom(int Capacity) {
+    static_assert(sizeof(TList) % alignof(T) == 0, "the trailing room must be aligned for T");
+    if (FCapacity != 0 || Capacity < 0) RaiseListError(SListCapacityError, Capacity);
+    if (Capacity == 0) return;
+    FItems = reinterpret_cast<T*>(this + 1);
+    FCapacity = Capacity;
+  }
+  // No heap block can begin right after the list object, so this tells the
+  // lent room from a block of the list's own.
+  bool InTrailingRoom() const { return FItems == reinterpret_cast<const T*>(this + 1); }
+
+  // SetCapacity for a list whose owner keeps trailing room of Room values:
+  // a capacity within the room uses the room, and items in a block of the
+  // list's own move back into it, so that a list shrunk and grown again
+  // needs no block.
+  void SetCapacityInRoom(int NewCapacity, int Room) {
+    if (NewCapacity > Room || NewCapacity < FCount) return SetCapacity(NewCapacity);
+    EnterTrailingRoom(NewCapacity);
+  }
+
   void SetCapacity(int NewCapacity) {
     if (NewCapacity < FCount) RaiseListError(SListCapacityError, NewCapacity);
     if (NewCapacity == FCapacity) return;
+    if (InTrailingRoom()) return LeaveTrailingRoom(NewCapacity);
     if (NewCapacity == 0) {
       std::free(FItems);
       FItems = nullptr;
@@ -172,6 +200,31 @@ public:
   }
 
 private:
+  // Out of line, as the next: a caller's compiler would otherwise follow
+  // the room past a list that has none and warn of it.
+  [[gnu::noinline]] void EnterTrailingRoom(int NewCapacity) {
+    if (!InTrailingRoom()) {
+      T* Room = reinterpret_cast<T*>(this + 1);
+      if (FCount > 0) std::memcpy(static_cast<void*>(Room), FItems, size_t(FCount) * sizeof(T));
+      std::free(FItems);
+      FItems = Room;
+    }
+    FCapacity = NewCapacity;
+    if (NewCapacity == 0) FItems = nullptr;
+  }
+  [[gnu::noinline]] void LeaveTrailingRoom(int NewCapacity) {
+    if (NewCapacity < FCapacity) {
+      // Shrinking stays in the room.
+      FCapacity = NewCapacity;
+      if (NewCapacity == 0) FItems = nullptr;
+      return;
+    }
+    void* P = std::malloc(size_t(NewCapacity) * sizeof(T));
+    if (!P) throw std::bad_alloc();
+    if (FCount > 0) std::memcpy(P, FItems, size_t(FCount) * sizeof(T));
+    FItems = static_cast<T*>(P);
+    FCapacity = NewCapacity;
+  }
   // Growth steps: small lists by a few items, large ones by a quarter.
   static constexpr int KGrowSmall = 4;
   static constexpr int KGrowMedium = 16;

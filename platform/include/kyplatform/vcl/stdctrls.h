@@ -23,8 +23,9 @@ public:
   const char* ClassName() const override { return "TEdit"; }
 
   const std::string& GetText() const { return FText; }
-  // Malformed UTF-8 reads as U+FFFD; the text stops at its first line
-  // break. The caret goes to the end, nothing is selected, undo forgets.
+  // Malformed UTF-8 reads as U+FFFD; line breaks stay, shown on the one
+  // line (what is typed or pasted brings none). The caret goes to the end,
+  // nothing is selected, undo forgets.
   void SetText(const std::string& Value);
 
   // The selection from its first offset; offsets fall back to a stop.
