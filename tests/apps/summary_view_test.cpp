@@ -78,6 +78,35 @@ TEST_F(ViewerTest, SummaryFollowsTheColumnAndTheRowsShown) {
   EXPECT_FALSE(Form->SummaryShown());
 }
 
+TEST_F(ViewerTest, SummaryReadsTheEditedCellsAndAddedRows) {
+  Form->SetBounds(0, 0, 1000, 500);
+  OpenText("sales.csv", Sales);
+  ASSERT_NE(Form->Edits(), nullptr);
+  const TSummaryPanel* P = Form->Summary();
+  const int Amount = View->GridColumnOf(1), F = View->FixedRows();
+  Grid->FocusCell(Amount, F, true);
+  Key('I', true);
+  EXPECT_EQ(Figure(P, "max"), "60");
+  std::string Message;
+  // 100, 20, 60, 30: mean 52.5.
+  ASSERT_TRUE(Form->Edits()->SetCell(Amount, F, "100", Message)) << Message;
+  Form->UpdateStatus();
+  EXPECT_EQ(Figure(P, "max"), "100");
+  EXPECT_EQ(Figure(P, "mean"), "52.5");
+  // A row added at the end with 2 in it: 212 over 5.
+  ASSERT_TRUE(Form->Edits()->AddRowAfter(F + 4, Message)) << Message;
+  ASSERT_TRUE(Form->Edits()->SetCell(Amount, F + 5, "2", Message)) << Message;
+  Form->UpdateStatus();
+  EXPECT_EQ(Figure(P, "rows"), "6");
+  EXPECT_EQ(Figure(P, "mean"), "42.4");
+  EXPECT_EQ(Figure(P, "min"), "2");
+  // Undone, the added row is empty again.
+  ASSERT_TRUE(Form->Edits()->Undo(Message)) << Message;
+  Form->UpdateStatus();
+  EXPECT_EQ(Figure(P, "empty cells"), "2");
+  EXPECT_EQ(Figure(P, "mean"), "52.5");
+}
+
 TEST_F(ViewerTest, SummaryWaitsForTheLoadAndSaysSo) {
   {
     std::ofstream Out(ScratchPath("big.csv"), std::ios::binary);

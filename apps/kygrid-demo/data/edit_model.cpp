@@ -80,6 +80,7 @@ bool TEditModel::DeleteRow(TRowId Row) {
 }
 
 void TEditModel::Apply(const TEditChange& C, bool Forward) {
+  ++FChanges;
   if (C.Col >= 0) {
     const std::optional<std::string>& From = Forward ? C.Before : C.After;
     const std::optional<std::string>& To = Forward ? C.After : C.Before;

@@ -70,6 +70,9 @@ public:
   // Every edit since the file was read, and those the last save did not see.
   int64_t Edits() const { return FEdits; }
   int64_t Unsaved() const { return FUnsaved; }
+  // Changes applied so far, undone and redone ones too: another number means
+  // the fields may read otherwise (for views that keep figures of them).
+  uint64_t Changes() const { return FChanges; }
   // The current state is on disk now.
   void MarkSaved();
 
@@ -108,6 +111,7 @@ private:
   std::vector<TEditChange> FOpen;
   int FDepth = 0;
   TSaved FSaved;
+  uint64_t FChanges = 0;
   int64_t FEdits = 0, FUnsaved = 0, FRowsAdded = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "csv_text.h"
+#include "edit_model.h"
 #include "kyplatform/vcl/graphics.h"
 
 namespace kydemo {
@@ -39,15 +40,21 @@ std::string Fitted(vcl::TCanvas* C, const std::string& Text, int Width) {
 
 TColumnSummary SummarizeShownRows(const TCsvGrid& View, int FileCol) {
   KyGrids::TKyGrid* G = View.Grid();
-  std::vector<int64_t> Records;
-  Records.reserve(size_t(std::max(0, G->GetRowCount() - View.FixedRows())));
+  std::vector<TRowId> Rows;
+  Rows.reserve(size_t(std::max(0, G->GetRowCount() - View.FixedRows())));
   for (int Row = View.FixedRows(); Row < G->GetRowCount(); ++Row) {
-    const int64_t R = View.RecordOf(Row);
-    if (R >= 0) Records.push_back(R);
+    TRowId Id;
+    if (View.RowIdOf(Row, Id)) Rows.push_back(Id);
   }
+  // A row added in the viewer has only what was typed into it.
+  const TEditModel* Edits = View.Edits();
   TColumnSummary S = SummarizeColumn(
-      uint32_t(Records.size()),
-      [&](uint32_t I, std::string& Owned) { return View.FieldOf(Records[I], FileCol, Owned); },
+      uint32_t(Rows.size()),
+      [&](uint32_t I, std::string& Owned) -> std::string_view {
+        if (!Rows[I].IsAdded()) return View.FieldOf(Rows[I].Record(), FileCol, Owned);
+        const std::string* Typed = Edits ? Edits->Field(Rows[I], FileCol) : nullptr;
+        return Typed ? std::string_view(*Typed) : std::string_view();
+      },
       View.ColumnType(FileCol));
   View.Document()->ReleaseText();
   return S;

@@ -232,6 +232,7 @@ private:
     int FileCol = -1;
     int Rows = -1;
     std::string Filter;
+    uint64_t Changes = 0; // of the edits
     int64_t Records = -1;
     bool Loaded = false;
     bool operator==(const TSummaryFor&) const = default;

@@ -49,7 +49,9 @@ void TViewerForm::RefreshSummary() {
   if (FileCol < 0 && FGrid->GetColCount() > FGrid->GetFixedCols())
     FileCol = FView->FileColumnOf(FGrid->GetFixedCols());
   if (FileCol < 0) return;
-  const TSummaryFor For{FileCol, FGrid->GetRowCount(), FilterText(), FView->Records(), FLoaded};
+  const uint64_t Changes = FView->Edits() ? FView->Edits()->Changes() : 0;
+  const TSummaryFor For{FileCol, FGrid->GetRowCount(), FilterText(),
+                        Changes, FView->Records(),     FLoaded};
   if (For == FSummaryFor) return;
   FSummaryFor = For;
   const std::string Name = FView->ShownName(FileCol);
