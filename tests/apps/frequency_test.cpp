@@ -318,6 +318,21 @@ TEST_F(FrequencyTest, TheHeadingMenuOpensTheTableOfItsColumn) {
   EXPECT_EQ(Table()->FileColumns(), std::vector<int>{2});
 }
 
+TEST_F(FrequencyTest, EditedCellsAddedRowsAndDeletedRowsCountAsTheViewerShowsThem) {
+  // Row 1 (Graz) becomes Lyon, row 4 (empty) goes, a row added after the
+  // last one holds Wien.
+  EXPECT_EQ(RunScript(*Form, "edit 1 city Lyon; delrow 4; addrow 6; edit 7 city Wien"),
+            std::vector<std::string>{});
+  Form->OpenFrequency({1});
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(TableRows(), (std::vector<std::string>{"Lyon|3|42.9%", "Graz|2|28.6%",
+                                                   "(empty)|1|14.3%", "Wien|1|14.3%"}));
+  Table()->Grid()->FocusCell(1, 4, true);
+  Press(win32::VK_RETURN);
+  EXPECT_EQ(Form->FilterText(), "city = Wien");
+  EXPECT_EQ(Grid->GetRowCount() - View->FixedRows(), 1) << "the added row alone";
+}
+
 TEST_F(FrequencyTest, TheTableHeadingsSortIt) {
   Press('F', true, true);
   ASSERT_NE(Table(), nullptr);

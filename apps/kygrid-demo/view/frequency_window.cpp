@@ -61,15 +61,22 @@ private:
 };
 
 TFrequencyWindow::TFrequencyWindow(vcl::TCustomForm* Over, TCsvGrid& View,
-                                   std::vector<int> FileCols, std::vector<uint32_t> Records)
-    : vcl::TForm(Over), FView(View), FFileCols(std::move(FileCols)),
-      FCounted(uint32_t(Records.size())), FGrid(new TKyGrid(this)),
+                                   std::vector<int> FileCols, std::vector<TRowId> Rows)
+    : vcl::TForm(Over), FView(View), FFileCols(std::move(FileCols)), FRows(std::move(Rows)),
+      FCounted(uint32_t(FRows.size())), FGrid(new TKyGrid(this)),
       FFooter(new TFrequencyFooter(this)) {
-  std::vector<TValueFn> Columns;
   for (int F : FFileCols)
-    Columns.push_back(
-        [this, F](uint32_t Record, std::string& Owned) { return FView.FieldOf(Record, F, Owned); });
-  FCounts = CountValues(Records, Columns);
+    FColumns.push_back([this, F](uint32_t I, std::string& Owned) -> std::string_view {
+      const TRowId Id = FRows[I];
+      if (!Id.IsAdded()) return FView.FieldOf(Id.Record(), F, Owned);
+      // A row added in the viewer has only what was typed into it.
+      const std::string* Typed = FView.Edits() ? FView.Edits()->Field(Id, F) : nullptr;
+      return Typed ? std::string_view(*Typed) : std::string_view();
+    });
+  std::vector<uint32_t> Items(FRows.size());
+  for (uint32_t I = 0; I < Items.size(); ++I)
+    Items[I] = I;
+  FCounts = CountValues(Items, FColumns);
   FMostCommon = FCounts.empty() ? 0 : FCounts.front().Count;
   std::string Names;
   for (int F : FFileCols)
@@ -163,9 +170,9 @@ int TFrequencyWindow::ValueOf(int ARow) const {
   return int(reinterpret_cast<intptr_t>(FGrid->GetRows(ARow)->Data)) - 1;
 }
 
-std::string TFrequencyWindow::ValueText(int FileColIndex, uint32_t Record) const {
+std::string TFrequencyWindow::ValueText(int FileColIndex, uint32_t Row) const {
   std::string Owned;
-  const std::string_view Value = FView.FieldOf(Record, FFileCols[size_t(FileColIndex)], Owned);
+  const std::string_view Value = FColumns[size_t(FileColIndex)](Row, Owned);
   return Value.empty() ? EmptyValue : DisplayText(Value, DisplayLimit);
 }
 
@@ -233,11 +240,9 @@ void TFrequencyWindow::SortBy(int ACol, bool Descending) {
   std::vector<uint64_t> ValueKeys(N);
   if (ACol < CountColumn()) {
     const int F = FFileCols[size_t(ACol - 1)];
+    const TValueFn& Text = FColumns[size_t(ACol - 1)];
     const std::vector<uint32_t> Rank = RankRecords(
-        N,
-        [&](uint32_t Value, std::string& Owned) {
-          return FView.FieldOf(FCounts[Value].Record, F, Owned);
-        },
+        N, [&](uint32_t Value, std::string& Owned) { return Text(FCounts[Value].Record, Owned); },
         FView.ColumnType(F), Descending);
     for (uint32_t V = 0; V < N; ++V)
       ValueKeys[V] = Rank[V];
@@ -261,7 +266,7 @@ void TFrequencyWindow::SortBy(int ACol, bool Descending) {
   FGrid->InvalidateGrid();
 }
 
-std::vector<uint32_t> TFrequencyWindow::Chosen() const {
+std::vector<std::vector<std::string>> TFrequencyWindow::Chosen() const {
   std::vector<uint32_t> Records;
   TKyCellsHolder* H = FGrid->GetHolder();
   for (int R = 1; R < H->GetRowCount(); ++R) {
@@ -272,15 +277,22 @@ std::vector<uint32_t> TFrequencyWindow::Chosen() const {
   if (Records.empty())
     if (const int V = ValueOf(FGrid->GetCurrent().Y); V >= 0)
       Records.push_back(FCounts[size_t(V)].Record);
-  return Records;
+  std::vector<std::vector<std::string>> Values;
+  std::string Owned;
+  for (uint32_t R : Records) {
+    Values.emplace_back();
+    for (const TValueFn& Text : FColumns)
+      Values.back().emplace_back(Text(R, Owned));
+  }
+  return Values;
 }
 
 void TFrequencyWindow::Choose() {
-  const std::vector<uint32_t> Records = Chosen();
-  if (Records.empty() || !FOnChoose) return;
+  const std::vector<std::vector<std::string>> Values = Chosen();
+  if (Values.empty() || !FOnChoose) return;
   // Hidden first: the viewer takes the focus back as it filters.
   Hide();
-  if (!FOnChoose(Records)) {
+  if (!FOnChoose(Values)) {
     Show();
     FocusControl(FGrid);
     FFooter->SetText("several values of several columns cannot be filtered to at once: choose one");

@@ -15,6 +15,7 @@
 
 #include "KyGrids.h"
 #include "csv_grid.h"
+#include "edit_model.h"
 #include "kyplatform/vcl/forms.h"
 #include "value_counts.h"
 
@@ -24,10 +25,10 @@ class TFrequencyFooter;
 
 class TFrequencyWindow : public vcl::TForm {
 public:
-  // Counts the values of FileCols over Records (records of View). The
-  // window stands over Over and is owned by it.
+  // Counts the values of FileCols over Rows (records or added rows of
+  // View). The window stands over Over and is owned by it.
   TFrequencyWindow(vcl::TCustomForm* Over, TCsvGrid& View, std::vector<int> FileCols,
-                   std::vector<uint32_t> Records);
+                   std::vector<TRowId> Rows);
   ~TFrequencyWindow() override;
   const char* ClassName() const override { return "TFrequencyWindow"; }
 
@@ -46,13 +47,13 @@ public:
   int SortColumn() const { return FSortCol; }
   bool SortDescending() const { return FSortDescending; }
 
-  // The records naming the values Enter or a double click chose: the
-  // marked values, else the current one.
-  std::vector<uint32_t> Chosen() const;
+  // The values Enter or a double click chose, each as its texts in
+  // FileColumns: the marked values, else the current one.
+  std::vector<std::vector<std::string>> Chosen() const;
   // Hands the chosen values to the choose handler and closes when it takes
   // them; else the line under the table says why not.
   void Choose();
-  using TChooseEvent = std::function<bool(const std::vector<uint32_t>& Records)>;
+  using TChooseEvent = std::function<bool(const std::vector<std::vector<std::string>>& Values)>;
   void SetOnChoose(TChooseEvent Value) { FOnChoose = std::move(Value); }
   // Called as the window closes, chosen or not.
   void SetOnClosed(std::function<void()> Value) { FOnClosed = std::move(Value); }
@@ -75,10 +76,12 @@ private:
   void FixedCellClick(int ACol, int ARow);
   int CountColumn() const { return 1 + int(FFileCols.size()); }
   std::string HeadingText(int ACol) const;
-  std::string ValueText(int FileColIndex, uint32_t Record) const;
+  std::string ValueText(int FileColIndex, uint32_t Row) const;
 
   TCsvGrid& FView;
   std::vector<int> FFileCols;
+  std::vector<TRowId> FRows;      // counted; a value's Record is an index into them
+  std::vector<TValueFn> FColumns; // per counted file column: the text of FRows[I]
   std::vector<TDistinctValue> FCounts;
   uint32_t FCounted = 0;
   uint32_t FMostCommon = 0;

@@ -153,9 +153,10 @@ public:
   // The marked file columns in screen order.
   std::vector<int> MarkedColumns() const;
   // Keeps, besides what the filter keeps already, the records that hold in
-  // FileCols the values of one of Records. False, with nothing changed, for
-  // several values of several columns, which a filter cannot say.
-  bool FilterToValues(const std::vector<int>& FileCols, const std::vector<uint32_t>& Records);
+  // FileCols one of Values (each a text per column). False, with nothing
+  // changed, for several values of several columns, which a filter cannot say.
+  bool FilterToValues(const std::vector<int>& FileCols,
+                      const std::vector<std::vector<std::string>>& Values);
 
   // Files the open prompt offers before the recent ones (the command line's
   // others), and where the recent files are kept (empty: nowhere).

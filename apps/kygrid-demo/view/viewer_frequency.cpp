@@ -1,6 +1,7 @@
 // The viewer's frequency table: opened over the viewer for the current
 // column, waiting for the load to end, and the filter it hands back.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -106,12 +107,13 @@ void TViewerForm::OpenFrequency(std::vector<int> FileCols) {
   CloseFrequency();
   const auto Began = std::chrono::steady_clock::now();
   // Only the rows on show are counted: a filter narrows the table too.
-  std::vector<uint32_t> Records;
-  Records.reserve(size_t(FView->Records()));
-  for (int64_t R = 0; R < FView->Records(); ++R)
-    if (FView->RecordRow(R)->GetVisible()) Records.push_back(uint32_t(R));
-  FFrequency = new TFrequencyWindow(this, *FView, FileCols, std::move(Records));
-  FFrequency->SetOnChoose([this, FileCols](const std::vector<uint32_t>& Chosen) {
+  // Rows added in the viewer count with the records, in screen order.
+  std::vector<TRowId> Rows;
+  Rows.reserve(size_t(std::max(0, FGrid->GetRowCount() - FView->FixedRows())));
+  for (int Row = FView->FixedRows(); Row < FGrid->GetRowCount(); ++Row)
+    if (TRowId Id; FView->RowIdOf(Row, Id)) Rows.push_back(Id);
+  FFrequency = new TFrequencyWindow(this, *FView, FileCols, std::move(Rows));
+  FFrequency->SetOnChoose([this, FileCols](const std::vector<std::vector<std::string>>& Chosen) {
     return FilterToValues(FileCols, Chosen);
   });
   // Closing hands the activation back to the viewer, which takes the keys again.
@@ -139,21 +141,17 @@ void TViewerForm::CloseFrequency() {
 }
 
 bool TViewerForm::FilterToValues(const std::vector<int>& FileCols,
-                                 const std::vector<uint32_t>& Records) {
-  if (!FView || FileCols.empty() || Records.empty()) return false;
-  std::string Owned;
-  auto Value = [&](uint32_t Record, int FileCol) {
-    return std::string(FView->FieldOf(Record, FileCol, Owned));
-  };
+                                 const std::vector<std::vector<std::string>>& Values) {
+  if (!FView || FileCols.empty() || Values.empty()) return false;
   TFilter Filter = FFilterPending ? *FFilterPending : FRowFilter.Filter();
-  if (Records.size() == 1) {
-    for (int F : FileCols)
-      Filter.And(TFilter::Equal(F, Value(Records.front(), F)));
+  if (Values.size() == 1) {
+    for (size_t C = 0; C < FileCols.size(); ++C)
+      Filter.And(TFilter::Equal(FileCols[C], Values.front()[C]));
   } else if (FileCols.size() == 1) {
-    std::vector<std::string> Values;
-    for (uint32_t R : Records)
-      Values.push_back(Value(R, FileCols.front()));
-    Filter.And(TFilter::OneOf(FileCols.front(), std::move(Values)));
+    std::vector<std::string> OneOf;
+    for (const std::vector<std::string>& V : Values)
+      OneOf.push_back(V.front());
+    Filter.And(TFilter::OneOf(FileCols.front(), std::move(OneOf)));
   } else {
     // Conditions are joined by "and" only: (a, 1) or (b, 2) has no form.
     return false;
