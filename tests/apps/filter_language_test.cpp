@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,40 +13,11 @@
 #include "csv_document.h"
 #include "csv_text.h"
 #include "filter.h"
+#include "loaded_records.h"
 #include "text_search.h"
 
 namespace kydemo {
 namespace {
-
-// Records as the document hands them over, kept in file order.
-class TLoadedRecords : public TRecordFields {
-public:
-  explicit TLoadedRecords(const std::string& Bytes) {
-    std::string Error;
-    EXPECT_TRUE(Doc.OpenBytes("people.csv", Bytes, Error)) << Error;
-    Doc.LoadAll();
-    for (TFieldRef F : Doc.Heading())
-      Names.push_back(FieldText(Doc.Data(), F));
-    TRecordChunk Chunk;
-    while (Doc.TakeChunk(Chunk)) {
-      uint32_t From = 0;
-      for (uint32_t End : Chunk.Ends) {
-        Rows.emplace_back(Chunk.Fields.begin() + From, Chunk.Fields.begin() + End);
-        From = End;
-      }
-    }
-  }
-  int64_t Records() const override { return int64_t(Rows.size()); }
-  int Columns() const override { return int(Names.size()); }
-  TFieldRef Field(int64_t Record, int FileCol) const override {
-    const std::vector<TFieldRef>& Row = Rows[size_t(Record)];
-    return size_t(FileCol) < Row.size() ? Row[size_t(FileCol)] : TFieldRef();
-  }
-
-  TCsvDocument Doc;
-  std::vector<std::string> Names;
-  std::vector<std::vector<TFieldRef>> Rows;
-};
 
 const char* const People = "id,name,city,amount,date,note,unit price\n"
                            "1,Ada Lovelace,Graz,10.50,2024-01-31,first,3\n"
@@ -56,7 +29,9 @@ const char* const People = "id,name,city,amount,date,note,unit price\n"
 
 // The ids (first field) of the records a filter keeps.
 std::string KeptBy(const TLoadedRecords& R, const TFilter& F) {
-  const std::vector<uint8_t> Keep = MatchRecords(F, R.Doc, R);
+  std::vector<uint8_t> Keep;
+  std::string Error;
+  if (!MatchRecords(F, R.Doc, R, Keep, Error)) return "error: " + Error;
   std::string Out;
   for (size_t I = 0; I < Keep.size(); ++I)
     if (Keep[I]) Out += (Out.empty() ? "" : " ") + FieldText(R.Doc.Data(), R.Rows[I][0]);
@@ -72,6 +47,7 @@ std::string Kept(const TLoadedRecords& R, const std::string& Text) {
 
 TEST(FilterLanguage, KeepsTheRecordsEachExpressionDescribes) {
   TLoadedRecords R(People);
+  ASSERT_TRUE(R.Opened);
   const struct {
     const char* Text;
     const char* Kept;
@@ -131,6 +107,7 @@ TEST(FilterLanguage, KeepsTheRecordsEachExpressionDescribes) {
 
 TEST(FilterLanguage, AMalformedFilterSaysWhatIsWrong) {
   TLoadedRecords R(People);
+  ASSERT_TRUE(R.Opened);
   const struct {
     const char* Text;
     const char* Error;
@@ -143,6 +120,8 @@ TEST(FilterLanguage, AMalformedFilterSaysWhatIsWrong) {
       {"name ~ (", "name ~ (: missing closing parenthesis at character 2"},
       {"name ~", "a pattern is needed after ~"},
       {"\"graz", "a quote is not closed"},
+      {"\"\"", "the text to find is empty"},
+      {"graz and \"\"", "the text to find is empty"},
       {"city = \"Graz", "a quote is not closed"},
       {"city = Gr\"az\"", "a quoted text stands alone: put the whole name or value in quotes"},
       {"\"city\" x = Graz", "a quoted text stands alone: put the whole name or value in quotes"},
@@ -164,7 +143,7 @@ TEST(FilterLanguage, AMalformedFilterSaysWhatIsWrong) {
 }
 
 TEST(FilterLanguage, AFiltersTextReadsBackAsTheSameFilter) {
-  const std::vector<std::string> Names = {"id", "unit price", "a=b", "say \"x\"", "in"};
+  const std::vector<std::string> Names = {"id", "unit price", "a=b", "say \"x\"", "in", "AND"};
   const std::string Texts[] = {
       "graz",
       "\"rock and roll\"",
@@ -176,6 +155,7 @@ TEST(FilterLanguage, AFiltersTextReadsBackAsTheSameFilter) {
       "id in (a, \"b, c\", \"(d)\", \"\")",
       "id < 2024-01-31",
       "id = x=y",
+      "\"and\" = \"And\" and \"and\"",
   };
   for (const std::string& T : Texts) {
     TFilter F, Back;
@@ -193,6 +173,7 @@ TEST(FilterLanguage, AFiltersTextReadsBackAsTheSameFilter) {
 
 TEST(FilterLanguage, CodeBuildsEqualityAndOneOf) {
   TLoadedRecords R(People);
+  ASSERT_TRUE(R.Opened);
   const std::vector<std::string>& N = R.Names;
   EXPECT_EQ(KeptBy(R, TFilter::Equal(2, "Graz")), "1 5");
   EXPECT_EQ(TFilter::Equal(2, "Graz").Text(N), "city = Graz");
@@ -209,6 +190,25 @@ TEST(FilterLanguage, CodeBuildsEqualityAndOneOf) {
   EXPECT_EQ(Both.Conditions().size(), 2u);
   EXPECT_EQ(KeptBy(R, Both), "5");
   EXPECT_EQ(Both.Text(N), "city = Graz and name = ada");
+}
+
+TEST(FilterLanguage, APatternThatBacktracksWithoutEndStopsInTime) {
+  std::string Bytes = "v\n";
+  for (int I = 0; I < 3000; ++I)
+    Bytes += std::string(40, 'a') + "!\n";
+  TLoadedRecords R(Bytes);
+  TFilter F;
+  std::string Error;
+  ASSERT_TRUE(TFilter::Parse("v ~ ^(a+)+$", R.Names, F, Error)) << Error;
+  std::vector<uint8_t> Keep;
+  const auto Began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(MatchRecords(F, R.Doc, R, Keep, Error, 0.2));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count(), 2.0);
+  EXPECT_EQ(Error, "the pattern ^(a+)+$ takes longer than 0.2 s over the rows");
+  // A pattern that ends soon is matched whole.
+  ASSERT_TRUE(TFilter::Parse("v ~ a!$", R.Names, F, Error)) << Error;
+  ASSERT_TRUE(MatchRecords(F, R.Doc, R, Keep, Error, 0.2)) << Error;
+  EXPECT_EQ(std::count(Keep.begin(), Keep.end(), 1), 3000);
 }
 
 // Plain text reads only the records whose bytes hold the needle: it must
@@ -249,7 +249,8 @@ TEST(FilterLanguage, PlainTextKeepsWhatAFieldByFieldSearchKeeps) {
       TFilter F;
       std::string Error;
       ASSERT_TRUE(TFilter::Parse(Typed + "\"", Records.Names, F, Error)) << Typed << Error;
-      const std::vector<uint8_t> Keep = MatchRecords(F, Records.Doc, Records);
+      std::vector<uint8_t> Keep;
+      ASSERT_TRUE(MatchRecords(F, Records.Doc, Records, Keep, Error)) << Error;
       ASSERT_EQ(Keep.size(), Records.Rows.size());
       for (size_t R = 0; R < Records.Rows.size(); ++R) {
         bool Holds = false;

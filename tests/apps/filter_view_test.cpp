@@ -352,5 +352,32 @@ TEST_F(ViewerFilter, ReadingTheFileAgainKeepsTheFilter) {
   EXPECT_EQ(Status().Filter, "city != Graz");
 }
 
+TEST_F(ViewerFilter, TheStatusLineShowsAFilterOnOneLineAndNotAllOfALongOne) {
+  OpenText("notes.csv", "id,note\n1,\"two\nlines\"\n2,plain\n");
+  Grid->FocusCell(View->GridColumnOf(1), View->FixedRows(), true);
+  Key('L', true);
+  EXPECT_EQ(ShownIds(), "1");
+  EXPECT_EQ(Status().Filter, "note = \"two\xE2\x8F\x8Elines\"");
+  std::vector<std::string> Many;
+  for (int I = 0; I < 100; ++I)
+    Many.push_back("value number " + std::to_string(I));
+  Many.push_back("plain");
+  ASSERT_TRUE(Form->SetFilter(TFilter::OneOf(1, Many)));
+  EXPECT_EQ(ShownIds(), "2");
+  EXPECT_LE(Status().Filter.size(), 210u);
+  EXPECT_EQ(Status().Filter.substr(Status().Filter.size() - 3), "\xE2\x80\xA6");
+}
+
+TEST_F(ViewerFilter, AFilterKeepingEveryRowLeftShowsTheRowsAnEarlierOneHid) {
+  OpenText("towns.csv", Towns);
+  TypeFilter("city = Graz");
+  GoToId(1);
+  Key(win32::VK_OEM_MINUS, true);
+  EXPECT_EQ(ShownIds(), "3 5");
+  TypeFilter("id != 99");
+  EXPECT_EQ(ShownIds(), "2 3 4 5 6");
+  EXPECT_NE(Line().find("5 of 5 rows (filter: id != 99)"), std::string::npos) << Line();
+}
+
 } // namespace
 } // namespace kydemo

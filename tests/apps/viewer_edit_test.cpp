@@ -247,7 +247,8 @@ TEST_F(ViewerEdit, UnsavedEditsAreAskedAboutBeforeTheyGo) {
   Press(win32::VK_F5);
   EXPECT_EQ(Message(), "3 edits not saved: Ctrl+S saves, F5 again reads the file again");
   Press(win32::VK_F5);
-  View = Form->View(); // reading again makes a new view
+  Form->FinishLoading();
+  View = Form->View(); // a new view of the file read again
   EXPECT_EQ(View->CellText(2, RowOfId("1")), "ann") << "read again, the edits gone";
   Steps("edit 1 name x");
   Press('Q', true);

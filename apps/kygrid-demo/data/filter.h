@@ -86,9 +86,14 @@ public:
   virtual std::vector<int64_t> EditedRecords() const { return {}; }
 };
 
+// How long the regular expressions of one filter may take over all records.
+constexpr double MatchSeconds = 5;
+
 // Keep[R] is 1 for each record the filter keeps. Field texts come from the
-// document (a field whose bytes are gone from the file reads as empty).
-std::vector<uint8_t> MatchRecords(const TFilter& Filter, const TCsvDocument& Doc,
-                                  const TRecordFields& Fields);
+// document (a field whose bytes are gone from the file reads as empty). A
+// pattern that takes longer than Seconds over the records stops the match:
+// false, with Error saying so.
+bool MatchRecords(const TFilter& Filter, const TCsvDocument& Doc, const TRecordFields& Fields,
+                  std::vector<uint8_t>& Keep, std::string& Error, double Seconds = MatchSeconds);
 
 } // namespace kydemo

@@ -2,6 +2,8 @@
 // looking only at the records the conditions before it kept.
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <unordered_set>
 
 #include "column_types.h"
@@ -119,10 +121,13 @@ void KeepBound(const TFilterCondition& C, TFieldReader& Reader, std::vector<uint
 
 } // namespace
 
-std::vector<uint8_t> MatchRecords(const TFilter& Filter, const TCsvDocument& Doc,
-                                  const TRecordFields& Fields) {
-  std::vector<uint8_t> Keep(size_t(std::max<int64_t>(0, Fields.Records())), 1);
+bool MatchRecords(const TFilter& Filter, const TCsvDocument& Doc, const TRecordFields& Fields,
+                  std::vector<uint8_t>& Keep, std::string& Error, double Seconds) {
+  Keep.assign(size_t(std::max<int64_t>(0, Fields.Records())), 1);
   TFieldReader Reader(Doc, Fields);
+  const auto Deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(Seconds));
   for (const TFilterCondition& C : Filter.Conditions()) {
     switch (C.Kind) {
     case TFilterKind::Text:
@@ -143,16 +148,20 @@ std::vector<uint8_t> MatchRecords(const TFilter& Filter, const TCsvDocument& Doc
         std::fill(Keep.begin(), Keep.end(), 0);
         break;
       }
-      TFilterRegex::TMatcher Matcher(*C.Regex);
+      TFilterRegex::TMatcher Matcher(*C.Regex, Deadline);
       KeepWhere(Reader, C.Column, Keep, [&](std::string_view V) { return Matcher.Search(V); });
-      break;
+      if (!Matcher.Expired()) break;
+      char Took[32];
+      std::snprintf(Took, sizeof Took, "%g", Seconds);
+      Error = "the pattern " + C.Value + " takes longer than " + Took + " s over the rows";
+      return false;
     }
     case TFilterKind::OneOf:
       KeepOneOf(C, Reader, Keep);
       break;
     }
   }
-  return Keep;
+  return true;
 }
 
 } // namespace kydemo

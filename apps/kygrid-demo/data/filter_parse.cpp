@@ -233,7 +233,9 @@ bool ReadTerm(std::string_view Term, const std::vector<std::string>& Names, TFil
   const TOperator Op = FindOperator(Term);
   if (Op.Pos == std::string_view::npos) {
     C.Kind = TFilterKind::Text;
-    return ReadAtom(Term, C.Value, Error);
+    if (!ReadAtom(Term, C.Value, Error)) return false;
+    if (C.Value.empty()) Error = "the text to find is empty";
+    return !C.Value.empty();
   }
   C.Kind = Op.Kind;
   std::string Name;
@@ -264,11 +266,11 @@ bool ReadTerm(std::string_view Term, const std::vector<std::string>& Names, TFil
   return C.Regex != nullptr;
 }
 
-// Quotes are needed where the bare text would read otherwise: blanks (an
-// "and" or the ends), a quote, an operator in a name or a plain text, a
+// Quotes are needed where the bare text would read otherwise: the word
+// "and", blanks (an "and" or the ends), a quote, an operator in a name or a plain text, a
 // comma or a parenthesis in a list.
 std::string Atom(const std::string& S, std::string_view AlsoQuoted) {
-  bool Quote = S.empty();
+  bool Quote = S.empty() || SameFolded(S, "and");
   for (char C : S)
     Quote = Quote || Blank(C) || C == '"' || AlsoQuoted.find(C) != std::string_view::npos;
   if (!Quote) return S;

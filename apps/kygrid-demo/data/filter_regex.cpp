@@ -9,6 +9,7 @@ namespace {
 
 // Backtracking steps a field may take before it counts as not matching.
 constexpr uint32_t MatchLimit = 1000000;
+constexpr unsigned ClockEvery = 64;
 
 } // namespace
 
@@ -50,8 +51,9 @@ std::shared_ptr<const TFilterRegex> TFilterRegex::Compile(const std::string& Pat
 
 TFilterRegex::~TFilterRegex() = default;
 
-TFilterRegex::TMatcher::TMatcher(const TFilterRegex& Regex)
-    : FRegex(Regex), FState(std::make_unique<TState>()) {
+TFilterRegex::TMatcher::TMatcher(const TFilterRegex& Regex,
+                                 std::chrono::steady_clock::time_point Deadline)
+    : FRegex(Regex), FDeadline(Deadline), FState(std::make_unique<TState>()) {
   FState->Data = pcre2_match_data_create_from_pattern(Regex.FCode->Code, nullptr);
   FState->Context = pcre2_match_context_create(nullptr);
   pcre2_set_match_limit(FState->Context, MatchLimit);
@@ -60,6 +62,10 @@ TFilterRegex::TMatcher::TMatcher(const TFilterRegex& Regex)
 TFilterRegex::TMatcher::~TMatcher() = default;
 
 bool TFilterRegex::TMatcher::Search(std::string_view Text) {
+  // The clock is read now and then: a field's match takes far less.
+  if (FExpired || (++FSearches % ClockEvery == 0 && std::chrono::steady_clock::now() > FDeadline))
+    FExpired = true;
+  if (FExpired) return false;
   // An empty field has no bytes to point at.
   const auto* Subject = reinterpret_cast<PCRE2_SPTR>(Text.empty() ? "" : Text.data());
   const int Rc = FRegex.FCode->Jit ? pcre2_jit_match(FRegex.FCode->Code, Subject, Text.size(), 0, 0,

@@ -3,8 +3,9 @@
 // against one field at a time. Texts are UTF-8; bytes that are not never
 // match a character. Each field gets a bounded amount of work, so a pattern
 // that backtracks without end cannot stop the window: past the bound the
-// field counts as not matching.
+// field counts as not matching, and a pass over many fields has a deadline.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,15 +24,20 @@ public:
   // Matching state for one thread; made once for a pass over many fields.
   class TMatcher {
   public:
-    explicit TMatcher(const TFilterRegex& Regex);
+    // Searches after Deadline answer false and Expired says so.
+    TMatcher(const TFilterRegex& Regex, std::chrono::steady_clock::time_point Deadline);
     ~TMatcher();
     TMatcher(const TMatcher&) = delete;
     TMatcher& operator=(const TMatcher&) = delete;
     // Whether the pattern matches somewhere in Text.
     bool Search(std::string_view Text);
+    bool Expired() const { return FExpired; }
 
   private:
     const TFilterRegex& FRegex;
+    std::chrono::steady_clock::time_point FDeadline;
+    unsigned FSearches = 0;
+    bool FExpired = false;
     struct TState;
     std::unique_ptr<TState> FState;
   };

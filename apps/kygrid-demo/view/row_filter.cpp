@@ -58,39 +58,47 @@ std::vector<int64_t> TGridRecords::EditedRecords() const {
   return E && E->Edits() > 0 ? E->TouchedRecords() : std::vector<int64_t>();
 }
 
-void TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter) {
+bool TRowFilter::Apply(TCsvGrid& View, const TFilter& Filter, std::string& Error) {
   const int64_t N = View.Records();
+  std::vector<uint8_t> Keep;
+  if (!Filter.Empty() && N > 0 &&
+      !MatchRecords(Filter, *View.Document(), TGridRecords(View), Keep, Error)) {
+    View.Document()->ReleaseText();
+    return false;
+  }
   FFilter = Filter;
   FShown = N;
-  if (N == 0) return;
+  if (N == 0) return true;
   TKyGrid* G = View.Grid();
   TKyCellsHolder* H = G->GetHolder();
   const TKyGridCoord Was = G->GetCurrent();
   const int64_t Current = G->HasCurrentCell() ? View.RecordOf(Was.Y) : -1;
-  std::vector<uint8_t> Keep;
-  if (!Filter.Empty()) Keep = MatchRecords(Filter, *View.Document(), TGridRecords(View));
   // Deleted records are shown by no filter.
   for (int64_t R = 0; R < N && !Keep.empty(); ++R)
     if (!View.RecordRow(R)) Keep[size_t(R)] = 0;
   FShown = Filter.Empty() ? N : int64_t(std::count(Keep.begin(), Keep.end(), uint8_t(1)));
-  if (FShown == N) {
-    H->SetVisibleAllRows();
-  } else {
-    TKyVectorList Hide;
+  TKyVectorList Hide;
+  if (!Filter.Empty()) {
     Hide.SetCapacity(int(N - FShown));
     for (int64_t R = 0; R < N; ++R)
       if (!Keep[size_t(R)] && View.RecordRow(R)) Hide.Add(View.RecordRow(R));
-    H->SetVisibleRowsRange(&Hide, true);
   }
+  // An empty list changes nothing: the rows an earlier filter hid come back
+  // through showing all.
+  if (Hide.Count() == 0)
+    H->SetVisibleAllRows();
+  else
+    H->SetVisibleRowsRange(&Hide, true);
   View.Document()->ReleaseText();
-  if (Current < 0 || !G->HasCurrentCell()) return;
+  if (Current < 0 || !G->HasCurrentCell()) return true;
   // The grid kept the current grid row number; the record is what stays.
   TKyCellsVector* Row = View.RecordRow(Current);
   const int HolderRow =
       Row->GetVisible() ? Row->GetHolderIndex() : NearestShownRow(H, Row->GetHolderIndex());
-  if (HolderRow < 0) return;
+  if (HolderRow < 0) return true;
   const int Col = std::clamp(Was.X, G->GetFixedCols(), G->GetColCount() - 1);
   G->FocusCell(Col, H->GetRows(HolderRow)->GetGridIndex(), true);
+  return true;
 }
 
 void TRowFilter::Forget() {

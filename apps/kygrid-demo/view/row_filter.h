@@ -42,8 +42,9 @@ public:
   int64_t Shown() const { return FShown; }
   std::string Text(const TCsvGrid& View) const { return FFilter.Text(FilterNames(View)); }
   // Puts Filter in force over every record of View; the empty filter shows
-  // them all.
-  void Apply(TCsvGrid& View, const TFilter& Filter);
+  // them all. False, with Error saying why and nothing changed, when its
+  // match did not end in time.
+  bool Apply(TCsvGrid& View, const TFilter& Filter, std::string& Error);
   // A new document: nothing is in force.
   void Forget();
 

@@ -10,22 +10,28 @@ namespace kydemo {
 
 using namespace KyGrids;
 
-void TViewerForm::SetFilter(TFilter Filter) {
-  if (!FView) return;
+bool TViewerForm::SetFilter(TFilter Filter) {
+  if (!FView) return false;
   if (Loading()) {
     // Hiding part of the file would leave the records still coming shown.
     FFilterPending = std::move(Filter);
     UpdateStatus();
-    return;
+    return true;
   }
   FFilterPending.reset();
   const auto Began = std::chrono::steady_clock::now();
-  FRowFilter.Apply(*FView, Filter);
+  std::string Error;
+  if (!FRowFilter.Apply(*FView, Filter, Error)) {
+    FMessage = "filter not used: " + Error;
+    UpdateStatus();
+    return false;
+  }
   if (FTimings)
     std::fprintf(stderr, "timing: filter \"%s\" kept %lld records in %.3f s\n",
                  FRowFilter.Text(*FView).c_str(), static_cast<long long>(FRowFilter.Shown()),
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count());
   UpdateStatus();
+  return true;
 }
 
 bool TViewerForm::SetFilterText(const std::string& Text) {
@@ -37,8 +43,7 @@ bool TViewerForm::SetFilterText(const std::string& Text) {
     UpdateStatus();
     return false;
   }
-  SetFilter(Filter);
-  return true;
+  return SetFilter(Filter);
 }
 
 void TViewerForm::FilterToCurrentValue(int FileCol) {

@@ -29,6 +29,8 @@ constexpr auto PumpBudget = std::chrono::milliseconds(20);
 constexpr size_t MinPumpSlice = 1024, MaxPumpSlice = 32768;
 constexpr int RowHeight = 22;
 constexpr unsigned StatusMessage = win32::WM_USER + 1;
+// Bytes of a filter's text the status line shows.
+constexpr size_t FilterShown = 200;
 // How long opening waits for the first records, so the first screen shows them.
 constexpr auto FirstScreenWait = std::chrono::milliseconds(200);
 
@@ -372,7 +374,8 @@ void TViewerForm::UpdateStatus() {
       if (!FView->ColumnVector(F)->GetVisible()) S.Hidden.push_back(FView->ColumnName(F));
     S.Marked = FGrid->GetHolder()->GetMarkedCount();
     if (FRowFilter.Active()) {
-      S.Filter = FRowFilter.Text(*FView);
+      // One line, and not all of a list of many values.
+      S.Filter = DisplayText(FRowFilter.Text(*FView), FilterShown);
       S.Shown = FRowFilter.Shown();
       S.MarkedShown = FGrid->GetMarkedCount();
     }

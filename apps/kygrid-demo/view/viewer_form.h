@@ -93,7 +93,7 @@ public:
   // The filter (viewer_filter.cpp). While the file loads a filter waits for
   // the last record and says so. A text that is not a filter changes
   // nothing: false, and the status line says what is wrong.
-  void SetFilter(TFilter Filter);
+  bool SetFilter(TFilter Filter);
   bool SetFilterText(const std::string& Text);
   // Keeps only the records whose field in FileCol (-1: the current column)
   // holds the current record's value, besides what the filter keeps already.
