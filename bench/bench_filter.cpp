@@ -12,15 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "generated_csv.h"
-#include "kyplatform/win32/desktop.h"
-#include "viewer_form.h"
+#include "generated_viewer.h"
 
 using namespace kydemo;
 
@@ -28,30 +22,8 @@ namespace {
 
 constexpr int Records = 1000000;
 
-// One window on the file for every benchmark: reading it takes a second.
-struct TOpenFile {
-  TOpenFile() {
-    Path = (std::filesystem::temp_directory_path() /
-            ("bench-filter-" + std::to_string(::getpid()) + ".csv"))
-               .string();
-    std::ofstream(Path, std::ios::binary) << MakeCsv(Records);
-    Form = std::make_unique<TViewerForm>();
-    Form->Open(Path);
-    Form->FinishLoading();
-    Form->Show();
-    Desktop.ProcessMessages();
-  }
-  ~TOpenFile() {
-    Form.reset();
-    std::filesystem::remove(Path);
-  }
-  win32::TDesktop Desktop;
-  std::unique_ptr<TViewerForm> Form;
-  std::string Path;
-};
-
-TOpenFile& File() {
-  static TOpenFile F;
+TGeneratedViewer& File() {
+  static TGeneratedViewer F("filter", Records);
   return F;
 }
 

@@ -112,7 +112,8 @@ int Snapshot(const TOptions& O) {
   }
   Desktop.ProcessMessages();
   win32::TSurface Picture;
-  if (!win32::ComposeWindow(Form.GetHandle(), &Picture) ||
+  // A window the script opened over the viewer is in the picture.
+  if (!win32::ComposeWindowOnScreen(Form.GetHandle(), &Picture) ||
       !win32::WriteSurfacePng(Picture, O.Snapshot)) {
     std::fprintf(stderr, "kygrid-demo: cannot write %s\n", O.Snapshot.c_str());
     return 1;

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -196,6 +197,18 @@ std::string PlayStep(TViewerForm& Form, const std::string& Step) {
   } else if (Verb == "click") {
     if (!ToNumber(Arg, N) || !ToNumber(Rest, M)) return "bad click step";
     ClickAt(G, int(N), int(M));
+  } else if (Verb == "frequency") {
+    // Several columns together are named with commas: "frequency city,category".
+    std::vector<int> Cols;
+    for (size_t From = 0; From <= Arg.size();) {
+      const size_t Comma = std::min(Arg.find(',', From), Arg.size());
+      const int C = FileColumnNamed(View, Arg.substr(From, Comma - From));
+      if (C < 0) return "no column \"" + Arg.substr(From, Comma - From) + "\"";
+      Cols.push_back(C);
+      From = Comma + 1;
+    }
+    Form.OpenFrequency(Cols);
+    win32::TDesktop::Current()->ProcessMessages();
   } else if (Verb == "width") {
     if (!Column(F) || !ToNumber(Rest, N) || View.GridColumnOf(F) < 0) return "bad width step";
     G->SetColWidths(View.GridColumnOf(F), int(N));

@@ -10,6 +10,7 @@
 //                         f1-f12, a letter or a digit)
 //   click X Y             a left click at a point of the grid, as the mouse gives it
 //   filter [TEXT]         puts the filter in force (filter.h); alone: clears it
+//   frequency COLUMN[,COLUMN...]  the frequency table of the columns; keys go to it
 // and the editing steps of edit_script.h. COLUMN is a heading name; ROW
 // numbers count from 1 as the number column shows them.
 

@@ -257,8 +257,8 @@ TEST_F(ViewerFilter, TheHeadingMenuFiltersByItsColumnAndClears) {
   RightClick(City, 3);
   EXPECT_EQ(MenuShown(), "closed") << "a data cell has no heading menu";
   RightClick(City, 0);
-  EXPECT_EQ(MenuShown(),
-            "Filter\xE2\x80\xA6 | Filter to the current value | [Clear filter] | Summary (Ctrl+I)");
+  EXPECT_EQ(MenuShown(), "Filter\xE2\x80\xA6 | Filter to the current value | [Clear filter] | "
+                         "Summary (Ctrl+I) | Frequency table (Ctrl+Shift+F)");
   // The clicked heading's column, the current record's value.
   PickMenuRow(1);
   EXPECT_EQ(ShownIds(), "2 6");
@@ -272,7 +272,8 @@ TEST_F(ViewerFilter, TheHeadingMenuFiltersByItsColumnAndClears) {
   EXPECT_EQ(ShownIds(), "2");
   RightClick(Amount, 0);
   EXPECT_EQ(MenuShown(),
-            "Filter\xE2\x80\xA6 | Filter to the current value | Clear filter | Summary (Ctrl+I)");
+            "Filter\xE2\x80\xA6 | Filter to the current value | Clear filter | Summary (Ctrl+I) | "
+            "Frequency table (Ctrl+Shift+F)");
   PickMenuRow(2);
   EXPECT_EQ(ShownIds(), "1 2 3 4 5 6");
 }

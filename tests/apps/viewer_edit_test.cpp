@@ -122,6 +122,18 @@ TEST_F(ViewerEdit, TypingEditsTheCellInPlaceAndMarksIt) {
   EXPECT_EQ(Form->StatusBar()->GetStatus().Input, "an");
 }
 
+TEST_F(ViewerEdit, ASaveTakesTheTextStillInTheEditor) {
+  OpenText("a.csv", File);
+  Grid->FocusCell(2, RowOfId("2"), true);
+  Desktop.InjectText("Bo");
+  Desktop.ProcessMessages();
+  ASSERT_TRUE(Grid->GetEditing());
+  Press('S', true);
+  EXPECT_FALSE(Grid->GetEditing());
+  EXPECT_EQ(OnDisk("a.csv"), "id,name,score\r\n1,ann,30\r\n2,Bo,10\r\n3,cy,20\r\n");
+  EXPECT_EQ(Status(), "");
+}
+
 TEST_F(ViewerEdit, WhileLoadingEditsWaitAndASaveComesAfter) {
   std::string Big = "id,name\n";
   for (int I = 0; I < 300000; ++I)
@@ -247,7 +259,8 @@ TEST_F(ViewerEdit, UnsavedEditsAreAskedAboutBeforeTheyGo) {
   Press(win32::VK_F5);
   EXPECT_EQ(Message(), "3 edits not saved: Ctrl+S saves, F5 again reads the file again");
   Press(win32::VK_F5);
-  View = Form->View(); // reading again makes a new view
+  Form->FinishLoading();
+  View = Form->View(); // a new view of the file read again
   EXPECT_EQ(View->CellText(2, RowOfId("1")), "ann") << "read again, the edits gone";
   Steps("edit 1 name x");
   Press('Q', true);

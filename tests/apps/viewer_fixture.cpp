@@ -37,6 +37,23 @@ void ViewerTest::OpenText(const std::string& Name, const std::string& Bytes) {
   View = Form->View();
 }
 
+void ViewerTest::OpenStillLoading(const std::string& Name, const std::string& Bytes) {
+  std::ofstream(ScratchPath(Name), std::ios::binary) << Bytes;
+  Form->SetBounds(0, 0, 600, 400);
+  Form->Open(ScratchPath(Name));
+  Form->Show();
+  Desktop.ProcessMessages();
+  View = Form->View();
+}
+
+bool ViewerTest::LoadToTheEnd() {
+  for (int I = 0; I < 100000 && Form->Loading(); ++I) {
+    Desktop.AdvanceTime(10);
+    Desktop.ProcessMessages();
+  }
+  return !Form->Loading();
+}
+
 void ViewerTest::Press(int VirtualKey, bool Ctrl, bool Shift, bool Alt) {
   const int Held[] = {Ctrl ? win32::VK_CONTROL : 0, Shift ? win32::VK_SHIFT : 0,
                       Alt ? win32::VK_MENU : 0};

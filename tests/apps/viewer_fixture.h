@@ -17,6 +17,11 @@ protected:
   ViewerTest();
   ~ViewerTest() override;
 
+  // Writes Bytes to a scratch file NAME, opens it in a 600 x 400 window and
+  // shows it without reading it whole: a big file is still loading after.
+  void OpenStillLoading(const std::string& Name, const std::string& Bytes);
+  // Load ticks until every record is in; false when it never ends.
+  bool LoadToTheEnd();
   // Writes Bytes to a scratch file NAME, opens it, reads it whole, shows the form.
   void OpenText(const std::string& Name, const std::string& Bytes);
   std::string ScratchPath(const std::string& Name) const;

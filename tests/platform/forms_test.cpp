@@ -223,3 +223,38 @@ TEST_F(FormTest, RunEndsWhenNothingCanHappenAnyMore) {
 }
 
 } // namespace
+
+TEST_F(FormTest, AFormOverAnotherIsOwnedByItStaysInFrontAndGoesWithIt) {
+  Form->SetColor(TColor(0x000000FF));
+  Form->Show();
+  auto* Over = new TForm(Form.get());
+  Over->SetPopupParent(Form.get());
+  Over->SetColor(TColor(0x00FF0000));
+  Over->SetBounds(Form->GetLeft() + 20, Form->GetTop() + 30, 50, 40);
+  Over->Show();
+  Desktop.ProcessMessages();
+  const HWND Main = Form->GetHandle(), Owned = Over->GetHandle();
+  EXPECT_EQ(GetWindow(Owned, GW_OWNER), Main);
+  EXPECT_EQ(GetParent(Owned), nullptr) << "an owned window is top-level";
+  EXPECT_EQ(GetWindow(Main, GW_OWNER), nullptr);
+  EXPECT_TRUE(Over->GetActive());
+  // Raising the owner keeps what it owns in front.
+  Desktop.Access().Raise(Main);
+  EXPECT_EQ(Desktop.Access().TopLevelWindows().back(), Owned);
+  TSurface Seen;
+  ASSERT_TRUE(ComposeWindowOnScreen(Main, &Seen));
+  EXPECT_EQ(Seen.Row(5)[5], 0x00FF0000u) << "the owner's own colour beside the owned window";
+  EXPECT_EQ(Seen.Row(45)[35], 0x000000FFu) << "the owned window drawn over its owner";
+  TSurface Alone;
+  ASSERT_TRUE(ComposeWindow(Main, &Alone));
+  EXPECT_EQ(Alone.Row(45)[35], 0x00FF0000u);
+  // Hidden, it gives the activation back to its owner; shown, it takes it.
+  Over->Hide();
+  EXPECT_TRUE(Form->GetActive());
+  Over->Show();
+  EXPECT_TRUE(Over->GetActive());
+  // The owned window goes with its owner's window, before it.
+  Form->DestroyHandle();
+  EXPECT_FALSE(IsWindow(Owned));
+  EXPECT_FALSE(Over->HandleAllocated());
+}

@@ -349,6 +349,30 @@ TEST_F(SdlHostTest, TheViewsTitleIsTheFormsCaption) {
   }
 }
 
+// An owned form's view goes where its program put it, over its owner; a
+// form of its own goes where the desktop puts new windows.
+TEST_F(SdlHostTest, AnOwnedFormsViewStandsWhereItsWindowIsOverItsOwner) {
+  int OwnerX = 0, OwnerY = 0;
+  SDL_GetWindowPosition(View(), &OwnerX, &OwnerY);
+  vcl::TForm Over(nullptr);
+  Over.SetPopupParent(Form.get());
+  Over.SetBounds(OwnerX + 30, OwnerY + 40, 120, 80);
+  Over.Show();
+  Settle();
+  SDL_Window* OverView = SDL_GetWindowFromID(Host->GetViewId(Over.GetHandle()));
+  ASSERT_NE(OverView, nullptr);
+  int X = 0, Y = 0;
+  SDL_GetWindowPosition(OverView, &X, &Y);
+  EXPECT_EQ(X, OwnerX + 30);
+  EXPECT_EQ(Y, OwnerY + 40);
+  win32::TRect R;
+  win32::GetWindowRect(Over.GetHandle(), &R);
+  EXPECT_EQ(R.Left, OwnerX + 30) << "the window kept its place";
+  Over.Hide();
+  Settle();
+  EXPECT_TRUE(Form->GetActive()) << "the owner is active again once the owned form hid";
+}
+
 // SDL saw the button go up where the window system was not told (outside
 // the window without keyboard focus): the next move releases it first.
 TEST_F(SdlHostTest, AMoveWithTheButtonUpReleasesALostButton) {

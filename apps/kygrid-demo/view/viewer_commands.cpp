@@ -69,6 +69,8 @@ void TViewerForm::Execute(TCommand Command) {
     return StartPrompt(TPrompt::Filter);
   case TCommand::FilterToValue:
     return FilterToCurrentValue();
+  case TCommand::Frequency:
+    return OpenFrequency();
   case TCommand::Save:
   case TCommand::SaveAs:
   case TCommand::SaveView:

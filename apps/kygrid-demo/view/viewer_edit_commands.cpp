@@ -120,6 +120,11 @@ void TViewerForm::ExecuteEdit(TCommand Command) {
     }
     return Say("still loading: editing waits until the file is read");
   }
+  const bool Saving =
+      Command == TCommand::Save || Command == TCommand::SaveAs || Command == TCommand::SaveView;
+  // A save takes the text still in the editor; a refused one keeps the editor open.
+  if (Saving && FGrid->GetEditing() && !FGrid->CommitEdit())
+    return Say("the edit in progress was refused: not saved");
   std::string Message;
   const KyGrids::TKyGridCoord At = FGrid->GetCurrent();
   if (Command != TCommand::Save) FEdits->Saver().Forget();

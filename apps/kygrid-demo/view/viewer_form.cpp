@@ -55,10 +55,14 @@ TViewerForm::TViewerForm()
   FHeadingMenu = std::make_unique<THeadingMenu>(this, FGrid, [this] { return FView.get(); });
   AddFilterItems();
   AddSummaryItem();
+  SetUpFrequency();
 }
 
 TViewerForm::~TViewerForm() {
+  // The table's window reads the view; it goes before the view.
+  CloseFrequency();
   // The grid's events point into the view; the grid goes first.
+  FGrid->SetOnDrawCellField(nullptr);
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
 }
@@ -120,6 +124,8 @@ void TViewerForm::Open(const std::string& Path) {
   // the grid may paint before the next view sets its own.
   FGrid->SetOnDrawCellText(nullptr);
   FGrid->SetOnBeforeDrawCell(nullptr);
+  CloseFrequency();
+  FColumnMarks.clear();
   FEdits.reset();
   FView.reset();
   FSummaryFor = {};
@@ -331,6 +337,7 @@ void TViewerForm::LoadingEnded() {
   FSortPending = false;
   if (!FView->SortKeys().empty()) SortByKeys(FView->SortKeys());
   ApplyPendingFilter();
+  if (!FFrequencyPending.empty()) OpenFrequency(std::move(FFrequencyPending));
   StartEditing();
   UpdateStatus();
 }
@@ -397,6 +404,7 @@ void TViewerForm::UpdateStatus() {
               : FSortPending                ? "sorting when loaded"
               : FilterWaits                 ? "filtering when loaded"
                                             : "";
+  if (S.Message.empty() && !FFrequencyPending.empty()) S.Message = "frequency table when loaded";
   S.Change = FChange;
   if (FEdits) S.Edits = FEdits->Summary();
   if (!FView && S.Message.empty() && CompressionOf(FDoc->Path()) != TCompression::None)
@@ -487,6 +495,7 @@ void TViewerForm::FixedCellClick(int ACol, int ARow) {
     const int FileCol = FView->FileColumnOf(ACol);
     if (ARow < Fixed - 1 && FView->InGroup(FileCol)) return;
     if (win32::GetKeyState(win32::VK_SHIFT) < 0) return AddSortColumn(FileCol);
+    if (win32::GetKeyState(win32::VK_CONTROL) < 0) return ToggleColumnMark(FileCol);
     return SortByColumn(FileCol);
   }
   if (ARow < Fixed) {

@@ -14,6 +14,7 @@
 #include "KyGrids.h"
 #include "csv_document.h"
 #include "csv_grid.h"
+#include "frequency_window.h"
 #include "heading_menu.h"
 #include "help_overlay.h"
 #include "key_order.h"
@@ -136,6 +137,26 @@ public:
   bool WheelNotch(vcl::TShiftState Shift, bool Down);
   // Closes the window; the layout is kept.
   void CloseWindow();
+
+  // The frequency table of the marked columns together, else of the
+  // current one, in a window over this one; while the file loads, once it
+  // is loaded.
+  void OpenFrequency();
+  void OpenFrequency(std::vector<int> FileCols);
+  // The frequency table on show, or null.
+  TFrequencyWindow* Frequency() const;
+  // Drops the frequency table, shown or not, and any asked for while loading.
+  void CloseFrequency();
+  // Ctrl and a click on a heading marks its column for the frequency table,
+  // or unmarks it; marked headings show a face of their own.
+  void ToggleColumnMark(int FileCol);
+  // The marked file columns in screen order.
+  std::vector<int> MarkedColumns() const;
+  // Keeps, besides what the filter keeps already, the records that hold in
+  // FileCols one of Values (each a text per column). False, with nothing
+  // changed, for several values of several columns, which a filter cannot say.
+  bool FilterToValues(const std::vector<int>& FileCols,
+                      const std::vector<std::vector<std::string>>& Values);
 
   // Files the open prompt offers before the recent ones (the command line's
   // others), and where the recent files are kept (empty: nowhere).
@@ -267,6 +288,12 @@ private:
   size_t FJumpIndex = 0;
   int FDefaultFontSize = 0;
   int FFontSize = 0;
+  TFrequencyWindow* FFrequency = nullptr; // owned by the form; kept hidden after it closed
+  std::vector<int> FFrequencyPending;     // the columns of a table asked for while loading
+  std::vector<bool> FColumnMarks;         // per file column: marked for the frequency table
+  // The marked headings' face, the table's place among the keys' takers and
+  // its item of the heading menu.
+  void SetUpFrequency();
 };
 
 } // namespace kydemo

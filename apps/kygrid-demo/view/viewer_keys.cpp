@@ -16,6 +16,9 @@ constexpr TKeyBinding Bindings[] = {
      "opens a file typed in the status line (Tab completes, Up/Down recent files)"},
     {'F', true, false, false, TCommand::Find,
      "finds the next cell holding the typed text (Enter: next, Esc: done)"},
+    {'F', true, true, false, TCommand::Frequency,
+     "opens the frequency table of the marked columns or the current one (Enter filters to a "
+     "value, Esc closes)"},
     {'G', true, false, false, TCommand::GoTo, "goes to the row of the typed number"},
     {VK_F5, false, false, false, TCommand::Reload, "reads the file again"},
     {'E', true, false, false, TCommand::ToggleHeading,
@@ -69,6 +72,7 @@ const THelpLine OtherLines[] = {
     {"Ctrl+wheel", "changes the font size"},
     {"click on a heading", "sorts by the column; again: reverses"},
     {"Shift+click on a heading", "adds the column as a further sort key; again: reverses it"},
+    {"Ctrl+click on a heading", "marks the column for the frequency table, or unmarks it"},
     {"click on a row number", "marks only that row; Ctrl toggles, Shift extends"},
     {"double click on a heading line", "fits the column to its content"},
     {"drag a heading line", "sizes the column"},

@@ -40,6 +40,7 @@ enum class TCommand {
   Summary,
   Filter,
   FilterToValue,
+  Frequency,
 };
 
 struct TKeyBinding {

@@ -38,7 +38,21 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style = win32::WS_POPUP | win32::WS_CLIPCHILDREN;
-  Params.WndParent = nullptr;
+  Params.WndParent = FPopupParent ? FPopupParent->GetHandle() : nullptr;
+}
+
+void TCustomForm::SetPopupParent(TCustomForm* Value) {
+  if (Value == FPopupParent) return;
+  if (Value == this) throw EInvalidOperation("A form cannot stand over itself");
+  if (FPopupParent) FPopupParent->RemoveFreeNotification(this);
+  FPopupParent = Value;
+  if (Value) Value->FreeNotification(this);
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupParent) FPopupParent = nullptr;
 }
 
 void TCustomForm::Show() {
@@ -51,7 +65,10 @@ void TCustomForm::Hide() {
   win32::HWND Focus = win32::GetFocus();
   if (HandleAllocated() && (Focus == GetWindowHandle() || win32::IsChild(GetWindowHandle(), Focus)))
     win32::SetFocus(nullptr);
-  if (FActive) win32::SetActiveWindow(nullptr);
+  // The form this one stood over takes the activation back, as it would
+  // from a window manager.
+  const bool Back = FPopupParent && FPopupParent->GetVisible() && FPopupParent->HandleAllocated();
+  if (FActive) win32::SetActiveWindow(Back ? FPopupParent->GetHandle() : nullptr);
   SetVisible(false);
 }
 

@@ -28,9 +28,17 @@ std::vector<HWND> THostAccess::TopLevelWindows() const {
 void THostAccess::Raise(HWND TopLevel) {
   auto& T = FDesktop.Windows().TopLevels;
   auto It = std::find(T.begin(), T.end(), TopLevel);
-  if (It == T.end() || It + 1 == T.end()) return;
+  if (It == T.end()) return;
   T.erase(It);
   T.push_back(TopLevel);
+  // What the window owns stays in front of it, in its order.
+  std::vector<HWND> Owned;
+  for (HWND H : T)
+    if (GetWindow(H, GW_OWNER) == TopLevel) Owned.push_back(H);
+  for (HWND H : Owned) {
+    T.erase(std::find(T.begin(), T.end(), H));
+    T.push_back(H);
+  }
 }
 
 bool THostAccess::PaintPending(HWND TopLevel) const {

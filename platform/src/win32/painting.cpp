@@ -222,4 +222,24 @@ BOOL ComposeWindow(HWND Window, TSurface* Out) {
   return 1;
 }
 
+BOOL ComposeWindowOnScreen(HWND Window, TSurface* Out) {
+  TWindow* W = Lookup(Window);
+  if (!W || W->Parent || !ComposeWindow(Window, Out)) return 0;
+  const TRect Area = W->Rect;
+  const std::vector<HWND>& Tops = State()->TopLevels;
+  auto It = std::find(Tops.begin(), Tops.end(), Window);
+  for (++It; It < Tops.end(); ++It) {
+    TSurface Front;
+    TWindow* F = Lookup(*It);
+    if (!F || !(F->Style & WS_VISIBLE) || !ComposeWindow(*It, &Front)) continue;
+    const int DX = F->Rect.Left - Area.Left, DY = F->Rect.Top - Area.Top;
+    for (int Y = std::max(0, -DY); Y < Front.Height && Y + DY < Out->Height; ++Y) {
+      const int From = std::max(0, -DX), To = std::min(Front.Width, Out->Width - DX);
+      if (From < To)
+        std::copy(Front.Row(Y) + From, Front.Row(Y) + To, Out->Row(Y + DY) + From + DX);
+    }
+  }
+  return 1;
+}
+
 } // namespace win32

@@ -59,6 +59,8 @@ struct TTrackPattern {
 struct TWindow {
   HWND Handle = nullptr;
   HWND Parent = nullptr;
+  // The top-level window a top-level popup stands over (its owner), or null.
+  HWND Owner = nullptr;
   // Back to front: the last child is on top.
   std::vector<HWND> Children;
   std::string ClassName;

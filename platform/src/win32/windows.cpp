@@ -198,12 +198,22 @@ void DestroyTree(HWND Window) {
   TWindow* W = S->Find(Window);
   if (!W) return;
   W->Destroying = true;
+  // Owned windows go first, as they stand over what goes.
+  std::vector<HWND> OwnedWindows;
+  for (HWND T : S->TopLevels)
+    if (TWindow* O = S->Find(T); O && O->Owner == Window) OwnedWindows.push_back(T);
+  for (HWND O : OwnedWindows) {
+    DestroyingWindowInput(O);
+    DestroyTree(O);
+  }
+  if (!S->Find(Window)) return;
   SendMessageA(Window, WM_DESTROY, 0, 0);
   W = S->Find(Window);
   if (!W) return;
   std::vector<HWND> Children = W->Children;
   for (HWND C : Children)
     DestroyTree(C);
+
   auto& T = S->Timers;
   T.erase(std::remove_if(T.begin(), T.end(), [&](const TTimer& X) { return X.Window == Window; }),
           T.end());
@@ -263,7 +273,9 @@ HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowNam
   auto W = std::make_unique<TWindow>();
   HWND Handle = reinterpret_cast<HWND>(GNextWindowId++);
   W->Handle = Handle;
-  W->Parent = Parent;
+  const bool Owned = Parent && (Style & WS_POPUP) && !(Style & WS_CHILD);
+  W->Parent = Owned ? nullptr : Parent;
+  W->Owner = Owned ? TopLevelOf(Parent) : nullptr;
   W->ClassName = ClassName;
   W->ClassStyle = It->second.style;
   W->Proc = It->second.lpfnWndProc;
@@ -327,6 +339,11 @@ BOOL IsWindow(HWND Window) {
 HWND GetParent(HWND Window) {
   TWindow* W = Lookup(Window);
   return W ? W->Parent : nullptr;
+}
+
+HWND GetWindow(HWND Window, UINT Command) {
+  TWindow* W = Lookup(Window);
+  return W && Command == GW_OWNER ? W->Owner : nullptr;
 }
 
 BOOL IsChild(HWND Parent, HWND Window) {

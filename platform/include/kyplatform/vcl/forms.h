@@ -38,6 +38,10 @@ public:
   void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
   // Tells the active control to cancel its mode unless it is Sender.
   void SendCancelMode(TControl* Sender);
+  // The form this one stands over: its window is owned by that form's, stays
+  // in front of it and goes with it. Null for a form of its own.
+  TCustomForm* GetPopupParent() const { return FPopupParent; }
+  void SetPopupParent(TCustomForm* Value);
 
   const TNotifyEvent& GetOnActivate() const { return FOnActivate; }
   void SetOnActivate(TNotifyEvent Value) { FOnActivate = std::move(Value); }
@@ -49,6 +53,7 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   bool ShowsWithoutParent() const override { return true; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   friend class TWinControl;
@@ -63,6 +68,7 @@ private:
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   IDesignerHook* FDesigner = nullptr;
+  TCustomForm* FPopupParent = nullptr;
   TNotifyEvent FOnActivate;
   TNotifyEvent FOnDeactivate;
 };

@@ -315,12 +315,17 @@ ATOM RegisterClassA(const WNDCLASSA* Class);
 BOOL UnregisterClassA(const char* ClassName, HINSTANCE Instance);
 BOOL GetClassInfoA(HINSTANCE Instance, const char* ClassName, WNDCLASSA* Class);
 // X, Y are relative to the parent's client area (screen for a top-level
-// window). Sends WM_NCCREATE, WM_CREATE and WM_SIZE; null on failure.
+// window). Sends WM_NCCREATE, WM_CREATE and WM_SIZE; null on failure. A
+// WS_POPUP window's Parent is its owner: the window is top-level, stays in
+// front of its owner and is destroyed before it.
 HWND CreateWindowExA(DWORD ExStyle, const char* ClassName, const char* WindowName, DWORD Style,
                      int X, int Y, int Width, int Height, HWND Parent, void* Param);
 BOOL DestroyWindow(HWND Window);
 BOOL IsWindow(HWND Window);
 HWND GetParent(HWND Window);
+constexpr UINT GW_OWNER = 4;
+// GW_OWNER: the owner of a top-level window, or null.
+HWND GetWindow(HWND Window, UINT Command);
 HWND SetParent(HWND Window, HWND NewParent);
 BOOL IsChild(HWND Parent, HWND Window);
 LONG_PTR GetWindowLongPtrA(HWND Window, int Index);
@@ -450,6 +455,9 @@ TPoint GetClientOrigin(HWND Window);
 // child window drawn over it in its place, children on top of each other in
 // z-order. False for an invalid handle.
 BOOL ComposeWindow(HWND Window, TSurface* Out);
+// A top-level window as the screen shows it: ComposeWindow with the visible
+// top-level windows in front of it drawn over it where they overlap it.
+BOOL ComposeWindowOnScreen(HWND Window, TSurface* Out);
 
 // Files dropped on a window arrive as WM_DROPFILES with an HDROP in WParam.
 // DragQueryFileA with File 0xFFFFFFFF gives their count; else it copies the

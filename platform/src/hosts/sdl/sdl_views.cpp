@@ -82,11 +82,23 @@ void TSdlHostImpl::SyncViews() {
   if (!Access()) return;
   // Matching may send messages, which may change the list.
   std::vector<HWND> Tops = Access()->TopLevelWindows();
+  bool Hidden = false;
   for (HWND H : Tops) {
     bool Visible = IsWindowVisible(H) != 0;
     if (Visible && !FViews.count(H)) MakeView(H);
     auto It = FViews.find(H);
-    if (It != FViews.end()) MatchView(H, It->second, Visible);
+    if (It == FViews.end()) continue;
+    Hidden |= It->second.Shown && !Visible;
+    MatchView(H, It->second, Visible);
+  }
+  // A view that goes may take the desktop's input focus with it (no window
+  // manager hands it on): the window now active gets it.
+  if (Hidden) {
+    auto Active = FViews.find(GetActiveWindow());
+    if (Active != FViews.end() && Active->second.Shown) {
+      SDL_RaiseWindow(Active->second.Window);
+      SDL_SetWindowInputFocus(Active->second.Window);
+    }
   }
   // A window with a paint pending holds pixels that are not right yet; it
   // is shown once the paint ran.
@@ -130,14 +142,17 @@ void TSdlHostImpl::MakeView(HWND Handle) {
   GetWindowRect(Handle, &R);
   int W = std::max(R.Width(), 1), Ht = std::max(R.Height(), 1);
   std::string Title = TitleOf(Handle, FTitle);
-  // A menu shows where it was put, without a frame, and takes no focus; a
-  // form goes where the desktop's window manager puts it.
+  // A menu shows where it was put, without a frame, and takes no focus; an
+  // owned form where its program placed it, over its owner; a form of its
+  // own goes where the desktop's window manager puts it.
   const bool Tool = IsToolWindow(Handle);
+  SDL_Window* OwnerView = Tool ? nullptr : GetView(GetWindow(Handle, GW_OWNER));
+  const int X = OwnerView ? R.Left : SDL_WINDOWPOS_CENTERED;
+  const int Y = OwnerView ? R.Top : SDL_WINDOWPOS_CENTERED;
   SDL_Window* Window =
       Tool ? SDL_CreateWindow(Title.c_str(), R.Left, R.Top, W, Ht,
                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_HIDDEN)
-           : SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, Ht,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+           : SDL_CreateWindow(Title.c_str(), X, Y, W, Ht, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!Window) {
     SDL_Log("cannot open a window: %s", SDL_GetError());
     return;
@@ -150,11 +165,14 @@ void TSdlHostImpl::MakeView(HWND Handle) {
   V.Left = R.Left;
   V.Top = R.Top;
   if (Tool) return;
+  // The window manager keeps an owned view in front of its owner's.
+  if (OwnerView) SDL_SetWindowModalFor(Window, OwnerView);
   // The window takes the place SDL gave its view.
-  int X = 0, Y = 0;
-  SDL_GetWindowPosition(Window, &X, &Y);
-  if (X != R.Left || Y != R.Top)
-    SetWindowPos(Handle, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int PlacedX = 0, PlacedY = 0;
+  SDL_GetWindowPosition(Window, &PlacedX, &PlacedY);
+  if (PlacedX != R.Left || PlacedY != R.Top)
+    SetWindowPos(Handle, nullptr, PlacedX, PlacedY, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TSdlHostImpl::DropView(std::map<HWND, TView>::iterator It) {
