@@ -138,6 +138,24 @@ TEST(CsvSave, AnEditedFieldClosesNoQuoteOfTheFieldBefore) {
   EXPECT_EQ(FieldText(Back.Doc.Data(), Fields[2]), "w\"");
 }
 
+// Nor may an untouched field after it: with the field between them edited
+// away, or the columns written in another order, it would pair with the quote.
+TEST(CsvSave, AnUntouchedFieldClosesNoQuoteOfTheFieldBefore) {
+  const std::string File = "a\tb\tc\n\"x\t\"y\"z\tq\"\n";
+  TEdited E("a.tsv", File);
+  E.Edits.SetField(TRowId::Record(0), 1, "");
+  EXPECT_EQ(E.Written(), "a\tb\tc\n\"\"\"x\"\t\tq\"\n");
+  EXPECT_EQ(E.Shown({0, 2}, {TRowId::Record(0)}), "a\tc\n\"\"\"x\"\tq\"\n");
+  TEdited Back("a.tsv", E.Written());
+  std::vector<TFieldRef> Fields;
+  Back.Index->Fields(0, Fields);
+  ASSERT_EQ(Fields.size(), 3u) << E.Written();
+  EXPECT_EQ(FieldText(Back.Doc.Data(), Fields[0]), "\"x");
+  EXPECT_EQ(FieldText(Back.Doc.Data(), Fields[2]), "q\"");
+  E.Edits.Undo();
+  EXPECT_EQ(E.Written(), File);
+}
+
 TEST(CsvSave, TabSeparatedFieldsRefuseTabsAndLineBreaks) {
   EXPECT_EQ(FieldRefusal("a\tb", '\t'), "a tab-separated file cannot hold a tab in a field");
   EXPECT_EQ(FieldRefusal("a\nb", '\t'), "a tab-separated file cannot hold a line break in a field");

@@ -12,6 +12,9 @@ namespace {
 struct TRecordSpan {
   size_t Begin = 0, ContentEnd = 0, End = 0;
   std::vector<std::pair<size_t, size_t>> Fields;
+  // Tab-separated fields that open with a quote read as text: no quote on
+  // their line closed them.
+  std::vector<bool> BareQuote;
   bool HasBreak() const { return End > ContentEnd; }
 };
 
@@ -41,6 +44,9 @@ TRecordSpan SpanOf(const TCsvSource& S, const std::vector<TFieldRef>& Refs) {
     const size_t From = Refs[I].Offset() - (Quoted(S, Refs[I]) ? 1 : 0);
     if (I > 0) Span.Fields.back().second = From - 1;
     Span.Fields.emplace_back(From, 0);
+    const TFieldRef F = Refs[I];
+    Span.BareQuote.push_back(S.Delimiter == '\t' && !Quoted(S, F) && F.Length() > 0 &&
+                             F.Length() < TFieldRef::MaxLength && S.Data[F.Offset()] == '"');
   }
   // A field cut at its greatest length runs on to the content's end; the
   // fields a record of too many kept are left as they are.
@@ -69,6 +75,16 @@ public:
     return Out.Write(Bytes, Size);
   }
 
+  // An untouched field's bytes. One that opens with a quote read as text is
+  // encoded instead: beside other fields, a later quote could close it.
+  void AppendKept(std::string& Text, const TRecordSpan& Span, size_t C) {
+    const auto [From, To] = Span.Fields[C];
+    if (Span.BareQuote[C])
+      AppendField(Text, std::string_view(S.Data + From, To - From), S.Delimiter, false);
+    else
+      Text.append(S.Data + From, To - From);
+  }
+
   // An edited file record's content: untouched fields as they are, edited
   // ones encoded, fields the record lacked added at its end.
   std::string EditedContent(const TRecordSpan& Span, TRowId Row) {
@@ -84,7 +100,8 @@ public:
       if (C >= Have) Text += S.Delimiter;
       if (!Edit) {
         if (C >= Have) continue;
-        Text.append(S.Data + Cursor, Span.Fields[C].second - Cursor);
+        Text.append(S.Data + Cursor, Span.Fields[C].first - Cursor);
+        AppendKept(Text, Span, size_t(C));
       } else {
         if (C < Have) Text.append(S.Data + Cursor, Span.Fields[C].first - Cursor);
         AppendField(Text, *Edit, S.Delimiter, Last == 0);
@@ -157,7 +174,7 @@ public:
         if (Columns.size() == 1 && From == To)
           AppendField(Text, "", S.Delimiter, true);
         else
-          Text.append(S.Data + From, To - From);
+          AppendKept(Text, *Span, size_t(C));
       } else if (Columns.size() == 1) {
         AppendField(Text, "", S.Delimiter, true);
       }
@@ -199,10 +216,7 @@ public:
     std::string Text;
     for (size_t I = 0; I < Columns.size(); ++I) {
       if (I > 0) Text += S.Delimiter;
-      if (Columns[I] < int(Span.Fields.size())) {
-        const auto [From, To] = Span.Fields[size_t(Columns[I])];
-        Text.append(S.Data + From, To - From);
-      }
+      if (Columns[I] < int(Span.Fields.size())) AppendKept(Text, Span, size_t(Columns[I]));
     }
     if (Columns.size() == 1 && Text.empty()) AppendField(Text, "", S.Delimiter, true);
     return Text;
