@@ -58,6 +58,7 @@ std::string Raw(const char* Data, TFieldRef F) {
 }
 
 struct TRow {
+  TRowId Id = TRowId::Record(0);
   std::vector<std::string> Texts, Raws;
   bool Untouched = true; // a file record without edits: its raw bytes are checked
 };
@@ -133,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const TRowId Id = TRowId::AddedRow(A);
         if (!Edits.IsThere(Id)) continue;
         TRow Row;
+        Row.Id = Id;
         Row.Untouched = false;
         Row.Texts.assign(size_t(std::max(Columns, 1)), "");
         for (auto [Col, T] : Edits.RowFields(Id))
@@ -145,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const TRowId Id = TRowId::Record(R);
     if (Edits.IsThere(Id)) {
       TRow Row;
+      Row.Id = Id;
       Index.Fields(R, Refs);
       for (TFieldRef F : Refs) {
         Row.Texts.push_back(FieldText(S.Data, F));
@@ -190,6 +193,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       }
     }
     if (Back.Next(Fields, Ignored)) Fail("a record too many", int64_t(Expected.size()));
+
+    // The columns in reverse: every field must read as it did beside its
+    // old neighbours.
+    std::vector<int> Reversed;
+    for (int C = Columns - 1; C >= 0; --C)
+      Reversed.push_back(C);
+    std::vector<TRowId> Ids;
+    for (const TRow& E : Expected)
+      Ids.push_back(E.Id);
+    TStringSink View;
+    if (!Reversed.empty() && WriteInViewOrder(S, Edits, Reversed, Ids, View)) {
+      const std::string& V = View.Text;
+      GWritten = &V;
+      TCsvScanner Shown(V.data(), V.size(), S.Delimiter, BomLength(V.data(), V.size()));
+      if (Doc.HasHeading() && !Doc.Heading().empty() && !Shown.Next(Fields, Ignored))
+        Fail("view: heading lost", -1);
+      for (size_t R = 0; R < Expected.size(); ++R) {
+        if (!Shown.Next(Fields, Ignored)) Fail("view: record lost", int64_t(R));
+        if (Fields.size() != Reversed.size()) Fail("view: record has other fields", int64_t(R));
+        const TRow& E = Expected[R];
+        for (size_t I = 0; I < Fields.size(); ++I) {
+          const size_t C = size_t(Reversed[I]);
+          if (FieldText(V.data(), Fields[I]) != (C < E.Texts.size() ? E.Texts[C] : ""))
+            Fail("view: field reads otherwise", int64_t(R));
+        }
+      }
+      GWritten = &Out.Text;
+    }
   }
 
   while (Edits.CanUndo())
