@@ -427,6 +427,17 @@ TEST_F(EditingTest, TheEditorFollowsTheWindowsSizeAndARightToLeftLayout) {
   EXPECT_GT(EditorBounds().Left, Grid->BoxRect(3, 3, 3, 3).Left);
 }
 
+TEST_F(EditingTest, TheEditorFollowsAChangeOfLayoutDirectionDuringTheEdit) {
+  Place(2, 3);
+  Tap(VK_F2);
+  for (vcl::TBiDiMode Mode : {vcl::bdRightToLeft, vcl::bdLeftToRight}) {
+    Grid->SetBiDiMode(Mode);
+    Settle();
+    EXPECT_TRUE(Grid->GetEditing());
+    EXPECT_EQ(EditorBounds(), Grid->BoxRect(2, 3, 2, 3)) << (Mode == vcl::bdRightToLeft);
+  }
+}
+
 TEST_F(EditingTest, ThePixelsAreRightAfterEachEditingStep) {
   auto Clean = [this](const char* Step) {
     EXPECT_EQ(KyTest::GridStalePixels(Desktop, *Grid), "") << Step;

@@ -365,6 +365,11 @@ bool TKyGridEditing::EditGridMessage(vcl::TMessage& Message) {
                    Message.LParam);
     return true;
   }
+  case vcl::CM_BIDIMODECHANGED:
+    // The cells change sides; the editor goes with its cell.
+    G.vcl::TCustomControl::Dispatch(Message);
+    PlaceEditor();
+    return true;
   default:
     return false;
   }
