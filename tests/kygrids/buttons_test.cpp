@@ -10,6 +10,7 @@
 
 #include "input_fixture.h"
 #include "kyplatform/inspect.h"
+#include "repaint_check.h"
 
 using namespace KyGrids;
 using namespace win32;
@@ -195,6 +196,40 @@ TEST_F(ButtonsTest, NoButtonBeyondTheCellsAndNoneLeftWhenItsColumnGoes) {
   EXPECT_NO_THROW(Release(Center(2, 0)));
   EXPECT_FALSE(Grid->GetTracking());
   EXPECT_EQ(Take(), Strings{});
+}
+
+// A second press with no release between, as when the release went to
+// another window, moves the pressed look to the new button; so does one
+// after the focus went away and came back.
+TEST_F(ButtonsTest, ASecondPressWithoutAReleaseShowsOnlyTheNewButtonPressed) {
+  struct Case {
+    const char* Name;
+    TKyGridCoord First, Second;
+    bool FocusAway;
+    const char* Click;
+  };
+  const Case Cases[] = {
+      {"row heading, then another", GridCoord(0, 3), GridCoord(0, 5), false, "Click(0,5) main 0,5"},
+      {"row heading, focus away and back, then another", GridCoord(0, 3), GridCoord(0, 5), true,
+       "Click(0,5) main 0,5"},
+      {"column heading, focus away and back, then a row heading", GridCoord(2, 0), GridCoord(0, 4),
+       true, "Click(0,4) main 0,4"},
+  };
+  for (const Case& C : Cases) {
+    Press(Center(C.First.X, C.First.Y));
+    ASSERT_TRUE(Grid->GetTrackDown()) << C.Name;
+    if (C.FocusAway) {
+      SetFocus(nullptr);
+      Grid->SetFocus();
+    }
+    Press(Center(C.Second.X, C.Second.Y));
+    EXPECT_EQ(KyTest::StalePixels(Desktop, Handle(), "second-press"), "") << C.Name;
+    EXPECT_EQ(Grid->GetTrackCol(), C.Second.X) << C.Name;
+    EXPECT_EQ(Grid->GetTrackRow(), C.Second.Y) << C.Name;
+    Release(Center(C.Second.X, C.Second.Y));
+    EXPECT_EQ(KyTest::StalePixels(Desktop, Handle(), "second-release"), "") << C.Name;
+    EXPECT_EQ(Take(), Strings{C.Click}) << C.Name;
+  }
 }
 
 } // namespace

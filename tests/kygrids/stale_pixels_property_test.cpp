@@ -1,6 +1,7 @@
-// Random sequences of moves, drags, sizing, marks, clicks, keys, scrolls,
-// hiding and unions over grids of random shape: after every step the window shows what
-// a full repaint would. A failure names the scenario and its steps.
+// Random sequences of moves, drags, sizing, marks, clicks, heading buttons,
+// focus changes, keys, scrolls, hiding and unions over grids of random shape:
+// after every step the window shows what a full repaint would. A failure
+// names the scenario and its steps.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
     for (TKyGridOption O :
          {kygoFixedVertLine, kygoFixedHorzLine, kygoVertLine, kygoHorzLine, kygoShowCurCol,
           kygoShowCurRow, kygoRowsMarking, kygoColsMarking, kygoCellsMarking, kygoZebraRows,
-          kygoColSizing, kygoRowSizing, kygoColMoving, kygoRowMoving})
+          kygoColSizing, kygoRowSizing, kygoColMoving, kygoRowMoving, kygoSupportFixedButtons})
       Options = Below(2) ? Options + O : Options - O;
     Grid->SetOptions(Options);
     const int W = Single ? 30 + Below(60) : 150 + Below(400), H = 100 + Below(250);
@@ -65,7 +66,9 @@ protected:
                            std::to_string(C) + "," + std::to_string(D) + ")";
     static const int Keys[] = {VK_END,  VK_HOME, VK_NEXT,     VK_PRIOR, VK_RIGHT, VK_DOWN,
                                VK_LEFT, VK_UP,   VK_SUBTRACT, VK_ADD,   VK_SPACE};
-    switch (Kind < 0 ? Below(15) : Kind) {
+    // Steps 15 to 17 only when asked for.
+    const int Roll = Kind >= 0 ? Kind : Below(16);
+    switch (Kind < 0 && Roll == 15 ? 18 : Roll) {
     case 0: {
       const int Key = Keys[Below(11)];
       const bool Ctrl = Below(2);
@@ -190,6 +193,17 @@ protected:
       const int Count = Below(2) ? 1 : 2 + Below(4);
       Holder().ChangeSize(Count, Holder().GetRowCount());
       return "columns " + std::to_string(Count);
+    }
+    case 18: {
+      // The release of a press on a heading goes elsewhere; the focus goes
+      // away and comes back; the next press lands on another heading.
+      Press(Center(A, 0));
+      SetFocus(nullptr);
+      Grid->SetFocus();
+      Settle();
+      Press(Center(0, D));
+      Release(Center(0, D));
+      return "press, focus away and back, press " + At;
     }
     default:
       Holder().SetVisibleAllCols();

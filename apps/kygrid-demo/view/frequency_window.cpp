@@ -113,7 +113,8 @@ void TFrequencyWindow::SetUpGrid() {
   FGrid->SetOnDrawCellField([this](vcl::TObject*, TKyCell*, int ACol, int ARow, TKyGridDrawStates,
                                    const vcl::TRect& Rect,
                                    bool& CustomDraw) { DrawBar(ACol, ARow, Rect, CustomDraw); });
-  FGrid->SetOnKeyDown([this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState) { KeyDown(Key); });
+  FGrid->SetOnKeyDown(
+      [this](vcl::TObject*, vcl::Word& Key, vcl::TShiftState) { GridKeyDown(Key); });
   FGrid->SetOnDblClick([this](vcl::TObject*) { Choose(); });
   FGrid->SetOnFixedCellClick(
       [this](vcl::TObject*, TKyCell*, int ACol, int ARow) { FixedCellClick(ACol, ARow); });
@@ -308,7 +309,7 @@ void TFrequencyWindow::CloseWindow() {
   if (FOnClosed) FOnClosed();
 }
 
-void TFrequencyWindow::KeyDown(vcl::Word& Key) {
+void TFrequencyWindow::GridKeyDown(vcl::Word& Key) {
   if (Key == win32::VK_ESCAPE) {
     Key = 0;
     CloseWindow();

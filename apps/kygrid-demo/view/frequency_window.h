@@ -72,7 +72,7 @@ private:
   void DrawText(int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
                 KyGrids::TAlignment& Hor) const;
   void DrawBar(int ACol, int ARow, const vcl::TRect& Rect, bool& CustomDraw);
-  void KeyDown(vcl::Word& Key);
+  void GridKeyDown(vcl::Word& Key);
   void FixedCellClick(int ACol, int ARow);
   int CountColumn() const { return 1 + int(FFileCols.size()); }
   std::string HeadingText(int ACol) const;

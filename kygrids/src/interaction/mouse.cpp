@@ -75,6 +75,9 @@ void TKyCustomGrid::MouseDown(vcl::TMouseButton Button, TShiftState Shift, int X
 }
 
 bool TKyGridMouseSteps::LeftPress(TKyCustomGrid& G, TShiftState Shift, int X, int Y) {
+  // A left press while a button is armed means its release went elsewhere:
+  // that button ends first and repaints raised.
+  G.StopTracking();
   TKyGridDrawInfo DrawInfo = G.CalcDrawInfo();
   G.CalcSizingState(X, Y, G.FGridState, G.FSizingIndex, G.FSizingPos, G.FSizingOfs, DrawInfo);
   if (G.FGridState != kygsNormal) {
