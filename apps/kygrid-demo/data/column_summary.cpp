@@ -14,14 +14,6 @@ namespace kydemo {
 
 namespace {
 
-std::string_view Trim(std::string_view S) {
-  while (!S.empty() && (S.front() == ' ' || S.front() == '\t'))
-    S.remove_prefix(1);
-  while (!S.empty() && (S.back() == ' ' || S.back() == '\t'))
-    S.remove_suffix(1);
-  return S;
-}
-
 uint64_t HashOf(std::string_view S) {
   constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
   uint64_t H = S.size() * K;
@@ -216,13 +208,13 @@ TColumnSummary SummarizeColumn(uint32_t Count, const TValueFn& Values, TColumnTy
   bool AnyText = false;
   for (uint32_t I = 0; I < Count; ++I) {
     std::string_view V = Values(I, Owned);
-    if (Trim(V).empty()) {
+    if (TrimBlanks(V).empty()) {
       ++S.Empty;
       continue;
     }
     if (!Owned.empty() && V.data() >= Owned.data() && V.data() <= Owned.data() + Owned.size())
       V = Kept.emplace_back(V);
-    const std::string_view T = Trim(V);
+    const std::string_view T = TrimBlanks(V);
     if (IsNumeric(Type)) {
       // Numbers are told apart by value, after the loop, by sorting them.
       // An infinity sorts, but has no place in a mean or a range.

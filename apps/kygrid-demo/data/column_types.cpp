@@ -115,13 +115,16 @@ bool IsNumeric(TColumnType Type) {
   return Type == TColumnType::Integer || Type == TColumnType::Decimal;
 }
 
+std::string_view TrimBlanks(std::string_view Value) {
+  while (!Value.empty() && (Value.front() == ' ' || Value.front() == '\t'))
+    Value.remove_prefix(1);
+  while (!Value.empty() && (Value.back() == ' ' || Value.back() == '\t'))
+    Value.remove_suffix(1);
+  return Value;
+}
+
 TColumnType ClassifyValue(std::string_view Value) {
-  size_t B = 0, E = Value.size();
-  while (B < E && (Value[B] == ' ' || Value[B] == '\t'))
-    ++B;
-  while (E > B && (Value[E - 1] == ' ' || Value[E - 1] == '\t'))
-    --E;
-  std::string_view S = Value.substr(B, E - B);
+  const std::string_view S = TrimBlanks(Value);
   if (S.empty()) return TColumnType::Empty;
   if (Digit(S[0]) || S[0] == '-' || S[0] == '+' || S[0] == '.') {
     if (S.size() >= 10 && S[4] == '-' && IsDate(S)) return TColumnType::Date;

@@ -12,6 +12,8 @@ enum class TColumnType { Empty, Integer, Decimal, Date, Text };
 const char* TypeName(TColumnType Type);
 bool IsNumeric(TColumnType Type);
 
+// Value without the spaces and tabs around it.
+std::string_view TrimBlanks(std::string_view Value);
 // The narrowest type of one value; Empty for an empty or all-blank value.
 // Integers with a leading zero ("0041") are codes, so text.
 TColumnType ClassifyValue(std::string_view Value);

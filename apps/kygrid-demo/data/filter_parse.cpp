@@ -18,7 +18,7 @@ bool Blank(char C) {
   return C == ' ' || C == '\t' || C == '\r' || C == '\n';
 }
 
-std::string_view TrimBlanks(std::string_view S) {
+std::string_view TrimSpacing(std::string_view S) {
   while (!S.empty() && Blank(S.front()))
     S.remove_prefix(1);
   while (!S.empty() && Blank(S.back()))
@@ -75,7 +75,7 @@ bool SplitTerms(std::string_view Text, std::vector<std::string_view>& Terms, std
   }
   Terms.push_back(Text.substr(Start));
   for (size_t I = 0; I < Terms.size(); ++I) {
-    if (!TrimBlanks(Terms[I]).empty()) continue;
+    if (!TrimSpacing(Terms[I]).empty()) continue;
     Error = I == 0                  ? "nothing before \"and\""
             : I + 1 == Terms.size() ? "nothing after \"and\""
                                     : "nothing between two \"and\"s";
@@ -87,7 +87,7 @@ bool SplitTerms(std::string_view Text, std::vector<std::string_view>& Terms, std
 // A name, a value or a list item: bare (blanks around it dropped) or one
 // quoted text with nothing else.
 bool ReadAtom(std::string_view Part, std::string& Out, std::string& Error) {
-  Part = TrimBlanks(Part);
+  Part = TrimSpacing(Part);
   Out.clear();
   if (Part.empty() || Part.front() != '"') {
     if (Part.find('"') != std::string_view::npos) {
@@ -136,7 +136,7 @@ TOperator FindOperator(std::string_view Term) {
     // "in" before a list in parentheses.
     if (Pos > 0 && Blank(Term[Pos - 1]) && Pos + 2 < Term.size() &&
         SameFolded(Term.substr(Pos, 2), "in")) {
-      const std::string_view After = TrimBlanks(Term.substr(Pos + 2));
+      const std::string_view After = TrimSpacing(Term.substr(Pos + 2));
       if ((Blank(Term[Pos + 2]) || Term[Pos + 2] == '(') && !After.empty() && After[0] == '(')
         return {Pos, 2, TFilterKind::OneOf};
     }
@@ -174,7 +174,7 @@ int FindColumn(const std::string& Name, const std::vector<std::string>& Names) {
 }
 
 bool ReadList(std::string_view Part, std::vector<std::string>& Values, std::string& Error) {
-  Part = TrimBlanks(Part);
+  Part = TrimSpacing(Part);
   if (Part.size() < 2 || Part.front() != '(') {
     Error = "a list in parentheses is needed after in";
     return false;
@@ -193,7 +193,7 @@ bool ReadList(std::string_view Part, std::vector<std::string>& Values, std::stri
       std::string Item;
       if (!ReadAtom(Part.substr(Start, Pos - Start), Item, Error)) return false;
       const bool Last = C == ')';
-      if (Last && Values.empty() && TrimBlanks(Part.substr(Start, Pos - Start)).empty()) {
+      if (Last && Values.empty() && TrimSpacing(Part.substr(Start, Pos - Start)).empty()) {
         Error = "the list after in is empty";
         return false;
       }
@@ -298,7 +298,7 @@ bool TFilterCondition::operator==(const TFilterCondition& O) const {
 bool TFilter::Parse(std::string_view Text, const std::vector<std::string>& Names, TFilter& Out,
                     std::string& Error) {
   TFilter F;
-  if (TrimBlanks(Text).empty()) {
+  if (TrimSpacing(Text).empty()) {
     Out = F;
     return true;
   }

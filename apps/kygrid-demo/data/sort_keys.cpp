@@ -23,14 +23,6 @@ uint64_t Folded(std::string_view S, size_t From) {
   return P;
 }
 
-std::string_view Trim(std::string_view S) {
-  while (!S.empty() && (S.front() == ' ' || S.front() == '\t'))
-    S.remove_prefix(1);
-  while (!S.empty() && (S.back() == ' ' || S.back() == '\t'))
-    S.remove_suffix(1);
-  return S;
-}
-
 // Ranks from keys sorted in place: each key carries its record, so the sort
 // walks one contiguous array instead of chasing records.
 // With Places, also the place of each record's value, equal values sharing one.
@@ -140,8 +132,8 @@ std::vector<uint32_t> RankTexts(uint32_t Count, const TValueFn& Values, bool Des
   std::string Owned;
   for (uint32_t R = 0; R < Count; ++R) {
     std::string_view V = Values(R, Owned);
-    Keys[R] = {Folded(V, 0),   Folded(V, 8), Folded(V, 16), R, V.size() > 24 || HasCapital(V),
-               Trim(V).empty()};
+    Keys[R] = {Folded(V, 0),         Folded(V, 8), Folded(V, 16), R, V.size() > 24 || HasCapital(V),
+               TrimBlanks(V).empty()};
     Arena.append(V);
     Ends[R] = Arena.size();
   }
@@ -189,7 +181,7 @@ int CompareText(std::string_view A, std::string_view B) {
 }
 
 bool SortNumber(std::string_view Value, double& Number) {
-  std::string_view S = Trim(Value);
+  std::string_view S = TrimBlanks(Value);
   if (S.empty()) return false;
   if (S.front() == '+') S.remove_prefix(1);
   // Short integers, the common case, exactly and without the float parser.
