@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "kyplatform/vcl/graphics.h"
+#include "panel_face.h"
 #include "viewer_keys.h"
 
 namespace kydemo {
 
 namespace {
 
-constexpr vcl::TColor Face = vcl::TColor(0x00FAF6F2);
-constexpr vcl::TColor Frame = vcl::TColor(0x00806040);
 constexpr vcl::TColor KeyInk = vcl::TColor(0x00703010);
-constexpr vcl::TColor Ink = vcl::TColor(0x00202020);
+constexpr vcl::TColor Ink = KPanelInk;
 constexpr int Margin = 16, LineHeight = 20, Gap = 24, TitleHeight = 30;
 constexpr const char* Title = "Keys of kygrid-demo (Esc closes)";
 
@@ -59,13 +58,7 @@ void THelpOverlay::ShowOver(const vcl::TRect& Area) {
 void THelpOverlay::Paint() {
   vcl::TCanvas* C = GetCanvas();
   const int W = GetClientWidth(), H = GetClientHeight();
-  C->GetBrush()->SetColor(Frame);
-  C->FillRect(vcl::TRect{0, 0, W, H});
-  C->GetBrush()->SetColor(Face);
-  C->FillRect(vcl::TRect{2, 2, W - 2, H - 2});
-  C->GetBrush()->SetStyle(vcl::bsClear);
-  C->GetFont()->SetStyle(vcl::TFontStyles() + vcl::fsBold);
-  C->GetFont()->SetColor(Ink);
+  PaintPanelFace(C, W, H);
   C->TextOut(Margin, Margin, Title);
   const int Keys = KeysWidth(C);
   int Y = Margin + TitleHeight;

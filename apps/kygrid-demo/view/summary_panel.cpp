@@ -5,14 +5,13 @@
 #include "csv_text.h"
 #include "edit_model.h"
 #include "kyplatform/vcl/graphics.h"
+#include "panel_face.h"
 
 namespace kydemo {
 
 namespace {
 
-constexpr vcl::TColor Face = vcl::TColor(0x00FAF6F2);
-constexpr vcl::TColor Frame = vcl::TColor(0x00806040);
-constexpr vcl::TColor Ink = vcl::TColor(0x00202020);
+constexpr vcl::TColor Ink = KPanelInk;
 constexpr vcl::TColor Faint = vcl::TColor(0x00707070);
 constexpr vcl::TColor Bar = vcl::TColor(0x00C07830); // a steel blue
 constexpr vcl::TColor Axis = vcl::TColor(0x00A0A0A0);
@@ -123,13 +122,7 @@ vcl::TRect TSummaryPanel::ChartRect() const {
 void TSummaryPanel::Paint() {
   vcl::TCanvas* C = GetCanvas();
   const int W = GetClientWidth(), H = GetClientHeight();
-  C->GetBrush()->SetColor(Frame);
-  C->FillRect(vcl::TRect{0, 0, W, H});
-  C->GetBrush()->SetColor(Face);
-  C->FillRect(vcl::TRect{2, 2, W - 2, H - 2});
-  C->GetBrush()->SetStyle(vcl::bsClear);
-  C->GetFont()->SetStyle(vcl::TFontStyles() + vcl::fsBold);
-  C->GetFont()->SetColor(Ink);
+  PaintPanelFace(C, W, H);
   C->TextOut(Margin, Margin, Fitted(C, "Summary of " + FColumn, W - 2 * Margin));
   C->GetFont()->SetStyle(vcl::TFontStyles());
   int Y = Margin + TitleHeight;
