@@ -454,8 +454,7 @@ TEST_F(HostileViewer, CtrlEChoosesTheHeadingAndTheLayoutKeepsIt) {
   EXPECT_EQ(View->ColumnName(0), "10");
   EXPECT_EQ(Status().Message, "first line is the heading");
 
-  Form = std::make_unique<TViewerForm>();
-  Grid = Form->Grid();
+  NewForm();
   LayoutAt(ScratchPath("layout"));
   OpenText("n.csv", "10,20\n30,40\n");
   EXPECT_EQ(View->Records(), 1);
@@ -555,8 +554,7 @@ TEST_F(HostileViewer, LayoutsCannotStopAFileFromOpening) {
       {Repeats, ""},
   };
   for (const auto& T : Table) {
-    Form = std::make_unique<TViewerForm>();
-    Grid = Form->Grid();
+    NewForm();
     LayoutAt(T.Layout);
     OpenText("abc.csv", "id,name,score\n1,ann,2\n");
     EXPECT_EQ(View->Records(), 1) << T.Layout;

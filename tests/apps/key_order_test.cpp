@@ -106,8 +106,7 @@ const std::string Table = "id,name,city\n"
 class ViewerKeyOrder : public ViewerTest {
 protected:
   void Fresh() {
-    Form = std::make_unique<TViewerForm>();
-    Grid = Form->Grid();
+    NewForm();
     OpenText("table.csv", Table);
     Grid->FocusCell(2, View->FixedRows() + 1, true);
     Desktop.ProcessMessages();

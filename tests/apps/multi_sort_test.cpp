@@ -148,8 +148,7 @@ TEST_F(ViewerMultiSort, TheLayoutKeepsEveryKeyInOrder) {
   EXPECT_NE(Text.find("sort desc score\nsort asc city\n"), std::string::npos) << Text;
 
   // Opened again, the keys sort the rows and mark the headings.
-  Form = std::make_unique<TViewerForm>();
-  Grid = Form->Grid();
+  NewForm();
   Form->SetLayoutPlace([&](const std::string&) { return Store.Path(); });
   OpenText("towns.csv", Towns);
   EXPECT_EQ(Ids(), (std::vector<std::string>{"3", "4", "1", "6", "2", "5"}));
@@ -159,8 +158,7 @@ TEST_F(ViewerMultiSort, TheLayoutKeepsEveryKeyInOrder) {
   // A key the file lacks, or a column named twice, is passed over.
   std::ofstream(Store.Path()) << "kygrid-demo layout 1\nsort asc gone\nsort desc city\n"
                                  "sort asc city\nsort asc id\n";
-  Form = std::make_unique<TViewerForm>();
-  Grid = Form->Grid();
+  NewForm();
   Form->SetLayoutPlace([&](const std::string&) { return Store.Path(); });
   OpenText("towns.csv", Towns);
   EXPECT_EQ(Ids(), (std::vector<std::string>{"2", "5", "1", "3", "6", "4"}));

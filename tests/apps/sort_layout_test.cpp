@@ -172,8 +172,7 @@ TEST_F(ViewerSort, LayoutRestoredWhenTheFileOpensAgain) {
   const TLayout Saved = CaptureLayout(*View);
   Form->SaveLayout();
 
-  Form = std::make_unique<TViewerForm>();
-  Grid = Form->Grid();
+  NewForm();
   Form->SetLayoutPlace([&](const std::string&) { return Store.Path(); });
   OpenText("people.csv", People);
   EXPECT_EQ(CaptureLayout(*View), Saved);
@@ -183,8 +182,7 @@ TEST_F(ViewerSort, LayoutRestoredWhenTheFileOpensAgain) {
   EXPECT_EQ(View->CellText(View->GridColumnOf(1), View->FixedRows()), "cid");
 
   // A damaged layout is not used and says so.
-  Form = std::make_unique<TViewerForm>();
-  Grid = Form->Grid();
+  NewForm();
   Form->SetLayoutPlace([&](const std::string&) { return Store.Path(); });
   std::ofstream(Store.Path()) << "kygrid-demo layout 1\nwidth 5\n";
   OpenText("people.csv", People);

@@ -14,6 +14,10 @@ ViewerTest::ViewerTest() {
           ::testing::UnitTest::GetInstance()->current_test_info()->name()))
             .string();
   std::filesystem::create_directories(Dir);
+  NewForm();
+}
+
+void ViewerTest::NewForm() {
   Form = std::make_unique<TViewerForm>();
   Grid = Form->Grid();
 }

@@ -17,6 +17,8 @@ protected:
   ViewerTest();
   ~ViewerTest() override;
 
+  // A fresh form in place of the one there; OpenText then opens a file in it.
+  void NewForm();
   // Writes Bytes to a scratch file NAME, opens it in a 600 x 400 window and
   // shows it without reading it whole: a big file is still loading after.
   void OpenStillLoading(const std::string& Name, const std::string& Bytes);

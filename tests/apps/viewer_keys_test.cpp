@@ -42,8 +42,7 @@ class ViewerKeysTable : public ViewerTest {
 protected:
   // A fresh form on the table, the current cell on Bob's name.
   void Fresh() {
-    Form = std::make_unique<TViewerForm>();
-    Grid = Form->Grid();
+    NewForm();
     OpenText("table.csv", Table);
     Grid->FocusCell(2, View->FixedRows() + 1, true);
     Desktop.ProcessMessages();
@@ -153,8 +152,7 @@ TEST_F(ViewerKeysTable, TheHelpClosesWithEscapeF1OrAClickAndListsEveryKey) {
 
 TEST_F(ViewerKeysTable, ClosingKeepsTheLayout) {
   for (int Closer : {int('Q'), int('W')}) {
-    Form = std::make_unique<TViewerForm>();
-    Grid = Form->Grid();
+    NewForm();
     Form->SetLayoutPlace([&](const std::string& File) { return File + ".layout"; });
     OpenText("table.csv", Table);
     Grid->SetColWidths(2, 91 + Closer % 7);
