@@ -179,6 +179,12 @@ TCsvScanner::TCsvScanner(const char* Data, size_t Size, char Delimiter, size_t S
   FSpecial[static_cast<unsigned char>('\r')] = true;
 }
 
+void TCsvScanner::Restart(size_t Start, size_t End) {
+  FPos = FLineStart = Start;
+  FLine = 1;
+  Extend(End);
+}
+
 void TCsvScanner::Rewind(const TMark& M) {
   FPos = M.Pos;
   FLine = M.Line;
@@ -210,13 +216,14 @@ void TCsvScanner::EndRecord() {
 void TCsvScanner::Push(size_t From, size_t To, bool Escaped, std::vector<TFieldRef>& Fields,
                        TCsvIssues& Issues, bool HighBytes) {
   if (++FFieldsSeen > FMaxFields) return;
+  if (!FTouched) ++FSure;
   size_t Len = To - From;
   if (Len > TFieldRef::MaxLength) {
-    Issues.Add({TCsvIssueKind::LongField, FRecordLine, 1});
+    if (!FQuiet) Issues.Add({TCsvIssueKind::LongField, FRecordLine, 1});
     Len = TFieldRef::MaxLength;
   }
   size_t Bad = 0;
-  if (HighBytes && !ValidUtf8(FData + From, Len, Bad)) {
+  if (HighBytes && !FQuiet && !ValidUtf8(FData + From, Len, Bad)) {
     // The line of a bad byte inside a multi-line field is found by counting;
     // only for the issues that are kept, so a bad long line stays linear.
     const char* B = FData + From + Bad;
@@ -241,6 +248,8 @@ void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsv
     High |= C;
     ++FPos;
   }
+  // The field may go on past the end.
+  if (FPos >= FSize) FTouched = true;
   Push(From, FPos, false, Fields, Issues, High & 0x80);
 }
 
@@ -268,6 +277,8 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
   while (true) {
     const void* Q =
         P < FNoQuoteFrom && P < Limit ? std::memchr(FData + P, '"', Limit - P) : nullptr;
+    // A closing quote may lie past the end.
+    if (!Q && Limit >= FSize) FTouched = true;
     if (!Q && FQuotesInLine) {
       // A quote that does not close on its line is text.
       FPos = Open;
@@ -285,6 +296,8 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
       return;
     }
     size_t QPos = static_cast<const char*>(Q) - FData;
+    // The quote may be the first of a doubled one.
+    if (QPos + 1 >= FSize) FTouched = true;
     if (QPos + 1 < FSize && FData[QPos + 1] == '"') {
       Escaped = true;
       P = QPos + 2;
@@ -301,7 +314,7 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
     FPos = QPos + 1;
     if (AtRecordEnd() || FData[FPos] == FDelim) {
       bool High = false;
-      for (size_t I = Open + 1; I < QPos && !High; ++I)
+      for (size_t I = Open + 1; I < QPos && !High && !FQuiet; ++I)
         High = FData[I] & 0x80;
       Push(Open + 1, QPos, Escaped, Fields, Issues, High);
       return;
@@ -318,10 +331,24 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
   }
 }
 
+TRecordReader::TRecordReader(const char* Data, char Delimiter, size_t MaxFields)
+    : FScanner(Data, 0, Delimiter) {
+  FScanner.SetMaxFields(MaxFields);
+  FScanner.SetQuiet(true);
+}
+
+size_t TRecordReader::Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields) {
+  FScanner.Restart(Start, End);
+  if (!FScanner.Next(Fields, FIgnored)) return 0;
+  return FScanner.SureFields();
+}
+
 bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
   Fields.clear();
   FFieldsSeen = 0;
   FSearchedToEnd = false;
+  FTouched = false;
+  FSure = 0;
   // Blank lines hold no record.
   while (FPos < FSize && (FData[FPos] == '\n' || FData[FPos] == '\r'))
     EndRecord();
@@ -337,6 +364,8 @@ bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
     if (FPos < FSize && FData[FPos] == FDelim) {
       ++FPos;
       if (FPos >= FSize) {
+        // Unsure: more bytes could give it text.
+        FTouched = true;
         if (++FFieldsSeen <= FMaxFields) Fields.emplace_back(FPos, 0, false);
         break;
       }

@@ -132,6 +132,16 @@ public:
   size_t Position() const { return FPos; }
   size_t Size() const { return FSize; }
 
+  // Reads from Start next, with the bytes ending at End; nothing of what
+  // was looked at before is remembered.
+  void Restart(size_t Start, size_t End);
+  // Fields of the last record read whose reading never looked at the end
+  // of the bytes: where the end was not the record's own, these are the
+  // fields a read of all its bytes gives, the rest may not be.
+  size_t SureFields() const { return FSure; }
+  // Neither checks texts nor counts their problems (a record read again).
+  void SetQuiet(bool Quiet) { FQuiet = Quiet; }
+
 private:
   void ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues);
   void ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues);
@@ -147,6 +157,10 @@ private:
   size_t FMaxFields = SIZE_MAX;
   size_t FFieldsSeen = 0; // of the record being read, kept or not
   bool FSearchedToEnd = false;
+  // Of the record being read: its reading looked at the end of the bytes.
+  bool FTouched = false;
+  size_t FSure = 0;
+  bool FQuiet = false;
   char FDelim;
   size_t FPos;
   int64_t FLine = 1;
@@ -163,6 +177,24 @@ private:
   size_t FLineFeed = 0;
   size_t LineEndFrom(size_t Pos);
   bool FSpecial[256] = {};
+};
+
+// Reads single records again from the starts a read of the whole text
+// gave, each within its own bytes and by the rules of that read, so that a
+// record needs no places kept for its fields. Costs nothing per record but
+// the record's own bytes: no search goes past its end.
+class TRecordReader {
+public:
+  TRecordReader(const char* Data, char Delimiter, size_t MaxFields);
+  // The fields of the record whose bytes are [Start, End), as the whole
+  // read gave them when End is where its bytes end (the next record's start,
+  // or the end of the last). Returns how many of them are sure when End
+  // lies inside the record (bytes cut off): only those are its own.
+  size_t Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields);
+
+private:
+  TCsvScanner FScanner;
+  TCsvIssues FIgnored;
 };
 
 // True when Bytes are valid UTF-8; Bad is the offset of the first bad byte.
