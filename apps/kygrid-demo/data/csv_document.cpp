@@ -312,10 +312,15 @@ bool TCsvDocument::TakeChunk(TRecordChunk& Chunk) {
 
 bool TCsvDocument::ReadRecord(TRecordReader& Reader, uint64_t Start, uint64_t End,
                               std::vector<TFieldRef>& Fields) const {
-  const uint64_t Intact = FFile.Intact();
   // Bytes past the cut read as zeros, or as whatever was written there
-  // since: they are never looked at.
-  const size_t Sure = Reader.Read(size_t(Start), size_t(std::min(End, Intact)), Fields);
+  // since: they are never looked at. A cut found by this very read (a page
+  // that faulted) means reading again up to it.
+  uint64_t Intact = 0;
+  size_t Sure = 0;
+  do {
+    Intact = FFile.Intact();
+    Sure = Reader.Read(size_t(Start), size_t(std::min(End, Intact)), Fields);
+  } while (FFile.Intact() != Intact);
   if (End <= Intact) return true;
   Fields.resize(std::min(Sure, Fields.size()));
   return false;
