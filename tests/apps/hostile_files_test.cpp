@@ -428,14 +428,14 @@ TEST_F(HostileViewer, CutFileShowsGoneCellsAndF5ReadsItAgain) {
 }
 
 // "id,a,b\n", filler records, then a record that begins with Prefix at
-// exactly byte 4096 - Prefix.size() and goes on with Rest, then one more.
-std::string RecordAcrossPage(const std::string& Prefix, const std::string& Rest) {
+// exactly byte At - Prefix.size() and goes on with Rest, then one more.
+std::string RecordAcross(size_t At, const std::string& Prefix, const std::string& Rest) {
   std::string Out = "id,a,b\n";
   int Id = 1;
-  while (Out.size() + 40 < 4096 - Prefix.size())
+  while (Out.size() + 40 < At - Prefix.size())
     Out += std::to_string(Id++) + ",filler,f\n";
   const std::string Head = std::to_string(Id) + ",x,";
-  Out += Head + std::string(4096 - Prefix.size() - Out.size() - Head.size() - 1, 'p') + "\n";
+  Out += Head + std::string(At - Prefix.size() - Out.size() - Head.size() - 1, 'p') + "\n";
   return Out + Prefix + Rest + "9999,after,z\n";
 }
 
@@ -453,7 +453,7 @@ TEST_F(HostileViewer, ARecordTheCutGoesThroughKeepsOnlyTheFieldsWholeBeforeIt) {
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Prefix);
     NewForm();
-    const std::string Text = RecordAcrossPage(C.Prefix, C.Rest);
+    const std::string Text = RecordAcross(4096, C.Prefix, C.Rest);
     OpenText("across.csv", Text);
     const int64_t Across = View->Records() - 2;
     const int Row = View->FixedRows() + int(Across);
@@ -472,6 +472,19 @@ TEST_F(HostileViewer, ARecordTheCutGoesThroughKeepsOnlyTheFieldsWholeBeforeIt) {
     for (int F = 0; F < 3; ++F)
       EXPECT_TRUE(View->Gone(Across + 1, F));
   }
+
+  // Cut inside a page, then written to again: the new bytes show through
+  // the mapping, and are still not the record's.
+  NewForm();
+  OpenText("again.csv", RecordAcross(4000, "80,a", "b,w\n"));
+  const int64_t Across = View->Records() - 2;
+  const std::string Path = ScratchPath("again.csv");
+  CutInChild(Path, 4000);
+  Form->CheckFile();
+  InChild([&] { std::ofstream(Path, std::ios::app) << ",zz\n"; });
+  EXPECT_EQ(View->CellText(1, View->FixedRows() + int(Across)), "80");
+  EXPECT_TRUE(View->Gone(Across, 1));
+  EXPECT_EQ(View->CellText(2, View->FixedRows() + int(Across)), "");
 }
 
 TEST_F(HostileViewer, RecordsInZeroedBytesAfterACutReadAsGoneAtOnce) {

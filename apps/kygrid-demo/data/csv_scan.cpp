@@ -364,8 +364,6 @@ bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
     if (FPos < FSize && FData[FPos] == FDelim) {
       ++FPos;
       if (FPos >= FSize) {
-        // Unsure: more bytes could give it text.
-        FTouched = true;
         if (++FFieldsSeen <= FMaxFields) Fields.emplace_back(FPos, 0, false);
         break;
       }
