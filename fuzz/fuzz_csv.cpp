@@ -139,6 +139,13 @@ void CheckReadAgain(const char* Data, size_t Size, char Delimiter, size_t MaxFie
     if (Fields.size() != Whole.size()) Fail("a record read again has other fields", From);
     for (size_t F = 0; F < Whole.size(); ++F)
       if (Fields[F].Bits() != Whole[F].Bits()) Fail("a field read again lies elsewhere", From);
+    // Read for its first fields only, as one column of many records is.
+    const size_t Want = 1 + (From + Cut) % 4;
+    Reader.Read(From, To, Fields, Want);
+    if (Fields.size() != std::min(Want, Whole.size()))
+      Fail("a record read in part has others", From);
+    for (size_t F = 0; F < Fields.size(); ++F)
+      if (Fields[F].Bits() != Whole[F].Bits()) Fail("a field read in part lies elsewhere", From);
     if (Cut <= From || Cut >= To) continue;
     const size_t Sure = CutReader.Read(From, Cut, Fields);
     if (Sure > Fields.size() || Sure > Whole.size()) Fail("more sure fields than fields", From);

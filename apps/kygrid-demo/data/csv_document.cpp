@@ -311,7 +311,7 @@ bool TCsvDocument::TakeChunk(TRecordChunk& Chunk) {
 }
 
 bool TCsvDocument::ReadRecord(TRecordReader& Reader, uint64_t Start, uint64_t End,
-                              std::vector<TFieldRef>& Fields) const {
+                              std::vector<TFieldRef>& Fields, size_t Want) const {
   // Bytes past the cut read as zeros, or as whatever was written there
   // since: they are never looked at. A cut found by this very read (a page
   // that faulted) means reading again up to it.
@@ -319,7 +319,7 @@ bool TCsvDocument::ReadRecord(TRecordReader& Reader, uint64_t Start, uint64_t En
   size_t Sure = 0;
   do {
     Intact = FFile.Intact();
-    Sure = Reader.Read(size_t(Start), size_t(std::min(End, Intact)), Fields);
+    Sure = Reader.Read(size_t(Start), size_t(std::min(End, Intact)), Fields, Want);
   } while (FFile.Intact() != Intact);
   if (End <= Intact) return true;
   Fields.resize(std::min(Sure, Fields.size()));

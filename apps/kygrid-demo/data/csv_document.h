@@ -101,9 +101,10 @@ public:
   // Reads again the record whose bytes are [Start, End) (a chunk's), with
   // none of its fields padded on. False when the file was cut shorter
   // through or before it: Fields then holds only the fields that are whole
-  // and sure, every other field of the record is gone.
+  // and sure, every other field of the record is gone. With Want, only the
+  // first Want fields are read.
   bool ReadRecord(TRecordReader& Reader, uint64_t Start, uint64_t End,
-                  std::vector<TFieldRef>& Fields) const;
+                  std::vector<TFieldRef>& Fields, size_t Want = SIZE_MAX) const;
   // How far the file's bytes are intact; it only ever goes down.
   size_t IntactSize() const { return FFile.Intact(); }
   // A place that is never Intact: a field whose bytes are gone.

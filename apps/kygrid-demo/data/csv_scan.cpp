@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kydemo {
 
@@ -242,7 +246,30 @@ void TCsvScanner::Push(size_t From, size_t To, bool Escaped, std::vector<TFieldR
 
 void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
   unsigned char High = 0;
-  while (FPos < FSize) {
+  bool Found = false;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while they are there: a record read again for
+  // one field crosses the fields before it this way.
+  const __m128i Delim = _mm_set1_epi8(FDelim), Lf = _mm_set1_epi8('\n'), Cr = _mm_set1_epi8('\r');
+  while (FPos + 16 <= FSize) {
+    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FData + FPos));
+    const __m128i Hit = _mm_or_si128(_mm_cmpeq_epi8(B, Delim),
+                                     _mm_or_si128(_mm_cmpeq_epi8(B, Lf), _mm_cmpeq_epi8(B, Cr)));
+    const unsigned Special = unsigned(_mm_movemask_epi8(Hit));
+    const unsigned HighBits = unsigned(_mm_movemask_epi8(B));
+    if (Special == 0) {
+      if (HighBits) High = 0x80;
+      FPos += 16;
+      continue;
+    }
+    const int Ahead = std::countr_zero(Special);
+    if (HighBits & ((1u << Ahead) - 1)) High = 0x80;
+    FPos += size_t(Ahead);
+    Found = true;
+    break;
+  }
+#endif
+  while (!Found && FPos < FSize) {
     unsigned char C = static_cast<unsigned char>(FData[FPos]);
     if (FSpecial[C]) break;
     High |= C;
@@ -337,8 +364,9 @@ TRecordReader::TRecordReader(const char* Data, char Delimiter, size_t MaxFields)
   FScanner.SetQuiet(true);
 }
 
-size_t TRecordReader::Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields) {
+size_t TRecordReader::Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields, size_t Want) {
   FScanner.Restart(Start, End);
+  FScanner.SetStopAfter(Want);
   if (!FScanner.Next(Fields, FIgnored)) return 0;
   return FScanner.SureFields();
 }
@@ -361,6 +389,7 @@ bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
     } else {
       ScanUnquoted(FPos, Fields, Issues);
     }
+    if (Fields.size() >= FStopAfter) return true;
     if (FPos < FSize && FData[FPos] == FDelim) {
       ++FPos;
       if (FPos >= FSize) {

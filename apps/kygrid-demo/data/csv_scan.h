@@ -141,6 +141,9 @@ public:
   size_t SureFields() const { return FSure; }
   // Neither checks texts nor counts their problems (a record read again).
   void SetQuiet(bool Quiet) { FQuiet = Quiet; }
+  // Ends a record's reading once it holds this many fields, where it is
+  // only read for them (the rest of it is not looked at).
+  void SetStopAfter(size_t Fields) { FStopAfter = Fields; }
 
 private:
   void ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues);
@@ -161,6 +164,7 @@ private:
   bool FTouched = false;
   size_t FSure = 0;
   bool FQuiet = false;
+  size_t FStopAfter = SIZE_MAX;
   char FDelim;
   size_t FPos;
   int64_t FLine = 1;
@@ -189,8 +193,9 @@ public:
   // The fields of the record whose bytes are [Start, End), as the whole
   // read gave them when End is where its bytes end (the next record's start,
   // or the end of the last). Returns how many of them are sure when End
-  // lies inside the record (bytes cut off): only those are its own.
-  size_t Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields);
+  // lies inside the record (bytes cut off): only those are its own. With
+  // Want, reading ends once Want fields are read.
+  size_t Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields, size_t Want = SIZE_MAX);
 
 private:
   TCsvScanner FScanner;

@@ -185,25 +185,30 @@ int64_t TCsvGrid::RecordOf(int ARow) const {
   return DataIndex(FGrid->GetRows(ARow)->Data);
 }
 
-void TCsvGrid::ReadRecord(int64_t Record) const {
+void TCsvGrid::ReadRecord(int64_t Record, size_t Want) const {
   // A cut changes what a record's bytes still hold.
   const size_t Intact = FDoc->IntactSize();
-  if (Record == FRead.Record && Intact == FRead.Intact) return;
+  if (Record == FRead.Record && Intact == FRead.Intact) {
+    if (FRead.Complete || FRead.Fields.size() >= Want) return;
+    // A later field of the same record: likely all of them are wanted.
+    Want = SIZE_MAX;
+  }
   const size_t Next = size_t(Record) + 1;
   const uint64_t End = Next < FStarts.size() ? FStarts[Next] : FEnd;
-  FRead.Whole = FDoc->ReadRecord(*FReader, FStarts[size_t(Record)], End, FRead.Fields);
+  FRead.Whole = FDoc->ReadRecord(*FReader, FStarts[size_t(Record)], End, FRead.Fields, Want);
+  FRead.Complete = FRead.Fields.size() < Want;
   FRead.Record = Record;
   FRead.Intact = Intact;
 }
 
 TFieldRef TCsvGrid::FieldPlace(int64_t Record, int FileCol) const {
-  ReadRecord(Record);
+  ReadRecord(Record, size_t(FileCol) + 1);
   if (size_t(FileCol) < FRead.Fields.size()) return FRead.Fields[size_t(FileCol)];
   return FRead.Whole ? TFieldRef() : FDoc->GonePlace();
 }
 
 void TCsvGrid::RecordFields(int64_t Record, std::vector<TFieldRef>& Out) const {
-  ReadRecord(Record);
+  ReadRecord(Record, SIZE_MAX);
   Out = FRead.Fields;
   if (!FRead.Whole && int(Out.size()) < FileColumns())
     Out.resize(size_t(FileColumns()), FDoc->GonePlace());

@@ -135,8 +135,9 @@ private:
   // The widest text of a column among Records, its heading included.
   int ContentWidth(vcl::TCanvas* Canvas, int FileCol, const std::vector<int64_t>& Records) const;
   std::string_view CellValue(TFieldRef F, std::string& Owned) const;
-  // Reads a record's fields into FRead unless they are there already.
-  void ReadRecord(int64_t Record) const;
+  // Reads at least the first Want fields of a record into FRead unless
+  // they are there already.
+  void ReadRecord(int64_t Record, size_t Want) const;
   const std::string* Edited(const KyGrids::TKyCellsVector* Row, int FileCol) const;
 
   KyGrids::TKyGrid* FGrid;
@@ -154,12 +155,14 @@ private:
   std::deque<uint64_t> FStarts;
   uint64_t FEnd = 0;
   // The record read last, as it read while the file was intact to
-  // FRead.Intact: reading each field of a record, or of a row drawn, is
-  // one read.
+  // FRead.Intact: a column read over many records reads each only up to
+  // it, and reading all fields of one record, or of a row drawn, is at
+  // most two reads.
   struct TReadRecord {
     int64_t Record = -1;
     size_t Intact = 0;
     bool Whole = true;
+    bool Complete = true; // no field of it is left unread
     std::vector<TFieldRef> Fields;
   };
   mutable TReadRecord FRead;
