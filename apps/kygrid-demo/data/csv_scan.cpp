@@ -177,11 +177,7 @@ bool ValidUtf8(const char* Bytes, size_t Size, size_t& Bad) {
 
 TCsvScanner::TCsvScanner(const char* Data, size_t Size, char Delimiter, size_t Start)
     : FData(Data), FSize(Size), FDelim(Delimiter), FPos(Start), FLineStart(Start),
-      FNoQuoteFrom(Size + 1), FQuotesInLine(Delimiter == '\t') {
-  FSpecial[static_cast<unsigned char>(Delimiter)] = true;
-  FSpecial[static_cast<unsigned char>('\n')] = true;
-  FSpecial[static_cast<unsigned char>('\r')] = true;
-}
+      FNoQuoteFrom(Size + 1), FQuotesInLine(Delimiter == '\t') {}
 
 void TCsvScanner::Restart(size_t Start, size_t End) {
   FPos = FLineStart = Start;
@@ -244,37 +240,46 @@ void TCsvScanner::Push(size_t From, size_t To, bool Escaped, std::vector<TFieldR
   Fields.emplace_back(From, Len, Escaped);
 }
 
-void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
-  unsigned char High = 0;
-  bool Found = false;
+namespace {
+
+// The first delimiter, line feed or carriage return in [Pos, End), or End;
+// with TrackHigh, High gets the top bit of any byte before it.
+template <bool TrackHigh>
+size_t FindSpecial(const char* Data, size_t Pos, size_t End, char Delimiter, unsigned char& High) {
 #if defined(__SSE2__)
   // Sixteen bytes at a time while they are there: a record read again for
   // one field crosses the fields before it this way.
-  const __m128i Delim = _mm_set1_epi8(FDelim), Lf = _mm_set1_epi8('\n'), Cr = _mm_set1_epi8('\r');
-  while (FPos + 16 <= FSize) {
-    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FData + FPos));
+  const __m128i Delim = _mm_set1_epi8(Delimiter), Lf = _mm_set1_epi8('\n'),
+                Cr = _mm_set1_epi8('\r');
+  while (Pos + 16 <= End) {
+    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + Pos));
     const __m128i Hit = _mm_or_si128(_mm_cmpeq_epi8(B, Delim),
                                      _mm_or_si128(_mm_cmpeq_epi8(B, Lf), _mm_cmpeq_epi8(B, Cr)));
     const unsigned Special = unsigned(_mm_movemask_epi8(Hit));
-    const unsigned HighBits = unsigned(_mm_movemask_epi8(B));
+    const unsigned HighBits = TrackHigh ? unsigned(_mm_movemask_epi8(B)) : 0;
     if (Special == 0) {
       if (HighBits) High = 0x80;
-      FPos += 16;
+      Pos += 16;
       continue;
     }
     const int Ahead = std::countr_zero(Special);
     if (HighBits & ((1u << Ahead) - 1)) High = 0x80;
-    FPos += size_t(Ahead);
-    Found = true;
-    break;
+    return Pos + size_t(Ahead);
   }
 #endif
-  while (!Found && FPos < FSize) {
-    unsigned char C = static_cast<unsigned char>(FData[FPos]);
-    if (FSpecial[C]) break;
-    High |= C;
-    ++FPos;
+  for (; Pos < End; ++Pos) {
+    const char C = Data[Pos];
+    if (C == Delimiter || C == '\n' || C == '\r') break;
+    if (TrackHigh) High |= static_cast<unsigned char>(C);
   }
+  return Pos;
+}
+
+} // namespace
+
+void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
+  unsigned char High = 0;
+  FPos = FindSpecial<true>(FData, FPos, FSize, FDelim, High);
   // The field may go on past the end.
   if (FPos >= FSize) FTouched = true;
   Push(From, FPos, false, Fields, Issues, High & 0x80);
@@ -359,12 +364,32 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
 }
 
 TRecordReader::TRecordReader(const char* Data, char Delimiter, size_t MaxFields)
-    : FScanner(Data, 0, Delimiter) {
+    : FScanner(Data, 0, Delimiter), FData(Data), FDelim(Delimiter), FMaxFields(MaxFields) {
   FScanner.SetMaxFields(MaxFields);
   FScanner.SetQuiet(true);
 }
 
 size_t TRecordReader::Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields, size_t Want) {
+  // Most records have no field that begins with a quote: their fields end
+  // at the next delimiter, found without the scanner's bookkeeping.
+  Fields.clear();
+  const size_t Keep = std::min(Want, FMaxFields);
+  unsigned char Ignored = 0;
+  for (size_t Pos = Start;
+       Start < End && Keep > 0 && FData[Start] != '\n' && FData[Start] != '\r';) {
+    if (FData[Pos] == '"') break;
+    const size_t Stop = FindSpecial<false>(FData, Pos, End, FDelim, Ignored);
+    Fields.emplace_back(Pos, std::min<size_t>(Stop - Pos, TFieldRef::MaxLength), false);
+    // A field that runs to the end may go on past it.
+    if (Stop >= End) return Fields.size() - 1;
+    if (Fields.size() >= Keep || FData[Stop] != FDelim) return Fields.size();
+    Pos = Stop + 1;
+    if (Pos >= End) {
+      // More bytes could give the last field text.
+      Fields.emplace_back(Pos, 0, false);
+      return Fields.size() - 1;
+    }
+  }
   FScanner.Restart(Start, End);
   FScanner.SetStopAfter(Want);
   if (!FScanner.Next(Fields, FIgnored)) return 0;

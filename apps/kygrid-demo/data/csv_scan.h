@@ -180,7 +180,6 @@ private:
   size_t FLineFeedFrom = SIZE_MAX;
   size_t FLineFeed = 0;
   size_t LineEndFrom(size_t Pos);
-  bool FSpecial[256] = {};
 };
 
 // Reads single records again from the starts a read of the whole text
@@ -200,6 +199,9 @@ public:
 private:
   TCsvScanner FScanner;
   TCsvIssues FIgnored;
+  const char* FData;
+  char FDelim;
+  size_t FMaxFields;
 };
 
 // True when Bytes are valid UTF-8; Bad is the offset of the first bad byte.
