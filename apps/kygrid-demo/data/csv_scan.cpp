@@ -242,24 +242,33 @@ void TCsvScanner::Push(size_t From, size_t To, bool Escaped, std::vector<TFieldR
 
 namespace {
 
+#if defined(__SSE2__)
+// Which of the sixteen bytes at At are the delimiter, a line feed or a
+// carriage return, a bit each.
+unsigned SpecialBits(const char* At, char Delimiter, unsigned& HighBits) {
+  const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(At));
+  const __m128i Hit = _mm_or_si128(
+      _mm_cmpeq_epi8(B, _mm_set1_epi8(Delimiter)),
+      _mm_or_si128(_mm_cmpeq_epi8(B, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(B, _mm_set1_epi8('\r'))));
+  HighBits = unsigned(_mm_movemask_epi8(B));
+  return unsigned(_mm_movemask_epi8(Hit));
+}
+#endif
+
+bool IsSpecial(char C, char Delimiter) {
+  return C == Delimiter || C == '\n' || C == '\r';
+}
+
 // The first delimiter, line feed or carriage return in [Pos, End), or End;
-// with TrackHigh, High gets the top bit of any byte before it.
-template <bool TrackHigh>
+// High gets the top bit of any byte before it.
 size_t FindSpecial(const char* Data, size_t Pos, size_t End, char Delimiter, unsigned char& High) {
 #if defined(__SSE2__)
-  // Sixteen bytes at a time while they are there: a record read again for
-  // one field crosses the fields before it this way.
-  const __m128i Delim = _mm_set1_epi8(Delimiter), Lf = _mm_set1_epi8('\n'),
-                Cr = _mm_set1_epi8('\r');
-  while (Pos + 16 <= End) {
-    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + Pos));
-    const __m128i Hit = _mm_or_si128(_mm_cmpeq_epi8(B, Delim),
-                                     _mm_or_si128(_mm_cmpeq_epi8(B, Lf), _mm_cmpeq_epi8(B, Cr)));
-    const unsigned Special = unsigned(_mm_movemask_epi8(Hit));
-    const unsigned HighBits = TrackHigh ? unsigned(_mm_movemask_epi8(B)) : 0;
+  // Sixteen bytes at a time while they are there.
+  for (; Pos + 16 <= End; Pos += 16) {
+    unsigned HighBits = 0;
+    const unsigned Special = SpecialBits(Data + Pos, Delimiter, HighBits);
     if (Special == 0) {
       if (HighBits) High = 0x80;
-      Pos += 16;
       continue;
     }
     const int Ahead = std::countr_zero(Special);
@@ -267,11 +276,8 @@ size_t FindSpecial(const char* Data, size_t Pos, size_t End, char Delimiter, uns
     return Pos + size_t(Ahead);
   }
 #endif
-  for (; Pos < End; ++Pos) {
-    const char C = Data[Pos];
-    if (C == Delimiter || C == '\n' || C == '\r') break;
-    if (TrackHigh) High |= static_cast<unsigned char>(C);
-  }
+  for (; Pos < End && !IsSpecial(Data[Pos], Delimiter); ++Pos)
+    High |= static_cast<unsigned char>(Data[Pos]);
   return Pos;
 }
 
@@ -279,7 +285,7 @@ size_t FindSpecial(const char* Data, size_t Pos, size_t End, char Delimiter, uns
 
 void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
   unsigned char High = 0;
-  FPos = FindSpecial<true>(FData, FPos, FSize, FDelim, High);
+  FPos = FindSpecial(FData, FPos, FSize, FDelim, High);
   // The field may go on past the end.
   if (FPos >= FSize) FTouched = true;
   Push(From, FPos, false, Fields, Issues, High & 0x80);
@@ -369,27 +375,60 @@ TRecordReader::TRecordReader(const char* Data, char Delimiter, size_t MaxFields)
   FScanner.SetQuiet(true);
 }
 
+bool TRecordReader::ReadPlain(size_t Start, size_t End, size_t Keep, std::vector<TFieldRef>& Fields,
+                              size_t& Sure) {
+  size_t From = Start; // where the field being read begins
+  if (FData[From] == '"') return false;
+  size_t Block = Start;
+  unsigned Special = 0; // of the block at Block, the bytes not yet taken
+  while (true) {
+    size_t Stop = End;
+#if defined(__SSE2__)
+    // Every field that ends in a block of sixteen bytes costs a few steps.
+    unsigned HighBits = 0;
+    while (Special == 0 && Block + 16 <= End)
+      if ((Special = SpecialBits(FData + Block, FDelim, HighBits)) == 0) Block += 16;
+    if (Special != 0) {
+      Stop = Block + size_t(std::countr_zero(Special));
+      Special &= Special - 1;
+      if (Special == 0) Block += 16;
+    } else
+#endif
+    {
+      for (Stop = Block; Stop < End && !IsSpecial(FData[Stop], FDelim); ++Stop) {
+      }
+      Block = Stop + 1;
+    }
+    Fields.emplace_back(From, std::min<size_t>(Stop - From, TFieldRef::MaxLength), false);
+    // A field that runs to the end may go on past it.
+    if (Stop >= End) {
+      Sure = Fields.size() - 1;
+      return true;
+    }
+    if (Fields.size() >= Keep || FData[Stop] != FDelim) {
+      Sure = Fields.size();
+      return true;
+    }
+    From = Stop + 1;
+    if (From >= End) {
+      // More bytes could give the last field text.
+      Fields.emplace_back(From, 0, false);
+      Sure = Fields.size() - 1;
+      return true;
+    }
+    if (FData[From] == '"') return false;
+  }
+}
+
 size_t TRecordReader::Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields, size_t Want) {
   // Most records have no field that begins with a quote: their fields end
   // at the next delimiter, found without the scanner's bookkeeping.
   Fields.clear();
   const size_t Keep = std::min(Want, FMaxFields);
-  unsigned char Ignored = 0;
-  for (size_t Pos = Start;
-       Start < End && Keep > 0 && FData[Start] != '\n' && FData[Start] != '\r';) {
-    if (FData[Pos] == '"') break;
-    const size_t Stop = FindSpecial<false>(FData, Pos, End, FDelim, Ignored);
-    Fields.emplace_back(Pos, std::min<size_t>(Stop - Pos, TFieldRef::MaxLength), false);
-    // A field that runs to the end may go on past it.
-    if (Stop >= End) return Fields.size() - 1;
-    if (Fields.size() >= Keep || FData[Stop] != FDelim) return Fields.size();
-    Pos = Stop + 1;
-    if (Pos >= End) {
-      // More bytes could give the last field text.
-      Fields.emplace_back(Pos, 0, false);
-      return Fields.size() - 1;
-    }
-  }
+  size_t Sure = 0;
+  if (Start < End && Keep > 0 && FData[Start] != '\n' && FData[Start] != '\r' &&
+      ReadPlain(Start, End, Keep, Fields, Sure))
+    return Sure;
   FScanner.Restart(Start, End);
   FScanner.SetStopAfter(Want);
   if (!FScanner.Next(Fields, FIgnored)) return 0;

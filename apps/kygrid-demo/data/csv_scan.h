@@ -197,6 +197,10 @@ public:
   size_t Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields, size_t Want = SIZE_MAX);
 
 private:
+  // Fields delimiter to delimiter; false when one begins with a quote.
+  bool ReadPlain(size_t Start, size_t End, size_t Keep, std::vector<TFieldRef>& Fields,
+                 size_t& Sure);
+
   TCsvScanner FScanner;
   TCsvIssues FIgnored;
   const char* FData;

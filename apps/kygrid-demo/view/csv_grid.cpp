@@ -141,7 +141,7 @@ bool TCsvGrid::Pump(size_t MaxRecords) {
     TKyCellsVector* Row = H->GetRows(First + int(R));
     Row->Data = IndexData(int64_t(FRecordRows.size()));
     FRecordRows.push_back(Row);
-    FStarts.push_back(FChunk.Starts[FChunkDone + R]);
+    FStarts.Push(FChunk.Starts[FChunkDone + R]);
   }
   FChunkDone += Count;
   FEnd = FChunkDone < FChunk.Records() ? FChunk.Starts[FChunkDone] : FChunk.End;
@@ -194,7 +194,7 @@ void TCsvGrid::ReadRecord(int64_t Record, size_t Want) const {
     Want = SIZE_MAX;
   }
   const size_t Next = size_t(Record) + 1;
-  const uint64_t End = Next < FStarts.size() ? FStarts[Next] : FEnd;
+  const uint64_t End = Next < FStarts.Size() ? FStarts[Next] : FEnd;
   FRead.Whole = FDoc->ReadRecord(*FReader, FStarts[size_t(Record)], End, FRead.Fields, Want);
   FRead.Complete = FRead.Fields.size() < Want;
   FRead.Record = Record;

@@ -21,6 +21,7 @@
 #include "csv_document.h"
 #include "edit_model.h"
 #include "heading_groups.h"
+#include "record_starts.h"
 
 namespace kydemo {
 
@@ -152,7 +153,7 @@ private:
   std::deque<KyGrids::TKyCellsVector*> FRecordRows;
   // Where each record's bytes begin; they end where the next one's begin,
   // the last one's at FEnd.
-  std::deque<uint64_t> FStarts;
+  TRecordStarts FStarts;
   uint64_t FEnd = 0;
   // The record read last, as it read while the file was intact to
   // FRead.Intact: a column read over many records reads each only up to
