@@ -365,26 +365,29 @@ TEST_F(LazyCellsTest, CellHandlersMayNotChangeTheStoreWhileARowIsMade) {
 // A row made while a sizing runs takes cells of its own from the pool: the
 // room the sizing took for the rest stays, so the sizing allocates no more.
 TEST_F(LazyCellsTest, ARowMadeWhileASizingRunsLeavesTheSizingItsRoom) {
-  for (int R = 0; R < 40; ++R)
+  for (int R = 0; R < 97; ++R)
     Holder().AddRow(true);
-  for (int R = 0; R < 48; R += 2)
+  // Ten made rows; more rows than that are made while the sizing runs.
+  for (int R = 5; R < 10; ++R)
     Holder().GetRows(R)->GetCells();
   bool Once = false;
   Grid->SetOnInitCell(nullptr);
   Grid->SetOnInitCellsVector([&](vcl::TObject*, TKyCellsVector* V) {
     if (!V->GetIsColumn() || Once) return;
     Once = true;
-    Holder().GetRows(47)->GetCells();
+    for (int R = 10; R < 105; ++R)
+      Holder().GetRows(R)->GetCells();
     // Whatever the rest of the sizing allocates now fails.
     KyTest::FailAllocation(1);
   });
   // The store's part alone: the grid's follow-up allocates as it likes.
-  Holder().DoChangeSize(7, 49);
+  Holder().DoChangeSize(7, 106);
   const bool Failed = KyTest::AllocationFailed();
   KyTest::FailAllocation(0);
   EXPECT_FALSE(Failed);
   EXPECT_EQ(Violations(), "");
-  EXPECT_EQ(TKyTestAccess::HeldCells(Holder().GetRows(47)), 7);
+  EXPECT_EQ(TKyTestAccess::HeldCells(Holder().GetRows(104)), 7);
+  EXPECT_EQ(TKyTestAccess::UnmadeRows(&Holder()), 1);
 }
 
 // A row on its way out is not made: a release handler reading it finds it
@@ -403,4 +406,43 @@ TEST_F(LazyCellsTest, ARowThatGoesIsNotMade) {
     EXPECT_EQ(Violations(), "") << Shrink;
   }
   Grid.reset();
+}
+
+// A row made while a sizing announces its new vectors holds no cell of the
+// new columns yet, as the made rows do: no cell is announced before its
+// column and its row.
+TEST_F(LazyCellsTest, NoCellIsAnnouncedBeforeItsVectors) {
+  struct Case {
+    const char* Name;
+    int Cols, Rows;
+    int ReadRow; // read in the first announcement of a vector
+  };
+  for (const Case& C : {Case{"columns", 7, 8, 6}, Case{"both", 7, 10, 6},
+                        Case{"a new row", 7, 10, 9}, Case{"rows", 5, 10, 8}}) {
+    Fresh();
+    std::set<const void*> Announced;
+    for (int R = 0; R < 8; ++R)
+      Announced.insert(Holder().GetRows(R));
+    for (int Col = 0; Col < 5; ++Col)
+      Announced.insert(Holder().GetCols(Col));
+    int Early = 0, Cells = 0;
+    bool Read = false;
+    Grid->SetOnInitCellsVector([&](vcl::TObject*, TKyCellsVector* V) {
+      Announced.insert(V);
+      if (std::exchange(Read, true)) return;
+      Holder().GetRows(C.ReadRow)->GetCells();
+    });
+    Grid->SetOnInitCell([&](vcl::TObject*, TKyCell* Cell) {
+      ++Cells;
+      Early += !Announced.count(Cell->GetColVector()) || !Announced.count(Cell->GetRowVector());
+    });
+    Holder().ChangeSize(C.Cols, C.Rows);
+    EXPECT_EQ(Early, 0) << C.Name;
+    EXPECT_EQ(Violations(), "") << C.Name;
+    // The new columns' cells of the five made rows, and the row read whole
+    // (a new row of the sizing is left unmade, as the others).
+    const bool NewRow = C.ReadRow >= 8;
+    EXPECT_EQ(Cells, 5 * (C.Cols - 5) + (NewRow ? 0 : C.Cols)) << C.Name;
+    EXPECT_EQ(TKyTestAccess::RowMade(Holder().GetRows(C.ReadRow)), !NewRow) << C.Name;
+  }
 }

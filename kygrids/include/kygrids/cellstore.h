@@ -368,11 +368,14 @@ private:
   // Rows made on demand so far; a deletion of columns that saw it move
   // looks for rows that were made behind its walk.
   uint64_t FRowsMade = 0;
-  // While a sizing runs: the cells it took room for in each of the first
-  // KeptCols columns and in each column after them, which a row made
-  // meanwhile must leave to it.
+  // What a row made while a sizing runs must leave to the sizing: the room
+  // it took for the cells of each of the first KeptCols columns and of each
+  // column after them, and the cells it still gives: new rows (from holder
+  // index NewRowsFrom) get theirs with it, and made rows those of columns
+  // from CellCols on, after the new vectors were announced.
   struct TPromised {
     int KeptCols = 0, ForKept = 0, ForNew = 0;
+    int CellCols = INT32_MAX, NewRowsFrom = INT32_MAX;
   } FPromised;
   std::unique_ptr<TKyCellPool> FCellPool;
   std::unique_ptr<TKyRowPool> FRowPool;

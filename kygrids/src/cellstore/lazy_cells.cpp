@@ -4,10 +4,10 @@
 // Vocabulary. A row is made when it holds its cells, one for each column,
 // and unmade before. Making gives an unmade row of the store its cells all
 // at once, in column order, then announces them. It may happen at any time,
-// also from an event handler while a change runs: the row then gets a cell
-// for each column the store holds at that moment (none for a column whose
-// slot a deletion has emptied), which is what the made rows hold too, or
-// are given by the rest of the change.
+// also from an event handler while a change runs: the row then holds what
+// the made rows hold at that moment (an empty slot where a deletion emptied
+// a column's, no cells yet of the columns a sizing has still to announce)
+// and gets the rest with them.
 
 #include "cellstore/cellpool.h"
 #include "cellstore/rowpool.h"
@@ -21,7 +21,12 @@ void TKyCellsHolder::MakeCells(TKyCellsVector* Row) {
   // empty, as a made row's is by the time its release events fire.
   const int H = HolderIndexOf(Row);
   if (unsigned(H) >= unsigned(FRows.Count()) || FRows.List()[H] != Row) return;
+  // A sizing gives its new rows their cells after announcing them.
+  if (H >= FPromised.NewRowsFrom) return;
   const int N = FCols.Count();
+  // Before a sizing has announced its new columns, made rows hold no cells
+  // of them yet; it gives them, this row's with them.
+  const int Now = vcl::Min(N, FPromised.CellCols);
   TKyCellsVector* const* Cols = FCols.List();
   // Everything that can fail comes first. A sizing that runs keeps the room
   // it took for its own cells.
@@ -33,8 +38,9 @@ void TKyCellsHolder::MakeCells(TKyCellsVector* Row) {
   // A new bucket must find room when the rows behind are put in order.
   if (FRowsBehind && FCellsByBucket.size() < FCellPool->BucketCount())
     FCellsByBucket.resize(FCellPool->BucketCount());
+  if (Now < N) ++FPromised.ForNew;
   TKyCellList& Cells = Row->FRowCells;
-  for (int C = 0; C < N; ++C)
+  for (int C = 0; C < Now; ++C)
     Cells.Add(Cols[C] ? NewCell(Cols[C], Row) : nullptr);
   Row->FUnmade = false;
   Row->FColOrder = uint32_t(FColOrder);
@@ -43,7 +49,7 @@ void TKyCellsHolder::MakeCells(TKyCellsVector* Row) {
   // Handlers of the new cells may read the store but not change it, as
   // those of a sizing's cells.
   kycore::TRestoreOnExit<bool> Changing(FChanging, true);
-  for (int C = 0; C < N; ++C)
+  for (int C = 0; C < Now; ++C)
     if (TKyCell* Cell = Cells.List()[C]) FClient->DoInitCell(Cell);
 }
 

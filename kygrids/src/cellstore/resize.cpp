@@ -137,7 +137,8 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
     FCellPool->Reserve(FCols.List()[C], MadeNew);
   for (TKyCellsVector* Col : S.NewCols)
     if (MadeKept + MadeNew > 0) FCellPool->Reserve(Col, MadeKept + MadeNew);
-  FPromised = {KeptCols, MadeNew, MadeKept + MadeNew};
+  FPromised = {KeptCols, MadeNew, MadeKept + MadeNew, KeptCols,
+               S.Rows > S.OldRows ? S.OldRows : INT32_MAX};
   ReserveMap(true, S.Cols);
   ReserveMap(false, S.Rows);
   Unstage.Dismiss();
@@ -206,6 +207,8 @@ void TKyCellsHolder::RunSizing(TSizing& S) {
     for (int I = S.OldRows; I < GetRowCount(); ++I)
       FireInitVector(FRows.List()[I]);
   }
+  // The new vectors are announced: rows made from here on get every cell.
+  FPromised.CellCols = FPromised.NewRowsFrom = INT32_MAX;
   bool ColsGrew = S.Cols > S.OldCols;
   if (ColsGrew || S.Rows > S.OldRows) FillRows(ColsGrew || FFinishing ? 0 : S.OldRows, S.Cols);
 }
