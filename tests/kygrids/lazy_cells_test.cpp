@@ -446,3 +446,21 @@ TEST_F(LazyCellsTest, NoCellIsAnnouncedBeforeItsVectors) {
     EXPECT_EQ(TKyTestAccess::RowMade(Holder().GetRows(C.ReadRow)), !NewRow) << C.Name;
   }
 }
+
+// While rows are deleted their slots are empty; a release handler that asks
+// for a cell there is told the index is out of range, made at once or not.
+TEST_F(GridTest, ACellOfARowSlotADeletionEmptiedIsOutOfRange) {
+  for (bool OnDemand : {false, true}) {
+    Grid = std::make_unique<TKyGrid>(nullptr);
+    Holder().SetCellsOnDemand(OnDemand);
+    std::string Error;
+    Grid->SetOnFreeCellsVector([&](vcl::TObject*, TKyCellsVector*) {
+      Error = KyTest::ErrorOf([&] { Holder().GetCells(0, 2); });
+    });
+    Holder().DeleteRow(2);
+    EXPECT_EQ(Error, "TKyCellsHolder::Index out of range") << OnDemand;
+    EXPECT_EQ(KyTest::StoreViolations(*Grid), "") << OnDemand;
+    Grid->SetOnFreeCellsVector(nullptr);
+    Grid.reset();
+  }
+}

@@ -373,7 +373,11 @@ TKyCellsVector* TKyCellsHolder::GetRows(int Index) const {
 
 TKyCell* TKyCellsHolder::GetCells(int ACol, int ARow) const {
   if (ACol < 0 || ACol >= GetColCount() || ARow < 0 || ARow >= GetRowCount()) RaiseIndexError();
-  const TKyCellList& Cells = *FRows.List()[ARow]->Cells();
+  const TKyCellsVector* Row = FRows.List()[ARow];
+  // A deletion's release handlers find the slots of the rows it destroyed
+  // empty.
+  if (!Row) RaiseIndexError();
+  const TKyCellList& Cells = *Row->Cells();
   // A growing sizing announces its new vectors before their cells exist.
   if (ACol >= Cells.Count()) RaiseIndexError();
   return Cells.List()[ACol];
