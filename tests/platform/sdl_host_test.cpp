@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "controls_fixture.h"
 #include "kyplatform/hosts.h"
@@ -328,6 +329,21 @@ TEST_F(SdlHostTest, NothingIsPresentedWhileAPaintIsPending) {
   Desktop->ProcessMessages();
   Host->SyncViews();
   EXPECT_EQ(Host->GetPresentCount(), Presented + 1);
+}
+
+TEST_F(SdlHostTest, TheLongestPresentGapCountsTheStillTimeAndStartsAgainWhenTaken) {
+  Host->TakeLongestPresentGap();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  FillMarked(Probe->GetHandle(), vcl::Rect(0, 0, 20, 20));
+  Settle();
+  // The wait before the present, even though the present ended it.
+  EXPECT_GE(Host->TakeLongestPresentGap(), 0.2);
+  FillMarked(Probe->GetHandle(), vcl::Rect(0, 0, 30, 30));
+  Settle();
+  EXPECT_LT(Host->TakeLongestPresentGap(), 0.2);
+  // Standing still until the call counts as well.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_GE(Host->TakeLongestPresentGap(), 0.2);
 }
 
 TEST_F(SdlHostTest, APaintThatChangesNoPixelPresentsNothing) {

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "csv_text.h"
+#include "kyplatform/hosts.h"
+#include "kyplatform/win32/desktop.h"
 #include "kyplatform/win32/windows.h"
 #include "sample.h"
 #include "status_line.h"
@@ -134,6 +136,7 @@ void TViewerForm::Open(const std::string& Path) {
   FRowFilter.Forget();
   FFilterPending.reset();
   FLongestPump = 0;
+  FWatchingPresents = false;
   FMessage.clear();
   FOpenedFile = false;
   FChange.clear();
@@ -287,6 +290,11 @@ void TViewerForm::FinishLoading() {
 void TViewerForm::Pump() {
   if (!FView && FDoc && FDoc->Ready()) ShowDocument();
   if (!FView || FPumping) return UpdateStatus();
+  if (FTimings && !FWatchingPresents && !FLoaded)
+    if (win32::TSdlHost* Host = ShownOn()) {
+      Host->TakeLongestPresentGap();
+      FWatchingPresents = true;
+    }
   FPumping = true;
   bool Done = FDoc->Done();
   // Slices until the tick's time is used, then the window answers again.
@@ -311,6 +319,11 @@ void TViewerForm::Pump() {
   UpdateStatus();
 }
 
+win32::TSdlHost* TViewerForm::ShownOn() {
+  win32::TDesktop* Desktop = win32::TDesktop::Current();
+  return Desktop ? dynamic_cast<win32::TSdlHost*>(&Desktop->Host()) : nullptr;
+}
+
 void TViewerForm::LoadingEnded() {
   if (FLoaded) return;
   FLoaded = true;
@@ -321,7 +334,13 @@ void TViewerForm::LoadingEnded() {
   if (!Stopped.empty()) Problem = Problem.empty() ? Stopped : Stopped + "; " + Problem;
   if (FProblem.empty()) FProblem = Problem;
   // Only a window loads in steps.
-  if (FTimings && FLongestPump > 0)
+  if (FTimings && FWatchingPresents)
+    std::fprintf(stderr,
+                 "timing: %lld records read and shown after %.3f s; the longest load step "
+                 "took %.0f ms, the window stood still at most %.0f ms\n",
+                 static_cast<long long>(FView->Records()), SecondsSince(FStart),
+                 FLongestPump * 1000, ShownOn()->TakeLongestPresentGap() * 1000);
+  else if (FTimings && FLongestPump > 0)
     std::fprintf(stderr,
                  "timing: %lld records read and shown after %.3f s; the longest load step "
                  "took %.0f ms\n",

@@ -27,6 +27,10 @@
 #include "viewer_edits.h"
 #include "viewer_keys.h"
 
+namespace win32 {
+class TSdlHost;
+}
+
 namespace kydemo {
 
 class TViewerForm : public vcl::TForm {
@@ -203,6 +207,8 @@ private:
   void CompleteFileName(bool Back);
   void Pump();
   void LoadingEnded();
+  // The SDL host when the form is shown in a real window, else null.
+  win32::TSdlHost* ShownOn();
   void ApplyPendingFilter();
   // The layout's filter waits for the load; one that no longer fits the
   // file's columns is not used, and the status line says so.
@@ -254,7 +260,10 @@ private:
   bool FPumping = false;
   bool FOpenOk = false;
   size_t FPumpSlice = 8192;
-  double FLongestPump = 0;   // seconds, the longest tick of loading
+  double FLongestPump = 0; // seconds, the longest tick of loading
+  // Timed runs in a real window: the presents are watched from the first
+  // tick of loading to its end.
+  bool FWatchingPresents = false;
   bool FSortPending = false; // a sort was asked for while loading
   TRowFilter FRowFilter;
   // A filter asked for while loading (or by the layout), put in force at its end.

@@ -32,6 +32,11 @@ public:
   virtual void SyncViews() = 0;
   // How many times a view was presented; idle turns present nothing.
   virtual int GetPresentCount() const = 0;
+  // The longest time, in seconds, the views went without a present since
+  // the last call (the time since the last present counted too); starts the
+  // next watch. A program that keeps changing its window while it works
+  // learns from it how long the window stood still.
+  virtual double TakeLongestPresentGap() = 0;
 };
 
 } // namespace win32

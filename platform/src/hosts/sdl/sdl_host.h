@@ -54,6 +54,7 @@ public:
   uint32_t GetViewId(HWND Window) const override;
   void SyncViews() override;
   int GetPresentCount() const override { return FPresentCount; }
+  double TakeLongestPresentGap() override;
 
 private:
   struct TView {
@@ -103,6 +104,9 @@ private:
   std::map<HWND, TView> FViews;
   std::map<int, SDL_Cursor*> FCursors;
   int FPresentCount = 0;
+  // Since the last present, or since the watch began.
+  std::chrono::steady_clock::time_point FGapFrom = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration FLongestGap{};
   // The buttons (left, right, middle) last reported down; a release SDL
   // never delivered is made up when a move shows the button up.
   bool FButtons[3] = {false, false, false};

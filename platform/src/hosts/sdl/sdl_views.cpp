@@ -215,8 +215,19 @@ void TSdlHostImpl::PresentView(HWND Handle, TView& View) {
     SDL_FreeSurface(Source);
     SDL_UpdateWindowSurfaceRects(View.Window, Rects.data(), int(Rects.size()));
     ++FPresentCount;
+    const auto Now = std::chrono::steady_clock::now();
+    FLongestGap = std::max(FLongestGap, Now - FGapFrom);
+    FGapFrom = Now;
   }
   View.Picture = std::move(Composed);
+}
+
+double TSdlHostImpl::TakeLongestPresentGap() {
+  const auto Now = std::chrono::steady_clock::now();
+  const auto Longest = std::max(FLongestGap, Now - FGapFrom);
+  FLongestGap = {};
+  FGapFrom = Now;
+  return std::chrono::duration<double>(Longest).count();
 }
 
 } // namespace win32
