@@ -393,8 +393,9 @@ TEST_F(LazyCellsTest, ARowMadeWhileASizingRunsLeavesTheSizingItsRoom) {
 // A row on its way out is not made: a release handler reading it finds it
 // empty, as a made row is by then.
 TEST_F(LazyCellsTest, ARowThatGoesIsNotMade) {
+  int Held = -1;
   for (bool Shrink : {false, true}) {
-    int Held = -1;
+    Held = -1;
     Grid->SetOnFreeCellsVector([&](vcl::TObject*, TKyCellsVector* V) {
       if (!V->GetIsColumn()) Held = V->GetCells()->Count();
     });
