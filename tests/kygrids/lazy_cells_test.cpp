@@ -11,6 +11,7 @@
 
 #include "KyGrids.h"
 #include "failing_new.h"
+#include "form_grid_fixture.h"
 #include "grid_fixture.h"
 
 using namespace KyGrids;
@@ -464,4 +465,39 @@ TEST_F(GridTest, ACellOfARowSlotADeletionEmptiedIsOutOfRange) {
     Grid->SetOnFreeCellsVector(nullptr);
     Grid.reset();
   }
+}
+
+namespace {
+
+class ShownLazyCellsTest : public KyTest::FormGridTest {
+protected:
+  // The rows whose cells exist.
+  int MadeRows() {
+    int Made = 0;
+    for (int R = 0; R < Holder().GetRowCount(); ++R)
+      Made += TKyTestAccess::RowMade(Holder().GetRows(R));
+    return Made;
+  }
+};
+
+} // namespace
+
+// Painting reads the cells it shows: the rows in view are made, no others.
+TEST_F(ShownLazyCellsTest, PaintingMakesTheRowsInViewOnly) {
+  Holder().SetCellsOnDemand(true);
+  Holder().SetRowCount(1000);
+  int Inits = 0;
+  Grid->SetOnInitCell([&](vcl::TObject*, TKyCell*) { ++Inits; });
+  // Rows of 24 pixels and a line: 10 rows fill 250 pixels.
+  Show(320, 250);
+  Settle();
+  // The five rows of the new grid, made with it, and rows 5 to 9.
+  EXPECT_EQ(MadeRows(), 10);
+  EXPECT_EQ(Inits, 25);
+  Scroll(win32::SB_VERT, win32::SB_PAGEDOWN);
+  Settle();
+  EXPECT_EQ(Grid->GetTopRow(), 9);
+  // Rows 9 to 17 show under the heading row; 10 to 17 are new.
+  EXPECT_EQ(MadeRows(), 18);
+  EXPECT_EQ(KyTest::StoreViolations(*Grid, false), "");
 }
