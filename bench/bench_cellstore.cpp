@@ -39,32 +39,102 @@ bool ResetPeak() {
   return std::fclose(F) == 0 && Ok;
 }
 
+// The growth of the peak resident memory since Start, in bytes; 0 where
+// the kernel cannot reset the peak.
+class TPeakGrowth {
+public:
+  void Start() {
+    FPeak = ResetPeak();
+    FBefore = StatusKiB("VmRSS:");
+  }
+  double Bytes() const {
+    const long After = StatusKiB("VmHWM:");
+    return FPeak && FBefore >= 0 && After >= 0 ? double(After - FBefore) * 1024.0 : 0;
+  }
+
+private:
+  bool FPeak = false;
+  long FBefore = -1;
+};
+
 constexpr int Cols = 20;
 
-void BuildRows(benchmark::State& State) {
+// One sizing to Rows rows; OnDemand leaves their cells unmade.
+void BuildWith(benchmark::State& State, bool OnDemand) {
   const int Rows = int(State.range(0));
   double BytesPerCell = 0;
   for (auto _ : State) {
     State.PauseTiming();
     auto Grid = std::make_unique<TKyGrid>(nullptr);
     Grid->GetHolder()->SetColCount(Cols);
-    bool Peak = ResetPeak();
-    long Before = StatusKiB("VmRSS:");
+    Grid->GetHolder()->SetCellsOnDemand(OnDemand);
+    TPeakGrowth Growth;
+    Growth.Start();
     State.ResumeTiming();
     Grid->GetHolder()->SetRowCount(Rows);
     State.PauseTiming();
-    long After = StatusKiB("VmHWM:");
-    if (Peak && Before >= 0 && After >= 0)
-      BytesPerCell = double(After - Before) * 1024.0 / (double(Rows) * Cols);
+    BytesPerCell = Growth.Bytes() / (double(Rows) * Cols);
     benchmark::DoNotOptimize(Grid->GetRowCount());
     Grid.reset();
     State.ResumeTiming();
   }
   State.counters["cells"] = double(Rows) * Cols;
   State.counters["bytes_per_cell"] = BytesPerCell;
+  State.counters["bytes_per_row"] = BytesPerCell * Cols;
   State.SetItemsProcessed(int64_t(State.iterations()) * Rows * Cols);
 }
+
+void BuildRows(benchmark::State& State) {
+  BuildWith(State, false);
+}
 BENCHMARK(BuildRows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Rows whose cells nobody reads cost the row objects alone.
+void BuildRowsOnDemand(benchmark::State& State) {
+  BuildWith(State, true);
+}
+BENCHMARK(BuildRowsOnDemand)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Rows of two columns appended one by one, their cells made at once or on
+// demand, as a loading viewer that reads a record's fields from its file
+// would append them; callgrind:
+//   --toggle-collect='KyGrids::TKyCellsHolder::AddRow*'
+//     bench_cellstore --benchmark_filter='AppendRows/'
+void AppendRowsWith(benchmark::State& State, bool OnDemand) {
+  const int Rows = int(State.range(0));
+  double BytesPerRow = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto Grid = std::make_unique<TKyGrid>(nullptr);
+    KyGrids::TKyCellsHolder* H = Grid->GetHolder();
+    H->SetColCount(2);
+    H->SetCellsOnDemand(OnDemand);
+    TPeakGrowth Growth;
+    Growth.Start();
+    State.ResumeTiming();
+    for (int R = 0; R < Rows; ++R)
+      H->AddRow(true);
+    State.PauseTiming();
+    BytesPerRow = Growth.Bytes() / Rows;
+    benchmark::DoNotOptimize(Grid->GetRowCount());
+    Grid.reset();
+    State.ResumeTiming();
+  }
+  State.counters["bytes_per_row"] = BytesPerRow;
+  State.SetItemsProcessed(int64_t(State.iterations()) * Rows);
+}
+void AppendRows(benchmark::State& State) {
+  AppendRowsWith(State, false);
+}
+BENCHMARK(AppendRows)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+void AppendRowsOnDemand(benchmark::State& State) {
+  AppendRowsWith(State, true);
+}
+BENCHMARK(AppendRowsOnDemand)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void AppendRowsInSlices(benchmark::State& State) {
   const int Rows = int(State.range(0));

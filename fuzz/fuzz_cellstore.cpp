@@ -4,7 +4,9 @@
 // throw) and focus moves, checking after every step the invariants, the
 // reference model of the store, and what the step may not change: hiding,
 // showing, moving and sorting keep every mark, moves and sorts give the
-// order the model expects.
+// order the model expects. The same bytes then drive three grids, cells
+// made at once, on demand and switched between the two, which must agree
+// after every step.
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +21,7 @@
 #include "byte_reader.h"
 #include "grid_fixture.h"
 #include "grid_invariants.h"
+#include "lazy_twins.h"
 #include "mark_model.h"
 #include "store_model.h"
 
@@ -680,10 +683,27 @@ void TRun::Check() {
   if (!Found.empty()) Fail(Found);
 }
 
+// The differential run: the twins read only some cells, so rows stay unmade.
+void RunTwins(const uint8_t* Data, size_t Size) {
+  KyFuzz::TByteReader In(Data, Size);
+  KyTest::TLazyTwins Twins;
+  const auto Pick = [&In](int Bound) { return In.Below(Bound); };
+  std::string Found = Twins.Disagreement(Pick);
+  for (int I = 0; I < MaxSteps && Found.empty() && !In.AtEnd(); ++I) {
+    Twins.Step(Pick);
+    Found = Twins.Disagreement(Pick);
+  }
+  if (Found.empty()) Found = Twins.Finish();
+  if (!Found.empty()) KyFuzz::Fail(Twins.Log(), Found);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  TRun Run(Data, Size);
-  KyFuzz::RunSteps(Run, MaxSteps);
+  {
+    TRun Run(Data, Size);
+    KyFuzz::RunSteps(Run, MaxSteps);
+  }
+  RunTwins(Data, Size);
   return 0;
 }

@@ -24,6 +24,18 @@ void TKyTestAccess::SkipColumnMoves(TKyCellsHolder* Holder, uint64_t N) {
   Holder->CountColumnMoves(N);
 }
 
+bool TKyTestAccess::RowMade(const TKyCellsVector* Row) {
+  return !Row->FUnmade;
+}
+
+int TKyTestAccess::HeldCells(const TKyCellsVector* Row) {
+  return Row->FRowCells.Count();
+}
+
+int TKyTestAccess::UnmadeRows(const TKyCellsHolder* Holder) {
+  return Holder->FUnmadeRows;
+}
+
 int TKyTestAccess::VectorListCapacity(const TKyCellsHolder* Holder, bool Cols) {
   return Cols ? Holder->FCols.Capacity() : Holder->FRows.Capacity();
 }
@@ -134,7 +146,7 @@ void CheckAxis(std::ostringstream& Out, const TKyCellsHolder& H, bool Cols, cons
 
 } // namespace
 
-std::string StoreViolations(const TKyCustomGrid& Grid) {
+std::string StoreViolations(const TKyCustomGrid& Grid, bool MakeRows) {
   std::ostringstream Out;
   const TKyCellsHolder& H = *Grid.GetHolder();
   // The grid's reading of each grid index while a renumbering may still be
@@ -149,7 +161,15 @@ std::string StoreViolations(const TKyCustomGrid& Grid) {
         Out << (Cols ? "column" : "row") << " grid index " << K << " read " << Lazy[K]
             << " before the map was in order, " << Map[K] << " after\n";
   }
+  int Unmade = 0;
   for (int R = 0; R < H.GetRowCount(); ++R) {
+    if (!MakeRows && !TKyTestAccess::RowMade(H.GetRows(R))) {
+      ++Unmade;
+      // Read without making: the rows' own list as it stands.
+      if (TKyTestAccess::HeldCells(H.GetRows(R)) != 0)
+        Out << "unmade row " << R << " holds cells\n";
+      continue;
+    }
     const TKyCellList* Cells = H.GetRows(R)->GetCells();
     if (Cells->Count() != H.GetColCount()) {
       Out << "row " << R << " holds " << Cells->Count() << " cells\n";
@@ -162,6 +182,9 @@ std::string StoreViolations(const TKyCustomGrid& Grid) {
         Out << "cell " << C << "," << R << " vectors\n";
     }
   }
+  if (Unmade != TKyTestAccess::UnmadeRows(&H))
+    Out << Unmade << " unmade rows, the holder counts " << TKyTestAccess::UnmadeRows(&H) << "\n";
+  if (Unmade > 0 && !H.GetCellsOnDemand()) Out << "unmade rows without the option\n";
   CheckAxis(Out, H, true, Grid.GetColsMap(), Grid.GetColCount(), Grid.GetFixedCols());
   CheckAxis(Out, H, false, Grid.GetRowsMap(), Grid.GetRowCount(), Grid.GetFixedRows());
   return Out.str();

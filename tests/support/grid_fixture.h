@@ -29,6 +29,11 @@ struct TKyTestAccess {
   // As if N (below 2^31) column moves that kept the order had been made,
   // none of which read a row.
   static void SkipColumnMoves(TKyCellsHolder* Holder, uint64_t N);
+  // Whether a row holds its cells (with cells made on demand, it may not yet).
+  static bool RowMade(const TKyCellsVector* Row);
+  static int UnmadeRows(const TKyCellsHolder* Holder);
+  // The cells a row's list holds, read without making it.
+  static int HeldCells(const TKyCellsVector* Row);
 };
 
 } // namespace KyGrids
@@ -67,8 +72,9 @@ template <class Fn> std::string ErrorOf(Fn&& F) {
   return "no error";
 }
 
-// Empty when the store keeps its invariants, else what is broken.
-std::string StoreViolations(const KyGrids::TKyCustomGrid& Grid);
+// Empty when the store keeps its invariants, else what is broken. Without
+// MakeRows the rows not made yet are left so (their lists must be empty).
+std::string StoreViolations(const KyGrids::TKyCustomGrid& Grid, bool MakeRows = true);
 // Empty when the grid has a current cell inside its counts while a
 // scrollable column and row are visible, and none (-1, -1) or one the
 // application put there otherwise. The store's own sizing

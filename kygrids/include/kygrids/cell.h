@@ -71,8 +71,7 @@ private:
 
 class TKyCellsVector : public vcl::TObject {
 public:
-  TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible, int ASize,
-                 TKyCellList* ACells);
+  TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible, int ASize);
   const char* ClassName() const override { return "TKyCellsVector"; }
 
   TKyCellsHolder* GetHolder() const { return FHolder; }
@@ -89,7 +88,8 @@ public:
   // Renumbering is finished lazily; these read the numbers as they stand.
   int GetHolderIndex() const;
   int GetGridIndex() const;
-  // The row's cells in holder column order; null for a column.
+  // The row's cells in holder column order, made first if the holder left
+  // them to be made when read; null for a column.
   TKyCellList* GetCells() const;
 
   void* Data = nullptr;
@@ -105,15 +105,20 @@ private:
 
   // Only the holder destroys vectors, after it has released their cells.
   ~TKyCellsVector() override;
-  // FCells, first put in the columns' holder order if a column moved since
-  // the list was last read (cellstore.h).
+  // A row's list, first made if it was left unmade and put in the columns'
+  // holder order if a column moved since the list was last read
+  // (cellstore.h).
   inline TKyCellList* Cells() const;
+  // The same without making: an unmade row's list is empty.
+  inline TKyCellList* MadeCells() const;
 
   TKyCellsHolder* FHolder;
   bool FIsColumn;
   bool FFixed;
   bool FVisible;
-  bool FMarked = false;
+  bool FMarked : 1 = false;
+  // A row whose cells the holder makes when they are first read.
+  bool FUnmade : 1 = false;
   int FSize;
   int FHolderIndex = 0;
   int FGridIndex = 0;
@@ -128,9 +133,8 @@ private:
     // moves behind, so the low bits tell.
     mutable uint32_t FColOrder;
   };
-  TKyCellList* FCells;
-  // A row's own list, which FCells names unless the row was given one. Last,
-  // so that room for its items can follow the row (the holder's row pool).
+  // A row's cells; unused in a column. Last, so that room for its items can
+  // follow the row (the holder's row pool).
   TKyCellList FRowCells;
 };
 

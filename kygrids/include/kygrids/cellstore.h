@@ -81,6 +81,15 @@ public:
   TKyCellsVector* GetRows(int Index) const;
   TKyCell* GetCells(int ACol, int ARow) const;
 
+  // Off by default. While on, the rows that sizings and insertions create
+  // get no cells: a row's cells are made, all at once and in column order,
+  // with OnInitCell for each, when anything first reads them; cells nobody
+  // read are never made, announced or released. A made row stays made.
+  // Turning it off makes every row's cells first (it may throw, the option
+  // then stays on). Not stored with the form.
+  bool GetCellsOnDemand() const { return FCellsOnDemand; }
+  void SetCellsOnDemand(bool Value);
+
   // --- Structural edits, in holder indices (edits.cpp) ---------------------
   // AVisible false creates the vector hidden and leaves the grid untold.
   TKyCellsVector* AddCol(bool AVisible);
@@ -200,8 +209,11 @@ private:
   // --------------------------------------------------------------------------
   inline TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
   // Columns come from the heap, rows with their cell lists from the row
-  // pool; a new row has an empty list of room ACols.
+  // pool; a new row has an empty list of room ACols, or none and is left
+  // unmade while cells are made on demand.
   TKyCellsVector* NewRowVector(bool AFixed, bool AVisible, int ACols);
+  // Gives an unmade row of the store its cells (lazy_cells.cpp).
+  void MakeCells(TKyCellsVector* Row);
   void FreeVector(TKyCellsVector* Vector) noexcept;
   // Room for ACols cells in Row's list, in its slot where the slot has it.
   void GrowCellList(TKyCellsVector* Row, int ACols);
@@ -349,6 +361,22 @@ private:
   // Capacities of the two map blocks, which may exceed their counts.
   int FColsMapCapacity = 0;
   int FRowsMapCapacity = 0;
+  // Rows made from here on are left unmade (SetCellsOnDemand).
+  bool FCellsOnDemand = false;
+  // Live rows not made yet, staged ones included.
+  int FUnmadeRows = 0;
+  // Rows made on demand so far; a deletion of columns that saw it move
+  // looks for rows that were made behind its walk.
+  uint64_t FRowsMade = 0;
+  // What a row made while a sizing runs must leave to the sizing: the room
+  // it took for the cells of each of the first KeptCols columns and of each
+  // column after them, and the cells it still gives: new rows (from holder
+  // index NewRowsFrom) get theirs with it, and made rows those of columns
+  // from CellCols on, after the new vectors were announced.
+  struct TPromised {
+    int KeptCols = 0, ForKept = 0, ForNew = 0;
+    int CellCols = INT32_MAX, NewRowsFrom = INT32_MAX;
+  } FPromised;
   std::unique_ptr<TKyCellPool> FCellPool;
   std::unique_ptr<TKyRowPool> FRowPool;
   // The union and block index of every cell that belongs to a union.
@@ -379,8 +407,16 @@ private:
 };
 
 inline TKyCellList* TKyCellsVector::Cells() const {
-  if (FCells && FColOrder != uint32_t(FHolder->FColOrder)) FHolder->PutInColumnOrder(this);
-  return FCells;
+  if (FUnmade)
+    FHolder->MakeCells(const_cast<TKyCellsVector*>(this));
+  else if (FColOrder != uint32_t(FHolder->FColOrder))
+    FHolder->PutInColumnOrder(this);
+  return const_cast<TKyCellList*>(&FRowCells);
+}
+
+inline TKyCellList* TKyCellsVector::MadeCells() const {
+  if (!FUnmade && FColOrder != uint32_t(FHolder->FColOrder)) FHolder->PutInColumnOrder(this);
+  return const_cast<TKyCellList*>(&FRowCells);
 }
 
 inline bool TKyCellsHolder::NumbersValid(const TKyCellsVector* V) const {

@@ -20,18 +20,16 @@ const char* const SStoreChanging =
 // ---------------------------------------------------------------------------
 // TKyCellsVector
 
-static_assert(sizeof(TKyCellsVector) == 72, "a row takes 72 bytes with its list, beside its cells");
+static_assert(sizeof(TKyCellsVector) == 64, "a row takes 64 bytes with its list, beside its cells");
 
 TKyCellsVector::TKyCellsVector(TKyCellsHolder* AHolder, bool AIsColumn, bool AFixed, bool AVisible,
-                               int ASize, TKyCellList* ACells)
-    : FHolder(AHolder), FIsColumn(AIsColumn), FFixed(AFixed), FVisible(AVisible), FSize(ASize),
-      FCells(ACells || AIsColumn ? ACells : &FRowCells) {
+                               int ASize)
+    : FHolder(AHolder), FIsColumn(AIsColumn), FFixed(AFixed), FVisible(AVisible), FSize(ASize) {
   if (!AIsColumn) FColOrder = uint32_t(AHolder ? AHolder->FColOrder : 0);
 }
 
 TKyCellsVector::~TKyCellsVector() {
-  KY_CHECK(!FCells || FCells->Count() == 0);
-  if (FCells != &FRowCells) delete FCells;
+  KY_CHECK(FRowCells.Count() == 0);
   if (FIsColumn) FHolder->FCellPool->CloseBucket(this);
 }
 
@@ -213,7 +211,7 @@ void TKyCellsHolder::DestroyCells(TKyCellList& Cells, int FromIndex) {
 // Gone tells whether the vector was destroyed when an exception leaves.
 void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
   Gone = false;
-  if (Vector->FCells) DestroyCells(*Vector->FCells, 0);
+  if (!Vector->FIsColumn) DestroyCells(Vector->FRowCells, 0);
   if (Vector->FMarked) MarkStateChanged();
   kycore::TRunOnExit Release([&] {
     FreeVector(Vector);
@@ -223,9 +221,12 @@ void TKyCellsHolder::DestroyVector(TKyCellsVector* Vector, bool& Gone) {
 }
 
 TKyCellsVector* TKyCellsHolder::NewRowVector(bool AFixed, bool AVisible, int ACols) {
-  TKyCellsVector* Row = FRowPool->New(this, FClient->DefaultExtent(false), ACols);
+  const bool Unmade = FCellsOnDemand;
+  TKyCellsVector* Row = FRowPool->New(this, FClient->DefaultExtent(false), Unmade ? 0 : ACols);
+  Row->FUnmade = Unmade;
+  FUnmadeRows += Unmade;
   kycore::TRunOnExit Free([&] { FreeVector(Row); });
-  if (ACols > Row->FCells->Capacity()) Row->FCells->SetCapacity(ACols);
+  if (!Unmade && ACols > Row->FRowCells.Capacity()) Row->FRowCells.SetCapacity(ACols);
   Row->FFixed = AFixed;
   Row->FVisible = AVisible;
   Free.Dismiss();
@@ -233,11 +234,12 @@ TKyCellsVector* TKyCellsHolder::NewRowVector(bool AFixed, bool AVisible, int ACo
 }
 
 void TKyCellsHolder::GrowCellList(TKyCellsVector* Row, int ACols) {
-  TKyCellList& Cells = *Row->FCells;
+  TKyCellList& Cells = Row->FRowCells;
   if (ACols > Cells.Capacity()) Cells.SetCapacityInRoom(ACols, FRowPool->RoomOf(Row));
 }
 
 void TKyCellsHolder::FreeVector(TKyCellsVector* Vector) noexcept {
+  if (!Vector->FIsColumn && Vector->FUnmade) --FUnmadeRows;
   if (Vector->FIsColumn) {
     delete Vector;
   } else if (FDestroyingAll) {
@@ -335,11 +337,11 @@ void TKyCellsHolder::Enumerate(bool IsCols, int FromIndex) {
 // Access and range call-backs
 
 TKyCellList* TKyCellsVector::GetCells() const {
-  return Cells();
+  return FIsColumn ? nullptr : Cells();
 }
 
 void TKyCellsHolder::PutInColumnOrder(const TKyCellsVector* Row) const {
-  TKyCellList& Cells = *Row->FCells;
+  TKyCellList& Cells = const_cast<TKyCellList&>(Row->FRowCells);
   const int N = Cells.Count();
   // Moves run only on a whole store: a row holds one cell per column.
   KY_CHECK(N == FCols.Count() && FCellsByBucket.size() >= FCellPool->BucketCount());
@@ -355,7 +357,7 @@ void TKyCellsHolder::PutInColumnOrder(const TKyCellsVector* Row) const {
 void TKyCellsHolder::PutAllRowsInColumnOrder() {
   if (!FRowsBehind) return;
   for (int R = 0; R < GetRowCount(); ++R)
-    FRows.List()[R]->Cells();
+    FRows.List()[R]->MadeCells();
   FRowsBehind = false;
 }
 
@@ -371,7 +373,11 @@ TKyCellsVector* TKyCellsHolder::GetRows(int Index) const {
 
 TKyCell* TKyCellsHolder::GetCells(int ACol, int ARow) const {
   if (ACol < 0 || ACol >= GetColCount() || ARow < 0 || ARow >= GetRowCount()) RaiseIndexError();
-  const TKyCellList& Cells = *FRows.List()[ARow]->Cells();
+  const TKyCellsVector* Row = FRows.List()[ARow];
+  // A deletion's release handlers find the slots of the rows it destroyed
+  // empty.
+  if (!Row) RaiseIndexError();
+  const TKyCellList& Cells = *Row->Cells();
   // A growing sizing announces its new vectors before their cells exist.
   if (ACol >= Cells.Count()) RaiseIndexError();
   return Cells.List()[ACol];

@@ -68,9 +68,13 @@ struct TKyCellsHolder::TInsertion {
   bool Visible = false;
   // Owned, with a row's cell list, until it is put in.
   TKyCellsVector* Vector = nullptr;
-  // Cells made so far.
+  // Cells made so far (for a column: the rows passed).
   int Made = 0;
   int OldCapacity = 0;
+  // A column's new cells in made rows, announced from here while some rows
+  // are unmade: a handler may make one, which announces its cells itself.
+  bool ByList = false;
+  std::vector<TKyCell*> Announce;
 };
 
 void TKyCellsHolder::StageInsertion(TInsertion& I) {
@@ -79,7 +83,7 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
   kycore::TRunOnExit Unstage([&] { UnstageInsertion(I); });
   const int Fixed = I.IsCols ? FFixedCols : FFixedRows;
   I.Vector = I.IsCols ? new TKyCellsVector(this, true, I.Index < Fixed, I.Visible,
-                                           FClient->DefaultExtent(true), nullptr)
+                                           FClient->DefaultExtent(true))
                       : NewRowVector(I.Index < Fixed, I.Visible, GetColCount());
   TKyCellsVector* V = I.Vector;
   // Every list grows before anything is put in, so a failed allocation
@@ -87,18 +91,25 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
   if (List.Count() == List.Capacity())
     List.SetCapacity(List.Count() + vcl::Max(4, List.Count() / 4));
   if (I.IsCols) {
+    const int MadeRows = GetRowCount() - FUnmadeRows;
+    I.ByList = FUnmadeRows > 0;
+    if (I.ByList) I.Announce.reserve(size_t(MadeRows));
     // Row cell lists are kept at their exact size.
-    for (int R = 0; R < GetRowCount(); ++R)
-      GrowCellList(FRows.List()[R], FRows.List()[R]->FCells->Count() + 1);
+    for (int R = 0; MadeRows > 0 && R < GetRowCount(); ++R)
+      if (!FRows.List()[R]->FUnmade)
+        GrowCellList(FRows.List()[R], FRows.List()[R]->FRowCells.Count() + 1);
     for (; I.Made < GetRowCount(); ++I.Made) {
       TKyCellsVector* Row = FRows.List()[I.Made];
-      Row->FCells->Insert(I.Index, NewCell(V, Row));
+      if (Row->FUnmade) continue;
+      TKyCell* Cell = NewCell(V, Row);
+      Row->FRowCells.Insert(I.Index, Cell);
+      if (I.ByList) I.Announce.push_back(Cell);
     }
-  } else {
+  } else if (!V->FUnmade) {
     // Read once: nothing the loop calls changes them.
     TKyCellPool& Pool = *FCellPool;
     TKyCellsVector* const* Cols = FCols.List();
-    TKyCellList& RowCells = *V->FCells;
+    TKyCellList& RowCells = V->FRowCells;
     for (const int N = GetColCount(); I.Made < N; ++I.Made)
       RowCells.Add(Pool.New(Cols[I.Made], V));
   }
@@ -110,7 +121,8 @@ void TKyCellsHolder::StageInsertion(TInsertion& I) {
 // room back.
 void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
   for (int K = 0; K < I.Made; ++K) {
-    TKyCellList& From = I.IsCols ? *FRows.List()[K]->FCells : *I.Vector->FCells;
+    if (I.IsCols && FRows.List()[K]->FUnmade) continue;
+    TKyCellList& From = I.IsCols ? FRows.List()[K]->FRowCells : I.Vector->FRowCells;
     const int At = I.IsCols ? I.Index : 0;
     FCellPool->Delete(From.List()[At]);
     From.Delete(At);
@@ -124,7 +136,7 @@ void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
     }
   };
   for (int R = 0; I.IsCols && R < GetRowCount(); ++R)
-    Trim(*FRows.List()[R]->FCells, FRows.List()[R]->FCells->Count());
+    Trim(FRows.List()[R]->FRowCells, FRows.List()[R]->FRowCells.Count());
   Trim(I.IsCols ? FCols : FRows, I.OldCapacity);
   // A column's bucket closes with it; a row's cell list goes with it.
   if (I.Vector) FreeVector(I.Vector);
@@ -154,6 +166,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   StageInsertion(Ins);
   // From here on nothing allocates.
   TKyCellsVector* V = std::exchange(Ins.Vector, nullptr);
+  const bool RowMade = !IsCols && !V->FUnmade;
   FUnionMarkRecomputed = false;
   InsertLazily(IsCols, Index, V);
   // Inserted, it moves nothing before it and nothing across.
@@ -165,11 +178,14 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   kycore::TFirstError Errors;
   Errors.Run([&] {
     FireInitVector(V);
-    if (IsCols) {
+    if (IsCols && Ins.ByList) {
+      for (TKyCell* Cell : Ins.Announce)
+        FireInitCell(Cell);
+    } else if (IsCols) {
       for (int R = 0; R < GetRowCount(); ++R)
-        FireInitCell(FRows.List()[R]->FCells->List()[Index]);
-    } else {
-      if (!FFinishing) FClient->DoInitCells(V->FCells->List(), GetColCount());
+        FireInitCell(FRows.List()[R]->FRowCells.List()[Index]);
+    } else if (RowMade && !FFinishing) {
+      FClient->DoInitCells(V->FRowCells.List(), GetColCount());
     }
   });
   if (TellGrid && !Appending) {
@@ -241,13 +257,21 @@ void TKyCellsHolder::PruneUnionsOf(const TKyCellsVector* Vector) {
 // the column itself, leaving empty slots.
 void TKyCellsHolder::DestroyDeletedCol(TKyCellsVector* Col, int Index) {
   kycore::TFirstError Errors;
-  for (int R = 0; R < GetRowCount(); ++R) {
-    TKyCell*& Slot = FRows.List()[R]->FCells->List()[Index];
-    TKyCell* Cell = Slot;
-    Slot = nullptr;
-    Attempt(Errors, [&] { DestroyCell(Cell); });
-  }
+  auto DestroyAt = [&](int R) {
+    TKyCellsVector* Row = FRows.List()[R];
+    if (Row->FUnmade) return;
+    TKyCell*& Slot = Row->FRowCells.List()[Index];
+    TKyCell* Cell = std::exchange(Slot, nullptr);
+    if (Cell) Attempt(Errors, [&] { DestroyCell(Cell); });
+  };
+  const uint64_t Made = FRowsMade;
+  for (int R = 0; R < GetRowCount(); ++R)
+    DestroyAt(R);
   FCols.List()[Index] = nullptr;
+  // A handler may have made a row the walk had passed, with a cell of the
+  // column; rows made from here on get an empty slot.
+  for (int R = 0; Made != FRowsMade && R < GetRowCount(); ++R)
+    DestroyAt(R);
   bool Gone = false;
   Attempt(Errors, [&] { DestroyVector(Col, Gone); });
   Errors.Rethrow();
@@ -291,7 +315,7 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   FFinishing = WasFinishing;
   if (IsCols) {
     for (int R = 0; R < GetRowCount(); ++R) {
-      TKyCellList& Cells = *FRows.List()[R]->FCells;
+      TKyCellList& Cells = FRows.List()[R]->FRowCells;
       Cells.Pack();
       Cells.SetCapacity(Cells.Count());
     }

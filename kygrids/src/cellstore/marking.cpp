@@ -115,7 +115,8 @@ template <class Fn> void TKyCellsHolder::ForEachMarked(Fn&& Found) {
     TKyCellsVector* const* Cols = FCols.List();
     for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
       if (!Rows[R]) continue;
-      const TKyCellList& Row = *Rows[R]->Cells();
+      // Unmade rows hold no cell, so no mark.
+      const TKyCellList& Row = *Rows[R]->MadeCells();
       TKyCell* const* Cells = Row.List();
       const bool RowVisible = Rows[R]->FVisible;
       for (int C = FFixedCols, NC = vcl::Min(FCols.Count(), Row.Count()); C < NC; ++C)
@@ -213,8 +214,8 @@ void TKyCellsHolder::ClearMark() {
   for (int R = 0; R < FRows.Count(); ++R) {
     TKyCellsVector* Row = FRows.List()[R];
     Row->FMarked = false;
-    TKyCell* const* Cells = Row->FCells->List();
-    for (int C = 0, N = Row->FCells->Count(); C < N; ++C)
+    TKyCell* const* Cells = Row->FRowCells.List();
+    for (int C = 0, N = Row->FRowCells.Count(); C < N; ++C)
       Cells[C]->FMarked = false;
   }
   // A union left marked would show marked with nothing listed.

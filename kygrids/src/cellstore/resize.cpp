@@ -117,23 +117,28 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
   const int NewCols = vcl::Max(S.Cols - S.OldCols, 0);
   const int NewRows = vcl::Max(S.Rows - S.OldRows, 0);
   const int KeptCols = vcl::Min(S.OldCols, S.Cols), KeptRows = vcl::Min(S.OldRows, S.Rows);
+  // Unmade rows get no cells; new rows are left unmade while cells are
+  // made on demand.
+  const int MadeKept = vcl::Min(KeptRows, GetRowCount() - FUnmadeRows);
+  const int MadeNew = FCellsOnDemand ? 0 : NewRows;
   kycore::TRunOnExit Unstage([&] { UnstageSizing(S); });
   S.NewCols.reserve(size_t(NewCols));
   for (int I = 0; I < NewCols; ++I)
-    S.NewCols.push_back(
-        new TKyCellsVector(this, true, false, true, FClient->DefaultExtent(true), nullptr));
+    S.NewCols.push_back(new TKyCellsVector(this, true, false, true, FClient->DefaultExtent(true)));
   S.NewRows.reserve(size_t(NewRows));
   for (int I = 0; I < NewRows; ++I)
     S.NewRows.push_back(NewRowVector(false, true, S.Cols));
   if (S.Cols > FCols.Capacity()) FCols.SetCapacity(S.Cols);
   if (S.Rows > FRows.Capacity()) FRows.SetCapacity(S.Rows);
-  S.RowsRoomTaken = NewCols > 0 && KeptRows > 0;
-  for (int R = 0; NewCols > 0 && R < KeptRows; ++R)
-    GrowCellList(FRows.List()[R], S.Cols);
-  for (int C = 0; NewRows > 0 && C < KeptCols; ++C)
-    FCellPool->Reserve(FCols.List()[C], NewRows);
+  S.RowsRoomTaken = NewCols > 0 && MadeKept > 0;
+  for (int R = 0; NewCols > 0 && MadeKept > 0 && R < KeptRows; ++R)
+    if (!FRows.List()[R]->FUnmade) GrowCellList(FRows.List()[R], S.Cols);
+  for (int C = 0; MadeNew > 0 && C < KeptCols; ++C)
+    FCellPool->Reserve(FCols.List()[C], MadeNew);
   for (TKyCellsVector* Col : S.NewCols)
-    FCellPool->Reserve(Col, S.Rows);
+    if (MadeKept + MadeNew > 0) FCellPool->Reserve(Col, MadeKept + MadeNew);
+  FPromised = {KeptCols, MadeNew, MadeKept + MadeNew, KeptCols,
+               S.Rows > S.OldRows ? S.OldRows : INT32_MAX};
   ReserveMap(true, S.Cols);
   ReserveMap(false, S.Rows);
   Unstage.Dismiss();
@@ -161,8 +166,9 @@ void TKyCellsHolder::UnstageSizing(TSizing& S) noexcept {
   // Only room given for new columns can be left over; a sizing that added
   // rows alone does not walk the rows it kept.
   for (int R = 0; S.RowsRoomTaken && R < FRows.Count(); ++R)
-    Trim(*FRows.List()[R]->FCells);
+    Trim(FRows.List()[R]->FRowCells);
   S.RowsRoomTaken = false;
+  FPromised = {};
   FCellPool->ReleaseUnused();
 }
 
@@ -182,7 +188,7 @@ void TKyCellsHolder::RunSizing(TSizing& S) {
   }
   if (S.Cols < S.OldCols) {
     for (int R = 0; R < GetRowCount(); ++R) {
-      TKyCellList& Cells = *FRows.List()[R]->FCells;
+      TKyCellList& Cells = FRows.List()[R]->FRowCells;
       if (Cells.Count() > S.Cols) DestroyCells(Cells, S.Cols);
       // A row appended by an interrupted run gets its cells further on.
       if (Cells.Count() == S.Cols) Cells.SetCapacity(S.Cols);
@@ -201,6 +207,8 @@ void TKyCellsHolder::RunSizing(TSizing& S) {
     for (int I = S.OldRows; I < GetRowCount(); ++I)
       FireInitVector(FRows.List()[I]);
   }
+  // The new vectors are announced: rows made from here on get every cell.
+  FPromised.CellCols = FPromised.NewRowsFrom = INT32_MAX;
   bool ColsGrew = S.Cols > S.OldCols;
   if (ColsGrew || S.Rows > S.OldRows) FillRows(ColsGrew || FFinishing ? 0 : S.OldRows, S.Cols);
 }
@@ -225,8 +233,8 @@ void TKyCellsHolder::FillRows(int FromRow, int ACols) {
   TKyCellsVector* const* Rows = FRows.List();
   for (int R = FromRow, N = FRows.Count(); R < N; ++R) {
     TKyCellsVector* Row = Rows[R];
-    TKyCellList& Cells = *Row->FCells;
-    if (Cells.Count() >= ACols) continue;
+    TKyCellList& Cells = Row->FRowCells;
+    if (Cells.Count() >= ACols || Row->FUnmade) continue;
     Cells.SetCapacity(ACols);
     while (Cells.Count() < ACols) {
       TKyCell* Cell = NewCell(Cols[Cells.Count()], Row);

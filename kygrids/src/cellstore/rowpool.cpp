@@ -65,7 +65,7 @@ TKyCellsVector* TKyRowPool::New(TKyCellsHolder* Holder, int Size, int Cols) {
   ++Chunk->Live;
   ++FLive;
   if (!Chunk->FreeList && Chunk->Bump == Chunk->Slots) MakeUnavailable(Chunk);
-  auto* Row = new (Slot->Row) TKyCellsVector(Holder, false, false, true, Size, nullptr);
+  auto* Row = new (Slot->Row) TKyCellsVector(Holder, false, false, true, Size);
   KY_CHECK(reinterpret_cast<unsigned char*>(&Row->FRowCells + 1) == Slot->Row + sizeof(*Row));
   Row->FRowCells.UseTrailingRoom(Room);
   return Row;
