@@ -376,8 +376,8 @@ TRecordReader::TRecordReader(const char* Data, char Delimiter, size_t MaxFields)
 }
 
 bool TRecordReader::ReadPlain(size_t Start, size_t End, size_t Keep, std::vector<TFieldRef>& Fields,
-                              size_t& Sure) {
-  size_t From = Start; // where the field being read begins
+                              size_t& Sure, size_t& From) {
+  From = Start; // where the field being read begins
   if (FData[From] == '"') return false;
   size_t Block = Start;
   unsigned Special = 0; // of the block at Block, the bytes not yet taken
@@ -425,14 +425,19 @@ size_t TRecordReader::Read(size_t Start, size_t End, std::vector<TFieldRef>& Fie
   // at the next delimiter, found without the scanner's bookkeeping.
   Fields.clear();
   const size_t Keep = std::min(Want, FMaxFields);
-  size_t Sure = 0;
+  size_t Sure = 0, From = Start;
   if (Start < End && Keep > 0 && FData[Start] != '\n' && FData[Start] != '\r' &&
-      ReadPlain(Start, End, Keep, Fields, Sure))
+      ReadPlain(Start, End, Keep, Fields, Sure, From))
     return Sure;
-  FScanner.Restart(Start, End);
-  FScanner.SetStopAfter(Want);
-  if (!FScanner.Next(Fields, FIgnored)) return 0;
-  return FScanner.SureFields();
+  // The scanner reads on from the first field that begins with a quote, as
+  // a record of its own: nothing it does depends on the fields before.
+  const size_t Before = Fields.size();
+  FScanner.Restart(From, End);
+  FScanner.SetMaxFields(FMaxFields - Before);
+  FScanner.SetStopAfter(Want - Before);
+  if (!FScanner.Next(FRest, FIgnored)) return Before;
+  Fields.insert(Fields.end(), FRest.begin(), FRest.end());
+  return Before + FScanner.SureFields();
 }
 
 bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {

@@ -197,12 +197,14 @@ public:
   size_t Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields, size_t Want = SIZE_MAX);
 
 private:
-  // Fields delimiter to delimiter; false when one begins with a quote.
+  // Fields delimiter to delimiter; false when one begins with a quote, at
+  // From, after the fields read so far.
   bool ReadPlain(size_t Start, size_t End, size_t Keep, std::vector<TFieldRef>& Fields,
-                 size_t& Sure);
+                 size_t& Sure, size_t& From);
 
   TCsvScanner FScanner;
   TCsvIssues FIgnored;
+  std::vector<TFieldRef> FRest; // read by the scanner
   const char* FData;
   char FDelim;
   size_t FMaxFields;
