@@ -311,16 +311,20 @@ bool TCsvDocument::TakeChunk(TRecordChunk& Chunk) {
 }
 
 bool TCsvDocument::ReadRecord(TRecordReader& Reader, uint64_t Start, uint64_t End,
-                              std::vector<TFieldRef>& Fields, size_t Want) const {
+                              std::vector<TFieldRef>& Fields, size_t Want,
+                              size_t* KnownIntact) const {
   // Bytes past the cut read as zeros, or as whatever was written there
   // since: they are never looked at. A cut found by this very read (a page
   // that faulted) means reading again up to it.
-  uint64_t Intact = 0;
+  uint64_t Intact = KnownIntact ? *KnownIntact : FFile.Intact();
   size_t Sure = 0;
-  do {
-    Intact = FFile.Intact();
+  while (true) {
     Sure = Reader.Read(size_t(Start), size_t(std::min(End, Intact)), Fields, Want);
-  } while (FFile.Intact() != Intact);
+    const uint64_t Now = FFile.Intact();
+    if (Now == Intact) break;
+    Intact = Now;
+  }
+  if (KnownIntact) *KnownIntact = size_t(Intact);
   if (End <= Intact) return true;
   Fields.resize(std::min(Sure, Fields.size()));
   return false;

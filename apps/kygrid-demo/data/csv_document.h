@@ -102,9 +102,11 @@ public:
   // none of its fields padded on. False when the file was cut shorter
   // through or before it: Fields then holds only the fields that are whole
   // and sure, every other field of the record is gone. With Want, only the
-  // first Want fields are read.
+  // first Want fields are read. KnownIntact, when given, is IntactSize() as
+  // the caller just read it, and becomes the one the fields hold for.
   bool ReadRecord(TRecordReader& Reader, uint64_t Start, uint64_t End,
-                  std::vector<TFieldRef>& Fields, size_t Want = SIZE_MAX) const;
+                  std::vector<TFieldRef>& Fields, size_t Want = SIZE_MAX,
+                  size_t* KnownIntact = nullptr) const;
   // How far the file's bytes are intact; it only ever goes down.
   size_t IntactSize() const { return FFile.Intact(); }
   // A place that is never Intact: a field whose bytes are gone.

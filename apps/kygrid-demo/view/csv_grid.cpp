@@ -187,7 +187,7 @@ int64_t TCsvGrid::RecordOf(int ARow) const {
 
 void TCsvGrid::ReadRecord(int64_t Record, size_t Want) const {
   // A cut changes what a record's bytes still hold.
-  const size_t Intact = FDoc->IntactSize();
+  size_t Intact = FDoc->IntactSize();
   if (Record == FRead.Record && Intact == FRead.Intact) {
     if (FRead.Complete || FRead.Fields.size() >= Want) return;
     // A later field of the same record: likely all of them are wanted.
@@ -195,7 +195,8 @@ void TCsvGrid::ReadRecord(int64_t Record, size_t Want) const {
   }
   const size_t Next = size_t(Record) + 1;
   const uint64_t End = Next < FStarts.Size() ? FStarts[Next] : FEnd;
-  FRead.Whole = FDoc->ReadRecord(*FReader, FStarts[size_t(Record)], End, FRead.Fields, Want);
+  FRead.Whole =
+      FDoc->ReadRecord(*FReader, FStarts[size_t(Record)], End, FRead.Fields, Want, &Intact);
   FRead.Complete = FRead.Fields.size() < Want;
   FRead.Record = Record;
   FRead.Intact = Intact;
