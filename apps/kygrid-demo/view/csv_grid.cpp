@@ -59,6 +59,9 @@ void TCsvGrid::Begin() {
   FRead = TReadRecord();
   FFixedRows = FGroups.empty() ? 1 : 2;
   TKyCellsHolder* H = FGrid->GetHolder();
+  // Fields are read from the file, never from cells, so only the rows drawn
+  // need cells: millions of records then cost a row object each.
+  H->SetCellsOnDemand(true);
   // A grid needs a scrollable column and row; a file without records shows
   // an empty row, a file without a heading an empty column.
   const int Columns = std::max({1, int(FNames.size()), FDoc->ColumnCount()});
