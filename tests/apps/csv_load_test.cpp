@@ -181,6 +181,22 @@ struct TRefusal {
   std::string Error;
 };
 
+// A row costs the same however many fields its record has, since cells are
+// made only for what is drawn; the grid's count of cells bounds wide files.
+TEST(CsvRefusals, RowsThatFitFollowMemoryAndTheGridsCellCount) {
+  const struct {
+    int64_t Memory;
+    int Columns;
+    int64_t Rows;
+  } Cases[] = {
+      {int64_t(1) << 30, 1, 4194304},     {int64_t(8) << 30, 1, 33554432},
+      {int64_t(8) << 30, 10, 33554432},   {int64_t(8) << 30, 1000, 2145338},
+      {int64_t(64) << 30, 100000, 21474}, {int64_t(1) << 40, 0, 2147483647},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(RowsThatFit(C.Memory, C.Columns), C.Rows) << C.Memory << " bytes, " << C.Columns;
+}
+
 TEST(CsvRefusals, SayWhatAndWhere) {
   const TRefusal Table[] = {
       {"nul", "a,b\n1,\0x\n"s, "nul.csv: binary data (NUL byte at line 2, column 3)"},

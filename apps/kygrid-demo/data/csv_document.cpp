@@ -16,14 +16,14 @@ constexpr size_t LaterChunk = 65536;
 constexpr size_t ProbeBytes = 64 * 1024;
 constexpr int HeadingSample = 200;
 constexpr size_t MaxReserved = size_t(1) << 20;
-// A cell in the grid costs its own bytes, its row's pointer to it and its
-// place in the file; records beyond what memory holds are not read.
-constexpr int64_t BytesPerCell = 40;
+// A record in the grid costs its row, its entries in the grid's lists and
+// its start in the file, about 100 bytes with room for a sort's keys; its
+// cells are made only while it is drawn.
+constexpr int64_t BytesPerRecord = 128;
 
-int64_t CellBudget() {
+int64_t PhysicalMemory() {
   const int64_t Pages = sysconf(_SC_PHYS_PAGES), Page = sysconf(_SC_PAGESIZE);
-  const int64_t Memory = Pages > 0 && Page > 0 ? Pages * Page : int64_t(8) << 30;
-  return std::min<int64_t>(INT32_MAX, Memory / 2 / BytesPerCell);
+  return Pages > 0 && Page > 0 ? Pages * Page : int64_t(8) << 30;
 }
 
 std::string BaseName(const std::string& Path) {
@@ -32,6 +32,10 @@ std::string BaseName(const std::string& Path) {
 }
 
 } // namespace
+
+int64_t RowsThatFit(int64_t Memory, int Columns) {
+  return std::min(Memory / 2 / BytesPerRecord, int64_t(INT32_MAX) / std::max(Columns + 1, 1));
+}
 
 TCsvDocument::~TCsvDocument() {
   {
@@ -172,7 +176,7 @@ bool TCsvDocument::Admit(size_t End, int Columns, size_t Pending) {
   const int64_t Records = FRecords + int64_t(Pending);
   if (End > FFile.Intact()) {
     Why = "the file was cut shorter while it was read; F5 reads it again";
-  } else if ((Records + 2) * int64_t(std::max(Columns, 1)) > FCellBudget) {
+  } else if (Records + 2 > RowsThatFit(FMemory, Columns)) {
     Why = "only the first " + std::to_string(Records) + " records fit in memory";
   } else {
     return true;
@@ -199,7 +203,7 @@ void TCsvDocument::Run() {
       return;
     }
   }
-  FCellBudget = CellBudget();
+  FMemory = PhysicalMemory();
   TCsvScanner Scanner(FFile.Data(), FFile.Size(), FDelimiter, FStart);
   Scanner.SetMaxFields(size_t(MaxColumns));
   std::vector<TFieldRef> Fields;

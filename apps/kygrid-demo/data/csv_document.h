@@ -33,6 +33,11 @@ struct TRecordChunk {
   size_t Records() const { return Ends.size(); }
 };
 
+// How many grid rows of Columns fields (and the number column) may be made
+// with Memory bytes of physical memory: their rows in half of it, and no
+// more cells than a grid counts (2^31 - 1).
+int64_t RowsThatFit(int64_t Memory, int Columns);
+
 // Whether the first record names the columns.
 enum class THeadingMode { Detect, Heading, NoHeading };
 
@@ -151,8 +156,8 @@ private:
   size_t FStart = 0;
   THeadingMode FHeadingMode = THeadingMode::Detect;
   std::atomic<bool> FHasHeading{true};
-  // Cells the grid may hold, from the memory there is.
-  int64_t FCellBudget = 0;
+  // Bytes of physical memory, read when loading starts.
+  int64_t FMemory = 0;
   std::thread FThread;
   std::atomic<bool> FStop{false};
   std::atomic<bool> FDone{false};
