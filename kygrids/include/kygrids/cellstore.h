@@ -195,18 +195,11 @@ private:
 
   [[noreturn]] void RaiseIndexError() const;
   void ChangeFixed(bool IsCols, int Value, bool AllFixed);
-  // --- Stored extents -------------------------------------------------------
-  void ReadColWidths(vcl::TReader* Reader);
-  void ReadRowHeights(vcl::TReader* Reader);
-  void WriteColWidths(vcl::TWriter* Writer);
-  void WriteRowHeights(vcl::TWriter* Writer);
-  void ReadExtents(vcl::TReader* Reader, bool Cols);
-  // The grid's default extents are read after the lists and overwrite them;
-  // the lists are kept while the grid loads and applied once more at its end.
-  void ApplyLoadedExtents();
-  std::vector<int> FLoadedColWidths;
-  std::vector<int> FLoadedRowHeights;
-  // --------------------------------------------------------------------------
+  // The extents stored with the form, and the lists read while the grid
+  // loads (cellstore/stored_extents.h).
+  friend struct TKyStoredExtents;
+  struct TLoadedExtents;
+  std::unique_ptr<TLoadedExtents> FLoadedExtents;
   inline TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
   // Columns come from the heap, rows with their cell lists from the row
   // pool; a new row has an empty list of room ACols, or none and is left
@@ -365,18 +358,9 @@ private:
   bool FCellsOnDemand = false;
   // Live rows not made yet, staged ones included.
   int FUnmadeRows = 0;
-  // Rows made on demand so far; a deletion of columns that saw it move
-  // looks for rows that were made behind its walk.
-  uint64_t FRowsMade = 0;
-  // What a row made while a sizing runs must leave to the sizing: the room
-  // it took for the cells of each of the first KeptCols columns and of each
-  // column after them, and the cells it still gives: new rows (from holder
-  // index NewRowsFrom) get theirs with it, and made rows those of columns
-  // from CellCols on, after the new vectors were announced.
-  struct TPromised {
-    int KeptCols = 0, ForKept = 0, ForNew = 0;
-    int CellCols = INT32_MAX, NewRowsFrom = INT32_MAX;
-  } FPromised;
+  // The rest of the on-demand bookkeeping (cellstore/lazy_cells.h).
+  struct TOnDemand;
+  std::unique_ptr<TOnDemand> FOnDemand;
   std::unique_ptr<TKyCellPool> FCellPool;
   std::unique_ptr<TKyRowPool> FRowPool;
   // The union and block index of every cell that belongs to a union.

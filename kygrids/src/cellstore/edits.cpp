@@ -12,6 +12,7 @@
 
 #include "cellstore/cellpool.h"
 #include "cellstore/holder_access.h"
+#include "cellstore/lazy_cells.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
@@ -264,13 +265,13 @@ void TKyCellsHolder::DestroyDeletedCol(TKyCellsVector* Col, int Index) {
     TKyCell* Cell = std::exchange(Slot, nullptr);
     if (Cell) Attempt(Errors, [&] { DestroyCell(Cell); });
   };
-  const uint64_t Made = FRowsMade;
+  const uint64_t Made = FOnDemand->RowsMade;
   for (int R = 0; R < GetRowCount(); ++R)
     DestroyAt(R);
   FCols.List()[Index] = nullptr;
   // A handler may have made a row the walk had passed, with a cell of the
   // column; rows made from here on get an empty slot.
-  for (int R = 0; Made != FRowsMade && R < GetRowCount(); ++R)
+  for (int R = 0; Made != FOnDemand->RowsMade && R < GetRowCount(); ++R)
     DestroyAt(R);
   bool Gone = false;
   Attempt(Errors, [&] { DestroyVector(Col, Gone); });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cellstore/cellpool.h"
+#include "cellstore/lazy_cells.h"
 #include "cellstore/rowpool.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
@@ -137,8 +138,8 @@ void TKyCellsHolder::StageSizing(TSizing& S) {
     FCellPool->Reserve(FCols.List()[C], MadeNew);
   for (TKyCellsVector* Col : S.NewCols)
     if (MadeKept + MadeNew > 0) FCellPool->Reserve(Col, MadeKept + MadeNew);
-  FPromised = {KeptCols, MadeNew, MadeKept + MadeNew, KeptCols,
-               S.Rows > S.OldRows ? S.OldRows : INT32_MAX};
+  FOnDemand->Promised = {KeptCols, MadeNew, MadeKept + MadeNew, KeptCols,
+                         S.Rows > S.OldRows ? S.OldRows : INT32_MAX};
   ReserveMap(true, S.Cols);
   ReserveMap(false, S.Rows);
   Unstage.Dismiss();
@@ -168,7 +169,7 @@ void TKyCellsHolder::UnstageSizing(TSizing& S) noexcept {
   for (int R = 0; S.RowsRoomTaken && R < FRows.Count(); ++R)
     Trim(FRows.List()[R]->FRowCells);
   S.RowsRoomTaken = false;
-  FPromised = {};
+  FOnDemand->Promised = {};
   FCellPool->ReleaseUnused();
 }
 
@@ -208,7 +209,7 @@ void TKyCellsHolder::RunSizing(TSizing& S) {
       FireInitVector(FRows.List()[I]);
   }
   // The new vectors are announced: rows made from here on get every cell.
-  FPromised.CellCols = FPromised.NewRowsFrom = INT32_MAX;
+  FOnDemand->Promised.CellCols = FOnDemand->Promised.NewRowsFrom = INT32_MAX;
   bool ColsGrew = S.Cols > S.OldCols;
   if (ColsGrew || S.Rows > S.OldRows) FillRows(ColsGrew || FFinishing ? 0 : S.OldRows, S.Cols);
 }
