@@ -215,15 +215,9 @@ private:
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
   void DestroyVector(TKyCellsVector* Vector, bool& Gone);
   void PruneUnionsBeyond(int ACols, int ARows);
+  // A sizing's record and its steps (resize.cpp).
   struct TSizing;
-  // Refuses (STooManyCells), before anything changes, what cannot be counted.
-  void CheckSizeFits(int ACols, int ARows) const;
-  void StageSizing(TSizing& S);
-  void UnstageSizing(TSizing& S) noexcept;
-  void RunSizing(TSizing& S);
-  void AppendVectors(TSizing& S, bool IsCols);
   void ReserveMap(bool IsCols, int Needed);
-  void FillRows(int FromRow, int ACols);
   void Enumerate(bool IsCols, int FromIndex);
 
   // Lazy renumbering (numbering.cpp). Per kind, the vectors before
