@@ -192,6 +192,8 @@ private:
   friend class TKyCellsUnions;
   friend struct TKyTestAccess;
   friend class TKyHolderAccess;
+  // Steps only the holder's own files call (cellstore/holder_steps.h).
+  struct TSteps;
 
   [[noreturn]] void RaiseIndexError() const;
   void ChangeFixed(bool IsCols, int Value, bool AllFixed);
@@ -235,8 +237,6 @@ private:
   const TNumbering& Numbering(bool IsCols) const {
     return IsCols ? FColsNumbering : FRowsNumbering;
   }
-  // Moves the map entries from holder index H on to the tail.
-  void CutAt(bool IsCols, int H);
   // Numbers the vectors up to holder index H.
   void ExtendTo(bool IsCols, int H);
   // Writes the counts to the grid and re-projects the unions.
@@ -271,17 +271,7 @@ private:
   struct TInsertion;
   void StageInsertion(TInsertion& I);
   void UnstageInsertion(TInsertion& I) noexcept;
-  std::vector<bool> OwnVectors(const TKyVectorList* Vectors, bool IsCols) const;
-  void DeleteVectors(bool IsCols, const std::vector<bool>& Doomed);
-  void DestroyDeletedCol(TKyCellsVector* Col, int Index);
-  void DestroyDeletedRow(TKyCellsVector* Row);
-  void PruneUnionsOf(const TKyCellsVector* Vector);
-  void MoveVector(bool IsCols, int FromIndex, int ToIndex);
-  template <class TArrange> void SortRowsWith(bool KeepFixed, TArrange Arrange);
   void ClampCurrent(bool IsCols);
-  void ChangeVisible(TKyCellsVector* Vector, bool Value);
-  void SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed);
-  void SetVisibleAll(bool IsCols);
   // Runs F; a handler's exception is kept in Errors (the first one only)
   // and the rest of the work goes on quietly.
   template <class Fn> void Attempt(kycore::TFirstError& Errors, Fn&& F);
@@ -290,10 +280,6 @@ private:
 
   // --- Marking (marking.cpp) ---------------------------------------------
   enum class TMarkKind : uint8_t { None, Rows, Cols, Cells };
-  TMarkKind MarkKind() const;
-  // Notices a change of the marking option since the counts were made.
-  void SyncMarkKind();
-  void CountMark(bool Value, bool Visible);
   // Asks a mark-consent handler, which may read the store but not change
   // it: the object being marked must still exist when the answer comes.
   template <class Fn> bool AskMarkConsent(Fn&& Ask) {
@@ -305,9 +291,6 @@ private:
   bool CurrentInGrid() const;
   // Writes a cell's own flag, keeping the counts and the lists' staleness.
   void SetCellMark(TKyCell* Cell, bool Value);
-  template <class Fn> void ForEachMarked(Fn&& Found);
-  void RecountMarks();
-  void* MarkedItem(TMarkKind Kind, int Index);
   // The grid's list of the visible ones; errors name the grid.
   void* VisibleMarkedItem(TMarkKind Kind, int Index);
   int VisibleMarkedCount();
