@@ -216,7 +216,6 @@ private:
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
   void DestroyVector(TKyCellsVector* Vector, bool& Gone);
-  void PruneUnionsBeyond(int ACols, int ARows);
   // A sizing's record and its steps (resize.cpp).
   struct TSizing;
   void ReserveMap(bool IsCols, int Needed);
@@ -268,9 +267,8 @@ private:
 
   // Edits and visibility (edits.cpp, visibility.cpp).
   TKyCellsVector* InsertVector(bool IsCols, int Index, bool AVisible, bool Appending);
+  // An insertion's record and its steps (edits.cpp).
   struct TInsertion;
-  void StageInsertion(TInsertion& I);
-  void UnstageInsertion(TInsertion& I) noexcept;
   void ClampCurrent(bool IsCols);
   // Runs F; a handler's exception is kept in Errors (the first one only)
   // and the rest of the work goes on quietly.

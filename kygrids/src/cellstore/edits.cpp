@@ -77,56 +77,59 @@ struct TKyCellsHolder::TInsertion {
   // are unmade: a handler may make one, which announces its cells itself.
   bool ByList = false;
   std::vector<TKyCell*> Announce;
+
+  static void Stage(TKyCellsHolder& H, TInsertion& I);
+  static void Unstage(TKyCellsHolder& H, TInsertion& I) noexcept;
 };
 
-void TKyCellsHolder::StageInsertion(TInsertion& I) {
-  TKyVectorList& List = I.IsCols ? FCols : FRows;
+void TKyCellsHolder::TInsertion::Stage(TKyCellsHolder& H, TInsertion& I) {
+  TKyVectorList& List = I.IsCols ? H.FCols : H.FRows;
   I.OldCapacity = List.Capacity();
-  kycore::TRunOnExit Unstage([&] { UnstageInsertion(I); });
-  const int Fixed = I.IsCols ? FFixedCols : FFixedRows;
-  I.Vector = I.IsCols ? new TKyCellsVector(this, true, I.Index < Fixed, I.Visible,
-                                           FClient->DefaultExtent(true))
-                      : NewRowVector(I.Index < Fixed, I.Visible, GetColCount());
+  kycore::TRunOnExit Unstage([&] { TInsertion::Unstage(H, I); });
+  const int Fixed = I.IsCols ? H.FFixedCols : H.FFixedRows;
+  I.Vector = I.IsCols ? new TKyCellsVector(&H, true, I.Index < Fixed, I.Visible,
+                                           H.FClient->DefaultExtent(true))
+                      : H.NewRowVector(I.Index < Fixed, I.Visible, H.GetColCount());
   TKyCellsVector* V = I.Vector;
   // Every list grows before anything is put in, so a failed allocation
   // leaves the store as it was.
   if (List.Count() == List.Capacity())
     List.SetCapacity(List.Count() + vcl::Max(4, List.Count() / 4));
   if (I.IsCols) {
-    const int MadeRows = GetRowCount() - FUnmadeRows;
-    I.ByList = FUnmadeRows > 0;
+    const int MadeRows = H.GetRowCount() - H.FUnmadeRows;
+    I.ByList = H.FUnmadeRows > 0;
     if (I.ByList) I.Announce.reserve(size_t(MadeRows));
     // Row cell lists are kept at their exact size.
-    for (int R = 0; MadeRows > 0 && R < GetRowCount(); ++R)
-      if (!FRows.List()[R]->FUnmade)
-        GrowCellList(FRows.List()[R], FRows.List()[R]->FRowCells.Count() + 1);
-    for (; I.Made < GetRowCount(); ++I.Made) {
-      TKyCellsVector* Row = FRows.List()[I.Made];
+    for (int R = 0; MadeRows > 0 && R < H.GetRowCount(); ++R)
+      if (!H.FRows.List()[R]->FUnmade)
+        H.GrowCellList(H.FRows.List()[R], H.FRows.List()[R]->FRowCells.Count() + 1);
+    for (; I.Made < H.GetRowCount(); ++I.Made) {
+      TKyCellsVector* Row = H.FRows.List()[I.Made];
       if (Row->FUnmade) continue;
-      TKyCell* Cell = NewCell(V, Row);
+      TKyCell* Cell = H.NewCell(V, Row);
       Row->FRowCells.Insert(I.Index, Cell);
       if (I.ByList) I.Announce.push_back(Cell);
     }
   } else if (!V->FUnmade) {
     // Read once: nothing the loop calls changes them.
-    TKyCellPool& Pool = *FCellPool;
-    TKyCellsVector* const* Cols = FCols.List();
+    TKyCellPool& Pool = *H.FCellPool;
+    TKyCellsVector* const* Cols = H.FCols.List();
     TKyCellList& RowCells = V->FRowCells;
-    for (const int N = GetColCount(); I.Made < N; ++I.Made)
+    for (const int N = H.GetColCount(); I.Made < N; ++I.Made)
       RowCells.Add(Pool.New(Cols[I.Made], V));
   }
-  if (I.Visible) ReserveMap(I.IsCols, (I.IsCols ? FNumbers.ColCount : FNumbers.RowCount) + 1);
+  if (I.Visible) H.ReserveMap(I.IsCols, (I.IsCols ? H.FNumbers.ColCount : H.FNumbers.RowCount) + 1);
   Unstage.Dismiss();
 }
 
 // The cells made so far go again, unannounced, and the lists get their
 // room back.
-void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
+void TKyCellsHolder::TInsertion::Unstage(TKyCellsHolder& H, TInsertion& I) noexcept {
   for (int K = 0; K < I.Made; ++K) {
-    if (I.IsCols && FRows.List()[K]->FUnmade) continue;
-    TKyCellList& From = I.IsCols ? FRows.List()[K]->FRowCells : I.Vector->FRowCells;
+    if (I.IsCols && H.FRows.List()[K]->FUnmade) continue;
+    TKyCellList& From = I.IsCols ? H.FRows.List()[K]->FRowCells : I.Vector->FRowCells;
     const int At = I.IsCols ? I.Index : 0;
-    FCellPool->Delete(From.List()[At]);
+    H.FCellPool->Delete(From.List()[At]);
     From.Delete(At);
   }
   I.Made = 0;
@@ -137,11 +140,11 @@ void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
     } catch (...) {
     }
   };
-  for (int R = 0; I.IsCols && R < GetRowCount(); ++R)
-    Trim(FRows.List()[R]->FRowCells, FRows.List()[R]->FRowCells.Count());
-  Trim(I.IsCols ? FCols : FRows, I.OldCapacity);
+  for (int R = 0; I.IsCols && R < H.GetRowCount(); ++R)
+    Trim(H.FRows.List()[R]->FRowCells, H.FRows.List()[R]->FRowCells.Count());
+  Trim(I.IsCols ? H.FCols : H.FRows, I.OldCapacity);
   // A column's bucket closes with it; a row's cell list goes with it.
-  if (I.Vector) FreeVector(I.Vector);
+  if (I.Vector) H.FreeVector(I.Vector);
   I.Vector = nullptr;
 }
 
@@ -165,7 +168,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   Ins.IsCols = IsCols;
   Ins.Index = Index;
   Ins.Visible = AVisible;
-  StageInsertion(Ins);
+  TInsertion::Stage(*this, Ins);
   // From here on nothing allocates.
   TKyCellsVector* V = std::exchange(Ins.Vector, nullptr);
   const bool RowMade = !IsCols && !V->FUnmade;

@@ -41,6 +41,7 @@ struct TKyCellsHolder::TSizing {
   static void Run(TKyCellsHolder& H, TSizing& S);
   static void AppendVectors(TKyCellsHolder& H, TSizing& S, bool IsCols);
   static void FillRows(TKyCellsHolder& H, int FromRow, int ACols);
+  static void PruneUnionsBeyond(TKyCellsHolder& H, int ACols, int ARows);
 };
 
 void TKyCellsHolder::SetColCount(int Value) {
@@ -98,7 +99,7 @@ void TKyCellsHolder::DoChangeSize(int ACols, int ARows) {
   S.RowsFrom = vcl::Min(S.OldRows, S.Rows);
   TSizing::Stage(*this, S);
   kycore::TRunOnExit Unstage([&] { TSizing::Unstage(*this, S); });
-  PruneUnionsBeyond(S.Cols, S.Rows);
+  TSizing::PruneUnionsBeyond(*this, S.Cols, S.Rows);
   const int OldFixedCols = FFixedCols, OldFixedRows = FFixedRows;
   if (FFixedCols >= S.Cols) {
     FFixedCols = S.Cols > 1 ? S.Cols - 1 : 0;
@@ -253,28 +254,29 @@ void TKyCellsHolder::TSizing::FillRows(TKyCellsHolder& H, int FromRow, int ACols
   }
 }
 
-void TKyCellsHolder::PruneUnionsBeyond(int ACols, int ARows) {
-  if (ACols >= GetColCount() && ARows >= GetRowCount()) return;
+void TKyCellsHolder::TSizing::PruneUnionsBeyond(TKyCellsHolder& H, int ACols, int ARows) {
+  if (ACols >= H.GetColCount() && ARows >= H.GetRowCount()) return;
   auto Doomed = [ACols, ARows](const TKyCell* Cell) {
     return Cell->GetHolderCol() >= ACols || Cell->GetHolderRow() >= ARows;
   };
   // A block that shrinks or goes keeps its old pixels (text centred over it)
   // unless its old area is repainted, in the layout of before the sizing.
   // A cell outside the blocks shows the main cell's text, which may go too.
-  for (int I = 0; I < FCellsUnions->GetUnionsCount(); ++I) {
-    const TKyCellsUnion* U = FCellsUnions->FUnions.List()[I];
+  for (int I = 0; I < H.FCellsUnions->GetUnionsCount(); ++I) {
+    const TKyCellsUnion* U = H.FCellsUnions->FUnions.List()[I];
     const TKyCellList& Cells = *U->FCells;
     if (std::none_of(Cells.List(), Cells.List() + Cells.Count(), Doomed)) continue;
     for (int B = 0; B < U->GetGridUnionsCount(); ++B)
-      FClient->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
+      H.FClient->InvalidateRect(U->FGridUnions.List()[B]->GridRect());
     for (int C = 0; C < Cells.Count(); ++C) {
       const TKyCell* Cell = Cells.List()[C];
       const int Col = Cell->GetGridCol(), Row = Cell->GetGridRow();
-      if (Col >= 0 && Row >= 0 && Cell->GetGridUnionIndex() < 0) FClient->InvalidateCell(Col, Row);
+      if (Col >= 0 && Row >= 0 && Cell->GetGridUnionIndex() < 0)
+        H.FClient->InvalidateCell(Col, Row);
     }
   }
-  kycore::TRestoreOnExit<bool> Freeing(FFreeingUnions, true);
-  FCellsUnions->RemoveCellsWhere(Doomed);
+  kycore::TRestoreOnExit<bool> Freeing(H.FFreeingUnions, true);
+  H.FCellsUnions->RemoveCellsWhere(Doomed);
 }
 
 } // namespace KyGrids
