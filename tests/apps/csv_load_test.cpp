@@ -123,6 +123,19 @@ const TLoadCase LoadTable[] = {
      {"a", "b"},
      {{"1", "ok"}, {"2", "b\xFFz"}},
      {"line 3, column 4: invalid UTF-8"}},
+    // Long runs are looked at sixteen bytes at a time: a bad byte in a whole
+    // run, or in the part of one before the field ends, is still seen.
+    {"invalid_utf8_in_long_fields",
+     "a,b\n1,abcdefghijklmn\xFFpqrstuvwxyz,x\n2,abcdefghijklmnopqrstuvw\xFF\n3,"
+     "abcdefghijklmnopqr\xFF,x\n",
+     ',',
+     {"a", "b"},
+     {{"1", "abcdefghijklmn\xFFpqrstuvwxyz", "x"},
+      {"2", "abcdefghijklmnopqrstuvw\xFF"},
+      {"3", "abcdefghijklmnopqr\xFF", "x"}},
+     {"line 2, column 17: invalid UTF-8", "line 2: 3 fields of 2, extra columns added",
+      "line 3, column 26: invalid UTF-8", "line 4, column 21: invalid UTF-8",
+      "line 4: 3 fields of 2, extra columns added"}},
     {"heading_only", "a,b,c\n", ',', {"a", "b", "c"}, {}, {}},
     // A quote in tab-separated text is text unless the whole field is quoted
     // and closes on its own line; every line stays a record.

@@ -427,6 +427,110 @@ TEST_F(HostileViewer, CutFileShowsGoneCellsAndF5ReadsItAgain) {
   EXPECT_EQ(View->CellText(2, View->FixedRows() + 127), "yyyyyyyyyyyyyyyyyy");
 }
 
+// "id,a,b\n", filler records, then a record that begins with Prefix at
+// exactly byte At - Prefix.size() and goes on with Rest, then one more.
+std::string RecordAcross(size_t At, const std::string& Prefix, const std::string& Rest) {
+  std::string Out = "id,a,b\n";
+  int Id = 1;
+  while (Out.size() + 40 < At - Prefix.size())
+    Out += std::to_string(Id++) + ",filler,f\n";
+  const std::string Head = std::to_string(Id) + ",x,";
+  Out += Head + std::string(At - Prefix.size() - Out.size() - Head.size() - 1, 'p') + "\n";
+  return Out + Prefix + Rest + "9999,after,z\n";
+}
+
+TEST_F(HostileViewer, ARecordTheCutGoesThroughKeepsOnlyTheFieldsWholeBeforeIt) {
+  struct TCase {
+    std::string Prefix, Rest;
+    std::string A; // what field a reads as after the cut
+    bool AGone;
+  };
+  const TCase Cases[] = {
+      {"77,\"p,", "q\",tail\n", "", true}, // inside a quoted field: no stray "p
+      {"78,xyz", ",w\n", "", true},        // ends at the cut: it may have gone on
+      {"79,xyz,", "w\n", "xyz", false},    // its comma is still there
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Prefix);
+    NewForm();
+    const std::string Text = RecordAcross(4096, C.Prefix, C.Rest);
+    OpenText("across.csv", Text);
+    const int64_t Across = View->Records() - 2;
+    const int Row = View->FixedRows() + int(Across);
+    ASSERT_EQ(View->CellText(1, Row), C.Prefix.substr(0, 2));
+    CutInChild(ScratchPath("across.csv"), 4096);
+    Form->CheckFile();
+    EXPECT_FALSE(View->Gone(Across, 0));
+    EXPECT_EQ(View->CellText(1, Row), C.Prefix.substr(0, 2));
+    EXPECT_EQ(View->Gone(Across, 1), C.AGone);
+    EXPECT_EQ(View->CellText(2, Row), C.A);
+    EXPECT_TRUE(View->Gone(Across, 2));
+    EXPECT_EQ(View->CellText(3, Row), "");
+    // The record before is whole, the one after is gone in every column.
+    EXPECT_FALSE(View->Gone(Across - 1, 2));
+    EXPECT_EQ(View->CellText(2, Row - 1), "x");
+    for (int F = 0; F < 3; ++F)
+      EXPECT_TRUE(View->Gone(Across + 1, F));
+  }
+
+  // Cut inside a page, then written to again: the new bytes show through
+  // the mapping, and are still not the record's.
+  NewForm();
+  OpenText("again.csv", RecordAcross(4000, "80,a", "b,w\n"));
+  const int64_t Across = View->Records() - 2;
+  const std::string Path = ScratchPath("again.csv");
+  CutInChild(Path, 4000);
+  Form->CheckFile();
+  InChild([&] { std::ofstream(Path, std::ios::app) << ",zz\n"; });
+  EXPECT_EQ(View->CellText(1, View->FixedRows() + int(Across)), "80");
+  EXPECT_TRUE(View->Gone(Across, 1));
+  EXPECT_EQ(View->CellText(2, View->FixedRows() + int(Across)), "");
+}
+
+TEST_F(HostileViewer, RecordsInZeroedBytesAfterACutReadAsGoneAtOnce) {
+  // 40,000 records of 100 bytes; after the cut at 4096 nearly all of
+  // their bytes are zeros, the whole rest of the file if nothing bounded
+  // a record's read.
+  std::string Text = "id,text\n";
+  char Buf[16];
+  for (int I = 0; I < 40000; ++I) {
+    std::snprintf(Buf, sizeof Buf, "%06d,", I);
+    Text += Buf + std::string(92, 'q') + "\n";
+  }
+  OpenText("zeroed.csv", Text);
+  ASSERT_EQ(View->Records(), 40000);
+  CutInChild(ScratchPath("zeroed.csv"), 4096);
+  Form->CheckFile();
+  const auto Began = std::chrono::steady_clock::now();
+  int64_t Gone = 0;
+  for (int64_t R = 0; R < View->Records(); ++R)
+    for (int F = 0; F < 2; ++F)
+      Gone += View->Gone(R, F) && View->CellText(1 + F, View->FixedRows() + int(R)).empty();
+  const double Seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count();
+  // (4096 - 8) / 100: 40 whole records, the 41st cut after its id.
+  EXPECT_EQ(Gone, 2 * 40000 - 2 * 40 - 1);
+  EXPECT_LT(Seconds, 2.0);
+}
+
+TEST_F(HostileViewer, ARecordReadAgainStaysInItsBytesWhenTheFileChangesUnderIt) {
+  OpenText("rewritten.csv", "id,v\n1,x\n2,y\n3,4\"\n");
+  ASSERT_EQ(View->Records(), 3);
+  const int Top = View->FixedRows();
+  EXPECT_EQ(View->CellText(2, Top + 1), "y");
+  // The y becomes a quote that nothing in its record closes; the quote
+  // after "4" in the next record would.
+  const std::string Path = ScratchPath("rewritten.csv");
+  InChild([&] {
+    const int Fd = ::open(Path.c_str(), O_WRONLY);
+    if (Fd < 0 || ::pwrite(Fd, "\"", 1, 11) != 1) _exit(1);
+    ::close(Fd);
+  });
+  EXPECT_EQ(View->CellText(2, Top), "x");
+  EXPECT_EQ(View->CellText(2, Top + 1), "\"");
+  EXPECT_EQ(View->CellText(2, Top + 2), "4\"");
+}
+
 TEST_F(HostileViewer, GrowthIsToldAndF5ShowsItKeepingTheColumns) {
   OpenText("grow.csv", FixedRecords(10));
   SortRows(*View, 0, true);

@@ -501,3 +501,35 @@ TEST_F(ShownLazyCellsTest, PaintingMakesTheRowsInViewOnly) {
   EXPECT_EQ(MadeRows(), 18);
   EXPECT_EQ(KyTest::StoreViolations(*Grid, false), "");
 }
+
+// Changes of rows out of view repaint without reading their cells, since a
+// row not made has no cell in a block.
+TEST_F(ShownLazyCellsTest, ChangesOfRowsOutOfViewMakeNoRows) {
+  Holder().SetCellsOnDemand(true);
+  Holder().SetRowCount(1000);
+  Grid->SetOptions(Grid->GetOptions() + kygoRowsMarking);
+  Show(320, 250);
+  Settle();
+  ASSERT_EQ(MadeRows(), 10);
+  const struct {
+    const char* What;
+    std::function<void()> Do;
+  } Changes[] = {
+      {"marking", [&] { Holder().GetRows(500)->SetMarked(true); }},
+      {"unmarking", [&] { Holder().GetRows(500)->SetMarked(false); }},
+      {"marking a range",
+       [&] {
+         for (int R = 600; R < 700; ++R)
+           Holder().GetRows(R)->SetMarked(true);
+       }},
+      {"repainting", [&] { Grid->InvalidateRow(800); }},
+      {"a height", [&] { Holder().SetRowHeights(900, 40); }},
+      {"hiding", [&] { Holder().GetRows(950)->SetVisible(false); }},
+  };
+  for (const auto& C : Changes) {
+    C.Do();
+    Settle();
+    EXPECT_EQ(MadeRows(), 10) << C.What;
+  }
+  EXPECT_EQ(KyTest::StoreViolations(*Grid, false), "");
+}

@@ -244,6 +244,8 @@ void TCsvDocument::Run() {
     Local.Fields.insert(Local.Fields.end(), Fields.begin(), Fields.end());
     Local.Ends.push_back(uint32_t(Local.Fields.size()));
     Local.Lines.push_back(Scanner.RecordLine());
+    Local.Starts.push_back(Scanner.RecordStart());
+    Local.End = Scanner.Position();
     if (Local.Records() >= Target) {
       FPosition = Scanner.Position();
       Publish(Local, Guesses, Issues, Columns);
@@ -257,6 +259,7 @@ void TCsvDocument::Run() {
       Local.Fields.reserve(std::min({Target * size_t(std::max(Columns, 1)), MaxReserved, Left}));
       Local.Ends.reserve(std::min(Target, Left));
       Local.Lines.reserve(std::min(Target, Left));
+      Local.Starts.reserve(std::min(Target, Left));
     }
   }
   if (FFile.StreamFull()) {
@@ -286,6 +289,8 @@ void TCsvDocument::Publish(TRecordChunk& Local, const std::vector<TTypeGuess>& G
     for (uint32_t E : Local.Ends)
       FPending.Ends.push_back(Base + E);
     FPending.Lines.insert(FPending.Lines.end(), Local.Lines.begin(), Local.Lines.end());
+    FPending.Starts.insert(FPending.Starts.end(), Local.Starts.begin(), Local.Starts.end());
+    if (Local.Records() > 0) FPending.End = Local.End;
   }
   Local = TRecordChunk();
   FTypes.resize(Guesses.size());
@@ -303,6 +308,26 @@ bool TCsvDocument::TakeChunk(TRecordChunk& Chunk) {
   std::swap(Chunk, FPending);
   FTaken.notify_all();
   return true;
+}
+
+bool TCsvDocument::ReadRecord(TRecordReader& Reader, uint64_t Start, uint64_t End,
+                              std::vector<TFieldRef>& Fields, size_t Want,
+                              size_t* KnownIntact) const {
+  // Bytes past the cut read as zeros, or as whatever was written there
+  // since: they are never looked at. A cut found by this very read (a page
+  // that faulted) means reading again up to it.
+  uint64_t Intact = KnownIntact ? *KnownIntact : FFile.Intact();
+  size_t Sure = 0;
+  while (true) {
+    Sure = Reader.Read(size_t(Start), size_t(std::min(End, Intact)), Fields, Want);
+    const uint64_t Now = FFile.Intact();
+    if (Now == Intact) break;
+    Intact = Now;
+  }
+  if (KnownIntact) *KnownIntact = size_t(Intact);
+  if (End <= Intact) return true;
+  Fields.resize(std::min(Sure, Fields.size()));
+  return false;
 }
 
 std::string TCsvDocument::Stopped() const {

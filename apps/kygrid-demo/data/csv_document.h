@@ -22,11 +22,14 @@
 namespace kydemo {
 
 // Records read since the last hand-over; record I has the fields
-// [Ends[I - 1], Ends[I]) of Fields (from 0 for the first).
+// [Ends[I - 1], Ends[I]) of Fields (from 0 for the first). Its bytes begin
+// at Starts[I] and end where the next record's begin; the last one's at End.
 struct TRecordChunk {
   std::vector<TFieldRef> Fields;
   std::vector<uint32_t> Ends;
   std::vector<int64_t> Lines; // the line each record starts on
+  std::vector<uint64_t> Starts;
+  uint64_t End = 0;
   size_t Records() const { return Ends.size(); }
 };
 
@@ -90,6 +93,26 @@ public:
   // Whether a field's bytes are still the file's (the file may have been
   // cut shorter on disk since).
   bool Intact(TFieldRef F) const { return F.Offset() + F.Length() <= FFile.Intact(); }
+  // A reader of single records by the rules this document is read with;
+  // made once the document is ready.
+  TRecordReader RecordReader() const {
+    return TRecordReader(FFile.Data(), FDelimiter.load(), size_t(MaxColumns));
+  }
+  // Reads again the record whose bytes are [Start, End) (a chunk's), with
+  // none of its fields padded on. False when the file was cut shorter
+  // through or before it: Fields then holds only the fields that are whole
+  // and sure, every other field of the record is gone. With Want, only the
+  // first Want fields are read. KnownIntact, when given, is IntactSize() as
+  // the caller just read it, and becomes the one the fields hold for.
+  bool ReadRecord(TRecordReader& Reader, uint64_t Start, uint64_t End,
+                  std::vector<TFieldRef>& Fields, size_t Want = SIZE_MAX,
+                  size_t* KnownIntact = nullptr) const;
+  // How far the file's bytes are intact; it only ever goes down.
+  size_t IntactSize() const { return FFile.Intact(); }
+  // A place that is never Intact: a field whose bytes are gone.
+  TFieldRef GonePlace() const {
+    return TFieldRef(std::min<uint64_t>(FFile.Intact(), TFieldRef::MaxOffset), 1, false);
+  }
   // What changed on disk since the file was opened; see TMappedFile::Check.
   // A packed file is read whole into memory: what happens on disk after
   // does not touch it.

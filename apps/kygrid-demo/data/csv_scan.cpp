@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kydemo {
 
@@ -173,10 +177,12 @@ bool ValidUtf8(const char* Bytes, size_t Size, size_t& Bad) {
 
 TCsvScanner::TCsvScanner(const char* Data, size_t Size, char Delimiter, size_t Start)
     : FData(Data), FSize(Size), FDelim(Delimiter), FPos(Start), FLineStart(Start),
-      FNoQuoteFrom(Size + 1), FQuotesInLine(Delimiter == '\t') {
-  FSpecial[static_cast<unsigned char>(Delimiter)] = true;
-  FSpecial[static_cast<unsigned char>('\n')] = true;
-  FSpecial[static_cast<unsigned char>('\r')] = true;
+      FNoQuoteFrom(Size + 1), FQuotesInLine(Delimiter == '\t') {}
+
+void TCsvScanner::Restart(size_t Start, size_t End) {
+  FPos = FLineStart = Start;
+  FLine = 1;
+  Extend(End);
 }
 
 void TCsvScanner::Rewind(const TMark& M) {
@@ -210,13 +216,14 @@ void TCsvScanner::EndRecord() {
 void TCsvScanner::Push(size_t From, size_t To, bool Escaped, std::vector<TFieldRef>& Fields,
                        TCsvIssues& Issues, bool HighBytes) {
   if (++FFieldsSeen > FMaxFields) return;
+  if (!FTouched) ++FSure;
   size_t Len = To - From;
   if (Len > TFieldRef::MaxLength) {
-    Issues.Add({TCsvIssueKind::LongField, FRecordLine, 1});
+    if (!FQuiet) Issues.Add({TCsvIssueKind::LongField, FRecordLine, 1});
     Len = TFieldRef::MaxLength;
   }
   size_t Bad = 0;
-  if (HighBytes && !ValidUtf8(FData + From, Len, Bad)) {
+  if (HighBytes && !FQuiet && !ValidUtf8(FData + From, Len, Bad)) {
     // The line of a bad byte inside a multi-line field is found by counting;
     // only for the issues that are kept, so a bad long line stays linear.
     const char* B = FData + From + Bad;
@@ -233,14 +240,54 @@ void TCsvScanner::Push(size_t From, size_t To, bool Escaped, std::vector<TFieldR
   Fields.emplace_back(From, Len, Escaped);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Which of the sixteen bytes at At are the delimiter, a line feed or a
+// carriage return, a bit each.
+unsigned SpecialBits(const char* At, char Delimiter, unsigned& HighBits) {
+  const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(At));
+  const __m128i Hit = _mm_or_si128(
+      _mm_cmpeq_epi8(B, _mm_set1_epi8(Delimiter)),
+      _mm_or_si128(_mm_cmpeq_epi8(B, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(B, _mm_set1_epi8('\r'))));
+  HighBits = unsigned(_mm_movemask_epi8(B));
+  return unsigned(_mm_movemask_epi8(Hit));
+}
+#endif
+
+bool IsSpecial(char C, char Delimiter) {
+  return C == Delimiter || C == '\n' || C == '\r';
+}
+
+// The first delimiter, line feed or carriage return in [Pos, End), or End;
+// High gets the top bit of any byte before it.
+size_t FindSpecial(const char* Data, size_t Pos, size_t End, char Delimiter, unsigned char& High) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while they are there.
+  for (; Pos + 16 <= End; Pos += 16) {
+    unsigned HighBits = 0;
+    const unsigned Special = SpecialBits(Data + Pos, Delimiter, HighBits);
+    if (Special == 0) {
+      if (HighBits) High = 0x80;
+      continue;
+    }
+    const int Ahead = std::countr_zero(Special);
+    if (HighBits & ((1u << Ahead) - 1)) High = 0x80;
+    return Pos + size_t(Ahead);
+  }
+#endif
+  for (; Pos < End && !IsSpecial(Data[Pos], Delimiter); ++Pos)
+    High |= static_cast<unsigned char>(Data[Pos]);
+  return Pos;
+}
+
+} // namespace
+
 void TCsvScanner::ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
   unsigned char High = 0;
-  while (FPos < FSize) {
-    unsigned char C = static_cast<unsigned char>(FData[FPos]);
-    if (FSpecial[C]) break;
-    High |= C;
-    ++FPos;
-  }
+  FPos = FindSpecial(FData, FPos, FSize, FDelim, High);
+  // The field may go on past the end.
+  if (FPos >= FSize) FTouched = true;
   Push(From, FPos, false, Fields, Issues, High & 0x80);
 }
 
@@ -268,6 +315,8 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
   while (true) {
     const void* Q =
         P < FNoQuoteFrom && P < Limit ? std::memchr(FData + P, '"', Limit - P) : nullptr;
+    // A closing quote may lie past the end.
+    if (!Q && Limit >= FSize) FTouched = true;
     if (!Q && FQuotesInLine) {
       // A quote that does not close on its line is text.
       FPos = Open;
@@ -285,6 +334,8 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
       return;
     }
     size_t QPos = static_cast<const char*>(Q) - FData;
+    // The quote may be the first of a doubled one.
+    if (QPos + 1 >= FSize) FTouched = true;
     if (QPos + 1 < FSize && FData[QPos + 1] == '"') {
       Escaped = true;
       P = QPos + 2;
@@ -301,7 +352,7 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
     FPos = QPos + 1;
     if (AtRecordEnd() || FData[FPos] == FDelim) {
       bool High = false;
-      for (size_t I = Open + 1; I < QPos && !High; ++I)
+      for (size_t I = Open + 1; I < QPos && !High && !FQuiet; ++I)
         High = FData[I] & 0x80;
       Push(Open + 1, QPos, Escaped, Fields, Issues, High);
       return;
@@ -318,10 +369,83 @@ void TCsvScanner::ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues)
   }
 }
 
+TRecordReader::TRecordReader(const char* Data, char Delimiter, size_t MaxFields)
+    : FScanner(Data, 0, Delimiter), FData(Data), FDelim(Delimiter), FMaxFields(MaxFields) {
+  FScanner.SetMaxFields(MaxFields);
+  FScanner.SetQuiet(true);
+}
+
+bool TRecordReader::ReadPlain(size_t Start, size_t End, size_t Keep, std::vector<TFieldRef>& Fields,
+                              size_t& Sure, size_t& From) {
+  From = Start; // where the field being read begins
+  if (FData[From] == '"') return false;
+  size_t Block = Start;
+  unsigned Special = 0; // of the block at Block, the bytes not yet taken
+  while (true) {
+    size_t Stop = End;
+#if defined(__SSE2__)
+    // Every field that ends in a block of sixteen bytes costs a few steps.
+    unsigned HighBits = 0;
+    while (Special == 0 && Block + 16 <= End)
+      if ((Special = SpecialBits(FData + Block, FDelim, HighBits)) == 0) Block += 16;
+    if (Special != 0) {
+      Stop = Block + size_t(std::countr_zero(Special));
+      Special &= Special - 1;
+      if (Special == 0) Block += 16;
+    } else
+#endif
+    {
+      for (Stop = Block; Stop < End && !IsSpecial(FData[Stop], FDelim); ++Stop) {
+      }
+      Block = Stop + 1;
+    }
+    Fields.emplace_back(From, std::min<size_t>(Stop - From, TFieldRef::MaxLength), false);
+    // A field that runs to the end may go on past it.
+    if (Stop >= End) {
+      Sure = Fields.size() - 1;
+      return true;
+    }
+    if (Fields.size() >= Keep || FData[Stop] != FDelim) {
+      Sure = Fields.size();
+      return true;
+    }
+    From = Stop + 1;
+    if (From >= End) {
+      // More bytes could give the last field text.
+      Fields.emplace_back(From, 0, false);
+      Sure = Fields.size() - 1;
+      return true;
+    }
+    if (FData[From] == '"') return false;
+  }
+}
+
+size_t TRecordReader::Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields, size_t Want) {
+  // Most records have no field that begins with a quote: their fields end
+  // at the next delimiter, found without the scanner's bookkeeping.
+  Fields.clear();
+  const size_t Keep = std::min(Want, FMaxFields);
+  size_t Sure = 0, From = Start;
+  if (Start < End && Keep > 0 && FData[Start] != '\n' && FData[Start] != '\r' &&
+      ReadPlain(Start, End, Keep, Fields, Sure, From))
+    return Sure;
+  // The scanner reads on from the first field that begins with a quote, as
+  // a record of its own: nothing it does depends on the fields before.
+  const size_t Before = Fields.size();
+  FScanner.Restart(From, End);
+  FScanner.SetMaxFields(FMaxFields - Before);
+  FScanner.SetStopAfter(Want - Before);
+  if (!FScanner.Next(FRest, FIgnored)) return Before;
+  Fields.insert(Fields.end(), FRest.begin(), FRest.end());
+  return Before + FScanner.SureFields();
+}
+
 bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
   Fields.clear();
   FFieldsSeen = 0;
   FSearchedToEnd = false;
+  FTouched = false;
+  FSure = 0;
   // Blank lines hold no record.
   while (FPos < FSize && (FData[FPos] == '\n' || FData[FPos] == '\r'))
     EndRecord();
@@ -334,6 +458,7 @@ bool TCsvScanner::Next(std::vector<TFieldRef>& Fields, TCsvIssues& Issues) {
     } else {
       ScanUnquoted(FPos, Fields, Issues);
     }
+    if (Fields.size() >= FStopAfter) return true;
     if (FPos < FSize && FData[FPos] == FDelim) {
       ++FPos;
       if (FPos >= FSize) {

@@ -132,6 +132,19 @@ public:
   size_t Position() const { return FPos; }
   size_t Size() const { return FSize; }
 
+  // Reads from Start next, with the bytes ending at End; nothing of what
+  // was looked at before is remembered.
+  void Restart(size_t Start, size_t End);
+  // Fields of the last record read whose reading never looked at the end
+  // of the bytes: where the end was not the record's own, these are the
+  // fields a read of all its bytes gives, the rest may not be.
+  size_t SureFields() const { return FSure; }
+  // Neither checks texts nor counts their problems (a record read again).
+  void SetQuiet(bool Quiet) { FQuiet = Quiet; }
+  // Ends a record's reading once it holds this many fields, where it is
+  // only read for them (the rest of it is not looked at).
+  void SetStopAfter(size_t Fields) { FStopAfter = Fields; }
+
 private:
   void ScanUnquoted(size_t From, std::vector<TFieldRef>& Fields, TCsvIssues& Issues);
   void ScanQuoted(std::vector<TFieldRef>& Fields, TCsvIssues& Issues);
@@ -147,6 +160,11 @@ private:
   size_t FMaxFields = SIZE_MAX;
   size_t FFieldsSeen = 0; // of the record being read, kept or not
   bool FSearchedToEnd = false;
+  // Of the record being read: its reading looked at the end of the bytes.
+  bool FTouched = false;
+  size_t FSure = 0;
+  bool FQuiet = false;
+  size_t FStopAfter = SIZE_MAX;
   char FDelim;
   size_t FPos;
   int64_t FLine = 1;
@@ -162,7 +180,34 @@ private:
   size_t FLineFeedFrom = SIZE_MAX;
   size_t FLineFeed = 0;
   size_t LineEndFrom(size_t Pos);
-  bool FSpecial[256] = {};
+};
+
+// Reads single records again from the starts a read of the whole text
+// gave, each within its own bytes and by the rules of that read, so that a
+// record needs no places kept for its fields. Costs nothing per record but
+// the record's own bytes: no search goes past its end.
+class TRecordReader {
+public:
+  TRecordReader(const char* Data, char Delimiter, size_t MaxFields);
+  // The fields of the record whose bytes are [Start, End), as the whole
+  // read gave them when End is where its bytes end (the next record's start,
+  // or the end of the last). Returns how many of them are sure when End
+  // lies inside the record (bytes cut off): only those are its own. With
+  // Want, reading ends once Want fields are read.
+  size_t Read(size_t Start, size_t End, std::vector<TFieldRef>& Fields, size_t Want = SIZE_MAX);
+
+private:
+  // Fields delimiter to delimiter; false when one begins with a quote, at
+  // From, after the fields read so far.
+  bool ReadPlain(size_t Start, size_t End, size_t Keep, std::vector<TFieldRef>& Fields,
+                 size_t& Sure, size_t& From);
+
+  TCsvScanner FScanner;
+  TCsvIssues FIgnored;
+  std::vector<TFieldRef> FRest; // read by the scanner
+  const char* FData;
+  char FDelim;
+  size_t FMaxFields;
 };
 
 // True when Bytes are valid UTF-8; Bad is the offset of the first bad byte.

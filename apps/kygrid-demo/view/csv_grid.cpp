@@ -55,8 +55,13 @@ void TCsvGrid::Begin() {
     FNames.push_back(FieldText(FDoc->Data(), F));
   FNamed = !FNames.empty();
   FGroups = FindHeadingGroups(FNames);
+  FReader.emplace(FDoc->RecordReader());
+  FRead = TReadRecord();
   FFixedRows = FGroups.empty() ? 1 : 2;
   TKyCellsHolder* H = FGrid->GetHolder();
+  // Fields are read from the file, never from cells, so only the rows drawn
+  // need cells: millions of records then cost a row object each.
+  H->SetCellsOnDemand(true);
   // A grid needs a scrollable column and row; a file without records shows
   // an empty row, a file without a heading an empty column.
   const int Columns = std::max({1, int(FNames.size()), FDoc->ColumnCount()});
@@ -135,21 +140,14 @@ bool TCsvGrid::Pump(size_t MaxRecords) {
   H->ChangeSize(H->GetColCount(), First + int(Count));
   if (FPlaceholder) H->GetRows(First)->SetVisible(true);
   FPlaceholder = false;
-  std::vector<int> HolderCols(FColVectors.size());
-  for (size_t F = 0; F < FColVectors.size(); ++F)
-    HolderCols[F] = FColVectors[F]->GetHolderIndex();
-  uint32_t From = FChunkDone == 0 ? 0 : FChunk.Ends[FChunkDone - 1];
   for (size_t R = 0; R < Count; ++R) {
     TKyCellsVector* Row = H->GetRows(First + int(R));
     Row->Data = IndexData(int64_t(FRecordRows.size()));
     FRecordRows.push_back(Row);
-    TKyCellList* Cells = Row->GetCells();
-    uint32_t End = FChunk.Ends[FChunkDone + R];
-    for (uint32_t I = From; I < End && I - From < HolderCols.size(); ++I)
-      Cells->Get(HolderCols[I - From])->Data = reinterpret_cast<void*>(FChunk.Fields[I].Bits());
-    From = End;
+    FStarts.Push(FChunk.Starts[FChunkDone + R]);
   }
   FChunkDone += Count;
+  FEnd = FChunkDone < FChunk.Records() ? FChunk.Starts[FChunkDone] : FChunk.End;
   return true;
 }
 
@@ -190,14 +188,34 @@ int64_t TCsvGrid::RecordOf(int ARow) const {
   return DataIndex(FGrid->GetRows(ARow)->Data);
 }
 
-TFieldRef TCsvGrid::FieldPlace(int64_t Record, int FileCol) const {
-  TKyCellsVector* Row = FRecordRows[size_t(Record)];
-  if (!Row) {
-    const std::vector<TFieldRef>& Kept = FRemoved.at(Record);
-    return size_t(FileCol) < Kept.size() ? Kept[size_t(FileCol)] : TFieldRef();
+void TCsvGrid::ReadRecord(int64_t Record, size_t Want) const {
+  // A cut changes what a record's bytes still hold.
+  size_t Intact = FDoc->IntactSize();
+  if (Record == FRead.Record && Intact == FRead.Intact) {
+    if (FRead.Complete || FRead.Fields.size() >= Want) return;
+    // A later field of the same record: likely all of them are wanted.
+    Want = SIZE_MAX;
   }
-  TKyCell* Cell = Row->GetCells()->Get(FColVectors[FileCol]->GetHolderIndex());
-  return TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data));
+  const size_t Next = size_t(Record) + 1;
+  const uint64_t End = Next < FStarts.Size() ? FStarts[Next] : FEnd;
+  FRead.Whole =
+      FDoc->ReadRecord(*FReader, FStarts[size_t(Record)], End, FRead.Fields, Want, &Intact);
+  FRead.Complete = FRead.Fields.size() < Want;
+  FRead.Record = Record;
+  FRead.Intact = Intact;
+}
+
+TFieldRef TCsvGrid::FieldPlace(int64_t Record, int FileCol) const {
+  ReadRecord(Record, size_t(FileCol) + 1);
+  if (size_t(FileCol) < FRead.Fields.size()) return FRead.Fields[size_t(FileCol)];
+  return FRead.Whole ? TFieldRef() : FDoc->GonePlace();
+}
+
+void TCsvGrid::RecordFields(int64_t Record, std::vector<TFieldRef>& Out) const {
+  ReadRecord(Record, SIZE_MAX);
+  Out = FRead.Fields;
+  if (!FRead.Whole && int(Out.size()) < FileColumns())
+    Out.resize(size_t(FileColumns()), FDoc->GonePlace());
 }
 
 std::string_view TCsvGrid::FieldOf(int64_t Record, int FileCol, std::string& Owned) const {
@@ -236,9 +254,6 @@ void TCsvGrid::RemoveRow(TRowId Id) {
   if (Id.IsAdded()) {
     FAddedRows.erase(Id.Added());
   } else {
-    std::vector<TFieldRef>& Kept = FRemoved[Id.Record()];
-    for (int F = 0; F < FileColumns(); ++F)
-      Kept.push_back(FieldPlace(Id.Record(), F));
     FRecordRows[size_t(Id.Record())] = nullptr;
   }
   FGrid->GetHolder()->DeleteRow(Holder);
@@ -254,12 +269,7 @@ void TCsvGrid::PlaceRow(TRowId Id, int HolderRow) {
     return;
   }
   Row->Data = IndexData(Id.Record());
-  auto It = FRemoved.find(Id.Record());
-  for (int F = 0; It != FRemoved.end() && F < FileColumns() && F < int(It->second.size()); ++F)
-    Row->GetCells()->Get(FColVectors[F]->GetHolderIndex())->Data =
-        reinterpret_cast<void*>(It->second[size_t(F)].Bits());
   FRecordRows[size_t(Id.Record())] = Row;
-  if (It != FRemoved.end()) FRemoved.erase(It);
 }
 
 std::string_view TCsvGrid::CellValue(TFieldRef F, std::string& Owned) const {
@@ -292,10 +302,8 @@ std::string TCsvGrid::CellText(int ACol, int ARow) const {
   if (FileCol < 0) return std::to_string(ARow - FFixedRows + 1);
   if (const std::string* T = Edited(FGrid->GetRows(ARow), FileCol)) return *T;
   if (Id.IsAdded()) return {};
-  TKyCell* Cell = FGrid->GetCells(ACol, ARow);
   std::string Owned;
-  return std::string(
-      CellValue(TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data)), Owned));
+  return std::string(CellValue(FieldPlace(Id.Record(), FileCol), Owned));
 }
 
 void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std::string& Text,
@@ -322,8 +330,9 @@ void TCsvGrid::DrawText(TKyCell* Cell, int ACol, int ARow, vcl::TRect& Rect, std
     if (IsNumeric(ColumnType(FileCol))) Hor = taRightJustify;
     return;
   }
-  if (DataIndex(Cell->GetRowVector()->Data) < 0) return;
-  const TFieldRef F = TFieldRef::FromBits(reinterpret_cast<uintptr_t>(Cell->Data));
+  const int64_t Record = DataIndex(Cell->GetRowVector()->Data);
+  if (Record < 0) return;
+  const TFieldRef F = FieldPlace(Record, FileCol);
   if (!FDoc->Intact(F)) {
     Text = GoneMark;
     Hor = taCenter;

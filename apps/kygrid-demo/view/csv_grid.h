@@ -4,14 +4,15 @@
 // the first after the heading). The grid's column vectors carry their file
 // column + 1 in Data (0 for the row-number column), its row vectors their
 // record + 1 (0 for heading rows and the placeholder row of a file without
-// records), and each cell the place of its field in the file. No text is
-// copied: cells point into the mapping. Rows added in the viewer carry
-// -(added row + 1) in Data; their cells and the edited fields of records
-// take their text from the edits.
+// records). A record's fields are read again from its start in the file
+// when asked for: no cell holds anything of a record, and no text is copied.
+// Rows added in the viewer carry -(added row + 1) in Data; their cells and
+// the edited fields of records take their text from the edits.
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "csv_document.h"
 #include "edit_model.h"
 #include "heading_groups.h"
+#include "record_starts.h"
 
 namespace kydemo {
 
@@ -76,8 +78,8 @@ public:
     TRowId Id;
     return RowIdOf(ARow, Id);
   }
-  // Takes a row out of the holder; a record's fields are kept for writing
-  // and for putting it back.
+  // Takes a row out of the holder; a record's fields stay readable for
+  // writing and for putting it back.
   void RemoveRow(TRowId Id);
   // Puts a row back (or an added row in) at a holder index.
   void PlaceRow(TRowId Id, int HolderRow);
@@ -85,7 +87,14 @@ public:
   int HolderRowOf(TRowId Id) const;
   // The exact text of a cell (copy, find); heading cells give their names.
   std::string CellText(int ACol, int ARow) const;
+  // Where a record's field lies; TFieldRef() for a field the record lacks,
+  // a place that is not Intact for one whose bytes are gone.
   TFieldRef FieldPlace(int64_t Record, int FileCol) const;
+  // A record's fields as the file has them, none padded on (those whose
+  // bytes are gone as places that are not Intact).
+  void RecordFields(int64_t Record, std::vector<TFieldRef>& Out) const;
+  // Where a record's bytes begin in the file.
+  uint64_t RecordStart(int64_t Record) const { return FStarts[size_t(Record)]; }
   // The text of a record's field, without a copy where possible; empty when
   // its bytes are gone from the file.
   std::string_view FieldOf(int64_t Record, int FileCol, std::string& Owned) const;
@@ -127,6 +136,9 @@ private:
   // The widest text of a column among Records, its heading included.
   int ContentWidth(vcl::TCanvas* Canvas, int FileCol, const std::vector<int64_t>& Records) const;
   std::string_view CellValue(TFieldRef F, std::string& Owned) const;
+  // Reads at least the first Want fields of a record into FRead unless
+  // they are there already.
+  void ReadRecord(int64_t Record, size_t Want) const;
   const std::string* Edited(const KyGrids::TKyCellsVector* Row, int FileCol) const;
 
   KyGrids::TKyGrid* FGrid;
@@ -139,7 +151,23 @@ private:
   // Grows in blocks: a doubling vector would copy every entry and keep up
   // to twice the room while millions of records come in.
   std::deque<KyGrids::TKyCellsVector*> FRecordRows;
-  std::map<int64_t, std::vector<TFieldRef>> FRemoved; // fields of records whose rows are out
+  // Where each record's bytes begin; they end where the next one's begin,
+  // the last one's at FEnd.
+  TRecordStarts FStarts;
+  uint64_t FEnd = 0;
+  // The record read last, as it read while the file was intact to
+  // FRead.Intact: a column read over many records reads each only up to
+  // it, and reading all fields of one record, or of a row drawn, is at
+  // most two reads.
+  struct TReadRecord {
+    int64_t Record = -1;
+    size_t Intact = 0;
+    bool Whole = true;
+    bool Complete = true; // no field of it is left unread
+    std::vector<TFieldRef> Fields;
+  };
+  mutable TReadRecord FRead;
+  mutable std::optional<TRecordReader> FReader;
   std::map<int64_t, KyGrids::TKyCellsVector*> FAddedRows;
   const TEditModel* FEdits = nullptr;
   std::vector<TColumnType> FTypes;

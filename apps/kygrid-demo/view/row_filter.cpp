@@ -33,19 +33,11 @@ std::vector<std::string> FilterNames(const TCsvGrid& View) {
   return Names;
 }
 
-TGridRecords::TGridRecords(const TCsvGrid& View) : FView(View) {
-  for (int F = 0; F < View.FileColumns(); ++F)
-    FHolderCols.push_back(View.ColumnVector(F)->GetHolderIndex());
-}
+TGridRecords::TGridRecords(const TCsvGrid& View) : FView(View), FColumns(View.FileColumns()) {}
 
 TFieldRef TGridRecords::Field(int64_t Record, int FileCol) const {
-  if (FileCol < 0 || FileCol >= int(FHolderCols.size())) return {};
-  // A deleted record's row is out of the grid; its fields are kept.
-  TKyCellsVector* Row = FView.RecordRow(Record);
-  if (!Row) return FView.FieldPlace(Record, FileCol);
-  TKyCellList* Cells = Row->GetCells();
-  return TFieldRef::FromBits(
-      reinterpret_cast<uintptr_t>(Cells->Get(FHolderCols[size_t(FileCol)])->Data));
+  if (FileCol < 0 || FileCol >= FColumns) return {};
+  return FView.FieldPlace(Record, FileCol);
 }
 
 const std::string* TGridRecords::Edited(int64_t Record, int FileCol) const {

@@ -19,19 +19,19 @@ namespace kydemo {
 // as the screen shows them.
 std::vector<std::string> FilterNames(const TCsvGrid& View);
 
-// The records' fields as the grid's cells hold them.
+// The records' fields as the view reads them from the file.
 class TGridRecords : public TRecordFields {
 public:
   explicit TGridRecords(const TCsvGrid& View);
   int64_t Records() const override { return FView.Records(); }
-  int Columns() const override { return int(FHolderCols.size()); }
+  int Columns() const override { return FColumns; }
   TFieldRef Field(int64_t Record, int FileCol) const override;
   const std::string* Edited(int64_t Record, int FileCol) const override;
   std::vector<int64_t> EditedRecords() const override;
 
 private:
   const TCsvGrid& FView;
-  std::vector<int> FHolderCols; // per file column
+  int FColumns;
 };
 
 class TRowFilter {

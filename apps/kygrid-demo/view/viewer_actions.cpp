@@ -115,7 +115,7 @@ void SortRows(TCsvGrid& View, const std::vector<TSortKey>& Keys) {
     return [&View, FileCol](uint32_t Record, std::string& Owned) {
       // Records come in file order: what lies behind goes back to the system.
       if (Record % ReleaseEvery == 0 && Record > 0)
-        View.Document()->ReleaseText(View.FieldPlace(Record, FileCol).Offset());
+        View.Document()->ReleaseText(View.RecordStart(Record));
       return View.FieldOf(Record, FileCol, Owned);
     };
   };

@@ -7,8 +7,8 @@ namespace kydemo {
 
 using namespace KyGrids;
 
-// The records as the grid holds them, for the writer: each row's cells (or
-// the fields kept for a row taken out), trailing padding cut off.
+// The records as the view reads them, for the writer: the fields of each
+// (a row taken out too), none padded on.
 class TViewerEdits::TGridRecords : public TRecordSource {
 public:
   explicit TGridRecords(TCsvGrid& View) : FView(View) {}
@@ -19,13 +19,7 @@ public:
       Out = Doc->HasHeading() ? Doc->Heading() : std::vector<TFieldRef>();
       return;
     }
-    Out.clear();
-    for (int F = 0; F < FView.FileColumns(); ++F)
-      Out.push_back(FView.FieldPlace(Record, F));
-    // A cell the record had no field for holds no place; only the first
-    // field of a file can lie at its very start.
-    while (Out.size() > 1 && Out.back().Bits() == 0)
-      Out.pop_back();
+    FView.RecordFields(Record, Out);
   }
 
 private:

@@ -91,6 +91,9 @@ public:
   // The row's cells in holder column order, made first if the holder left
   // them to be made when read; null for a column.
   TKyCellList* GetCells() const;
+  // False while the row's cells wait to be made on first read (the holder's
+  // CellsOnDemand); a row not made has no cell in a union or marked.
+  bool GetCellsMade() const { return !FUnmade; }
 
   void* Data = nullptr;
 

@@ -61,9 +61,14 @@ void TKyGridInvalidation::InvalidateLine(TKyCustomGrid& G, bool Cols, int Index,
   const int Last = vcl::Max(Along.LastFullVisibleCell - First + 1, 1) + First;
   auto Shown = [&](int I) { return I < Count && (I < Fixed || First <= I); };
   auto Cell = [&](int I) { return Cols ? GridCoord(Index, I) : GridCoord(I, Index); };
+  // Read without making rows: a row whose cells are not made has none in a
+  // block, and marking or hiding a row out of view must not make it.
+  auto InBlock = [&](TKyGridCoord C) {
+    return G.GetRows(C.Y)->GetCellsMade() && G.GetCells(C.X, C.Y)->GetUnioned();
+  };
   bool Unioned = false;
   for (int I = 0; I <= Last && !Unioned; ++I)
-    Unioned = Shown(I) && G.GetCells(Cell(I).X, Cell(I).Y)->GetUnioned();
+    Unioned = Shown(I) && InBlock(Cell(I));
   if (!Unioned) {
     InvalidateRect(G, GridRectFromCoords(Cell(0), Cell(Last)), DrawInfo);
     return;
