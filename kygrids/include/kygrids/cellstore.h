@@ -192,21 +192,16 @@ private:
   friend class TKyCellsUnions;
   friend struct TKyTestAccess;
   friend class TKyHolderAccess;
+  // Steps only the holder's own files call (cellstore/holder_steps.h).
+  struct TSteps;
 
   [[noreturn]] void RaiseIndexError() const;
   void ChangeFixed(bool IsCols, int Value, bool AllFixed);
-  // --- Stored extents -------------------------------------------------------
-  void ReadColWidths(vcl::TReader* Reader);
-  void ReadRowHeights(vcl::TReader* Reader);
-  void WriteColWidths(vcl::TWriter* Writer);
-  void WriteRowHeights(vcl::TWriter* Writer);
-  void ReadExtents(vcl::TReader* Reader, bool Cols);
-  // The grid's default extents are read after the lists and overwrite them;
-  // the lists are kept while the grid loads and applied once more at its end.
-  void ApplyLoadedExtents();
-  std::vector<int> FLoadedColWidths;
-  std::vector<int> FLoadedRowHeights;
-  // --------------------------------------------------------------------------
+  // The extents stored with the form, and the lists read while the grid
+  // loads (cellstore/stored_extents.h).
+  friend struct TKyStoredExtents;
+  struct TLoadedExtents;
+  std::unique_ptr<TLoadedExtents> FLoadedExtents;
   inline TKyCell* NewCell(TKyCellsVector* ACol, TKyCellsVector* ARow);
   // Columns come from the heap, rows with their cell lists from the row
   // pool; a new row has an empty list of room ACols, or none and is left
@@ -221,16 +216,9 @@ private:
   void DestroyCells(TKyCellList& Cells, int FromIndex);
   void DestroyVectors(TKyVectorList& Vectors, int FromIndex);
   void DestroyVector(TKyCellsVector* Vector, bool& Gone);
-  void PruneUnionsBeyond(int ACols, int ARows);
+  // A sizing's record and its steps (resize.cpp).
   struct TSizing;
-  // Refuses (STooManyCells), before anything changes, what cannot be counted.
-  void CheckSizeFits(int ACols, int ARows) const;
-  void StageSizing(TSizing& S);
-  void UnstageSizing(TSizing& S) noexcept;
-  void RunSizing(TSizing& S);
-  void AppendVectors(TSizing& S, bool IsCols);
   void ReserveMap(bool IsCols, int Needed);
-  void FillRows(int FromRow, int ACols);
   void Enumerate(bool IsCols, int FromIndex);
 
   // Lazy renumbering (numbering.cpp). Per kind, the vectors before
@@ -248,8 +236,6 @@ private:
   const TNumbering& Numbering(bool IsCols) const {
     return IsCols ? FColsNumbering : FRowsNumbering;
   }
-  // Moves the map entries from holder index H on to the tail.
-  void CutAt(bool IsCols, int H);
   // Numbers the vectors up to holder index H.
   void ExtendTo(bool IsCols, int H);
   // Writes the counts to the grid and re-projects the unions.
@@ -281,20 +267,9 @@ private:
 
   // Edits and visibility (edits.cpp, visibility.cpp).
   TKyCellsVector* InsertVector(bool IsCols, int Index, bool AVisible, bool Appending);
+  // An insertion's record and its steps (edits.cpp).
   struct TInsertion;
-  void StageInsertion(TInsertion& I);
-  void UnstageInsertion(TInsertion& I) noexcept;
-  std::vector<bool> OwnVectors(const TKyVectorList* Vectors, bool IsCols) const;
-  void DeleteVectors(bool IsCols, const std::vector<bool>& Doomed);
-  void DestroyDeletedCol(TKyCellsVector* Col, int Index);
-  void DestroyDeletedRow(TKyCellsVector* Row);
-  void PruneUnionsOf(const TKyCellsVector* Vector);
-  void MoveVector(bool IsCols, int FromIndex, int ToIndex);
-  template <class TArrange> void SortRowsWith(bool KeepFixed, TArrange Arrange);
   void ClampCurrent(bool IsCols);
-  void ChangeVisible(TKyCellsVector* Vector, bool Value);
-  void SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed);
-  void SetVisibleAll(bool IsCols);
   // Runs F; a handler's exception is kept in Errors (the first one only)
   // and the rest of the work goes on quietly.
   template <class Fn> void Attempt(kycore::TFirstError& Errors, Fn&& F);
@@ -303,10 +278,6 @@ private:
 
   // --- Marking (marking.cpp) ---------------------------------------------
   enum class TMarkKind : uint8_t { None, Rows, Cols, Cells };
-  TMarkKind MarkKind() const;
-  // Notices a change of the marking option since the counts were made.
-  void SyncMarkKind();
-  void CountMark(bool Value, bool Visible);
   // Asks a mark-consent handler, which may read the store but not change
   // it: the object being marked must still exist when the answer comes.
   template <class Fn> bool AskMarkConsent(Fn&& Ask) {
@@ -318,9 +289,6 @@ private:
   bool CurrentInGrid() const;
   // Writes a cell's own flag, keeping the counts and the lists' staleness.
   void SetCellMark(TKyCell* Cell, bool Value);
-  template <class Fn> void ForEachMarked(Fn&& Found);
-  void RecountMarks();
-  void* MarkedItem(TMarkKind Kind, int Index);
   // The grid's list of the visible ones; errors name the grid.
   void* VisibleMarkedItem(TMarkKind Kind, int Index);
   int VisibleMarkedCount();
@@ -365,18 +333,9 @@ private:
   bool FCellsOnDemand = false;
   // Live rows not made yet, staged ones included.
   int FUnmadeRows = 0;
-  // Rows made on demand so far; a deletion of columns that saw it move
-  // looks for rows that were made behind its walk.
-  uint64_t FRowsMade = 0;
-  // What a row made while a sizing runs must leave to the sizing: the room
-  // it took for the cells of each of the first KeptCols columns and of each
-  // column after them, and the cells it still gives: new rows (from holder
-  // index NewRowsFrom) get theirs with it, and made rows those of columns
-  // from CellCols on, after the new vectors were announced.
-  struct TPromised {
-    int KeptCols = 0, ForKept = 0, ForNew = 0;
-    int CellCols = INT32_MAX, NewRowsFrom = INT32_MAX;
-  } FPromised;
+  // The rest of the on-demand bookkeeping (cellstore/lazy_cells.h).
+  struct TOnDemand;
+  std::unique_ptr<TOnDemand> FOnDemand;
   std::unique_ptr<TKyCellPool> FCellPool;
   std::unique_ptr<TKyRowPool> FRowPool;
   // The union and block index of every cell that belongs to a union.

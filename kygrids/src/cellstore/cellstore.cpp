@@ -6,8 +6,10 @@
 #include <new>
 
 #include "cellstore/cellpool.h"
+#include "cellstore/lazy_cells.h"
 #include "cellstore/rowpool.h"
 #include "cellstore/store_client.h"
+#include "cellstore/stored_extents.h"
 #include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
 #include "kyplatform/core/scope.h"
@@ -44,8 +46,8 @@ void TKyCellsVector::SetSize(int Value) {
 // TKyCellsHolder: life cycle
 
 TKyCellsHolder::TKyCellsHolder(TKyCustomGrid* AGrid, TKyStoreClient* AClient)
-    : FGrid(AGrid), FClient(AClient), FCellPool(std::make_unique<TKyCellPool>()),
-      FRowPool(std::make_unique<TKyRowPool>()) {
+    : FGrid(AGrid), FClient(AClient), FOnDemand(std::make_unique<TOnDemand>()),
+      FCellPool(std::make_unique<TKyCellPool>()), FRowPool(std::make_unique<TKyRowPool>()) {
   FFixedCols = 1;
   FFixedRows = 1;
   FFreeingUnions = false;

@@ -12,6 +12,8 @@
 
 #include "cellstore/cellpool.h"
 #include "cellstore/holder_access.h"
+#include "cellstore/holder_steps.h"
+#include "cellstore/lazy_cells.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
@@ -75,56 +77,59 @@ struct TKyCellsHolder::TInsertion {
   // are unmade: a handler may make one, which announces its cells itself.
   bool ByList = false;
   std::vector<TKyCell*> Announce;
+
+  static void Stage(TKyCellsHolder& H, TInsertion& I);
+  static void Unstage(TKyCellsHolder& H, TInsertion& I) noexcept;
 };
 
-void TKyCellsHolder::StageInsertion(TInsertion& I) {
-  TKyVectorList& List = I.IsCols ? FCols : FRows;
+void TKyCellsHolder::TInsertion::Stage(TKyCellsHolder& H, TInsertion& I) {
+  TKyVectorList& List = I.IsCols ? H.FCols : H.FRows;
   I.OldCapacity = List.Capacity();
-  kycore::TRunOnExit Unstage([&] { UnstageInsertion(I); });
-  const int Fixed = I.IsCols ? FFixedCols : FFixedRows;
-  I.Vector = I.IsCols ? new TKyCellsVector(this, true, I.Index < Fixed, I.Visible,
-                                           FClient->DefaultExtent(true))
-                      : NewRowVector(I.Index < Fixed, I.Visible, GetColCount());
+  kycore::TRunOnExit Unstage([&] { TInsertion::Unstage(H, I); });
+  const int Fixed = I.IsCols ? H.FFixedCols : H.FFixedRows;
+  I.Vector = I.IsCols ? new TKyCellsVector(&H, true, I.Index < Fixed, I.Visible,
+                                           H.FClient->DefaultExtent(true))
+                      : H.NewRowVector(I.Index < Fixed, I.Visible, H.GetColCount());
   TKyCellsVector* V = I.Vector;
   // Every list grows before anything is put in, so a failed allocation
   // leaves the store as it was.
   if (List.Count() == List.Capacity())
     List.SetCapacity(List.Count() + vcl::Max(4, List.Count() / 4));
   if (I.IsCols) {
-    const int MadeRows = GetRowCount() - FUnmadeRows;
-    I.ByList = FUnmadeRows > 0;
+    const int MadeRows = H.GetRowCount() - H.FUnmadeRows;
+    I.ByList = H.FUnmadeRows > 0;
     if (I.ByList) I.Announce.reserve(size_t(MadeRows));
     // Row cell lists are kept at their exact size.
-    for (int R = 0; MadeRows > 0 && R < GetRowCount(); ++R)
-      if (!FRows.List()[R]->FUnmade)
-        GrowCellList(FRows.List()[R], FRows.List()[R]->FRowCells.Count() + 1);
-    for (; I.Made < GetRowCount(); ++I.Made) {
-      TKyCellsVector* Row = FRows.List()[I.Made];
+    for (int R = 0; MadeRows > 0 && R < H.GetRowCount(); ++R)
+      if (!H.FRows.List()[R]->FUnmade)
+        H.GrowCellList(H.FRows.List()[R], H.FRows.List()[R]->FRowCells.Count() + 1);
+    for (; I.Made < H.GetRowCount(); ++I.Made) {
+      TKyCellsVector* Row = H.FRows.List()[I.Made];
       if (Row->FUnmade) continue;
-      TKyCell* Cell = NewCell(V, Row);
+      TKyCell* Cell = H.NewCell(V, Row);
       Row->FRowCells.Insert(I.Index, Cell);
       if (I.ByList) I.Announce.push_back(Cell);
     }
   } else if (!V->FUnmade) {
     // Read once: nothing the loop calls changes them.
-    TKyCellPool& Pool = *FCellPool;
-    TKyCellsVector* const* Cols = FCols.List();
+    TKyCellPool& Pool = *H.FCellPool;
+    TKyCellsVector* const* Cols = H.FCols.List();
     TKyCellList& RowCells = V->FRowCells;
-    for (const int N = GetColCount(); I.Made < N; ++I.Made)
+    for (const int N = H.GetColCount(); I.Made < N; ++I.Made)
       RowCells.Add(Pool.New(Cols[I.Made], V));
   }
-  if (I.Visible) ReserveMap(I.IsCols, (I.IsCols ? FNumbers.ColCount : FNumbers.RowCount) + 1);
+  if (I.Visible) H.ReserveMap(I.IsCols, (I.IsCols ? H.FNumbers.ColCount : H.FNumbers.RowCount) + 1);
   Unstage.Dismiss();
 }
 
 // The cells made so far go again, unannounced, and the lists get their
 // room back.
-void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
+void TKyCellsHolder::TInsertion::Unstage(TKyCellsHolder& H, TInsertion& I) noexcept {
   for (int K = 0; K < I.Made; ++K) {
-    if (I.IsCols && FRows.List()[K]->FUnmade) continue;
-    TKyCellList& From = I.IsCols ? FRows.List()[K]->FRowCells : I.Vector->FRowCells;
+    if (I.IsCols && H.FRows.List()[K]->FUnmade) continue;
+    TKyCellList& From = I.IsCols ? H.FRows.List()[K]->FRowCells : I.Vector->FRowCells;
     const int At = I.IsCols ? I.Index : 0;
-    FCellPool->Delete(From.List()[At]);
+    H.FCellPool->Delete(From.List()[At]);
     From.Delete(At);
   }
   I.Made = 0;
@@ -135,11 +140,11 @@ void TKyCellsHolder::UnstageInsertion(TInsertion& I) noexcept {
     } catch (...) {
     }
   };
-  for (int R = 0; I.IsCols && R < GetRowCount(); ++R)
-    Trim(FRows.List()[R]->FRowCells, FRows.List()[R]->FRowCells.Count());
-  Trim(I.IsCols ? FCols : FRows, I.OldCapacity);
+  for (int R = 0; I.IsCols && R < H.GetRowCount(); ++R)
+    Trim(H.FRows.List()[R]->FRowCells, H.FRows.List()[R]->FRowCells.Count());
+  Trim(I.IsCols ? H.FCols : H.FRows, I.OldCapacity);
   // A column's bucket closes with it; a row's cell list goes with it.
-  if (I.Vector) FreeVector(I.Vector);
+  if (I.Vector) H.FreeVector(I.Vector);
   I.Vector = nullptr;
 }
 
@@ -163,7 +168,7 @@ TKyCellsVector* TKyCellsHolder::InsertVector(bool IsCols, int Index, bool AVisib
   Ins.IsCols = IsCols;
   Ins.Index = Index;
   Ins.Visible = AVisible;
-  StageInsertion(Ins);
+  TInsertion::Stage(*this, Ins);
   // From here on nothing allocates.
   TKyCellsVector* V = std::exchange(Ins.Vector, nullptr);
   const bool RowMade = !IsCols && !V->FUnmade;
@@ -205,7 +210,7 @@ void TKyCellsHolder::DeleteCol(int Index) {
   if (GetColCount() == 1) return;
   std::vector<bool> Doomed(GetColCount());
   Doomed[Index] = true;
-  DeleteVectors(true, Doomed);
+  TSteps::DeleteVectors(*this, true, Doomed);
 }
 
 void TKyCellsHolder::DeleteRow(int Index) {
@@ -213,30 +218,31 @@ void TKyCellsHolder::DeleteRow(int Index) {
   if (GetRowCount() == 1) return;
   std::vector<bool> Doomed(GetRowCount());
   Doomed[Index] = true;
-  DeleteVectors(false, Doomed);
+  TSteps::DeleteVectors(*this, false, Doomed);
 }
 
 void TKyCellsHolder::DeleteColsRange(const TKyVectorList* Vectors) {
-  std::vector<bool> Own = OwnVectors(Vectors, true);
-  if (!Own.empty()) DeleteVectors(true, Own);
+  std::vector<bool> Own = TSteps::OwnVectors(*this, Vectors, true);
+  if (!Own.empty()) TSteps::DeleteVectors(*this, true, Own);
 }
 
 void TKyCellsHolder::DeleteRowsRange(const TKyVectorList* Vectors) {
-  std::vector<bool> Own = OwnVectors(Vectors, false);
-  if (!Own.empty()) DeleteVectors(false, Own);
+  std::vector<bool> Own = TSteps::OwnVectors(*this, Vectors, false);
+  if (!Own.empty()) TSteps::DeleteVectors(*this, false, Own);
 }
 
 // Which holder indices of the kind Vectors names; entries that are not this
 // holder's vectors of the kind are left out.
-std::vector<bool> TKyCellsHolder::OwnVectors(const TKyVectorList* Vectors, bool IsCols) const {
-  const TKyVectorList& List = IsCols ? FCols : FRows;
+std::vector<bool> TKyCellsHolder::TSteps::OwnVectors(const TKyCellsHolder& Holder,
+                                                     const TKyVectorList* Vectors, bool IsCols) {
+  const TKyVectorList& List = IsCols ? Holder.FCols : Holder.FRows;
   std::vector<bool> Own;
   if (!Vectors) return Own;
   // The listed vectors are found by their holder indices.
-  const_cast<TKyCellsHolder*>(this)->SyncNumbers(IsCols);
+  const_cast<TKyCellsHolder*>(&Holder)->SyncNumbers(IsCols);
   for (int I = 0; I < Vectors->Count(); ++I) {
     const TKyCellsVector* V = Vectors->List()[I];
-    if (!V || V->FHolder != this || V->FIsColumn != IsCols) continue;
+    if (!V || V->FHolder != &Holder || V->FIsColumn != IsCols) continue;
     const int Index = V->FHolderIndex;
     if (Index < 0 || Index >= List.Count() || List.List()[Index] != V) continue;
     if (Own.empty()) Own.resize(List.Count());
@@ -245,56 +251,58 @@ std::vector<bool> TKyCellsHolder::OwnVectors(const TKyVectorList* Vectors, bool 
   return Own;
 }
 
-void TKyCellsHolder::PruneUnionsOf(const TKyCellsVector* Vector) {
-  kycore::TRestoreOnExit<bool> Freeing(FFreeingUnions, true);
+void TKyCellsHolder::TSteps::PruneUnionsOf(TKyCellsHolder& Holder, const TKyCellsVector* Vector) {
+  kycore::TRestoreOnExit<bool> Freeing(Holder.FFreeingUnions, true);
   const bool IsCols = Vector->FIsColumn;
-  FCellsUnions->RemoveCellsWhere([Vector, IsCols](const TKyCell* Cell) {
+  Holder.FCellsUnions->RemoveCellsWhere([Vector, IsCols](const TKyCell* Cell) {
     return (IsCols ? Cell->GetColVector() : Cell->FRowVector) == Vector;
   });
 }
 
 // Destroys the cells of column Col (at holder index Index) in every row and
 // the column itself, leaving empty slots.
-void TKyCellsHolder::DestroyDeletedCol(TKyCellsVector* Col, int Index) {
+void TKyCellsHolder::TSteps::DestroyDeletedCol(TKyCellsHolder& Holder, TKyCellsVector* Col,
+                                               int Index) {
   kycore::TFirstError Errors;
   auto DestroyAt = [&](int R) {
-    TKyCellsVector* Row = FRows.List()[R];
+    TKyCellsVector* Row = Holder.FRows.List()[R];
     if (Row->FUnmade) return;
     TKyCell*& Slot = Row->FRowCells.List()[Index];
     TKyCell* Cell = std::exchange(Slot, nullptr);
-    if (Cell) Attempt(Errors, [&] { DestroyCell(Cell); });
+    if (Cell) Holder.Attempt(Errors, [&] { Holder.DestroyCell(Cell); });
   };
-  const uint64_t Made = FRowsMade;
-  for (int R = 0; R < GetRowCount(); ++R)
+  const uint64_t Made = Holder.FOnDemand->RowsMade;
+  for (int R = 0; R < Holder.GetRowCount(); ++R)
     DestroyAt(R);
-  FCols.List()[Index] = nullptr;
+  Holder.FCols.List()[Index] = nullptr;
   // A handler may have made a row the walk had passed, with a cell of the
   // column; rows made from here on get an empty slot.
-  for (int R = 0; Made != FRowsMade && R < GetRowCount(); ++R)
+  for (int R = 0; Made != Holder.FOnDemand->RowsMade && R < Holder.GetRowCount(); ++R)
     DestroyAt(R);
   bool Gone = false;
-  Attempt(Errors, [&] { DestroyVector(Col, Gone); });
+  Holder.Attempt(Errors, [&] { Holder.DestroyVector(Col, Gone); });
   Errors.Rethrow();
 }
 
-void TKyCellsHolder::DestroyDeletedRow(TKyCellsVector* Row) {
-  FRows.List()[Row->FHolderIndex] = nullptr;
+void TKyCellsHolder::TSteps::DestroyDeletedRow(TKyCellsHolder& Holder, TKyCellsVector* Row) {
+  Holder.FRows.List()[Row->FHolderIndex] = nullptr;
   kycore::TFirstError Errors;
   bool Gone = false;
   // A handler that throws stops the cells' release part-way; the second
   // pass runs quietly.
   while (!Gone)
-    Attempt(Errors, [&] { DestroyVector(Row, Gone); });
+    Holder.Attempt(Errors, [&] { Holder.DestroyVector(Row, Gone); });
   Errors.Rethrow();
 }
 
 // Doomed is indexed by holder index.
-void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed) {
-  TKyVectorList& List = IsCols ? FCols : FRows;
-  std::optional<TChangeScope> Scope(std::in_place, *this);
-  if (IsCols) PutAllRowsInColumnOrder();
-  FClient->PrepareStructureChange();
-  const bool WasFinishing = FFinishing;
+void TKyCellsHolder::TSteps::DeleteVectors(TKyCellsHolder& Holder, bool IsCols,
+                                           const std::vector<bool>& Doomed) {
+  TKyVectorList& List = IsCols ? Holder.FCols : Holder.FRows;
+  std::optional<TChangeScope> Scope(std::in_place, Holder);
+  if (IsCols) Holder.PutAllRowsInColumnOrder();
+  Holder.FClient->PrepareStructureChange();
+  const bool WasFinishing = Holder.FFinishing;
   kycore::TFirstError Errors;
   int Remaining = List.Count();
   int First = List.Count();
@@ -302,20 +310,20 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   for (int I = 0, N = List.Count(); I < N && Remaining > 1; ++I) {
     if (!Doomed[I]) continue;
     TKyCellsVector* V = List.List()[I];
-    Attempt(Errors, [&] { PruneUnionsOf(V); });
-    Attempt(Errors, [&] {
+    Holder.Attempt(Errors, [&] { PruneUnionsOf(Holder, V); });
+    Holder.Attempt(Errors, [&] {
       if (IsCols)
-        DestroyDeletedCol(V, I);
+        DestroyDeletedCol(Holder, V, I);
       else
-        DestroyDeletedRow(V);
+        DestroyDeletedRow(Holder, V);
     });
     First = vcl::Min(First, I);
     --Remaining;
   }
-  FFinishing = WasFinishing;
+  Holder.FFinishing = WasFinishing;
   if (IsCols) {
-    for (int R = 0; R < GetRowCount(); ++R) {
-      TKyCellList& Cells = FRows.List()[R]->FRowCells;
+    for (int R = 0; R < Holder.GetRowCount(); ++R) {
+      TKyCellList& Cells = Holder.FRows.List()[R]->FRowCells;
       Cells.Pack();
       Cells.SetCapacity(Cells.Count());
     }
@@ -323,24 +331,24 @@ void TKyCellsHolder::DeleteVectors(bool IsCols, const std::vector<bool>& Doomed)
   List.Pack();
   List.SetCapacity(List.Count());
   // Every vector may be fixed, but not more than there are.
-  int& Fixed = IsCols ? FFixedCols : FFixedRows;
+  int& Fixed = IsCols ? Holder.FFixedCols : Holder.FFixedRows;
   Fixed = vcl::Min(Fixed, List.Count());
-  FClient->NoteStructureChange();
-  Enumerate(IsCols, First);
-  ClampCurrent(IsCols);
+  Holder.FClient->NoteStructureChange();
+  Holder.Enumerate(IsCols, First);
+  Holder.ClampCurrent(IsCols);
   Scope.reset();
-  FinishEdit(true, Errors);
+  Holder.FinishEdit(true, Errors);
 }
 
 // ---------------------------------------------------------------------------
 // Moving and sorting
 
 void TKyCellsHolder::DoMoveColumn(int FromIndex, int ToIndex) {
-  MoveVector(true, FromIndex, ToIndex);
+  TSteps::MoveVector(*this, true, FromIndex, ToIndex);
 }
 
 void TKyCellsHolder::DoMoveRow(int FromIndex, int ToIndex) {
-  MoveVector(false, FromIndex, ToIndex);
+  TSteps::MoveVector(*this, false, FromIndex, ToIndex);
 }
 
 void TKyCellsHolder::CountColumnMoves(uint64_t N) {
@@ -352,53 +360,58 @@ void TKyCellsHolder::CountColumnMoves(uint64_t N) {
   FRowsBehind = true;
 }
 
-void TKyCellsHolder::MoveVector(bool IsCols, int FromIndex, int ToIndex) {
-  TKyVectorList& List = IsCols ? FCols : FRows;
-  const int Fixed = IsCols ? FFixedCols : FFixedRows;
+void TKyCellsHolder::TSteps::MoveVector(TKyCellsHolder& Holder, bool IsCols, int FromIndex,
+                                        int ToIndex) {
+  TKyVectorList& List = IsCols ? Holder.FCols : Holder.FRows;
+  const int Fixed = IsCols ? Holder.FFixedCols : Holder.FFixedRows;
   if (!List.Get(FromIndex)->FVisible || !List.Get(ToIndex)->FVisible) return;
   if (FromIndex < Fixed || ToIndex < Fixed) return;
-  TChangeScope Scope(*this);
+  TChangeScope Scope(Holder);
   if (IsCols) {
     // Rows follow when next read.
-    CountColumnMoves(1);
+    Holder.CountColumnMoves(1);
   }
   List.Move(FromIndex, ToIndex);
-  Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
+  Holder.Enumerate(IsCols, vcl::Min(FromIndex, ToIndex));
   // The projection may have split or joined the current block.
-  if (CurrentInGrid()) FClient->RefreshCurrentRect();
+  if (Holder.CurrentInGrid()) Holder.FClient->RefreshCurrentRect();
 }
 
 // Arrange puts the rows from From on in their new order; the rest is common.
-template <class TArrange> void TKyCellsHolder::SortRowsWith(bool KeepFixed, TArrange Arrange) {
+template <class TArrange>
+void TKyCellsHolder::TSteps::SortRowsWith(TKyCellsHolder& Holder, bool KeepFixed,
+                                          TArrange Arrange) {
   // Without a current cell (or with one the store's own sizing left behind)
   // the grid places one afresh after the sort.
   TKyCellsVector* Current =
-      CurrentInGrid() ? FRows.List()[MapEntry(false, FClient->Current().Y)] : nullptr;
-  const int From = KeepFixed ? vcl::Min(FFixedRows, GetRowCount()) : 0;
-  std::optional<TChangeScope> Scope(std::in_place, *this);
-  Arrange(FRows, From);
+      Holder.CurrentInGrid()
+          ? Holder.FRows.List()[Holder.MapEntry(false, Holder.FClient->Current().Y)]
+          : nullptr;
+  const int From = KeepFixed ? vcl::Min(Holder.FFixedRows, Holder.GetRowCount()) : 0;
+  std::optional<TChangeScope> Scope(std::in_place, Holder);
+  Arrange(Holder.FRows, From);
   // The renumbering projects the unions afresh.
-  Enumerate(false, From);
+  Holder.Enumerate(false, From);
   Scope.reset();
   // The projection may have dissolved the current block; SetRow below does
   // nothing when the current row keeps its grid index.
-  if (CurrentInGrid()) FClient->RefreshCurrentRect();
-  FMarkListChanged = true;
+  if (Holder.CurrentInGrid()) Holder.FClient->RefreshCurrentRect();
+  Holder.FMarkListChanged = true;
   // Rows that became fixed leave neither the top-left cell nor the focus
   // on a heading row. The top-left moves first: its scroll moves pixels
   // painted in the order before, which the repaint after it replaces.
-  const int Fixed = FNumbers.FixedRows;
-  const TKyGridCoord TopLeft = FClient->TopLeft();
-  if (TopLeft.Y < Fixed) FClient->MoveTopLeft(TopLeft.X, Fixed);
-  FClient->InvalidateGrid();
+  const int Fixed = Holder.FNumbers.FixedRows;
+  const TKyGridCoord TopLeft = Holder.FClient->TopLeft();
+  if (TopLeft.Y < Fixed) Holder.FClient->MoveTopLeft(TopLeft.X, Fixed);
+  Holder.FClient->InvalidateGrid();
   // Rows that became fixed may have taken the last scrollable one, or
   // rows that left the fixed range given one back.
-  if (!Current || Fixed >= FNumbers.RowCount) return FClient->RefocusCurrent();
+  if (!Current || Fixed >= Holder.FNumbers.RowCount) return Holder.FClient->RefocusCurrent();
   if (Current->FFixed || Current->FGridIndex < Fixed) {
-    if (FClient->Current().Y < Fixed) FClient->MoveToRow(Fixed);
+    if (Holder.FClient->Current().Y < Fixed) Holder.FClient->MoveToRow(Fixed);
     return;
   }
-  FClient->MoveToRow(Current->FGridIndex);
+  Holder.FClient->MoveToRow(Current->FGridIndex);
 }
 
 namespace {
@@ -430,7 +443,7 @@ void MergeSortRows(std::vector<TKyCellsVector*>& Rows, TListSortCompare Compare)
 // The rows are sorted in a copy: a comparator that throws leaves the old
 // order, and the new one is written back whole.
 void TKyCellsHolder::Sort(TListSortCompare Compare, bool KeepFixed) {
-  SortRowsWith(KeepFixed, [&](TKyVectorList& Rows, int From) {
+  TSteps::SortRowsWith(*this, KeepFixed, [&](TKyVectorList& Rows, int From) {
     std::vector<TKyCellsVector*> Sorted(Rows.List() + From, Rows.List() + Rows.Count());
     MergeSortRows(Sorted, Compare);
     std::copy(Sorted.begin(), Sorted.end(), Rows.List() + From);
@@ -468,7 +481,7 @@ const char* const SSortKeysCount = "A keyed sort takes one key for each row";
 void TKyCellsHolder::Sort(std::span<const uint64_t> Keys, bool KeepFixed) {
   if (Keys.size() != size_t(GetRowCount()))
     throw EKyInvalidGridOperation(std::string(ClassName()) + "::" + SSortKeysCount);
-  SortRowsWith(KeepFixed, [Keys](TKyVectorList& Rows, int From) {
+  TSteps::SortRowsWith(*this, KeepFixed, [Keys](TKyVectorList& Rows, int From) {
     TKyCellsVector** Items = Rows.List() + From;
     const size_t Count = size_t(vcl::Max(Rows.Count() - From, 0));
     const std::vector<uint32_t> Order = OrderByKeys(Keys.subspan(size_t(From), Count));

@@ -1,8 +1,7 @@
 #pragma once
 // What the grid reads of its holder beyond the public calls: the maps as the
 // lazy renumbering keeps them (read by the layout without a call per entry,
-// valid until the next change of the store), the visible marked objects and
-// the extents kept from a form file.
+// valid until the next change of the store) and the visible marked objects.
 
 #include "kygrids/cellstore.h"
 
@@ -41,8 +40,6 @@ public:
                                     Index);
   }
   static int VisibleMarkedCount(TKyCellsHolder& Holder) { return Holder.VisibleMarkedCount(); }
-  // At the end of the grid's loading.
-  static void ApplyLoadedExtents(TKyCellsHolder& Holder) { Holder.ApplyLoadedExtents(); }
 };
 
 // The extents of one kind by grid index; Default outside the visible ones.

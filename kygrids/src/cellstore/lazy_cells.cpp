@@ -9,6 +9,7 @@
 // a column's, no cells yet of the columns a sizing has still to announce)
 // and gets the rest with them.
 
+#include "cellstore/lazy_cells.h"
 #include "cellstore/cellpool.h"
 #include "cellstore/rowpool.h"
 #include "cellstore/store_client.h"
@@ -22,30 +23,31 @@ void TKyCellsHolder::MakeCells(TKyCellsVector* Row) {
   const int H = HolderIndexOf(Row);
   if (unsigned(H) >= unsigned(FRows.Count()) || FRows.List()[H] != Row) return;
   // A sizing gives its new rows their cells after announcing them.
-  if (H >= FPromised.NewRowsFrom) return;
+  if (H >= FOnDemand->Promised.NewRowsFrom) return;
   const int N = FCols.Count();
   // Before a sizing has announced its new columns, made rows hold no cells
   // of them yet; it gives them, this row's with them.
-  const int Now = vcl::Min(N, FPromised.CellCols);
+  const int Now = vcl::Min(N, FOnDemand->Promised.CellCols);
   TKyCellsVector* const* Cols = FCols.List();
   // Everything that can fail comes first. A sizing that runs keeps the room
   // it took for its own cells.
   GrowCellList(Row, N);
   for (int C = 0; C < N; ++C)
     if (Cols[C])
-      FCellPool->Reserve(Cols[C],
-                         (C < FPromised.KeptCols ? FPromised.ForKept : FPromised.ForNew) + 1);
+      FCellPool->Reserve(Cols[C], (C < FOnDemand->Promised.KeptCols ? FOnDemand->Promised.ForKept
+                                                                    : FOnDemand->Promised.ForNew) +
+                                      1);
   // A new bucket must find room when the rows behind are put in order.
   if (FRowsBehind && FCellsByBucket.size() < FCellPool->BucketCount())
     FCellsByBucket.resize(FCellPool->BucketCount());
-  if (Now < N) ++FPromised.ForNew;
+  if (Now < N) ++FOnDemand->Promised.ForNew;
   TKyCellList& Cells = Row->FRowCells;
   for (int C = 0; C < Now; ++C)
     Cells.Add(Cols[C] ? NewCell(Cols[C], Row) : nullptr);
   Row->FUnmade = false;
   Row->FColOrder = uint32_t(FColOrder);
   --FUnmadeRows;
-  ++FRowsMade;
+  ++FOnDemand->RowsMade;
   // Handlers of the new cells may read the store but not change it, as
   // those of a sizing's cells.
   kycore::TRestoreOnExit<bool> Changing(FChanging, true);

@@ -9,6 +9,7 @@
 // read of an entry. The counters are exact unless marked for a recount,
 // which the next read of a count does without building the lists.
 
+#include "cellstore/holder_steps.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 
@@ -43,11 +44,11 @@ void TKyCellsVector::SetMarked(bool Value) {
   if (!FHolder->AskMarkConsent(
           [&] { return FIsColumn ? Grid->DoMarkCol(this, Value) : Grid->DoMarkRow(this, Value); }))
     return;
-  FHolder->SyncMarkKind();
+  TKyCellsHolder::TSteps::SyncMarkKind(*FHolder);
   FMarked = Value;
   FHolder->FMarkListChanged = true;
   const auto Kind = FIsColumn ? TKyCellsHolder::TMarkKind::Cols : TKyCellsHolder::TMarkKind::Rows;
-  if (FHolder->FMarkKind == Kind) FHolder->CountMark(Value, FVisible);
+  if (FHolder->FMarkKind == Kind) TKyCellsHolder::TSteps::CountMark(*FHolder, Value, FVisible);
   FHolder->FCellsUnions->TryChangeMarked(this, Value);
   if (!FVisible) return;
   if (FIsColumn)
@@ -59,19 +60,19 @@ void TKyCellsVector::SetMarked(bool Value) {
 // ---------------------------------------------------------------------------
 // Kind and counters
 
-TKyCellsHolder::TMarkKind TKyCellsHolder::MarkKind() const {
-  const TKyGridOptions Options = FClient->Options();
+TKyCellsHolder::TMarkKind TKyCellsHolder::TSteps::MarkKind(const TKyCellsHolder& Holder) {
+  const TKyGridOptions Options = Holder.FClient->Options();
   if (Options.Contains(kygoRowsMarking)) return TMarkKind::Rows;
   if (Options.Contains(kygoColsMarking)) return TMarkKind::Cols;
   if (Options.Contains(kygoCellsMarking)) return TMarkKind::Cells;
   return TMarkKind::None;
 }
 
-void TKyCellsHolder::SyncMarkKind() {
-  const TMarkKind Kind = MarkKind();
-  if (Kind == FMarkKind) return;
-  FMarkKind = Kind;
-  MarkStateChanged();
+void TKyCellsHolder::TSteps::SyncMarkKind(TKyCellsHolder& Holder) {
+  const TMarkKind Kind = MarkKind(Holder);
+  if (Kind == Holder.FMarkKind) return;
+  Holder.FMarkKind = Kind;
+  Holder.MarkStateChanged();
 }
 
 void TKyCellsHolder::MarkStateChanged() {
@@ -82,66 +83,66 @@ void TKyCellsHolder::MarkStateChanged() {
   FNumbers.VisibleMarkList.SetCount(0);
 }
 
-void TKyCellsHolder::CountMark(bool Value, bool Visible) {
+void TKyCellsHolder::TSteps::CountMark(TKyCellsHolder& Holder, bool Value, bool Visible) {
   const int Step = Value ? 1 : -1;
-  FMarkedCount += Step;
-  if (Visible) FNumbers.VisibleMarkedCount += Step;
+  Holder.FMarkedCount += Step;
+  if (Visible) Holder.FNumbers.VisibleMarkedCount += Step;
 }
 
 void TKyCellsHolder::SetCellMark(TKyCell* Cell, bool Value) {
   if (Cell->FMarked == Value) return;
-  SyncMarkKind();
+  TSteps::SyncMarkKind(*this);
   Cell->FMarked = Value;
   FMarkListChanged = true;
   const TKyCellsVector* Col = Cell->GetColVector();
   const TKyCellsVector* Row = Cell->FRowVector;
   if (FMarkKind == TMarkKind::Cells && !Col->FFixed && !Row->FFixed)
-    CountMark(Value, Col->FVisible && Row->FVisible);
+    TSteps::CountMark(*this, Value, Col->FVisible && Row->FVisible);
 }
 
 // The walks over the store. Handlers of a change may read the marks while
 // the store is half rebuilt: a destroyed vector or cell has left an empty
 // slot or the end of its list, and a growing row may not have all its
 // cells yet. Only what exists is visited.
-template <class Fn> void TKyCellsHolder::ForEachMarked(Fn&& Found) {
-  if (FMarkKind == TMarkKind::Rows || FMarkKind == TMarkKind::Cols) {
-    const TKyVectorList& List = FMarkKind == TMarkKind::Rows ? FRows : FCols;
-    const int From = FMarkKind == TMarkKind::Rows ? FFixedRows : FFixedCols;
+template <class Fn> void TKyCellsHolder::TSteps::ForEachMarked(TKyCellsHolder& Holder, Fn&& Found) {
+  if (Holder.FMarkKind == TMarkKind::Rows || Holder.FMarkKind == TMarkKind::Cols) {
+    const TKyVectorList& List = Holder.FMarkKind == TMarkKind::Rows ? Holder.FRows : Holder.FCols;
+    const int From = Holder.FMarkKind == TMarkKind::Rows ? Holder.FFixedRows : Holder.FFixedCols;
     TKyCellsVector* const* V = List.List();
     for (int I = From, N = List.Count(); I < N; ++I)
       if (V[I] && V[I]->FMarked) Found(V[I], V[I]->FVisible);
-  } else if (FMarkKind == TMarkKind::Cells) {
-    TKyCellsVector* const* Rows = FRows.List();
-    TKyCellsVector* const* Cols = FCols.List();
-    for (int R = FFixedRows, NR = FRows.Count(); R < NR; ++R) {
+  } else if (Holder.FMarkKind == TMarkKind::Cells) {
+    TKyCellsVector* const* Rows = Holder.FRows.List();
+    TKyCellsVector* const* Cols = Holder.FCols.List();
+    for (int R = Holder.FFixedRows, NR = Holder.FRows.Count(); R < NR; ++R) {
       if (!Rows[R]) continue;
       // Unmade rows hold no cell, so no mark.
       const TKyCellList& Row = *Rows[R]->MadeCells();
       TKyCell* const* Cells = Row.List();
       const bool RowVisible = Rows[R]->FVisible;
-      for (int C = FFixedCols, NC = vcl::Min(FCols.Count(), Row.Count()); C < NC; ++C)
+      for (int C = Holder.FFixedCols, NC = vcl::Min(Holder.FCols.Count(), Row.Count()); C < NC; ++C)
         if (Cells[C] && Cols[C] && Cells[C]->FMarked)
           Found(Cells[C], RowVisible && Cols[C]->FVisible);
     }
   }
 }
 
-void TKyCellsHolder::RecountMarks() {
+void TKyCellsHolder::TSteps::RecountMarks(TKyCellsHolder& Holder) {
   int Count = 0, Visible = 0;
-  ForEachMarked([&](void*, bool Shown) {
+  ForEachMarked(Holder, [&](void*, bool Shown) {
     ++Count;
     Visible += Shown;
   });
-  FMarkedCount = Count;
-  FNumbers.VisibleMarkedCount = Visible;
-  FMarkCountsStale = false;
+  Holder.FMarkedCount = Count;
+  Holder.FNumbers.VisibleMarkedCount = Visible;
+  Holder.FMarkCountsStale = false;
 }
 
 // ---------------------------------------------------------------------------
 // Lists
 
 void TKyCellsHolder::GenerateMarkList() {
-  SyncMarkKind();
+  TSteps::SyncMarkKind(*this);
   vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
   FMarkList.SetCount(0);
   Visible.SetCount(0);
@@ -156,7 +157,7 @@ void TKyCellsHolder::GenerateMarkList() {
     FMarkList.SetCapacity((Rows ? FRows : FCols).Count());
     Visible.SetCapacity(vcl::Max(Rows ? FNumbers.RowCount : FNumbers.ColCount, 0));
   }
-  ForEachMarked([&](void* Item, bool Shown) {
+  TSteps::ForEachMarked(*this, [&](void* Item, bool Shown) {
     FMarkList.Add(Item);
     if (Shown) Visible.Add(Item);
   });
@@ -166,34 +167,34 @@ void TKyCellsHolder::GenerateMarkList() {
   FMarkListChanged = false;
 }
 
-void* TKyCellsHolder::MarkedItem(TMarkKind Kind, int Index) {
-  SyncMarkKind();
-  if (FMarkListChanged) GenerateMarkList();
-  if (Index < 0 || Index >= FMarkList.Count()) RaiseIndexError();
-  return FMarkKind == Kind ? FMarkList.List()[Index] : nullptr;
+void* TKyCellsHolder::TSteps::MarkedItem(TKyCellsHolder& Holder, TMarkKind Kind, int Index) {
+  SyncMarkKind(Holder);
+  if (Holder.FMarkListChanged) Holder.GenerateMarkList();
+  if (Index < 0 || Index >= Holder.FMarkList.Count()) Holder.RaiseIndexError();
+  return Holder.FMarkKind == Kind ? Holder.FMarkList.List()[Index] : nullptr;
 }
 
 TKyCellsVector* TKyCellsHolder::GetMarkedCols(int Index) {
-  return static_cast<TKyCellsVector*>(MarkedItem(TMarkKind::Cols, Index));
+  return static_cast<TKyCellsVector*>(TSteps::MarkedItem(*this, TMarkKind::Cols, Index));
 }
 
 TKyCellsVector* TKyCellsHolder::GetMarkedRows(int Index) {
-  return static_cast<TKyCellsVector*>(MarkedItem(TMarkKind::Rows, Index));
+  return static_cast<TKyCellsVector*>(TSteps::MarkedItem(*this, TMarkKind::Rows, Index));
 }
 
 TKyCell* TKyCellsHolder::GetMarkedCells(int Index) {
-  return static_cast<TKyCell*>(MarkedItem(TMarkKind::Cells, Index));
+  return static_cast<TKyCell*>(TSteps::MarkedItem(*this, TMarkKind::Cells, Index));
 }
 
 int TKyCellsHolder::GetMarkedCount() {
-  SyncMarkKind();
+  TSteps::SyncMarkKind(*this);
   if (!FMarkListChanged) return FMarkList.Count();
-  if (FMarkCountsStale) RecountMarks();
+  if (FMarkCountsStale) TSteps::RecountMarks(*this);
   return FMarkedCount;
 }
 
 void* TKyCellsHolder::VisibleMarkedItem(TMarkKind Kind, int Index) {
-  SyncMarkKind();
+  TSteps::SyncMarkKind(*this);
   if (FMarkListChanged) GenerateMarkList();
   const vcl::TList<void*>& Visible = FNumbers.VisibleMarkList;
   if (Index < 0 || Index >= Visible.Count()) FClient->RaiseIndexError();
@@ -201,9 +202,9 @@ void* TKyCellsHolder::VisibleMarkedItem(TMarkKind Kind, int Index) {
 }
 
 int TKyCellsHolder::VisibleMarkedCount() {
-  SyncMarkKind();
+  TSteps::SyncMarkKind(*this);
   if (!FMarkListChanged) return FNumbers.VisibleMarkList.Count();
-  if (FMarkCountsStale) RecountMarks();
+  if (FMarkCountsStale) TSteps::RecountMarks(*this);
   return FNumbers.VisibleMarkedCount;
 }
 
@@ -221,7 +222,7 @@ void TKyCellsHolder::ClearMark() {
   // A union left marked would show marked with nothing listed.
   for (int I = 0; I < FCellsUnions->GetUnionsCount(); ++I)
     FCellsUnions->GetUnions(I)->FMarked = false;
-  FMarkKind = MarkKind();
+  FMarkKind = TSteps::MarkKind(*this);
   FMarkList.Clear();
   FNumbers.VisibleMarkList.Clear();
   FMarkListChanged = false;

@@ -11,21 +11,22 @@
 
 #include <cstring>
 
+#include "cellstore/holder_steps.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 #include "kyplatform/core/check.h"
 
 namespace KyGrids {
 
-void TKyCellsHolder::CutAt(bool IsCols, int H) {
-  TNumbering& Num = Numbering(IsCols);
+void TKyCellsHolder::TSteps::CutAt(TKyCellsHolder& Holder, bool IsCols, int H) {
+  TNumbering& Num = Holder.Numbering(IsCols);
   if (Num.StaleFrom <= H) return;
-  int32_t* Map = IsCols ? FNumbers.ColsMap : FNumbers.RowsMap;
-  const int Capacity = IsCols ? FColsMapCapacity : FRowsMapCapacity;
-  const int Last = (IsCols ? FCols : FRows).Count() - 1;
+  int32_t* Map = IsCols ? Holder.FNumbers.ColsMap : Holder.FNumbers.RowsMap;
+  const int Capacity = IsCols ? Holder.FColsMapCapacity : Holder.FRowsMapCapacity;
+  const int Last = (IsCols ? Holder.FCols : Holder.FRows).Count() - 1;
   while (Num.Prefix > 0 && Map[Num.Prefix - 1] >= H) {
-    const int Holder = Map[--Num.Prefix];
-    Map[Capacity - ++Num.Tail] = Last - Holder;
+    const int Moved = Map[--Num.Prefix];
+    Map[Capacity - ++Num.Tail] = Last - Moved;
   }
   Num.StaleFrom = H;
 }
@@ -110,7 +111,7 @@ void TKyCellsHolder::ChangeVisibleLazily(TKyCellsVector* Vector, bool Value) {
   const int H = HolderIndexOf(Vector);
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
   if (Value) ReserveMap(IsCols, Num.Prefix + Num.Tail + 1);
-  CutAt(IsCols, H);
+  TSteps::CutAt(*this, IsCols, H);
   ExtendTo(IsCols, H - 1);
   // Hidden, the vector leaves the front of the tail.
   if (!Value && Num.Tail > 0) --Num.Tail;
@@ -124,7 +125,7 @@ void TKyCellsHolder::InsertLazily(bool IsCols, int Index, TKyCellsVector* Vector
   TNumbering& Num = Numbering(IsCols);
   const int Fixed = IsCols ? FFixedCols : FFixedRows;
   if (Vector->FVisible) ReserveMap(IsCols, Num.Prefix + Num.Tail + 1);
-  CutAt(IsCols, Index);
+  TSteps::CutAt(*this, IsCols, Index);
   ExtendTo(IsCols, Index - 1);
   (IsCols ? FCols : FRows).Insert(Index, Vector);
   ExtendTo(IsCols, vcl::Max(Index, Fixed));

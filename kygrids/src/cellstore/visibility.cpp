@@ -3,51 +3,54 @@
 
 #include <optional>
 
+#include "cellstore/holder_steps.h"
 #include "cellstore/store_client.h"
 #include "kygrids/unions.h"
 
 namespace KyGrids {
 
 void TKyCellsVector::SetVisible(bool Value) {
-  FHolder->ChangeVisible(this, Value);
+  TKyCellsHolder::TSteps::ChangeVisible(*FHolder, this, Value);
 }
 
-void TKyCellsHolder::ChangeVisible(TKyCellsVector* Vector, bool Value) {
+void TKyCellsHolder::TSteps::ChangeVisible(TKyCellsHolder& Holder, TKyCellsVector* Vector,
+                                           bool Value) {
   if (Value == Vector->FVisible) return;
   const bool IsCols = Vector->FIsColumn;
   // The grid's follow-up is no longer part of the change.
-  std::optional<TChangeScope> Scope(std::in_place, *this, TChangeScope::TLazyNumbers{});
-  FClient->PrepareStructureChange();
-  FClient->NoteStructureChange();
-  ChangeVisibleLazily(Vector, Value);
-  ClampCurrent(IsCols);
+  std::optional<TChangeScope> Scope(std::in_place, Holder, TChangeScope::TLazyNumbers{});
+  Holder.FClient->PrepareStructureChange();
+  Holder.FClient->NoteStructureChange();
+  Holder.ChangeVisibleLazily(Vector, Value);
+  Holder.ClampCurrent(IsCols);
   if (Vector->FMarked) {
-    FMarkListChanged = true;
-    FNumbers.VisibleMarkedCount += Value ? 1 : -1;
+    Holder.FMarkListChanged = true;
+    Holder.FNumbers.VisibleMarkedCount += Value ? 1 : -1;
   }
   Scope.reset();
-  FClient->FinishChangeSize();
+  Holder.FClient->FinishChangeSize();
 }
 
 void TKyCellsHolder::SetVisibleColsRange(const TKyVectorList* Vectors, bool HideListed) {
-  SetVisibleRange(true, Vectors, HideListed);
+  TSteps::SetVisibleRange(*this, true, Vectors, HideListed);
 }
 
 void TKyCellsHolder::SetVisibleRowsRange(const TKyVectorList* Vectors, bool HideListed) {
-  SetVisibleRange(false, Vectors, HideListed);
+  TSteps::SetVisibleRange(*this, false, Vectors, HideListed);
 }
 
-void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, bool HideListed) {
+void TKyCellsHolder::TSteps::SetVisibleRange(TKyCellsHolder& Holder, bool IsCols,
+                                             const TKyVectorList* Vectors, bool HideListed) {
   if (!Vectors) return;
   // The listed vectors are found by their holder indices.
-  SyncNumbers(IsCols);
-  const TKyVectorList& List = IsCols ? FCols : FRows;
+  Holder.SyncNumbers(IsCols);
+  const TKyVectorList& List = IsCols ? Holder.FCols : Holder.FRows;
   // Listed keeps the order of Vectors (duplicates once); Others holder order.
   std::vector<TKyCellsVector*> Listed, Others;
   std::vector<bool> InListed(List.Count());
   for (int I = 0; I < Vectors->Count(); ++I) {
     TKyCellsVector* V = Vectors->List()[I];
-    if (!V || V->FHolder != this || V->FIsColumn != IsCols) continue;
+    if (!V || V->FHolder != &Holder || V->FIsColumn != IsCols) continue;
     const int Index = V->FHolderIndex;
     if (Index < 0 || Index >= List.Count() || List.List()[Index] != V || InListed[Index]) continue;
     InListed[Index] = true;
@@ -57,9 +60,9 @@ void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, 
   for (int I = 0; I < List.Count(); ++I)
     if (!InListed[I]) Others.push_back(List.List()[I]);
 
-  std::optional<TChangeScope> Scope(std::in_place, *this);
-  FClient->PrepareStructureChange();
-  int Visible = IsCols ? FNumbers.ColCount : FNumbers.RowCount;
+  std::optional<TChangeScope> Scope(std::in_place, Holder);
+  Holder.FClient->PrepareStructureChange();
+  int Visible = IsCols ? Holder.FNumbers.ColCount : Holder.FNumbers.RowCount;
   std::vector<TKyCellsVector*>& ToHide = HideListed ? Listed : Others;
   std::vector<TKyCellsVector*>& ToShow = HideListed ? Others : Listed;
   // Hiding stops short of the last visible vector of the kind.
@@ -71,32 +74,32 @@ void TKyCellsHolder::SetVisibleRange(bool IsCols, const TKyVectorList* Vectors, 
   }
   for (TKyCellsVector* V : ToShow)
     V->FVisible = true;
-  FClient->NoteStructureChange();
-  Enumerate(IsCols, 0);
-  ClampCurrent(IsCols);
+  Holder.FClient->NoteStructureChange();
+  Holder.Enumerate(IsCols, 0);
+  Holder.ClampCurrent(IsCols);
   Scope.reset();
-  FClient->FinishChangeSize();
+  Holder.FClient->FinishChangeSize();
 }
 
 void TKyCellsHolder::SetVisibleAllCols() {
-  SetVisibleAll(true);
+  TSteps::SetVisibleAll(*this, true);
 }
 
 void TKyCellsHolder::SetVisibleAllRows() {
-  SetVisibleAll(false);
+  TSteps::SetVisibleAll(*this, false);
 }
 
-void TKyCellsHolder::SetVisibleAll(bool IsCols) {
-  TKyVectorList& List = IsCols ? FCols : FRows;
-  if ((IsCols ? FNumbers.ColCount : FNumbers.RowCount) >= List.Count()) return;
-  std::optional<TChangeScope> Scope(std::in_place, *this);
-  FClient->PrepareStructureChange();
+void TKyCellsHolder::TSteps::SetVisibleAll(TKyCellsHolder& Holder, bool IsCols) {
+  TKyVectorList& List = IsCols ? Holder.FCols : Holder.FRows;
+  if ((IsCols ? Holder.FNumbers.ColCount : Holder.FNumbers.RowCount) >= List.Count()) return;
+  std::optional<TChangeScope> Scope(std::in_place, Holder);
+  Holder.FClient->PrepareStructureChange();
   for (int I = 0; I < List.Count(); ++I)
     List.List()[I]->FVisible = true;
-  FClient->NoteStructureChange();
-  Enumerate(IsCols, 0);
+  Holder.FClient->NoteStructureChange();
+  Holder.Enumerate(IsCols, 0);
   Scope.reset();
-  FClient->FinishChangeSize();
+  Holder.FClient->FinishChangeSize();
 }
 
 } // namespace KyGrids

@@ -2,6 +2,7 @@
 // its holder, colours and fonts, and the holder's lists of extents.
 
 #include "cellstore/holder_access.h"
+#include "cellstore/stored_extents.h"
 #include "kygrids/grid.h"
 #include "kyplatform/vcl/graphics.h"
 #include "kyplatform/vcl/imglist.h"
@@ -232,69 +233,54 @@ void TKyCellsHolder::DefineProperties(vcl::TFiler* Filer) {
   vcl::TPersistent::DefineProperties(Filer);
   (void)Registered;
   Filer->DefineProperty(
-      "ColWidths", [this](vcl::TReader* R) { ReadColWidths(R); },
-      [this](vcl::TWriter* W) { WriteColWidths(W); }, true);
+      "ColWidths", [this](vcl::TReader* R) { TKyStoredExtents::Read(*this, R, true); },
+      [this](vcl::TWriter* W) { TKyStoredExtents::Write(*this, W, true); }, true);
   Filer->DefineProperty(
-      "RowHeights", [this](vcl::TReader* R) { ReadRowHeights(R); },
-      [this](vcl::TWriter* W) { WriteRowHeights(W); }, true);
+      "RowHeights", [this](vcl::TReader* R) { TKyStoredExtents::Read(*this, R, false); },
+      [this](vcl::TWriter* W) { TKyStoredExtents::Write(*this, W, false); }, true);
 }
 
-void TKyCellsHolder::WriteColWidths(vcl::TWriter* Writer) {
+void TKyStoredExtents::Write(const TKyCellsHolder& Holder, vcl::TWriter* Writer, bool Cols) {
   Writer->WriteListBegin();
-  for (int I = 0; I < GetColCount(); ++I)
-    Writer->WriteInteger(GetColWidths(I));
+  for (int I = 0, N = Cols ? Holder.GetColCount() : Holder.GetRowCount(); I < N; ++I)
+    Writer->WriteInteger(Cols ? Holder.GetColWidths(I) : Holder.GetRowHeights(I));
   Writer->WriteListEnd();
 }
 
-void TKyCellsHolder::WriteRowHeights(vcl::TWriter* Writer) {
-  Writer->WriteListBegin();
-  for (int I = 0; I < GetRowCount(); ++I)
-    Writer->WriteInteger(GetRowHeights(I));
-  Writer->WriteListEnd();
-}
-
-void TKyCellsHolder::ReadColWidths(vcl::TReader* Reader) {
-  ReadExtents(Reader, true);
-}
-
-void TKyCellsHolder::ReadRowHeights(vcl::TReader* Reader) {
-  ReadExtents(Reader, false);
-}
-
-// One integer per vector of the current count, each through the setter.
-void TKyCellsHolder::ReadExtents(vcl::TReader* Reader, bool Cols) {
-  std::vector<int>& Loaded = Cols ? FLoadedColWidths : FLoadedRowHeights;
-  const bool Loading = FGrid->GetComponentState().Contains(vcl::csLoading);
-  Loaded.clear();
+void TKyStoredExtents::Read(TKyCellsHolder& Holder, vcl::TReader* Reader, bool Cols) {
+  const bool Loading = Holder.FGrid->GetComponentState().Contains(vcl::csLoading);
+  std::unique_ptr<TKyCellsHolder::TLoadedExtents>& Kept = Holder.FLoadedExtents;
+  if (Loading && !Kept) Kept = std::make_unique<TKyCellsHolder::TLoadedExtents>();
+  std::vector<int>* Loaded = Kept ? &(Cols ? Kept->ColWidths : Kept->RowHeights) : nullptr;
+  if (Loaded) Loaded->clear();
   Reader->ReadListBegin();
-  const int N = Cols ? GetColCount() : GetRowCount();
+  const int N = Cols ? Holder.GetColCount() : Holder.GetRowCount();
   // A list longer than the vectors is refused before any extent is set.
   if (Reader->ValuesLeft() > N) Reader->Error("the list holds more values than expected");
-  if (Loading) Loaded.reserve(size_t(N));
+  if (Loading) Loaded->reserve(size_t(N));
   for (int I = 0; I < N; ++I) {
     const int64_t V = Reader->ReadInteger();
     // Every extent a grid can hold reads back, negative ones too.
     if (V < -KMaxExtent || V > KMaxExtent)
       Reader->Error("an extent of " + std::to_string(V) + " at " + std::to_string(I));
-    Cols ? SetColWidths(I, int(V)) : SetRowHeights(I, int(V));
-    if (Loading) Loaded.push_back(int(V));
+    Cols ? Holder.SetColWidths(I, int(V)) : Holder.SetRowHeights(I, int(V));
+    if (Loading) Loaded->push_back(int(V));
   }
   Reader->ReadListEnd();
 }
 
-void TKyCellsHolder::ApplyLoadedExtents() {
-  std::vector<int> ColWidths, RowHeights;
-  ColWidths.swap(FLoadedColWidths);
-  RowHeights.swap(FLoadedRowHeights);
-  for (int I = 0, N = vcl::Min(int(ColWidths.size()), GetColCount()); I < N; ++I)
-    SetColWidths(I, ColWidths[size_t(I)]);
-  for (int I = 0, N = vcl::Min(int(RowHeights.size()), GetRowCount()); I < N; ++I)
-    SetRowHeights(I, RowHeights[size_t(I)]);
+void TKyStoredExtents::ApplyLoaded(TKyCellsHolder& Holder) {
+  const std::unique_ptr<TKyCellsHolder::TLoadedExtents> Kept = std::move(Holder.FLoadedExtents);
+  if (!Kept) return;
+  for (int I = 0, N = vcl::Min(int(Kept->ColWidths.size()), Holder.GetColCount()); I < N; ++I)
+    Holder.SetColWidths(I, Kept->ColWidths[size_t(I)]);
+  for (int I = 0, N = vcl::Min(int(Kept->RowHeights.size()), Holder.GetRowCount()); I < N; ++I)
+    Holder.SetRowHeights(I, Kept->RowHeights[size_t(I)]);
 }
 
 // The image list set while loading did not repaint.
 void TKyCustomGrid::Loaded() {
-  TKyHolderAccess::ApplyLoadedExtents(*FHolder);
+  TKyStoredExtents::ApplyLoaded(*FHolder);
   vcl::TCustomControl::Loaded();
   InvalidateGrid();
 }
