@@ -68,14 +68,11 @@ void TCsvGrid::Begin() {
   H->ChangeSize(1 + Columns, FFixedRows + 1);
   H->SetFixedCols(1);
   H->SetFixedRows(FFixedRows);
-  // A grid that showed another file keeps its vectors and cells: nothing of
-  // theirs may point into a mapping that is gone.
+  // A grid that showed another file keeps its vectors: none may still name
+  // a record or a column of it.
   H->GetCellsUnions()->Clear();
-  for (int R = 0; R < H->GetRowCount(); ++R) {
+  for (int R = 0; R < H->GetRowCount(); ++R)
     H->GetRows(R)->Data = nullptr;
-    for (int C = 0; C < H->GetColCount(); ++C)
-      H->GetCells(C, R)->Data = nullptr;
-  }
   for (int C = 0; C < H->GetColCount(); ++C)
     H->GetCols(C)->Data = nullptr;
   FPlaceholder = true;
