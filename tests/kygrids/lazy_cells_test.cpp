@@ -523,6 +523,8 @@ TEST_F(ShownLazyCellsTest, ChangesOfRowsOutOfViewMakeNoRows) {
            Holder().GetRows(R)->SetMarked(true);
        }},
       {"repainting", [&] { Grid->InvalidateRow(800); }},
+      {"repainting a cell", [&] { Grid->InvalidateCell(2, 810); }},
+      {"a cell's rectangle", [&] { Grid->CellRect(3, 820); }},
       {"a height", [&] { Holder().SetRowHeights(900, 40); }},
       {"hiding", [&] { Holder().GetRows(950)->SetVisible(false); }},
   };

@@ -62,6 +62,10 @@ struct TKyGridAxisLayout {
   static void KeepAxis(const TKyCustomGrid& G, bool Horz, const TKyGridAxisDrawInfo& Axis);
   // The extents of one axis for a layout walk, read without a call per cell.
   static TKyExtentReader ExtentReader(const TKyCustomGrid& G, bool Cols);
+  // The block a position lies in, or null. Read without making the row: a
+  // row whose cells are not made yet has none in a block, and a repaint or
+  // a rectangle of a row out of view must not make it.
+  static const TKyGridUnion* BlockAt(const TKyCustomGrid& G, int ACol, int ARow);
   // The fixed part of one axis, its counts and its first scrollable cell.
   static void CalcFixedAxis(const TKyCustomGrid& G, bool Horz, TKyGridAxisDrawInfo& Axis);
   static void CalcFixedAxis(const TKyCustomGrid& G, bool Horz, TKyGridAxisDrawInfo& Axis,

@@ -34,14 +34,14 @@ void TKyGridInvalidation::InvalidateRect(TKyCustomGrid& G, const TKyGridRect& Gr
 }
 
 void TKyCustomGrid::InvalidateCell(int ACol, int ARow) {
-  const TKyCell* Cell = GetCells(ACol, ARow);
-  if (!Cell->GetUnioned()) {
+  const TKyGridUnion* Block = TKyGridAxisLayout::BlockAt(*this, ACol, ARow);
+  if (!Block) {
     InvalidateRect(TKyGridRect{ACol, ARow, ACol, ARow});
     return;
   }
   // Only the part of the block from the first shown scrollable cell on has
   // a rectangle.
-  TKyGridRect R = Cell->GetGridUnion()->GridRect();
+  TKyGridRect R = Block->GridRect();
   if (GetFixedCols() <= R.Left && R.Left < FTopLeft.X) R.Left = FTopLeft.X;
   if (GetFixedRows() <= R.Top && R.Top < FTopLeft.Y) R.Top = FTopLeft.Y;
   if (R.Left > R.Right || R.Top > R.Bottom) return;
@@ -61,14 +61,9 @@ void TKyGridInvalidation::InvalidateLine(TKyCustomGrid& G, bool Cols, int Index,
   const int Last = vcl::Max(Along.LastFullVisibleCell - First + 1, 1) + First;
   auto Shown = [&](int I) { return I < Count && (I < Fixed || First <= I); };
   auto Cell = [&](int I) { return Cols ? GridCoord(Index, I) : GridCoord(I, Index); };
-  // Read without making rows: a row whose cells are not made has none in a
-  // block, and marking or hiding a row out of view must not make it.
-  auto InBlock = [&](TKyGridCoord C) {
-    return G.GetRows(C.Y)->GetCellsMade() && G.GetCells(C.X, C.Y)->GetUnioned();
-  };
   bool Unioned = false;
   for (int I = 0; I <= Last && !Unioned; ++I)
-    Unioned = Shown(I) && InBlock(Cell(I));
+    Unioned = Shown(I) && TKyGridAxisLayout::BlockAt(G, Cell(I).X, Cell(I).Y);
   if (!Unioned) {
     InvalidateRect(G, GridRectFromCoords(Cell(0), Cell(Last)), DrawInfo);
     return;

@@ -538,14 +538,18 @@ TRect TKyCustomGrid::CellRect(int ACol, int ARow) const {
   return TKyGridAxisLayout::CellRect(*this, ACol, ARow, CalcDrawInfo());
 }
 
+const TKyGridUnion* TKyGridAxisLayout::BlockAt(const TKyCustomGrid& G, int ACol, int ARow) {
+  if (!G.GetRows(ARow)->GetCellsMade()) return nullptr;
+  return G.GetCells(ACol, ARow)->GetGridUnion();
+}
+
 TRect TKyGridAxisLayout::CellRect(const TKyCustomGrid& G, int ACol, int ARow,
                                   const TKyGridDrawInfo& DrawInfo) {
   if (ACol < 0 || ACol >= G.GetColCount() || ARow < 0 || ARow >= G.GetRowCount())
     G.RaiseIndexError();
-  const TKyCell* Cell = G.GetCells(ACol, ARow);
   TRect R;
-  if (Cell->GetUnioned())
-    GridRectToScreenRect(G, Cell->GetGridUnion()->GridRect(), R, false, DrawInfo);
+  if (const TKyGridUnion* Block = BlockAt(G, ACol, ARow))
+    GridRectToScreenRect(G, Block->GridRect(), R, false, DrawInfo);
   else
     GridRectToScreenRect(G, TKyGridRect{ACol, ARow, ACol, ARow}, R, false, DrawInfo);
   return R;
