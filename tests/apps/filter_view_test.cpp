@@ -300,17 +300,10 @@ TEST_F(ViewerFilter, TheHeadingMenuOpensTheColumnsSummaryOverTheFilteredRows) {
 TEST_F(ViewerFilter, WhileTheFileLoadsAFilterWaitsForTheEndAndSaysSo) {
   // More records than the reader hands over before the window takes some.
   constexpr int Records = 150000;
-  {
-    std::ofstream Out(ScratchPath("big.csv"), std::ios::binary);
-    Out << "id,kind\n";
-    for (int I = 1; I <= Records; ++I)
-      Out << I << ',' << (I % 3 == 0 ? "odd" : "even") << '\n';
-  }
-  Form->SetBounds(0, 0, 600, 400);
-  Form->Open(ScratchPath("big.csv"));
-  Form->Show();
-  Desktop.ProcessMessages();
-  View = Form->View();
+  std::string Bytes = "id,kind\n";
+  for (int I = 1; I <= Records; ++I)
+    Bytes += std::to_string(I) + (I % 3 == 0 ? ",odd\n" : ",even\n");
+  OpenStillLoading("big.csv", Bytes);
   ASSERT_TRUE(Form->Loading()) << "the file must still be loading for this test";
   ASSERT_TRUE(Form->SetFilterText("kind = odd"));
   EXPECT_EQ(Status().Message, "filtering when loaded");

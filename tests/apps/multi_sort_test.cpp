@@ -169,17 +169,10 @@ TEST_F(ViewerMultiSort, KeysChosenWhileLoadingSortAtTheEnd) {
   // More records than the reader hands over before the window takes some:
   // a group of ten a record, ids down within it.
   constexpr int Records = 150000;
-  {
-    std::ofstream Out(ScratchPath("big.csv"), std::ios::binary);
-    Out << "id,group\n";
-    for (int I = 1; I <= Records; ++I)
-      Out << I << ',' << (I % 10) << '\n';
-  }
-  Form->SetBounds(0, 0, 600, 400);
-  Form->Open(ScratchPath("big.csv"));
-  Form->Show();
-  Desktop.ProcessMessages();
-  View = Form->View();
+  std::string Bytes = "id,group\n";
+  for (int I = 1; I <= Records; ++I)
+    Bytes += std::to_string(I) + ',' + std::to_string(I % 10) + '\n';
+  OpenStillLoading("big.csv", Bytes);
   ASSERT_TRUE(Form->Loading()) << "the file must still be loading for this test";
   HeadingClick("group", false);
   HeadingClick("id", true);
