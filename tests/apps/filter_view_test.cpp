@@ -361,6 +361,17 @@ TEST_F(ViewerFilter, TheStatusLineShowsAFilterOnOneLineAndNotAllOfALongOne) {
   EXPECT_EQ(Status().Filter.substr(Status().Filter.size() - 3), "\xE2\x80\xA6");
 }
 
+// Plain text is looked for in the file's bytes from each record's start;
+// hits in a quoted first field and at a record's first byte count.
+TEST_F(ViewerFilter, PlainTextFindsRecordsWhereverTheirFieldsHoldIt) {
+  OpenText("quoted.csv",
+           "name,city\n\"Graz, Ann\",x\nBob,\"in graz\"\nCid,Lyon\n\"Dee\",GRAZ\ngrazia,y\n");
+  TypeFilter("graz");
+  EXPECT_EQ(ShownIds(), "Graz, Ann Bob Dee grazia");
+  TypeFilter("lyon");
+  EXPECT_EQ(ShownIds(), "Cid");
+}
+
 TEST_F(ViewerFilter, AFilterKeepingEveryRowLeftShowsTheRowsAnEarlierOneHid) {
   OpenText("towns.csv", Towns);
   TypeFilter("city = Graz");

@@ -80,6 +80,9 @@ public:
   virtual int64_t Records() const = 0;
   virtual int Columns() const = 0;
   virtual TFieldRef Field(int64_t Record, int FileCol) const = 0;
+  // Where a record's bytes begin, in file order; a store that knows it
+  // spares a read of the record.
+  virtual uint64_t Start(int64_t Record) const { return Field(Record, 0).Offset(); }
   // The text an edit gave a field, or null for the file's own; and the
   // records holding such fields, in file order.
   virtual const std::string* Edited(int64_t /*Record*/, int /*FileCol*/) const { return nullptr; }

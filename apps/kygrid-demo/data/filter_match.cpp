@@ -62,7 +62,7 @@ void KeepText(const std::string& Needle, const TCsvDocument& Doc, const TRecordF
   std::vector<uint64_t> Starts(N);
   bool InOrder = Needle.find('"') == std::string::npos;
   for (size_t R = 0; R < N && InOrder; ++R) {
-    Starts[R] = Fields.Field(int64_t(R), 0).Offset();
+    Starts[R] = Fields.Start(int64_t(R));
     InOrder = (R == 0 || Starts[R] >= Starts[R - 1]) && Starts[R] <= Doc.Size();
   }
   if (!InOrder || N == 0) {

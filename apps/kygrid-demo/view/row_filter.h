@@ -26,6 +26,7 @@ public:
   int64_t Records() const override { return FView.Records(); }
   int Columns() const override { return FColumns; }
   TFieldRef Field(int64_t Record, int FileCol) const override;
+  uint64_t Start(int64_t Record) const override { return FView.RecordStart(Record); }
   const std::string* Edited(int64_t Record, int FileCol) const override;
   std::vector<int64_t> EditedRecords() const override;
 
