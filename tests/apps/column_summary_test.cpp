@@ -225,6 +225,14 @@ TEST(ColumnSummary, HistogramBars) {
        "1:1 2:2 3:0 4:1 5:0 6:0 7:1",
        2},
       {"one value", {"3", "3"}, TColumnType::Integer, "3:2", 2},
+      // Typed whole from a sample, yet ending a hair below a whole number:
+      // a bar a value would end with one that starts past the largest.
+      {"an integer column with a value that is not whole",
+       {"-18", "-1e-18", "-18"},
+       TColumnType::Integer,
+       "-18:2 -17.1:0 -16.2:0 -15.3:0 -14.4:0 -13.5:0 -12.6:0 -11.7:0 -10.8:0 -9.9:0 -9:0 "
+       "-8.1:0 -7.2:0 -6.3:0 -5.4:0 -4.5:0 -3.6:0 -2.7:0 -1.8:0 -0.9:1",
+       2},
       // 0..100 in 20 bars of 5; the largest value goes in the last bar.
       {"wide integers",
        {"0", "4", "5", "99", "100"},

@@ -96,7 +96,11 @@ std::vector<THistogramBar> EqualBars(const std::vector<double>& Values, double M
   // the largest double.
   int N = Most;
   long double Width = ((long double)Max - Min) / Most;
-  if (Whole && (long double)Max - Min + 1 <= Most) {
+  // A column typed whole may still hold a value that is not (its type came
+  // from a sample): a bar a value needs whole ends, else the last bar would
+  // start past Max.
+  if (Whole && std::floor(Min) == Min && std::floor(Max) == Max &&
+      (long double)Max - Min + 1 <= Most) {
     N = int(Max - Min) + 1;
     Width = 1;
   } else if (Max == Min) {
